@@ -1,0 +1,175 @@
+#include "cli/cli.h"
+
+#include <functional>
+#include <ostream>
+#include <span>
+
+#include "core/lang/language_table.h"
+#include "core/shell/shell.h"
+
+namespace mosaicor {
+namespace {
+
+struct Context {
+    Shell& shell;
+    const LanguageTable& texts;
+    std::vector<std::string> args; // the command's own arguments
+    std::ostream& out;
+    std::ostream& err;
+
+    int fail(const Fault& fault) const {
+        err << renderFault(fault, texts) << '\n';
+        return 1;
+    }
+    int usage(const std::string& text) const {
+        err << "usage: mosaicor-cli " << text << '\n';
+        return 2;
+    }
+};
+
+struct Command {
+    const char* name;
+    const char* usage;
+    const char* help;
+    int (*run)(Context&);
+};
+
+// A caption's "&&" is one visible ampersand.
+std::string visibleCaption(std::string caption) {
+    for (std::size_t at = caption.find("&&"); at != std::string::npos; at = caption.find("&&", at + 1))
+        caption.erase(at, 1);
+    return caption;
+}
+
+std::string buttonCaption(StepButton button, const LanguageTable& texts) {
+    const StepButtonInfo& info = stepButtonInfo(button);
+    return visibleCaption(info.captionEntry < 0 ? std::string(info.fixedCaption) : texts.text(info.captionEntry));
+}
+
+int runInfo(Context& c) {
+    if (!c.args.empty()) return c.usage("info");
+    const Variant v = c.shell.variant();
+    const VariantInfo& info = v.info();
+    c.out << "code: " << info.code << '\n'
+          << "title: \"" << info.title << "\"\n"
+          << "tool code: " << info.toolCode << '\n'
+          << "description: " << info.description << '\n'
+          << "version: " << info.version << '\n'
+          << "device code: " << info.deviceCode << '\n'
+          << "manual code: " << (info.manualCode.empty() ? "(none)" : info.manualCode) << '\n'
+          << "product number: " << info.productNumber << '\n'
+          << "steps:\n";
+    const auto steps = v.steps();
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        c.out << "  " << i + 1 << ": " << buttonCaption(steps[i].left, c.texts);
+        if (steps[i].right) c.out << " | " << buttonCaption(*steps[i].right, c.texts);
+        c.out << '\n';
+    }
+    if (v.hasScanDecode()) c.out << "  (top right): " << buttonCaption(StepButton::ScanDecode, c.texts) << '\n';
+    c.out << "web label: ";
+    if (v.webLabelStep() > 0)
+        c.out << "step " << v.webLabelStep() << '\n';
+    else
+        c.out << "hidden\n";
+    c.out << "project files:";
+    for (ProjectFile file : v.projectFiles()) c.out << ' ' << projectFileName(file);
+    c.out << '\n';
+    return 0;
+}
+
+int runNew(Context& c) {
+    if (c.args.size() != 1) return c.usage("new NAME");
+    if (!c.shell.variant().hasNewConfiguration()) {
+        c.err << "mosaicor-cli: this build opens existing configurations only\n";
+        return 1;
+    }
+    if (auto fault = c.shell.createProject(c.args[0])) return c.fail(*fault);
+    if (auto saved = c.shell.saveSettings(); !saved) c.err << saved.message << '\n';
+    c.out << c.shell.activeProjectPath().string() << '\n';
+    return 0;
+}
+
+int runOpen(Context& c) {
+    if (c.args.size() != 1) return c.usage("open NAME");
+    const auto projects = c.shell.listProjects();
+    const std::string* chosen = nullptr;
+    for (const auto& name : projects)
+        if (name == c.args[0]) chosen = &name;
+    for (const auto& name : projects)
+        if (!chosen && sameProjectName(name, c.args[0])) chosen = &name;
+    if (!chosen) {
+        c.err << "mosaicor-cli: no configuration named \"" << c.args[0] << "\" in " << c.shell.dirs().projects.string()
+              << '\n';
+        return 1;
+    }
+    c.shell.openProject(*chosen);
+    if (auto saved = c.shell.saveSettings(); !saved) {
+        c.err << saved.message << '\n';
+        return 1;
+    }
+    c.out << c.shell.activeProjectPath().string() << '\n';
+    return 0;
+}
+
+int runProjects(Context& c) {
+    if (!c.args.empty()) return c.usage("projects");
+    for (const auto& name : c.shell.listProjects()) c.out << name << '\n';
+    return 0;
+}
+
+constexpr Command kCommands[] = {
+    {"info", "info", "Print the build's variant: codes, title, version, steps and project files.", runInfo},
+    {"new", "new NAME", "Create the configuration NAME below PROJECTS and make it the active one.", runNew},
+    {"open", "open NAME", "Make the existing configuration NAME the active one.", runOpen},
+    {"projects", "projects", "List the configurations below PROJECTS.", runProjects},
+};
+
+void printHelp(std::ostream& out) {
+    out << "usage: mosaicor-cli [--home DIR] COMMAND [ARGS]\n\n"
+           "DIR is the program directory (default: MOSAICOR_HOME, else the executable's\n"
+           "directory when writable, else $XDG_DATA_HOME/mosaicor).\n\ncommands:\n";
+    for (const Command& command : kCommands) out << "  " << command.usage << "\n      " << command.help << '\n';
+}
+
+} // namespace
+
+int runCli(const std::vector<std::string>& args, int variantCode, std::ostream& out, std::ostream& err) {
+    const auto variant = Variant::fromCode(variantCode);
+    if (!variant) {
+        err << "mosaicor-cli: unknown variant " << variantCode << '\n';
+        return 2;
+    }
+    std::span<const std::string> rest(args);
+    std::string home;
+    if (rest.size() >= 2 && rest[0] == "--home") {
+        home = rest[1];
+        rest = rest.subspan(2);
+    }
+    if (rest.empty() || rest[0] == "--help" || rest[0] == "-h" || rest[0] == "help") {
+        printHelp(rest.empty() ? err : out);
+        return rest.empty() ? 2 : 0;
+    }
+    const Command* command = nullptr;
+    for (const Command& candidate : kCommands)
+        if (rest[0] == candidate.name) command = &candidate;
+    if (!command) {
+        err << "mosaicor-cli: unknown command \"" << rest[0] << "\" (see --help)\n";
+        return 2;
+    }
+    std::vector<std::string> commandArgs(rest.begin() + 1, rest.end());
+    for (const auto& arg : commandArgs)
+        if (arg == "--help" || arg == "-h") {
+            out << "usage: mosaicor-cli " << command->usage << "\n  " << command->help << '\n';
+            return 0;
+        }
+
+    DirectoryEnvironment environment = DirectoryEnvironment::fromProcess();
+    if (!home.empty()) environment.mosaicorHome = home;
+    Shell shell(*variant, ProgramDirs::under(chooseProgramDirectory(executableDirectory(), environment)));
+    shell.startUp();
+    LanguageTable texts;
+    Context context{shell, texts, std::move(commandArgs), out, err};
+    return command->run(context);
+}
+
+} // namespace mosaicor

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace mosaicor {
+
+// The one parser for numbers typed by users or stored in project files: a 32-bit signed
+// integer, decimal or hexadecimal after "$", "x" or "0x" (either case), with leading blanks
+// and a sign allowed. Hexadecimal takes up to 32 bits and wraps into the signed range.
+// Anything else, trailing blanks included, is not a number.
+std::optional<std::int32_t> parseInt32(std::string_view text);
+
+// A numeric table cell: the number, or -1 when the text is not one.
+inline std::int32_t numericCell(std::string_view text) { return parseInt32(text).value_or(-1); }
+
+} // namespace mosaicor

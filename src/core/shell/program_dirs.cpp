@@ -1,0 +1,42 @@
+#include "core/shell/program_dirs.h"
+
+#include <cstdlib>
+#include <unistd.h>
+
+namespace mosaicor {
+namespace fs = std::filesystem;
+
+ProgramDirs ProgramDirs::under(const fs::path& programDirectory) {
+    return {programDirectory, programDirectory / "MASTER", programDirectory / "PROJECTS",
+            programDirectory / "LANGUAGE"};
+}
+
+DirectoryEnvironment DirectoryEnvironment::fromProcess() {
+    const auto get = [](const char* name) {
+        const char* value = std::getenv(name);
+        return std::string(value ? value : "");
+    };
+    return {get("MOSAICOR_HOME"), get("XDG_DATA_HOME"), get("HOME")};
+}
+
+fs::path chooseProgramDirectory(const fs::path& executableDirectory, const DirectoryEnvironment& environment) {
+    if (!environment.mosaicorHome.empty()) return environment.mosaicorHome;
+    if (!executableDirectory.empty() && ::access(executableDirectory.c_str(), W_OK) == 0)
+        return executableDirectory;
+    if (!environment.xdgDataHome.empty()) return fs::path(environment.xdgDataHome) / "mosaicor";
+    return fs::path(environment.home) / ".local" / "share" / "mosaicor";
+}
+
+fs::path executableDirectory() {
+    std::error_code error;
+    const fs::path executable = fs::read_symlink("/proc/self/exe", error);
+    return error ? fs::path{} : executable.parent_path();
+}
+
+void createProgramDirectories(const ProgramDirs& dirs) {
+    std::error_code ignored;
+    fs::create_directories(dirs.program, ignored);
+    for (const auto* dir : {&dirs.master, &dirs.projects, &dirs.language}) fs::create_directory(*dir, ignored);
+}
+
+} // namespace mosaicor

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace mosaicor {
+
+struct ProgramDirs {
+    std::filesystem::path program;
+    std::filesystem::path master;
+    std::filesystem::path projects;
+    std::filesystem::path language;
+
+    static ProgramDirs under(const std::filesystem::path& programDirectory);
+};
+
+// The environment values that decide where the program directory lies.
+struct DirectoryEnvironment {
+    std::string mosaicorHome; // MOSAICOR_HOME: overrides everything
+    std::string xdgDataHome;  // XDG_DATA_HOME
+    std::string home;         // HOME
+
+    static DirectoryEnvironment fromProcess();
+};
+
+// The executable's directory when it is writable (portable use), else
+// $XDG_DATA_HOME/mosaicor (default ~/.local/share/mosaicor); MOSAICOR_HOME overrides both.
+std::filesystem::path chooseProgramDirectory(const std::filesystem::path& executableDirectory,
+                                             const DirectoryEnvironment& environment);
+
+std::filesystem::path executableDirectory();
+
+// Creates the program directory, MASTER, PROJECTS and LANGUAGE where missing. A failure is
+// not an error: the tool still starts, and the step that needs a directory reports it.
+void createProgramDirectories(const ProgramDirs& dirs);
+
+} // namespace mosaicor

@@ -1,0 +1,100 @@
+#include "core/shell/shell.h"
+
+#include <algorithm>
+
+namespace mosaicor {
+namespace fs = std::filesystem;
+
+namespace {
+
+char foldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// A project name must stay below PROJECTS: one path component, not "." or "..".
+bool isSingleComponent(const std::string& name) {
+    if (name == "." || name == "..") return false;
+    return name.find_first_of(std::string_view("/\\\0", 3)) == std::string::npos;
+}
+
+} // namespace
+
+bool sameProjectName(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y) { return foldAscii(x) == foldAscii(y); });
+}
+
+Shell::Shell(Variant variant, ProgramDirs dirs) : variant_(variant), dirs_(std::move(dirs)) {}
+
+void Shell::startUp() {
+    createProgramDirectories(dirs_);
+    settings_ = readSettings(settingsFile());
+    std::error_code error;
+    const fs::path remembered = dirs_.projects / settings_.projectName;
+    activeProject_ = !settings_.projectName.empty() && isSingleComponent(settings_.projectName) &&
+                             fs::is_directory(remembered, error)
+                         ? remembered
+                         : fs::path{};
+    setFiles();
+}
+
+fs::path Shell::projectFile(ProjectFile file) const {
+    const auto it = files_.find(file);
+    return it == files_.end() ? fs::path{} : it->second;
+}
+
+void Shell::setFiles() {
+    files_.clear();
+    if (!projectOpen()) return;
+    for (ProjectFile file : variant_.projectFiles()) files_[file] = activeProject_ / projectFileName(file);
+}
+
+std::optional<Fault> Shell::createProject(const std::string& name) {
+    if (name.empty()) return Fault::message(kMsgNameInvalid);
+    if (!isSingleComponent(name)) return Fault::message(kMsgNameNotCreated);
+
+    std::error_code error;
+    const fs::path directory = dirs_.projects / name;
+    if (fs::exists(directory, error)) return Fault::message(kMsgNameExists);
+    for (const std::string& existing : listProjects())
+        if (sameProjectName(existing, name)) return Fault::message(kMsgNameExists);
+
+    if (!fs::create_directory(directory, error) || error) return Fault::message(kMsgNameNotCreated);
+    fs::create_directories(directory / "bin", error);
+    if (error) {
+        fs::remove_all(directory, error);
+        return Fault::message(kMsgNameNotCreated);
+    }
+    settings_.projectName = name;
+    activeProject_ = directory;
+    setFiles();
+    return std::nullopt;
+}
+
+std::vector<std::string> Shell::listProjects() const {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator it(dirs_.projects, error), end; !error && it != end; it.increment(error)) {
+        std::error_code typeError;
+        if (it->is_directory(typeError)) names.push_back(it->path().filename().string());
+    }
+    return names;
+}
+
+std::optional<std::size_t> Shell::preselect(const std::vector<std::string>& projects) const {
+    if (projects.empty()) return std::nullopt;
+    if (projectOpen()) {
+        const std::string active = activeProject_.filename().string();
+        for (std::size_t i = 0; i < projects.size(); ++i)
+            if (sameProjectName(projects[i], active)) return i;
+    }
+    return 0;
+}
+
+void Shell::openProject(const std::string& name) {
+    settings_.projectName = name;
+    activeProject_ = name.empty() ? fs::path{} : dirs_.projects / name;
+    setFiles();
+}
+
+SaveResult Shell::saveSettings() const { return writeSettings(settingsFile(), settings_); }
+
+} // namespace mosaicor

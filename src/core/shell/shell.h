@@ -1,0 +1,71 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/common/fault.h"
+#include "core/shell/program_dirs.h"
+#include "core/shell/settings.h"
+#include "core/variant/variant.h"
+
+namespace mosaicor {
+
+// The state of a run that every window and the CLI share: directories, settings and the
+// active project with its file paths.
+class Shell {
+public:
+    Shell(Variant variant, ProgramDirs dirs);
+
+    // Creates the program directories, reads the settings file and reopens the last
+    // project when its directory still exists.
+    void startUp();
+
+    Variant variant() const { return variant_; }
+    const ProgramDirs& dirs() const { return dirs_; }
+    std::filesystem::path settingsFile() const { return dirs_.program / kSettingsFileName; }
+    Settings& settings() { return settings_; }
+    const Settings& settings() const { return settings_; }
+
+    bool projectOpen() const { return !activeProject_.empty(); }
+    // The remembered project name; kept even when its directory is gone.
+    const std::string& projectName() const { return settings_.projectName; }
+    const std::filesystem::path& activeProjectPath() const { return activeProject_; }
+    std::filesystem::path binDirectory() const { return projectOpen() ? activeProject_ / "bin" : std::filesystem::path{}; }
+    // The path Set_Files derived for the file; empty when the variant has no such file
+    // or no project is open.
+    std::filesystem::path projectFile(ProjectFile file) const;
+
+    // New configuration: creates PROJECTS/name and its bin directory and makes it active.
+    std::optional<Fault> createProject(const std::string& name);
+    // Every sub-directory of PROJECTS, in the order the file system lists them.
+    std::vector<std::string> listProjects() const;
+    // The entry the open dialog pre-selects: the active project, compared without regard
+    // to case, else the first entry; none for an empty list.
+    std::optional<std::size_t> preselect(const std::vector<std::string>& projects) const;
+    // Open configuration with the chosen name; an empty name leaves no project open.
+    void openProject(const std::string& name);
+
+    SaveResult saveSettings() const;
+
+private:
+    void setFiles();
+
+    Variant variant_;
+    ProgramDirs dirs_;
+    Settings settings_;
+    std::filesystem::path activeProject_;
+    std::map<ProjectFile, std::filesystem::path> files_;
+};
+
+// Message entries of the new-project dialog.
+inline constexpr int kMsgNameInvalid = 45;       // empty name
+inline constexpr int kMsgNameExists = 44;        // directory already exists
+inline constexpr int kMsgNameNotCreated = 43;    // the directory cannot be made
+
+// Compares project names the way the desktop file system does: without regard to case.
+bool sameProjectName(std::string_view a, std::string_view b);
+
+} // namespace mosaicor

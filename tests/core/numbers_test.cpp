@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include "core/common/numbers.h"
+
+namespace mosaicor {
+namespace {
+
+TEST(Numbers, NumericCells) {
+    struct Case {
+        const char* text;
+        std::int32_t value;
+    };
+    const Case cases[] = {
+        {"0", 0},
+        {"42", 42},
+        {"  42", 42},
+        {"+7", 7},
+        {"-15", -15},
+        {"2147483647", 2147483647},
+        {"-2147483648", INT32_MIN},
+        {"2147483648", -1},
+        {"99999999999999999999", -1},
+        {"$1F", 31},
+        {"$ff", 255},
+        {"x10", 16},
+        {"X10", 16},
+        {"0x10", 16},
+        {"0X1a", 26},
+        {"$FFFFFFFF", -1},
+        {"$80000000", INT32_MIN},
+        {"$100000000", -1},
+        {"-$10", -16},
+        {"", -1},
+        {" ", -1},
+        {"12 ", -1},
+        {"12a", -1},
+        {"1.5", -1},
+        {"$", -1},
+        {"0x", -1},
+        {"$G", -1},
+        {"--1", -1},
+        {"0010", 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(numericCell(c.text), c.value);
+    }
+    EXPECT_FALSE(parseInt32("-1x"));
+    EXPECT_EQ(parseInt32("-1"), -1);
+}
+
+} // namespace
+} // namespace mosaicor
