@@ -32,7 +32,7 @@ TEST(Settings, WritesTheExactDocumentAndReadsItBack) {
 TEST(Settings, EachValueFallsBackOnItsOwn) {
     struct Case {
         const char* name;
-        const char* content;
+        std::string content;
         Settings expected;
     };
     Settings flagsOff;
@@ -56,7 +56,7 @@ TEST(Settings, EachValueFallsBackOnItsOwn) {
          jumpOnly},
         {"not well-formed", "<Conf_Settings><lastproj><projectname>P</lastproj>", Settings{}},
         {"empty file", "", Settings{}},
-        {"binary garbage", std::string("\xff\xfe\x00<\x01", 5).c_str(), Settings{}},
+        {"binary garbage", std::string("\xff\xfe\x00<\x01", 5), Settings{}},
     };
     TempDir dir;
     for (const auto& c : cases) {

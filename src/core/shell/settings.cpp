@@ -1,6 +1,6 @@
 #include "core/shell/settings.h"
 
-#include <pugixml.hpp>
+#include "core/common/xml_file.h"
 
 namespace mosaicor {
 namespace {
@@ -28,7 +28,7 @@ void append(pugi::xml_node parent, const char* name, const std::string& text) {
 Settings readSettings(const std::filesystem::path& file) {
     Settings settings;
     pugi::xml_document document;
-    if (!document.load_file(file.c_str())) return settings;
+    if (!loadXmlFile(file, document).ok()) return settings;
     // The first element is the root whatever its name.
     const pugi::xml_node root = document.document_element();
     readText(root, "lastproj", "projectname", settings.projectName);

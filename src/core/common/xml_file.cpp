@@ -1,0 +1,27 @@
+#include "core/common/xml_file.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace mosaicor {
+
+XmlLoad loadXmlFile(const std::filesystem::path& file, pugi::xml_document& document) {
+    document.reset();
+    std::error_code error;
+    const auto status = std::filesystem::status(file, error);
+    if (!std::filesystem::exists(status)) return {XmlLoad::Status::Missing, file.string() + ": file not found"};
+    if (!std::filesystem::is_regular_file(status))
+        return {XmlLoad::Status::NotAFile, file.string() + ": not a regular file"};
+
+    std::ifstream in(file, std::ios::binary);
+    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in && !in.eof()) return {XmlLoad::Status::Unreadable, file.string() + ": cannot be read"};
+
+    const pugi::xml_parse_result parsed = document.load_buffer(content.data(), content.size());
+    if (!parsed)
+        return {XmlLoad::Status::Malformed,
+                file.string() + ": " + parsed.description() + " at offset " + std::to_string(parsed.offset)};
+    return {};
+}
+
+} // namespace mosaicor

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include <pugixml.hpp>
+
+namespace mosaicor {
+
+// The outcome of loading a user's XML file, with a message the caller can show.
+struct XmlLoad {
+    enum class Status { Ok, Missing, NotAFile, Unreadable, Malformed };
+    Status status = Status::Ok;
+    std::string message;
+
+    bool ok() const { return status == Status::Ok; }
+    bool missing() const { return status == Status::Missing; }
+};
+
+// Every reader of a project or settings file loads through here: only regular files are
+// read (a directory or a device in the file's place is refused), and the parser's reason
+// and offset are kept for the message.
+XmlLoad loadXmlFile(const std::filesystem::path& file, pugi::xml_document& document);
+
+} // namespace mosaicor

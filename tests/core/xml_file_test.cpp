@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+
+#include "core/common/xml_file.h"
+#include "temp_dir.h"
+
+namespace mosaicor {
+namespace {
+
+using Status = XmlLoad::Status;
+
+TEST(XmlFile, LoadsOnlyWellFormedRegularFiles) {
+    testing::TempDir dir;
+    testing::writeFile(dir / "good.xml", "<a><b>1</b></a>");
+    testing::writeFile(dir / "bad.xml", "<a><b>1</a>");
+    std::filesystem::create_directory(dir / "dir.xml");
+    struct Case {
+        const char* name;
+        Status status;
+    };
+    for (const Case& c : {Case{"good.xml", Status::Ok}, Case{"bad.xml", Status::Malformed},
+                          Case{"missing.xml", Status::Missing}, Case{"dir.xml", Status::NotAFile}}) {
+        SCOPED_TRACE(c.name);
+        pugi::xml_document document;
+        const XmlLoad load = loadXmlFile(dir / c.name, document);
+        EXPECT_EQ(load.status, c.status);
+        EXPECT_EQ(load.ok(), load.message.empty());
+        if (!load.ok()) EXPECT_NE(load.message.find(c.name), std::string::npos) << load.message;
+        EXPECT_EQ(bool(document.first_child()), c.status == Status::Ok);
+    }
+    pugi::xml_document document;
+    EXPECT_NE(loadXmlFile(dir / "bad.xml", document).message.find("offset"), std::string::npos);
+    EXPECT_EQ(loadXmlFile(std::filesystem::path("/dev/null"), document).status, Status::NotAFile);
+}
+
+} // namespace
+} // namespace mosaicor
