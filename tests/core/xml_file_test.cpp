@@ -24,7 +24,9 @@ TEST(XmlFile, LoadsOnlyWellFormedRegularFiles) {
         const XmlLoad load = loadXmlFile(dir / c.name, document);
         EXPECT_EQ(load.status, c.status);
         EXPECT_EQ(load.ok(), load.message.empty());
-        if (!load.ok()) EXPECT_NE(load.message.find(c.name), std::string::npos) << load.message;
+        if (!load.ok()) {
+            EXPECT_NE(load.message.find(c.name), std::string::npos) << load.message;
+        }
         EXPECT_EQ(bool(document.first_child()), c.status == Status::Ok);
     }
     pugi::xml_document document;
