@@ -18,9 +18,11 @@ XmlLoad loadXmlFile(const std::filesystem::path& file, pugi::xml_document& docum
     if (!in && !in.eof()) return {XmlLoad::Status::Unreadable, file.string() + ": cannot be read"};
 
     const pugi::xml_parse_result parsed = document.load_buffer(content.data(), content.size());
-    if (!parsed)
+    if (!parsed) {
+        document.reset(); // never leave a half-parsed tree for a caller to apply
         return {XmlLoad::Status::Malformed,
                 file.string() + ": " + parsed.description() + " at offset " + std::to_string(parsed.offset)};
+    }
     return {};
 }
 
