@@ -4,6 +4,7 @@
 #include <ostream>
 #include <span>
 
+#include "core/lang/language_file.h"
 #include "core/lang/language_table.h"
 #include "core/shell/shell.h"
 
@@ -168,6 +169,7 @@ int runCli(const std::vector<std::string>& args, int variantCode, std::ostream& 
     Shell shell(*variant, ProgramDirs::under(chooseProgramDirectory(executableDirectory(), environment)));
     shell.startUp();
     LanguageTable texts;
+    shell.settings().language = loadLanguage(texts, shell.dirs().language, shell.settings().language);
     Context context{shell, texts, std::move(commandArgs), out, err};
     return command->run(context);
 }
