@@ -1,0 +1,98 @@
+#include "core/params/pargen.h"
+
+#include <sstream>
+
+#include <pugixml.hpp>
+
+#include "core/params/pargen_elements.h"
+
+namespace mosaicor {
+namespace {
+
+constexpr unsigned kSaveFlags = pugi::format_raw | pugi::format_no_declaration;
+
+void load(ParGen& model, Variant variant, pugi::xml_node root, bool fresh) {
+    for (const ParGenElement& element : parGenElements(variant)) {
+        const pugi::xml_node node = fresh ? pugi::xml_node() : root.child(element.name.c_str());
+        element.load(model, {node ? node.text().get() : nullptr, fresh, root});
+    }
+    // These variants work with the dynamic map only, whether or not the file stores it.
+    if (variant.is({30, 32, 33, 35, 1018})) model.snmpMapType = 1;
+}
+
+void build(pugi::xml_document& document, const ParGen& model, Variant variant) {
+    pugi::xml_node root = document.append_child("Par_Gen");
+    document.append_child(pugi::node_comment)
+        .set_value(("SW_VERSION = " + std::string(variant.info().version)).c_str());
+    for (const ParGenElement& element : parGenElements(variant)) {
+        pugi::xml_node node = root.append_child(element.name.c_str());
+        const std::string value = element.store(model);
+        if (!value.empty()) node.text().set(value.c_str());
+    }
+}
+
+ParGenReadResult unreadable(const std::string& source, const pugi::xml_parse_result& result, Variant variant) {
+    ParGenReadResult read{newParGen(variant), ParGenStatus::Unreadable, {}};
+    read.fault = Fault::fixed(source + ": " + result.description() + " at offset " + std::to_string(result.offset));
+    return read;
+}
+
+} // namespace
+
+ParGen newParGen(Variant variant) {
+    ParGen model;
+    load(model, variant, {}, true);
+    return model;
+}
+
+ParGenReadResult parseParGen(std::string_view xml, Variant variant) {
+    pugi::xml_document document;
+    const pugi::xml_parse_result parsed = document.load_buffer(xml.data(), xml.size());
+    if (!parsed) return unreadable("ParGen.xml", parsed, variant);
+    ParGenReadResult read{newParGen(variant), ParGenStatus::Loaded, {}};
+    load(read.model, variant, document.document_element(), false);
+    return read;
+}
+
+ParGenReadResult readParGen(const std::filesystem::path& file, Variant variant) {
+    std::error_code error;
+    if (!std::filesystem::exists(file, error)) return {newParGen(variant), ParGenStatus::NewProject, {}};
+    pugi::xml_document document;
+    const pugi::xml_parse_result parsed = document.load_file(file.c_str());
+    if (!parsed) return unreadable(file.string(), parsed, variant);
+    ParGenReadResult read{newParGen(variant), ParGenStatus::Loaded, {}};
+    load(read.model, variant, document.document_element(), false);
+    return read;
+}
+
+std::string parGenXml(const ParGen& model, Variant variant) {
+    pugi::xml_document document;
+    build(document, model, variant);
+    std::ostringstream out;
+    document.save(out, "", kSaveFlags, pugi::encoding_utf8);
+    return out.str();
+}
+
+SaveResult writeParGen(const std::filesystem::path& file, const ParGen& model, Variant variant) {
+    pugi::xml_document document;
+    build(document, model, variant);
+    return saveXmlAtomically(file, document);
+}
+
+std::vector<ParGenValue> parGenValues(const ParGen& model, Variant variant) {
+    std::vector<ParGenValue> values;
+    for (const ParGenElement& element : parGenElements(variant)) values.push_back({element.name, element.store(model)});
+    return values;
+}
+
+bool setParGenValue(ParGen& model, Variant variant, std::string_view element, std::string_view value) {
+    pugi::xml_document document;
+    build(document, model, variant);
+    pugi::xml_node node = document.document_element().child(std::string(element).c_str());
+    if (!node) return false;
+    node.text().set(std::string(value).c_str());
+    load(model, variant, document.document_element(), false);
+    return true;
+}
+
+} // namespace mosaicor

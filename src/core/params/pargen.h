@@ -1,0 +1,218 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/common/atomic_file.h"
+#include "core/common/fault.h"
+#include "core/variant/variant.h"
+
+namespace mosaicor {
+
+// The communication parameters of a project (ParGen.xml) as the window edits them.
+// Text fields hold the text as typed (the checks read them as numbers); check boxes are
+// bools; selection lists hold the 0-based position in their list. One struct carries the
+// fields of every variant; a variant uses the part its file holds.
+
+// An address block: IP, subnet mask and gateway octet fields with the gateway's check box.
+struct AddressFields {
+    std::array<std::string, 4> ip;
+    std::array<std::string, 4> mask;
+    std::array<std::string, 4> gateway;
+    bool gatewayEnabled = false;
+};
+
+// SNMP version and the SNMPv3 fields (SNMP agent variants and variant 20).
+struct SnmpV3Fields {
+    int version = 2; // position in "1" "2" "3"
+    std::string user;
+    int securityLevel = 0; // "NoAuth NoPriv" "Auth NoPriv" "Auth Priv"
+    std::string authority;
+    int authorityMode = 0; // "MD5" "SHA"
+    std::string privacy;
+    int privacyMode = 0; // "DES" "AES"
+    bool privacyHex = false;
+};
+
+struct ParGen {
+    // Ethernet box (" PROFINET ", or " SNMP " for the SNMP agent variants).
+    AddressFields ethernet;
+    std::string port;
+    std::string stationName;
+    std::string bytesIn;
+    std::string bytesOut;
+    bool diagnostic = false;
+    std::string diagnosticAddress;
+    bool polls = false; // "En. Modbus Polls", "En. CAN Polls" for variant 0
+    std::string pollsAddress;
+    bool canOpenCmd = false;
+    std::string canOpenCmdIndex;
+    bool sendBackCan = false;
+    bool replayTunnelPort = false;
+    std::string snmpContact;
+    std::string snmpLocation;
+    int snmpMapType = 0; // "Fixed Map" "Dynamic Map (Recommended)"
+    SnmpV3Fields snmp;   // also the SNMP group of variant 20
+    bool singleSlaveMode = false;
+    bool autoCalcBytes = false;
+    int auxIntDim = 0; // "2 Bytes" "4 Bytes" "8 Bytes"
+    int snmpMap = 0;   // variant 21: "Fixed" "Variable"
+
+    struct {
+        int baud = 0;
+    } can;
+    struct {
+        std::string id;
+        int baud = 0;
+    } deviceNetMaster;
+    struct {
+        std::string id;
+        int baud = 0;
+        std::string bytesIn;
+        std::string bytesOut;
+    } deviceNetSlave;
+    struct {
+        std::string id;
+        int baud = 0;
+        std::string bytesIn;
+        std::string bytesOut;
+        bool resetData = false;
+    } profibusSlave;
+    struct {
+        int serial = 0; // "RS232" "RS485"
+        int baud = 0;
+        int parity = 0;   // "NONE" "ODD" "EVEN"
+        int stopBits = 0; // "1 Stop Bit" "2 Stop Bits"
+        std::string timeout;
+        std::string cyclicDelay;
+        bool enablePoll = false;
+        bool clearData = false;
+        int enableMode = 0;
+    } modbusMaster;
+    struct {
+        int serial = 0;
+        int baud = 0;
+        int parity = 0;
+        int stopBits = 0;
+        std::string id;
+        bool readInputReg = false;
+        bool swapBytes = false;
+    } modbusSlave;
+    struct {
+        int baud = 0;
+        std::string timeout;
+        bool peerToPeer = false;
+    } nmea2000;
+    struct {
+        int baud = 0;
+        std::string timeout;
+        bool peerToPeer = false;
+        std::string id;
+        bool notStandardCancel = false;
+        std::string notStandardCancelValue;
+    } j1939;
+    struct {
+        std::string id;
+        int baud = 0;
+        bool setOperational = false;
+        bool networkStart = false;
+        std::string delay;
+        std::string sdoTimeout;
+        bool syncEnable = false;
+        std::string syncTime;
+        bool enableRestart = false;
+        bool enableResetData = false;
+        bool triggeredSdo = false;
+        std::string triggeredSdoInput;
+        std::string triggeredSdoOutput;
+        std::string heartbeatTime;
+        bool resetDataOnFault = false;
+        bool idBaudFromProfinet = false;
+        std::string idBaudAddress;
+    } canOpen;
+    struct {
+        int serial = 0;
+        int baud = 0;
+        int parity = 0;
+        int dataBits = 0; // "8 bits" "7 Bits"
+    } serial;
+    struct {
+        int baud = 0;
+        int parity = 0; // "NONE" "EVEN" "ODD"
+        std::string cyclicDelay;
+        std::string nodeStateValue;
+    } mbus;
+    struct {
+        std::string timeout;
+        std::string cyclicDelay;
+        AddressFields address;
+    } modbusTcpMaster;
+    struct {
+        std::string port;
+        AddressFields address;
+        bool readInputReg = false;
+        bool swapBytes = false;
+    } modbusTcpSlave;
+    struct {
+        AddressFields address;
+        std::string port;
+        std::string bytesIn;
+        std::string bytesOut;
+    } etherNetIp;
+    struct {
+        AddressFields address;
+        std::string stationName;
+    } snmpAgent; // variant 20; contact, location and SNMPv3 fields are the shared ones above
+    struct {
+        std::string channels;
+        int direction = 1; // "IN" "OUT"
+    } dmx;
+    struct {
+        AddressFields address;
+        std::string tcpPort;
+        std::string udpPort;
+    } ethernet2; // variant 31
+
+    friend bool operator==(const ParGen&, const ParGen&) = default;
+};
+
+// The values of a new project of the variant.
+ParGen newParGen(Variant variant);
+
+enum class ParGenStatus {
+    Loaded,     // read from the file; missing elements took their defaults
+    NewProject, // no file: the new-project defaults
+    Unreadable, // the file is not XML: the new-project defaults and a fault naming file and reason
+};
+
+struct ParGenReadResult {
+    ParGen model;
+    ParGenStatus status = ParGenStatus::NewProject;
+    std::optional<Fault> fault; // set only for Unreadable
+};
+
+// Reads ParGen.xml. Never throws: a missing file gives the new-project defaults, a missing
+// or unreadable element its documented default.
+ParGenReadResult readParGen(const std::filesystem::path& file, Variant variant);
+// The same from the document text.
+ParGenReadResult parseParGen(std::string_view xml, Variant variant);
+
+// The whole file as saved: root Par_Gen, the SW_VERSION comment, the variant's elements.
+std::string parGenXml(const ParGen& model, Variant variant);
+SaveResult writeParGen(const std::filesystem::path& file, const ParGen& model, Variant variant);
+
+// One element of the variant's file, as stored (the CLI shows and sets fields by these names).
+struct ParGenValue {
+    std::string element;
+    std::string value;
+};
+std::vector<ParGenValue> parGenValues(const ParGen& model, Variant variant);
+// Sets one element from its stored text exactly as reading a file would; false when the
+// variant's file has no such element.
+bool setParGenValue(ParGen& model, Variant variant, std::string_view element, std::string_view value);
+
+} // namespace mosaicor
