@@ -1,0 +1,152 @@
+#include "core/tables/grid.h"
+
+#include <algorithm>
+
+namespace mosaicor {
+namespace {
+
+const std::string kEmptyText;
+
+bool isBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+} // namespace
+
+ChoiceList ChoiceList::texts(std::vector<std::string> entries) {
+    ChoiceList list;
+    list.texts_ = std::move(entries);
+    return list;
+}
+
+ChoiceList ChoiceList::numbers(std::int32_t count) {
+    ChoiceList list;
+    list.numeric_ = true;
+    list.numberCount_ = std::max<std::int32_t>(count, 0);
+    return list;
+}
+
+std::int32_t ChoiceList::size() const { return numeric_ ? numberCount_ : static_cast<std::int32_t>(texts_.size()); }
+
+std::string ChoiceList::entry(std::int32_t index) const {
+    if (index < 0 || index >= size()) return {};
+    return numeric_ ? std::to_string(index) : texts_[static_cast<std::size_t>(index)];
+}
+
+bool ChoiceList::contains(std::string_view text) const {
+    if (!numeric_) return std::find(texts_.begin(), texts_.end(), text) != texts_.end();
+    // Only the canonical decimal form is an entry: "7", not "07" or "+7".
+    if (text.empty() || text.size() > 10 || (text.size() > 1 && text[0] == '0')) return false;
+    std::int64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    return value < numberCount_;
+}
+
+Grid::Grid(GridSpec spec) : spec_(std::move(spec)) {
+    spec_.rowCount = std::max(spec_.rowCount, 0);
+    reset();
+}
+
+std::size_t Grid::index(int row, int column) const {
+    return static_cast<std::size_t>(row - 1) * spec_.columns.size() + static_cast<std::size_t>(column);
+}
+
+bool Grid::contains(int row, int column) const {
+    return row >= 1 && row <= rowCount() && column >= 0 && column < columnCount();
+}
+
+const std::string& Grid::cell(int row, int column) const {
+    return contains(row, column) ? cells_[index(row, column)] : kEmptyText;
+}
+
+void Grid::setCell(int row, int column, std::string text) {
+    if (contains(row, column)) cells_[index(row, column)] = std::move(text);
+}
+
+void Grid::reset() {
+    cells_.assign(static_cast<std::size_t>(rowCount()) * spec_.columns.size(), std::string());
+    for (int row = 1; row <= rowCount(); ++row)
+        for (int column = 0; column < columnCount(); ++column)
+            if (!spec_.columns[static_cast<std::size_t>(column)].resetValue.empty())
+                cells_[index(row, column)] = spec_.columns[static_cast<std::size_t>(column)].resetValue;
+}
+
+void Grid::setRowCount(int rows) {
+    spec_.rowCount = std::max(rows, 0);
+    reset();
+}
+
+const ChoiceList& Grid::choices(int column) const { return spec_.columns[static_cast<std::size_t>(column)].choices; }
+
+void Grid::setChoices(int column, ChoiceList choices) {
+    if (column >= 0 && column < columnCount())
+        spec_.columns[static_cast<std::size_t>(column)].choices = std::move(choices);
+}
+
+int Grid::tableEnd() const {
+    if (spec_.keyColumn < 0) return rowCount();
+    for (int row = 1; row <= rowCount(); ++row) {
+        const std::string& key = cells_[index(row, spec_.keyColumn)];
+        if (spec_.trimKey ? trimBlanks(key).empty() : key.empty()) return row - 1;
+    }
+    return rowCount();
+}
+
+bool Grid::rowEnabled(int row) const {
+    if (spec_.enableColumn < 0) return true;
+    const std::string& enable = cell(row, spec_.enableColumn);
+    return spec_.enableIgnoresCase ? upperCase(enable) == kChecked : enable == kChecked;
+}
+
+void Grid::emptyRow(int row) {
+    for (int column = 0; column < columnCount(); ++column) cells_[index(row, column)].clear();
+}
+
+void Grid::insertRow(int row) {
+    if (row < 1 || row > rowCount()) return;
+    const auto first = cells_.begin() + static_cast<std::ptrdiff_t>(index(row, 0));
+    const auto width = static_cast<std::ptrdiff_t>(spec_.columns.size());
+    std::rotate(first, cells_.end() - width, cells_.end());
+    emptyRow(row);
+}
+
+void Grid::deleteRow(int row) {
+    if (row < 1 || row > rowCount()) return;
+    const auto first = cells_.begin() + static_cast<std::ptrdiff_t>(index(row, 0));
+    const auto width = static_cast<std::ptrdiff_t>(spec_.columns.size());
+    std::rotate(first, first + width, cells_.end());
+    emptyRow(rowCount());
+}
+
+std::vector<std::string> Grid::rowTexts(int row) const {
+    if (row < 1 || row > rowCount()) return {};
+    const auto first = cells_.begin() + static_cast<std::ptrdiff_t>(index(row, 0));
+    return {first, first + static_cast<std::ptrdiff_t>(spec_.columns.size())};
+}
+
+void Grid::setRowTexts(int row, const std::vector<std::string>& texts) {
+    for (int column = 0; column < columnCount() && column < static_cast<int>(texts.size()); ++column)
+        setCell(row, column, texts[static_cast<std::size_t>(column)]);
+}
+
+bool Grid::rowUsed(int row) const {
+    for (int column = 0; column < columnCount(); ++column)
+        if (this->column(column).editor != EditorKind::CheckBox && !trimBlanks(cell(row, column)).empty()) return true;
+    return false;
+}
+
+std::string_view trimBlanks(std::string_view text) {
+    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+std::string upperCase(std::string_view text) {
+    std::string upper(text);
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return upper;
+}
+
+} // namespace mosaicor

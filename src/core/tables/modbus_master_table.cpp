@@ -1,0 +1,236 @@
+#include "core/tables/modbus_master_table.h"
+
+#include "core/common/numbers.h"
+
+namespace mosaicor {
+namespace {
+
+// Language entries of the read and write grids: titles, and fault texts in check order.
+struct GridTexts {
+    int enable, slaveId, type, address, nPoint, pollTime, onChange, maxError, position, bit, swap, swapWord, formatSnmp,
+        forceF16, mnemonic;
+    int faultSlaveId, faultType, faultAddress, faultNPoint, faultPollTime, faultMaxError, faultPosition, faultBit,
+        faultTooManyBytes, faultFormatSnmp;
+};
+
+constexpr GridTexts kReadTexts{1849, 256, 257, 258, 259, 260, -1,  261, 262, 263, 812, 951, 907,
+                               -1,   264, 277, 278, 279, 280, 281, 282, 283, 284, 285, 909};
+constexpr GridTexts kWriteTexts{1850, 266, 267, 268, 269, 270, 271, 272, 273, 274, 813, 952, 908,
+                                1827, 275, 286, 287, 288, 289, 290, 291, 292, 293, 294, 910};
+
+// What differs between the two grids: texts, columns and limits.
+struct GridRules {
+    const GridTexts& texts;
+    int slaveIdColumn, typeColumn, addressColumn, nPointColumn, pollTimeColumn, maxErrorColumn, positionColumn,
+        bitColumn, formatSnmpColumn;
+    std::int32_t minSlaveId;
+    std::int32_t minPollTime;
+    std::int32_t maxBitPoints;
+    std::int32_t maxRegisterPoints;
+    bool inputStatusIsBits;
+    bool trimFormatSnmp;
+};
+
+namespace r = modbus_read;
+namespace w = modbus_write;
+constexpr GridRules kReadRules{kReadTexts,  r::SlaveId,  r::Type, r::Address,    r::NPoint, r::PollTime,
+                               r::MaxError, r::Position, r::Bit,  r::FormatSnmp, 1,         1,
+                               2000,        125,         true,    true};
+constexpr GridRules kWriteRules{kWriteTexts, w::SlaveId,  w::Type, w::Address,    w::NPoint, w::PollTime,
+                                w::MaxError, w::Position, w::Bit,  w::FormatSnmp, 0,         0,
+                                1968,        123,         false,   false};
+
+ColumnSpec text(const char* attribute, int header) {
+    ColumnSpec column;
+    column.attribute = attribute;
+    column.headerEntry = header;
+    return column;
+}
+
+ColumnSpec checkBox(const char* attribute, int header, std::optional<std::string> absent) {
+    ColumnSpec column = text(attribute, header);
+    column.editor = EditorKind::CheckBox;
+    column.absentValue = std::move(absent);
+    return column;
+}
+
+ColumnSpec list(const char* attribute, int header, ChoiceList choices) {
+    ColumnSpec column = text(attribute, header);
+    column.editor = EditorKind::List;
+    column.choices = std::move(choices);
+    return column;
+}
+
+ChoiceList formatSnmpChoices() {
+    return ChoiceList::texts({"Byte", "Int 1 byte", "Int 2 bytes", "Int 4 bytes", "Octet String", "Float to Int 1 byte",
+                              "Float to Int 2 bytes", "Float to Int 4 bytes"});
+}
+
+GridSpec gridSpec(const char* section, int faultEntry) {
+    GridSpec grid;
+    grid.section = section;
+    grid.rowCount = kModbusMasterRows;
+    grid.keyColumn = 1; // Slave ID in both grids
+    grid.trimKey = true;
+    grid.enableColumn = 0;
+    grid.rowFaultEntry = faultEntry;
+    return grid;
+}
+
+ColumnSpec enableColumn(int header) {
+    ColumnSpec column = checkBox("Enable", header, std::string(kChecked));
+    column.resetValue = kChecked;
+    return column;
+}
+
+ColumnSpec formatSnmpColumn(int header, bool stored) {
+    ColumnSpec column = list("Format_SNMP", header, formatSnmpChoices());
+    column.absentValue = "Byte";
+    column.stored = stored;
+    return column;
+}
+
+const char* versionOf(const Variant& variant) {
+    if (variant.is({4})) return "1.816";
+    if (variant.is({18, 1018})) return "1.700";
+    if (variant.is({25})) return "1.003";
+    if (variant.is({30})) return "1.002";
+    return "";
+}
+
+bool inRange(std::int32_t value, std::int64_t low, std::int64_t high) { return value >= low && value <= high; }
+
+std::optional<Fault> checkRow(const Grid& grid, int row, const GridRules& rules, std::int32_t areaBytes,
+                              bool formatRequired) {
+    const GridTexts& t = rules.texts;
+    const auto number = [&](int column) { return numericCell(grid.cell(row, column)); };
+
+    if (!inRange(number(rules.slaveIdColumn), rules.minSlaveId, 247)) return Fault::message(t.faultSlaveId);
+    const std::string& type = grid.cell(row, rules.typeColumn);
+    if (type.empty()) return Fault::message(t.faultType);
+    if (!inRange(number(rules.addressColumn), 0, 65535)) return Fault::message(t.faultAddress);
+
+    const std::string kind = upperCase(trimBlanks(type));
+    const bool bits = kind == "COIL STATUS" || (rules.inputStatusIsBits && kind == "INPUT STATUS");
+    const std::int32_t maxPoints = bits ? rules.maxBitPoints : rules.maxRegisterPoints;
+    const std::int32_t points = number(rules.nPointColumn);
+    if (!inRange(points, 1, maxPoints)) return boundFault(t.faultNPoint, maxPoints);
+    if (!inRange(number(rules.pollTimeColumn), rules.minPollTime, 100000000)) return Fault::message(t.faultPollTime);
+    if (!inRange(number(rules.maxErrorColumn), 0, 100000000)) return Fault::message(t.faultMaxError);
+
+    const std::int64_t lastPosition = static_cast<std::int64_t>(areaBytes) - 1;
+    const std::int32_t position = number(rules.positionColumn);
+    if (!inRange(position, 0, lastPosition)) return boundFault(t.faultPosition, lastPosition);
+
+    std::int64_t lastByte;
+    if (bits) {
+        const std::string& bit = grid.cell(row, rules.bitColumn);
+        if (bit.empty()) return Fault::message(t.faultBit);
+        const std::int64_t startBit = parseInt32(bit).value_or(0);
+        lastByte = position + (points + startBit - 1) / 8;
+    } else {
+        lastByte = position + 2 * static_cast<std::int64_t>(points) - 1;
+    }
+    if (lastByte >= areaBytes) return Fault::message(t.faultTooManyBytes);
+
+    if (formatRequired) {
+        const std::string& format = grid.cell(row, rules.formatSnmpColumn);
+        if (rules.trimFormatSnmp ? trimBlanks(format).empty() : format.empty())
+            return Fault::message(t.faultFormatSnmp);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+bool hasModbusMasterTable(const Variant& variant) { return variant.is({4, 18, 25, 30, 1018, 2004}); }
+
+bool modbusMasterHasFormatSnmp(const Variant& variant) { return variant.is({18, 30, 1018}); }
+
+TableFileSpec modbusMasterTableSpec(const Variant& variant) {
+    const bool snmp = modbusMasterHasFormatSnmp(variant);
+    const ChoiceList bits = ChoiceList::numbers(8);
+
+    GridSpec read = gridSpec("Modbus_Read", kMsgModbusRowError);
+    const GridTexts& rt = kReadTexts;
+    read.columns = {
+        enableColumn(rt.enable),
+        text("Slave_ID", rt.slaveId),
+        list("Type", rt.type, ChoiceList::texts({"Coil Status", "Input Status", "Holding Register", "Input Register"})),
+        text("Address", rt.address),
+        text("NPoint", rt.nPoint),
+        text("PollTime", rt.pollTime),
+        text("MaxError", rt.maxError),
+        list("Position", rt.position, ChoiceList::numbers(1024)),
+        list("Bit", rt.bit, bits),
+        checkBox("Swap", rt.swap, "N"),
+        checkBox("Swap_Word", rt.swapWord, "N"),
+        formatSnmpColumn(rt.formatSnmp, snmp),
+        text("Mnemonic", rt.mnemonic),
+    };
+
+    GridSpec write = gridSpec("Modbus_Write", kMsgModbusRowError);
+    const GridTexts& wt = kWriteTexts;
+    write.columns = {
+        enableColumn(wt.enable),
+        text("Slave_ID", wt.slaveId),
+        list("Type", wt.type, ChoiceList::texts({"Coil Status", "Holding Register"})),
+        text("Address", wt.address),
+        text("NPoint", wt.nPoint),
+        text("PollTime", wt.pollTime),
+        checkBox("OnChange", wt.onChange, std::nullopt),
+        text("MaxError", wt.maxError),
+        list("Position", wt.position, ChoiceList::numbers(1024)),
+        list("Bit", wt.bit, bits),
+        checkBox("Swap", wt.swap, "N"),
+        checkBox("Swap_Word", wt.swapWord, "N"),
+        formatSnmpColumn(wt.formatSnmp, snmp),
+        checkBox("Force_F16", wt.forceF16, "N"),
+        text("Mnemonic", wt.mnemonic),
+    };
+
+    return TableFileSpec{"EtherNetIP_to_Modbus", versionOf(variant), kMsgModbusDeleteRow, {read, write}};
+}
+
+std::optional<Fault> checkModbusMasterTable(const GridTable& table, const Variant& variant,
+                                            const ModbusMasterLimits& limits) {
+    const bool formatRequired = modbusMasterHasFormatSnmp(variant) && limits.selectTypeMap == 0;
+    const Grid& read = table.grid(kModbusReadGrid);
+    if (auto fault = checkGridRows(
+            read, [&](int row) { return checkRow(read, row, kReadRules, limits.nByteIn, formatRequired); }))
+        return fault;
+    const Grid& write = table.grid(kModbusWriteGrid);
+    return checkGridRows(write,
+                         [&](int row) { return checkRow(write, row, kWriteRules, limits.nByteOut, formatRequired); });
+}
+
+ModbusMasterAccess::ModbusMasterAccess(const Variant& variant)
+    : variant_(variant), table_(modbusMasterTableSpec(variant)) {
+    applyLimits(limits_);
+}
+
+void ModbusMasterAccess::applyLimits(const ModbusMasterLimits& limits) {
+    limits_ = limits;
+    table_.grid(kModbusReadGrid).setChoices(modbus_read::Position, ChoiceList::numbers(limits.nByteIn));
+    table_.grid(kModbusWriteGrid).setChoices(modbus_write::Position, ChoiceList::numbers(limits.nByteOut));
+}
+
+TableLoad ModbusMasterAccess::show(const std::filesystem::path& parGen, const std::filesystem::path& file) {
+    return show(modbusMasterLimits(variant_, parGen), file);
+}
+
+TableLoad ModbusMasterAccess::show(const ModbusMasterLimits& limits, const std::filesystem::path& file) {
+    applyLimits(limits);
+    return table_.load(file);
+}
+
+bool ModbusMasterAccess::formatSnmpShown() const {
+    return modbusMasterHasFormatSnmp(variant_) && limits_.selectTypeMap != 1;
+}
+
+int ModbusMasterAccess::windowWidth() const {
+    if (!modbusMasterHasFormatSnmp(variant_)) return 1020;
+    return formatSnmpShown() ? 1132 : 992;
+}
+
+} // namespace mosaicor

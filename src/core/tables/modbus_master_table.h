@@ -1,0 +1,116 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+#include "core/common/fault.h"
+#include "core/tables/grid_table.h"
+#include "core/variant/variant.h"
+
+namespace mosaicor {
+
+// Columns of the Modbus Read grid.
+namespace modbus_read {
+enum Column : int {
+    Enable,
+    SlaveId,
+    Type,
+    Address,
+    NPoint,
+    PollTime,
+    MaxError,
+    Position,
+    Bit,
+    Swap,
+    SwapWord,
+    FormatSnmp,
+    Mnemonic,
+    kCount
+};
+}
+// Columns of the Modbus Write grid.
+namespace modbus_write {
+enum Column : int {
+    Enable,
+    SlaveId,
+    Type,
+    Address,
+    NPoint,
+    PollTime,
+    OnChange,
+    MaxError,
+    Position,
+    Bit,
+    Swap,
+    SwapWord,
+    FormatSnmp,
+    ForceF16,
+    Mnemonic,
+    kCount
+};
+}
+
+inline constexpr int kModbusReadGrid = 0;
+inline constexpr int kModbusWriteGrid = 1;
+inline constexpr int kModbusMasterRows = 512;
+
+// What the communication parameters decide for the table at every show.
+struct ModbusMasterLimits {
+    std::int32_t nByteIn = 1024;    // bytes the read rows fill
+    std::int32_t nByteOut = 1024;   // bytes the write rows take their data from
+    std::int32_t selectTypeMap = 0; // 1: SNMP dynamic map, Format SNMP columns hidden and unchecked
+
+    friend bool operator==(const ModbusMasterLimits&, const ModbusMasterLimits&) = default;
+};
+
+// The variants that poll Modbus slaves over their serial line.
+bool hasModbusMasterTable(const Variant& variant);
+// Variants whose rows carry a Format SNMP (stored in the file only for them).
+bool modbusMasterHasFormatSnmp(const Variant& variant);
+
+TableFileSpec modbusMasterTableSpec(const Variant& variant);
+
+// Area sizes and map type from the project's ParGen.xml (which may not exist).
+ModbusMasterLimits modbusMasterLimits(const Variant& variant, const std::filesystem::path& parGen);
+
+// Both grids, read first, stopping at the first fault.
+std::optional<Fault> checkModbusMasterTable(const GridTable& table, const Variant& variant,
+                                            const ModbusMasterLimits& limits);
+
+// The model of the Set Access window: ModbusM_SetAccess.xml with the project's limits.
+class ModbusMasterAccess {
+public:
+    explicit ModbusMasterAccess(const Variant& variant);
+
+    // Show: limits from ParGen.xml, both grids reset, Position lists sized by the areas,
+    // then the file loaded if it exists, copy flags cleared.
+    TableLoad show(const std::filesystem::path& parGen, const std::filesystem::path& file);
+    // The same with limits already known (tests, benchmarks).
+    TableLoad show(const ModbusMasterLimits& limits, const std::filesystem::path& file);
+
+    const Variant& variant() const { return variant_; }
+    const ModbusMasterLimits& limits() const { return limits_; }
+    GridTable& table() { return table_; }
+    const GridTable& table() const { return table_; }
+
+    // Hide_Columns: whether the two Format SNMP columns are shown, and the window width.
+    bool formatSnmpShown() const;
+    int windowWidth() const;
+
+    std::optional<Fault> check() const { return checkModbusMasterTable(table_, variant_, limits_); }
+    SaveResult save(const std::filesystem::path& file) const { return table_.save(file); }
+
+private:
+    void applyLimits(const ModbusMasterLimits& limits);
+
+    Variant variant_;
+    ModbusMasterLimits limits_;
+    GridTable table_;
+};
+
+// Message entries of the window.
+inline constexpr int kMsgModbusRowError = 276;
+inline constexpr int kMsgModbusDeleteRow = 295;
+
+} // namespace mosaicor
