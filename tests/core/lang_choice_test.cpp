@@ -17,7 +17,7 @@ protected:
     }
     std::vector<std::string> labels(const LanguageChoice& choice) const {
         std::vector<std::string> shown;
-        for (const LanguageSlot& slot : choice.slots()) shown.push_back(slot.language);
+        for (const LanguageSlot& slot : choice.visibleSlots()) shown.push_back(slot.language);
         return shown;
     }
     TempDir home;
@@ -29,7 +29,7 @@ protected:
 
 TEST_F(LanguageChoiceTest, EmptyDirectoryShowsNoSlotOnPageOneOfZero) {
     const LanguageChoice choice(dir, "English");
-    EXPECT_TRUE(choice.slots().empty());
+    EXPECT_TRUE(choice.visibleSlots().empty());
     EXPECT_EQ(choice.pageCount(), 0);
     EXPECT_EQ(choice.pageLabel(texts), "Page 1 / 0");
     EXPECT_FALSE(choice.previousVisible());
@@ -92,7 +92,7 @@ TEST_F(LanguageChoiceTest, PicturePrefersOwnFlagThenDefault) {
 
     writeFile(dir / "DefaultFlag.bmp", "");
     const LanguageChoice choice(dir, "English");
-    const auto slots = choice.slots();
+    const auto slots = choice.visibleSlots();
     ASSERT_EQ(slots.size(), 2u);
     EXPECT_EQ(slots[0].picture, dir / "DefaultFlag.bmp");
     EXPECT_EQ(slots[1].picture, dir / "Italiano.bmp");

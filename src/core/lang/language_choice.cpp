@@ -79,7 +79,7 @@ const std::string* LanguageChoice::languageOfSlot(int slot) const {
     return at < languages_.size() ? &languages_[at] : nullptr;
 }
 
-std::vector<LanguageSlot> LanguageChoice::slots() const {
+std::vector<LanguageSlot> LanguageChoice::visibleSlots() const {
     std::vector<LanguageSlot> shown;
     for (int slot = 0; slot < kSlotsPerPage; ++slot)
         if (const std::string* language = languageOfSlot(slot))

@@ -51,7 +51,7 @@ public:
     void next();
 
     // The visible slots of the page, in slot order; the rest of the six are hidden.
-    std::vector<LanguageSlot> slots() const;
+    std::vector<LanguageSlot> visibleSlots() const;
 
     // "Page " + page + " / " + count
     std::string pageLabel(const LanguageTable& texts) const;
