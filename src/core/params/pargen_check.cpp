@@ -1,0 +1,331 @@
+#include "core/params/pargen_check.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <initializer_list>
+#include <limits>
+
+#include <pugixml.hpp>
+
+#include "core/common/numbers.h"
+#include "core/params/pargen_layout.h"
+#include "core/shell/shell.h"
+
+namespace mosaicor {
+namespace {
+
+namespace fs = std::filesystem;
+
+int childElements(pugi::xml_node node) {
+    int count = 0;
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
+        if (child.type() == pugi::node_element) ++count;
+    return count;
+}
+
+// Rows of one section of a table file; 0 when the file is missing or unreadable.
+int sectionRows(const fs::path& file, const char* section) {
+    std::error_code error;
+    if (file.empty() || !fs::exists(file, error)) return 0;
+    pugi::xml_document document;
+    if (!document.load_file(file.c_str())) return 0;
+    return childElements(document.document_element().child(section));
+}
+
+int attributeNumber(pugi::xml_node node, const char* name) {
+    const pugi::xml_attribute attribute = node.attribute(name);
+    return attribute ? numericCell(attribute.value()) : 0;
+}
+
+bool attributeIs(pugi::xml_node node, const char* name, std::string_view text) {
+    return std::string_view(node.attribute(name).value()) == text;
+}
+
+int variableSize(pugi::xml_node variable) {
+    switch (attributeNumber(variable, "Dim")) {
+    case 0:
+        return 1;
+    case 2:
+    case 6:
+        return 4;
+    case 3:
+        return 8;
+    case 4:
+        return 3;
+    case 5:
+        return 6;
+    case 7:
+        return std::max(0, attributeNumber(variable, "Length"));
+    default:
+        return 2;
+    }
+}
+
+using Check = std::optional<Fault>;
+
+Check fail(int entry, std::string appended = {}) { return Fault::message(entry, std::move(appended)); }
+
+int number(const std::string& text) { return numericCell(text); }
+
+bool inRange(const std::string& text, std::int64_t low, std::int64_t high) {
+    const int value = number(text);
+    return value >= low && value <= high;
+}
+
+// A range whose upper end depends on another field; the message carries the bound.
+Check upTo(const std::string& text, int bound, int entry) {
+    return inRange(text, 0, bound) ? Check{} : fail(entry, std::to_string(bound));
+}
+
+Check range(const std::string& text, std::int64_t low, std::int64_t high, int entry) {
+    return inRange(text, low, high) ? Check{} : fail(entry);
+}
+
+// IP octets, mask octets, then the gateway octets when its box is set; the mask and
+// gateway messages follow the IP ones four entries apart.
+Check addressFault(const AddressFields& address, int firstEntry) {
+    for (int i = 0; i < 4; ++i)
+        if (!inRange(address.ip[i], 0, 255)) return fail(firstEntry + i);
+    for (int i = 0; i < 4; ++i)
+        if (!inRange(address.mask[i], 0, 255)) return fail(firstEntry + 4 + i);
+    if (address.gatewayEnabled)
+        for (int i = 0; i < 4; ++i)
+            if (!inRange(address.gateway[i], 0, 255)) return fail(firstEntry + 8 + i);
+    return {};
+}
+
+bool portAllowed(const std::string& text, std::int64_t low, std::initializer_list<int> excluded) {
+    const int port = number(text);
+    return port >= low && port <= 65535 && std::find(excluded.begin(), excluded.end(), port) == excluded.end();
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
+    return text;
+}
+
+constexpr int kVersion3 = 2;
+constexpr int kAuthNoPriv = 1;
+constexpr int kAuthPriv = 2;
+
+Check authorityFault(const SnmpV3Fields& snmp) {
+    if (snmp.securityLevel != kAuthNoPriv && snmp.securityLevel != kAuthPriv) return {};
+    return trimmed(snmp.authority).size() >= 8 ? Check{} : fail(1836);
+}
+
+Check privacyFault(const SnmpV3Fields& snmp, bool hexInForce) {
+    if (snmp.securityLevel != kAuthPriv) return {};
+    const std::string_view password = trimmed(snmp.privacy);
+    if (!hexInForce) return password.size() <= 16 ? Check{} : fail(1803);
+    if (password.size() % 2 != 0) return fail(1801);
+    const bool allHex = std::all_of(password.begin(), password.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+    });
+    return allHex ? Check{} : fail(1802);
+}
+
+Check portFault(const ParGen& p, Variant v) {
+    if (v.is({0, 4, 8, 24, 25, 27, 2004}))
+        return portAllowed(p.port, 1, {5000, 10000, 10001, 34962, 34963, 34964}) ? Check{} : fail(164);
+    if (v.is({15, 34})) return portAllowed(p.port, 1, {5000, 10000, 10001, 34962, 34963, 34964}) ? Check{} : fail(877);
+    if (v.isSnmpAgent()) return {};
+    return number(p.port) == 34964 ? Check{} : fail(165);
+}
+
+Check firstOf(std::initializer_list<Check> checks) {
+    for (const Check& check : checks)
+        if (check) return check;
+    return {};
+}
+
+// The variant's own fields. Each block runs its checks in order; the lambdas keep checks
+// that read a bound from an earlier field from running before that field has passed.
+Check variantFault(const ParGen& p, Variant v, const PollCounts& polls) {
+    const int in = number(p.bytesIn);
+    const int out = number(p.bytesOut);
+    const int c = v.code();
+    const auto ethernetBytes = [&](int high) {
+        return firstOf({range(p.bytesIn, 1, high, 166), range(p.bytesOut, 1, high, 167)});
+    };
+
+    if (v.is({0, 27, 1})) {
+        if (auto f = ethernetBytes(1439)) return f;
+        if (p.diagnostic)
+            if (auto f = upTo(p.diagnosticAddress, out - 8, 712)) return f;
+        if (c == 0 && p.polls)
+            if (auto f = upTo(p.pollsAddress, out - polls.can, 1839)) return f;
+        if (c == 1) return range(p.deviceNetMaster.id, 0, 63, 168);
+        return {};
+    }
+    if (c == 2)
+        return firstOf({range(p.deviceNetSlave.id, 0, 63, 169), range(p.deviceNetSlave.bytesIn, 0, 455, 170),
+                        range(p.deviceNetSlave.bytesOut, 0, 455, 171)});
+    if (v.is({3, 23}))
+        return firstOf({range(p.profibusSlave.id, 1, 125, 172), range(p.profibusSlave.bytesIn, 0, 244, 173),
+                        range(p.profibusSlave.bytesOut, 0, 244, 174)});
+    if (v.is({4, 18, 25, 30, 1018})) {
+        const auto& m = p.modbusMaster;
+        constexpr int kRs232 = 0, kBaud500000 = 9, kBaud625000 = 10;
+        if (m.serial == kRs232 && (m.baud == kBaud500000 || m.baud == kBaud625000)) return fail(967);
+        if (auto f = firstOf({range(m.timeout, 0, 100000, 175), range(m.cyclicDelay, 0, 10000, 176)})) return f;
+        if (!v.is({4, 25})) return {};
+        if (auto f = ethernetBytes(1439)) return f;
+        if (p.diagnostic)
+            if (auto f = upTo(p.diagnosticAddress, out - 1, 712)) return f;
+        if (p.polls)
+            if (auto f = upTo(p.pollsAddress, in - polls.modbus, 958)) return f;
+        constexpr int kTwoStopBits = 1, kNoParity = 0;
+        if (m.stopBits == kTwoStopBits && m.parity != kNoParity) return fail(960);
+        return {};
+    }
+    if (v.is({5, 26})) {
+        if (p.modbusSlave.stopBits == 1 && p.modbusSlave.parity != 0) return fail(1830);
+        if (auto f = range(p.modbusSlave.id, 1, 247, 177)) return f;
+        return ethernetBytes(1439);
+    }
+    if (v.is({6, 14, 32})) {
+        if (auto f = firstOf({range(p.j1939.timeout, 0, 100000, 178), range(p.j1939.id, 0, 255, 998)})) return f;
+        if (p.j1939.notStandardCancel) return range(p.j1939.notStandardCancelValue, 0, 255, 999);
+        return {};
+    }
+    if (v.is({7, 28})) return range(p.nmea2000.timeout, 0, 100000, 179);
+    if (v.is({8, 24, 33})) {
+        const auto& co = p.canOpen;
+        if (auto f = ethernetBytes(1439)) return f;
+        if (c == 8 && p.diagnostic)
+            if (auto f = upTo(p.diagnosticAddress, out - 8, 712)) return f;
+        if (c == 8 && p.canOpenCmd)
+            if (auto f = upTo(p.canOpenCmdIndex, out - 14, 976)) return f;
+        if (auto f = range(co.id, 1, 127, 180)) return f;
+        if (co.networkStart)
+            if (auto f = range(co.delay, 0, 255, 181)) return f;
+        if (auto f = range(co.sdoTimeout, 0, 100000, 182)) return f;
+        if (co.syncEnable)
+            if (auto f = range(co.syncTime, 1, 4000000, 905)) return f;
+        if (co.triggeredSdo) {
+            if (in < 10) return fail(993);
+            if (auto f = upTo(co.triggeredSdoInput, in - 10, 994)) return f;
+            if (out < 5) return fail(995);
+            if (auto f = upTo(co.triggeredSdoOutput, out - 5, 996)) return f;
+        }
+        if (auto f = range(co.heartbeatTime, 10, 30000, 1832)) return f;
+        if (c != 33 && co.idBaudFromProfinet) return upTo(co.idBaudAddress, in - 2, 1848);
+        return {};
+    }
+    if (c == 9) {
+        if (auto f = firstOf({range(p.bytesIn, 1, 500, 183), range(p.bytesOut, 1, 500, 184)})) return f;
+        constexpr int kSevenBits = 1, kNoParity = 0;
+        return p.serial.dataBits == kSevenBits && p.serial.parity == kNoParity ? fail(1834) : Check{};
+    }
+    if (v.is({10, 21})) {
+        if (c == 10)
+            if (auto f = range(p.bytesOut, 1, 1439, 167)) return f;
+        return firstOf({range(p.mbus.cyclicDelay, 0, 864000, 185), range(p.mbus.nodeStateValue, 0, 255, 186)});
+    }
+    if (v.is({11, 19})) {
+        if (auto f = firstOf({range(p.modbusTcpMaster.timeout, 0, 100000, 651),
+                              range(p.modbusTcpMaster.cyclicDelay, 0, 10000, 652)}))
+            return f;
+        if (c == 11)
+            if (auto f = ethernetBytes(1439)) return f;
+        return addressFault(p.modbusTcpMaster.address, 719);
+    }
+    if (v.is({12, 17})) {
+        const int port = number(p.modbusTcpSlave.port);
+        if (port < 0 || port > 65535 || port == 10000 || port == number(p.port)) return fail(653);
+        if (c == 12)
+            if (auto f = ethernetBytes(1439)) return f;
+        return addressFault(p.modbusTcpSlave.address, 731);
+    }
+    if (v.is({13, 35})) {
+        if (c == 13)
+            if (auto f = firstOf({range(p.bytesIn, 1, 496, 885), range(p.bytesOut, 1, 496, 886)})) return f;
+        if (auto f = addressFault(p.etherNetIp.address, 887)) return f;
+        if (c == 35)
+            return firstOf({range(p.etherNetIp.bytesIn, 0, 500, 1842), range(p.etherNetIp.bytesOut, 0, 496, 1843)});
+        return {};
+    }
+    if (c == 16) return range(p.modbusSlave.id, 1, 247, 177);
+    if (c == 20) {
+        if (auto f = firstOf({range(p.bytesIn, 1, 1023, 922), range(p.bytesOut, 1, 1023, 923)})) return f;
+        if (auto f = addressFault(p.snmpAgent.address, 924)) return f;
+        if (p.snmp.version != kVersion3) return {};
+        // The authority rule of the other SNMP agents holds here too.
+        if (auto f = authorityFault(p.snmp)) return f;
+        return privacyFault(p.snmp, false);
+    }
+    if (v.is({22, 29})) return range(p.dmx.channels, 1, 512, 939);
+    if (c == 31) {
+        if (auto f = ethernetBytes(1439)) return f;
+        if (auto f = addressFault(p.ethernet2.address, 1811)) return f;
+        const std::initializer_list<int> reserved = {5000, 36962, 36963, 36964, 49154, 49155};
+        if (!portAllowed(p.ethernet2.tcpPort, 0, reserved)) return fail(1823);
+        if (!portAllowed(p.ethernet2.udpPort, 0, reserved)) return fail(1824);
+    }
+    return {};
+}
+
+} // namespace
+
+int modbusPollCount(const fs::path& setAccessFile) {
+    std::error_code error;
+    if (setAccessFile.empty() || !fs::exists(setAccessFile, error)) return 0;
+    return (sectionRows(setAccessFile, "Modbus_Read") + sectionRows(setAccessFile, "Modbus_Write") + 7) / 8;
+}
+
+int canPollCount(const fs::path& recFramesFile, const fs::path& sendFramesFile) {
+    return (sectionRows(recFramesFile, "Receive_Frames") + sectionRows(sendFramesFile, "Send_Frames") + 7) / 8;
+}
+
+PollCounts countPolls(const Shell& shell) {
+    PollCounts counts;
+    const Variant v = shell.variant();
+    // Variant 25 counts its polls like 4 and 2004, so its polls address stays inside the area.
+    if (v.is({4, 25, 2004})) counts.modbus = modbusPollCount(shell.projectFile(ProjectFile::ModbusMSetAccess));
+    if (v.is({0}))
+        counts.can =
+            canPollCount(shell.projectFile(ProjectFile::CanRecFrames), shell.projectFile(ProjectFile::CanSendFrames));
+    return counts;
+}
+
+int mbusAutoByteCount(const fs::path& mbusFile) {
+    std::error_code error;
+    if (mbusFile.empty() || !fs::exists(mbusFile, error)) return 1;
+    pugi::xml_document document;
+    if (!document.load_file(mbusFile.c_str())) return 1;
+    std::int64_t total = 0;
+    for (pugi::xml_node meter : document.document_element().children()) {
+        if (meter.type() != pugi::node_element || attributeIs(meter, "Enable_Node", "0")) continue;
+        if (attributeNumber(meter, "Node_State") == 1) total += 1;
+        if (attributeNumber(meter, "Ident_Num") == 1) total += 4;
+        const bool byPosition = attributeNumber(meter, "Var_List_Type") != 0;
+        for (pugi::xml_node variable : meter.children()) {
+            if (variable.type() != pugi::node_element || !attributeIs(variable, "Enable", "1")) continue;
+            const bool timePoint = attributeIs(variable, "TP_Mod_Regs", "1");
+            if (byPosition)
+                total += timePoint ? 5 : variableSize(variable);
+            else
+                total += timePoint && attributeNumber(variable, "Type") == 20 ? 5 : variableSize(variable);
+            if (attributeIs(variable, "Scale", "1")) total += 1;
+        }
+        total = std::min<std::int64_t>(total, std::numeric_limits<int>::max());
+    }
+    return total == 0 ? 1 : static_cast<int>(total);
+}
+
+std::optional<Fault> Controllo_Dati(const ParGen& model, Variant variant, const PollCounts& polls) {
+    const bool agent = variant.isSnmpAgent();
+    if (auto f = addressFault(model.ethernet, agent ? 865 : 152)) return f;
+    if (agent && model.snmp.version == kVersion3) {
+        if (auto f = authorityFault(model.snmp)) return f;
+        if (auto f = privacyFault(model.snmp, arrangeParGen(variant, model).snmp.hex && model.snmp.privacyHex))
+            return f;
+    }
+    if (auto f = portFault(model, variant)) return f;
+    // 2004 shows only the address fields and the station name; its hidden values are kept as loaded.
+    if (variant.is({2004})) return {};
+    return variantFault(model, variant, polls);
+}
+
+} // namespace mosaicor
