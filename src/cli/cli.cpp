@@ -4,6 +4,7 @@
 #include <ostream>
 #include <span>
 
+#include "cli/device_cmd.h"
 #include "core/lang/language_file.h"
 #include "core/lang/language_table.h"
 #include "core/shell/shell.h"
@@ -118,11 +119,17 @@ int runProjects(Context& c) {
     return 0;
 }
 
+int runDevice(Context& c) { return runDeviceCommand(c.shell, c.texts, c.args, c.out, c.err); }
+
 constexpr Command kCommands[] = {
     {"info", "info", "Print the build's variant: codes, title, version, steps and project files.", runInfo},
     {"new", "new NAME", "Create the configuration NAME below PROJECTS and make it the active one.", runNew},
     {"open", "open NAME", "Make the existing configuration NAME the active one.", runOpen},
     {"projects", "projects", "List the configurations below PROJECTS.", runProjects},
+    {"device", kDeviceUsage,
+     "Talk to a converter: read or write the enable state of its Modbus polls, read their error "
+     "counters, read or write its transparent mode.",
+     runDevice},
 };
 
 void printHelp(std::ostream& out) {

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/common/address.h"
+
+namespace mosaicor {
+
+struct UdpEndpoint {
+    Ipv4Bytes address{};
+    std::uint16_t port = 0;
+    friend bool operator==(const UdpEndpoint&, const UdpEndpoint&) = default;
+};
+
+// "a.b.c.d:port", for logs and messages.
+std::string endpointText(const UdpEndpoint& endpoint);
+
+struct UdpSendResult {
+    bool ok = true;
+    std::string message; // the system's report when the send failed
+    explicit operator bool() const { return ok; }
+};
+
+struct UdpReceived {
+    enum class Status { Received, TimedOut, Failed };
+    Status status = Status::TimedOut;
+    UdpEndpoint from;
+    std::vector<std::uint8_t> bytes; // the whole datagram
+    std::string message;             // the system's report when receiving failed
+};
+
+// One bound datagram socket. Tests substitute a scripted one.
+class UdpTransport {
+public:
+    virtual ~UdpTransport() = default;
+    virtual std::uint16_t localPort() const = 0;
+    virtual UdpSendResult send(const UdpEndpoint& to, std::span<const std::uint8_t> bytes) = 0;
+    // Waits at most `timeout` for one datagram. A signal arriving while waiting ends the
+    // wait as a time-out, so loops can look at their stop flag.
+    virtual UdpReceived receive(std::chrono::milliseconds timeout) = 0;
+};
+
+struct UdpBindRequest {
+    Ipv4Bytes address{}; // 0.0.0.0: every interface
+    std::uint16_t port = 0;
+    bool anyPortWhenBusy = false; // take a free port when `port` is in use
+};
+
+struct UdpOpenResult {
+    std::unique_ptr<UdpTransport> socket; // null when the socket could not be made or bound
+    std::string message;
+};
+
+// A POSIX UDP socket bound as requested.
+UdpOpenResult openUdpSocket(const UdpBindRequest& request);
+
+inline bool isLoopback(const Ipv4Bytes& address) { return address[0] == 127; }
+
+} // namespace mosaicor
