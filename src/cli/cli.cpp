@@ -4,6 +4,7 @@
 #include <ostream>
 #include <span>
 
+#include "cli/check_cmd.h"
 #include "cli/device_cmd.h"
 #include "core/lang/language_file.h"
 #include "core/lang/language_table.h"
@@ -121,11 +122,17 @@ int runProjects(Context& c) {
 
 int runDevice(Context& c) { return runDeviceCommand(c.shell, c.texts, c.args, c.out, c.err); }
 
+int runCheckCommand(Context& c) {
+    if (!c.args.empty()) return c.usage("check");
+    return runCheck(c.shell, c.texts, c.out, c.err);
+}
+
 constexpr Command kCommands[] = {
     {"info", "info", "Print the build's variant: codes, title, version, steps and project files.", runInfo},
     {"new", "new NAME", "Create the configuration NAME below PROJECTS and make it the active one.", runNew},
     {"open", "open NAME", "Make the existing configuration NAME the active one.", runOpen},
     {"projects", "projects", "List the configurations below PROJECTS.", runProjects},
+    {"check", "check", "Check every table file of the open configuration as its window's OK would.", runCheckCommand},
     {"device", kDeviceUsage,
      "Talk to a converter: read or write the enable state of its Modbus polls, read their error "
      "counters, read or write its transparent mode.",

@@ -1,0 +1,70 @@
+#include "cli/check_cmd.h"
+
+#include <functional>
+#include <optional>
+#include <ostream>
+
+#include "core/lang/language_table.h"
+#include "core/shell/shell.h"
+#include "core/tables/modbus_master_table.h"
+
+namespace mosaicor {
+namespace {
+
+// What checking one project file found.
+struct FileCheck {
+    TableLoad load;
+    std::optional<Fault> fault;
+};
+
+FileCheck checkModbusMaster(const Shell& shell) {
+    ModbusMasterAccess access(shell.variant());
+    FileCheck result;
+    result.load = access.show(shell.projectFile(ProjectFile::ParGen), shell.projectFile(ProjectFile::ModbusMSetAccess));
+    if (!result.load.failed()) result.fault = access.check();
+    return result;
+}
+
+struct FileChecker {
+    ProjectFile file;
+    std::function<FileCheck(const Shell&)> check;
+};
+
+// One row per table file whose check exists.
+const FileChecker kCheckers[] = {
+    {ProjectFile::ModbusMSetAccess, checkModbusMaster},
+};
+
+} // namespace
+
+int runCheck(Shell& shell, const LanguageTable& texts, std::ostream& out, std::ostream& err) {
+    if (!shell.projectOpen()) {
+        err << "Error! Project not Valid\n";
+        return 1;
+    }
+    int status = 0;
+    for (ProjectFile file : shell.variant().tableFiles()) {
+        for (const FileChecker& checker : kCheckers) {
+            if (checker.file != file) continue;
+            const FileCheck result = checker.check(shell);
+            out << projectFileName(file) << ": ";
+            if (result.load.failed()) {
+                out << result.load.message << '\n';
+                status = 1;
+                continue;
+            }
+            if (result.fault) {
+                out << renderFault(*result.fault, texts) << '\n';
+                status = 1;
+            } else {
+                out << (result.load.status == TableLoad::Status::Missing ? "OK (no file: empty table)" : "OK") << '\n';
+            }
+            if (const int leftOut = result.load.totalRowsLeftOut(); leftOut > 0)
+                out << projectFileName(file) << ": warning: " << leftOut
+                    << " rows beyond the table's rows were not loaded or checked; saving from the window drops them\n";
+        }
+    }
+    return status;
+}
+
+} // namespace mosaicor

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "cli/cli.h"
+#include "temp_dir.h"
+
+namespace mosaicor {
+namespace {
+
+class CheckCliTest : public ::testing::Test {
+protected:
+    struct Run {
+        int status;
+        std::string out;
+        std::string err;
+    };
+    Run run(std::vector<std::string> args, int code = 25) {
+        args.insert(args.begin(), {"--home", home.path().string()});
+        std::ostringstream out, err;
+        const int status = runCli(args, code, out, err);
+        return {status, out.str(), err.str()};
+    }
+    std::filesystem::path project() const { return home / "PROJECTS" / "P"; }
+    testing::TempDir home;
+};
+
+TEST_F(CheckCliTest, WithoutAnOpenProject) {
+    const Run r = run({"check"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Error! Project not Valid\n");
+    EXPECT_EQ(run({"check", "extra"}).status, 2);
+}
+
+TEST_F(CheckCliTest, PrintsTheWindowsMessageAndFails) {
+    ASSERT_EQ(run({"new", "P"}).status, 0);
+    Run r = run({"check"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "ModbusM_SetAccess.xml: OK (no file: empty table)\n");
+
+    testing::writeFile(project() / "ParGen.xml", "<Par_Gen><MODBUS_MASTER_NB_OUT>64</MODBUS_MASTER_NB_OUT></Par_Gen>");
+    const std::string row = "<row Enable=\"Y\" Slave_ID=\"1\" Type=\"Holding Register\" Address=\"0\" NPoint=\"1\" "
+                            "PollTime=\"1\" MaxError=\"0\" Position=\"POS\" Bit=\"\" Mnemonic=\"\"/>";
+    const auto table = [&](const std::string& position) {
+        std::string text = row;
+        text.replace(text.find("POS"), 3, position);
+        return "<EtherNetIP_to_Modbus><Modbus_Read>" + text + "</Modbus_Read></EtherNetIP_to_Modbus>";
+    };
+    testing::writeFile(project() / "ModbusM_SetAccess.xml", table("63"));
+    r = run({"check"});
+    EXPECT_EQ(r.out, "ModbusM_SetAccess.xml: Error row 1!! [Modbus Read] Too many bytes to save starting from "
+                     "the Position indicate\n");
+    EXPECT_EQ(r.status, 1);
+
+    testing::writeFile(project() / "ModbusM_SetAccess.xml", table("62"));
+    r = run({"check"});
+    EXPECT_EQ(r.out, "ModbusM_SetAccess.xml: OK\n");
+    EXPECT_EQ(r.status, 0);
+
+    testing::writeFile(project() / "ModbusM_SetAccess.xml", table("62").substr(0, 50));
+    r = run({"check"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.out.starts_with("ModbusM_SetAccess.xml: ")) << r.out;
+    EXPECT_NE(r.out.find("offset"), std::string::npos) << r.out;
+}
+
+TEST_F(CheckCliTest, WarnsAboutRowsBeyondTheGrid) {
+    ASSERT_EQ(run({"new", "P"}).status, 0);
+    std::string file = "<EtherNetIP_to_Modbus><Modbus_Read>";
+    for (int i = 0; i < 520; ++i) file += "<row Enable=\"N\" Slave_ID=\"1\"/>";
+    testing::writeFile(project() / "ModbusM_SetAccess.xml", file + "</Modbus_Read></EtherNetIP_to_Modbus>");
+    const Run r = run({"check"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "ModbusM_SetAccess.xml: OK\nModbusM_SetAccess.xml: warning: 8 rows beyond the table's rows were "
+                     "not loaded or checked; saving from the window drops them\n");
+}
+
+} // namespace
+} // namespace mosaicor
