@@ -1,0 +1,109 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace mosaicor {
+
+// Stores the low `width` bytes of value at offset, least significant byte first. Bytes that
+// would fall outside `bytes` are not written.
+void storeLittleEndian(std::span<std::uint8_t> bytes, std::size_t offset, std::uint64_t value, std::size_t width);
+std::uint64_t loadLittleEndian(std::span<const std::uint8_t> bytes, std::size_t offset, std::size_t width);
+
+// A text as the image holds it: one byte per character (the low eight bits of its code
+// point), from the start of the field, clipped to the field width. The rest of the field is
+// left as it is. UTF-8 that does not decode counts one character per byte.
+void storeText(std::span<std::uint8_t> bytes, std::size_t offset, std::size_t width, std::string_view text);
+
+// A fixed-size record addressed by byte offset: parameter blocks, table entries.
+template <std::size_t N>
+class ByteRecord {
+public:
+    static constexpr std::size_t kSize = N;
+
+    void clear() { bytes_.fill(0); }
+    void put8(std::size_t offset, std::uint32_t value) { storeLittleEndian(bytes_, offset, value, 1); }
+    void put16(std::size_t offset, std::uint32_t value) { storeLittleEndian(bytes_, offset, value, 2); }
+    void put32(std::size_t offset, std::uint32_t value) { storeLittleEndian(bytes_, offset, value, 4); }
+    void putText(std::size_t offset, std::size_t width, std::string_view text) {
+        storeText(bytes_, offset, width, text);
+    }
+    // Copies `count` bytes of `from` at the same offset (copies between blocks).
+    template <std::size_t M>
+    void copyFrom(const ByteRecord<M>& from, std::size_t fromOffset, std::size_t offset, std::size_t count) {
+        for (std::size_t i = 0; i < count && fromOffset + i < M && offset + i < N; ++i)
+            bytes_[offset + i] = from.bytes()[fromOffset + i];
+    }
+    std::uint32_t get8(std::size_t offset) const { return static_cast<std::uint32_t>(loadLittleEndian(bytes_, offset, 1)); }
+    std::uint32_t get16(std::size_t offset) const {
+        return static_cast<std::uint32_t>(loadLittleEndian(bytes_, offset, 2));
+    }
+    std::uint32_t get32(std::size_t offset) const {
+        return static_cast<std::uint32_t>(loadLittleEndian(bytes_, offset, 4));
+    }
+
+    std::span<const std::uint8_t, N> bytes() const { return bytes_; }
+    std::span<std::uint8_t, N> bytes() { return bytes_; }
+
+private:
+    std::array<std::uint8_t, N> bytes_{};
+};
+
+// One image buffer: a fixed capacity and a fill length. Section writers write through an
+// ImageWriter; a write that would pass the end writes nothing and marks the buffer
+// overflowed, so a layout that does not fit is a build failure, never a stray write.
+class ImageBuffer {
+public:
+    explicit ImageBuffer(std::size_t capacity) : bytes_(capacity, 0) {}
+
+    std::size_t capacity() const { return bytes_.size(); }
+    std::size_t length() const { return length_; }
+    // Before the first section of a build: fill length 0, and the bytes an earlier build laid
+    // out are zeroed so that nothing of it can reach a file.
+    void start();
+    void setLength(std::size_t length);
+
+    bool overflowed() const { return overflowEnd_ > 0; }
+    // The end position the refused write asked for.
+    std::size_t overflowEnd() const { return overflowEnd_; }
+
+    // The first `count` bytes (at most the capacity).
+    std::span<const std::uint8_t> head(std::size_t count) const;
+    std::span<const std::uint8_t> filled() const { return head(length_); }
+
+private:
+    friend class ImageWriter;
+    bool reserve(std::size_t position, std::size_t count);
+
+    std::vector<std::uint8_t> bytes_;
+    std::size_t length_ = 0;
+    std::size_t used_ = 0; // highest end written since the last start
+    std::size_t overflowEnd_ = 0;
+};
+
+// The little-endian writer of the section writers: it moves on from a start position and
+// cannot write past the end of its buffer.
+class ImageWriter {
+public:
+    ImageWriter(ImageBuffer& buffer, std::size_t position) : buffer_(buffer), position_(position) {}
+
+    void put8(std::uint32_t value) { putNumber(value, 1); }
+    void put16(std::uint32_t value) { putNumber(value, 2); }
+    void put32(std::uint32_t value) { putNumber(value, 4); }
+    void putBytes(std::span<const std::uint8_t> bytes);
+    void putZeros(std::size_t count);
+
+    std::size_t position() const { return position_; }
+
+private:
+    void putNumber(std::uint64_t value, std::size_t width);
+
+    ImageBuffer& buffer_;
+    std::size_t position_;
+};
+
+} // namespace mosaicor

@@ -1,0 +1,293 @@
+#include "core/image/modbus_master.h"
+
+#include "core/common/snmp_codes.h"
+#include "core/image/snmp_sections.h"
+#include "core/tables/grid.h"
+
+namespace mosaicor {
+namespace {
+
+constexpr std::string_view kAccessFile = "ModbusM_SetAccess.xml";
+constexpr std::string_view kDefaultStationName = "devicename1";
+
+// 18, 30 and 1018: the converter's other side is an SNMP agent.
+bool isSnmpSide(const Variant& v) { return v.is({18, 30, 1018}); }
+// 4, 2004, 18 and 1018 also write Aux_Param_Block and bank2.bin.
+bool hasSecondProcessor(const Variant& v) { return v.is({4, 2004, 18, 1018}); }
+
+std::uint32_t word(std::int32_t value) { return static_cast<std::uint32_t>(value); }
+
+// "PROFINET_DIAGNOSTIC_ADDRESS" and "PROFINET_MODBUS_POLLS_ADDRESS": the address + 1 when the
+// switch is on (an address that is not an integer counts as 0, a missing one gives 0), else 0.
+std::uint32_t addressPlusOne(const ParameterTexts& texts, std::string_view enable, std::string_view address) {
+    if (!texts.switchOn(enable) || !texts.text(address)) return 0;
+    return word(texts.number(address, 0)) + 1u;
+}
+
+void readAddressBlock(const ParameterTexts& texts, ImageRecords& records) {
+    constexpr std::int32_t kIp[] = {192, 168, 0, 5};
+    constexpr std::int32_t kMask[] = {255, 255, 255, 0};
+    constexpr std::int32_t kGateway[] = {192, 168, 0, 1};
+    const bool gateway = texts.switchOn("PROFINET_EN_GAT");
+    for (int i = 0; i < 4; ++i) {
+        const std::string n = std::to_string(i + 1);
+        const auto at = static_cast<std::size_t>(i);
+        records.param.put8(40 + at, word(texts.number("PROFINET_IP" + n, kIp[i])));
+        records.param.put8(44 + at, word(texts.number("PROFINET_SM" + n, kMask[i])));
+        records.param.put8(48 + at, gateway ? word(texts.number("PROFINET_GAT" + n, kGateway[i])) : 255u);
+    }
+    records.aux.copyFrom(records.param, 40, 40, 12);
+}
+
+// The port of the PROFINET side: the ports the PROFINET stack and the tunnel use are moved
+// to 10001.
+std::uint32_t profinetPort(const ParameterTexts& texts) {
+    const std::uint32_t port = word(texts.number("PROFINET_PORT", 10001)) & 0xFFFFu;
+    if (port == 34962 || port == 34963 || port == 34964 || port == 10000) return 10001;
+    return port;
+}
+
+struct EntryPlace {
+    std::string_view section;
+    int row;
+};
+
+BuildFailure tooManyEntries(std::size_t count, std::size_t limit) {
+    BuildFailure failure;
+    failure.kind = BuildFailure::Kind::TooManyRows;
+    failure.file = kAccessFile;
+    failure.count = count;
+    failure.limit = limit;
+    return failure;
+}
+
+BuildFailure missingSection(std::string_view section) {
+    BuildFailure failure;
+    failure.kind = BuildFailure::Kind::MissingSection;
+    failure.file = kAccessFile;
+    failure.section = section;
+    return failure;
+}
+
+bool isBitFunction(std::uint32_t function) { return function == 1 || function == 2 || function == 5 || function == 15; }
+
+// The fields of a read or write row, in the order they are read (the first fault wins).
+std::optional<BuildFailure> fillEntry(const Variant& variant, std::int32_t snmpMapType, const TableRow& tableRow,
+                                      EntryPlace place, bool write, ModbusEntry& entry) {
+    RowReader row(tableRow, kAccessFile, place.section, place.row);
+    const std::int32_t slaveId = row.requiredNumber("Slave_ID");
+    const std::int32_t address = row.requiredNumber("Address");
+    const std::int32_t nPoint = row.requiredNumber("NPoint");
+    const std::string type = upperCase(trimBlanks(row.requiredText("Type")));
+    std::uint32_t function = 0;
+    if (write)
+        function = type == "COIL STATUS" ? (nPoint == 1 ? 5 : 15) : (nPoint == 1 ? 6 : 16);
+    else
+        function = type == "COIL STATUS" ? 1 : type == "INPUT STATUS" ? 2 : type == "HOLDING REGISTER" ? 3 : 4;
+    const std::int32_t pollTime = row.requiredNumber("PollTime");
+    const bool onChange = write && upperCase(trimBlanks(row.requiredText("OnChange"))) == "Y";
+    const std::int32_t maxError = row.requiredNumber("MaxError");
+    const std::int32_t position = row.requiredNumber("Position");
+    const bool bits = isBitFunction(function);
+    const std::int32_t bit = bits ? row.requiredNumber("Bit") : 0;
+    if (row.failure()) return row.failure();
+
+    entry.put16(0, word(position));
+    entry.put16(2, word(bit));
+    entry.put32(4, word(pollTime));
+    entry.put8(8, word(slaveId));
+    entry.put16(10, word(address));
+    entry.put16(12, word(nPoint));
+    entry.put32(24, word(maxError));
+    const std::int64_t byteCount = bits ? (std::int64_t{nPoint} + 7) / 8 : 2 * std::int64_t{nPoint};
+    entry.put8(30, static_cast<std::uint32_t>(byteCount & 0xFF));
+    std::uint32_t flags = onChange ? 0x01 : 0x00;
+    if (row.equals("Swap", "Y")) flags |= 0x04;
+    if (row.equals("Swap_Word", "Y")) flags |= 0x08;
+    entry.put8(31, flags);
+    if (variant.is({18}) && snmpMapType == 0)
+        entry.put8(28, word(snmpDataTypeCode(row.text("Format_SNMP").value_or(""))));
+    if (write && upperCase(row.text("Force_F16").value_or("")) == "Y") {
+        if (function == 5) function = 15;
+        if (function == 6) function = 16;
+    }
+    entry.put8(9, function);
+    return std::nullopt;
+}
+
+} // namespace
+
+bool buildsModbusMasterImage(const Variant& variant) { return variant.is({4, 18, 25, 30, 1018, 2004}); }
+
+std::uint32_t modbusMasterBitRate(std::int32_t index) {
+    constexpr std::uint32_t kRates[] = {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200, 230400, 500000, 625000};
+    if (index < 0 || static_cast<std::size_t>(index) >= std::size(kRates)) return 9600;
+    return kRates[index];
+}
+
+std::size_t modbusEntryLimit(const Variant& variant) {
+    // bank.bin of the SNMP variants: 24,576 bytes of SNMP tables and the 2048-byte block leave
+    // 256 entries in the 34,816 bytes the converter loads.
+    return isSnmpSide(variant) ? 256 : kModbusEntrySlots;
+}
+
+void readModbusMasterParameters(const Variant& variant, const ParameterTexts& texts, ImageRecords& records) {
+    ParamRecord& param = records.param;
+    BlockRecord& aux = records.aux;
+    const bool snmp = isSnmpSide(variant);
+
+    // Constants of the converter, set whether or not the file exists.
+    param.put16(58, 0);
+    param.put8(96, snmp ? 0 : 2);
+    param.put8(97, snmp ? 0 : 0x10);
+    param.put8(98, 0);
+    param.put8(99, 0);
+    param.put16(52, snmp ? 10000 : 5000);
+    if (!snmp || variant.is({18})) {
+        aux.copyFrom(param, 96, 96, 4);
+        aux.copyFrom(param, 52, 52, 2);
+    }
+    if (!texts.exists()) {
+        records.snmpMapType = 1;
+        return;
+    }
+
+    readAddressBlock(texts, records);
+    const std::uint32_t port = snmp ? 0 : profinetPort(texts);
+    param.put16(104, port);
+    aux.put16(104, port);
+
+    const std::string_view station = texts.text("PROFINET_NAME_STA").value_or(kDefaultStationName);
+    if (snmp) {
+        param.putText(440, 16, station);
+        aux.putText(1396, 16, station);
+    } else {
+        param.putText(680, 32, station);
+        aux.putText(1012, 32, station);
+    }
+
+    // The SNMP agent parameters; the PROFINET variants leave the flags word at 0.
+    aux.put32(1452, snmp ? readSnmpAgentParameters(texts, param, &aux) : 0);
+
+    const std::uint32_t rs232 = texts.text("MODBUS_MASTER_SERIAL") == "0" ? 1 : 0;
+    param.put8(97, rs232);
+    aux.put32(1520, rs232);
+
+    const std::uint32_t bitRate = modbusMasterBitRate(texts.number("MODBUS_MASTER_BAUDRATE", 7));
+    param.put32(12, bitRate);
+    param.put32(60, bitRate);
+    for (std::size_t offset : {400, 412, 416}) aux.put32(offset, bitRate);
+
+    const std::uint32_t parity = word(texts.number("MODBUS_MASTER_PARITY", 0));
+    param.put16(18, parity);
+    param.put16(66, parity);
+    for (std::size_t offset : {424, 427, 428}) aux.put8(offset, parity);
+
+    if (!snmp) {
+        std::uint32_t stopBits = word(texts.number("MODBUS_MASTER_STOPBITS", 0));
+        if (stopBits == 1) stopBits = 2;
+        param.put32(20, stopBits);
+        param.put32(68, stopBits);
+        for (std::size_t offset : {430, 433, 434}) aux.put8(offset, stopBits);
+    }
+
+    param.put32(32, word(texts.number("MODBUS_MASTER_TIMEOUT", 1000)));
+    param.put32(36, word(texts.number("MODBUS_MASTER_CYCLICDELAY", 100)));
+    aux.copyFrom(param, 32, 32, 8);
+
+    if (snmp) {
+        param.put32(116, 1024);
+        param.put32(120, 1024);
+        param.put32(300, 0);
+        param.put32(356, 2);
+        aux.put32(116, 1024);
+        aux.put32(120, 1024);
+        aux.put32(384, 0);
+        readSnmpContactLocation(texts, param, &aux);
+        records.snmpMapType = variant.is({18}) ? texts.number("SNMP_MapType", 0) : 1;
+        return;
+    }
+
+    param.put32(116, word(texts.number("MODBUS_MASTER_NB_IN", 512)));
+    param.put32(120, word(texts.number("MODBUS_MASTER_NB_OUT", 512)));
+    aux.copyFrom(param, 116, 116, 8);
+    if (texts.switchOn("MODBUS_MASTER_ENABLE_POLL")) {
+        param.put16(58, param.get16(58) | 0x0008);
+        aux.put8(97, aux.get8(97) | 0x80);
+    }
+    if (texts.switchOn("MODBUS_MASTER_CLEAR_DATA")) {
+        param.put16(58, param.get16(58) | 0x0400);
+        aux.put32(1520, aux.get32(1520) | 0x20);
+    }
+    if (texts.switchOn("MODBUS_MASTER_ENABLE_MODE")) {
+        param.put8(98, param.get8(98) | 0x40);
+        aux.put8(98, aux.get8(98) | 0x40);
+    }
+    param.put32(300, addressPlusOne(texts, "PROFINET_ENABLE_DIAGNOSTIC", "PROFINET_DIAGNOSTIC_ADDRESS"));
+    aux.put32(384, param.get32(300));
+    param.put32(436, addressPlusOne(texts, "PROFINET_ENABLE_MODBUS_POLLS", "PROFINET_MODBUS_POLLS_ADDRESS"));
+    aux.put32(1696, param.get32(436));
+}
+
+std::optional<BuildFailure> readModbusAccess(const Variant& variant, const TableData& table, ImageRecords& records) {
+    ModbusEntries& entries = records.modbus;
+    entries.count = 0;
+    const std::size_t limit = modbusEntryLimit(variant);
+    std::size_t enabled = 0;
+    if (table.exists()) {
+        for (const bool write : {false, true}) {
+            const std::string_view name = write ? kModbusWriteSection : kModbusReadSection;
+            const std::vector<TableRow>* rows = table.section(name);
+            if (!rows) return missingSection(name);
+            for (std::size_t i = 0; i < rows->size(); ++i) {
+                const TableRow& row = (*rows)[i];
+                if (row.attribute("Enable").value_or("Y") != "Y") continue;
+                // Rows beyond the limit are only counted, for the message.
+                if (enabled < limit) {
+                    const EntryPlace place{name, static_cast<int>(i + 1)};
+                    if (auto failure =
+                            fillEntry(variant, records.snmpMapType, row, place, write, entries.slots[enabled]))
+                        return failure;
+                }
+                ++enabled;
+            }
+        }
+    }
+    if (enabled > limit) return tooManyEntries(enabled, limit);
+    entries.count = enabled;
+    records.param.put32(72, static_cast<std::uint32_t>(enabled));
+    records.aux.put32(72, static_cast<std::uint32_t>(enabled));
+    return std::nullopt;
+}
+
+std::size_t putModbusEntries(ImageBuffer& buffer, std::size_t position, const ModbusEntries& entries) {
+    ImageWriter writer(buffer, position);
+    for (std::size_t i = 0; i < entries.count && i < entries.slots.size(); ++i) writer.putBytes(entries.slots[i].bytes());
+    return writer.position();
+}
+
+std::optional<BuildFailure> buildModbusMasterRecords(const Variant& variant, const ParameterTexts& parGen,
+                                                     const TableData& access, const TableData& snmpTrap,
+                                                     ImageRecords& records) {
+    initParamRecord(records.param);
+    initAuxBlock(records.aux);
+    records.modbus.clear();
+    const bool snmp = isSnmpSide(variant);
+    if (snmp) records.snmp.clear();
+    records.snmpMapType = 0;
+    readModbusMasterParameters(variant, parGen, records);
+    if (auto failure = readModbusAccess(variant, access, records)) return failure;
+    if (snmp) {
+        if (records.snmpMapType == 1) {
+            if (auto failure = readSnmpMap(variant, snmpTrap, records)) return failure;
+        } else {
+            records.param.put32(416, 0);
+            records.param.put32(420, 0);
+        }
+    }
+    // Where the second processor finds the entries of bank2.bin: after the SNMP tables there.
+    if (hasSecondProcessor(variant)) records.aux.put32(196, snmp ? 0x86000 : 0x80000);
+    return std::nullopt;
+}
+
+} // namespace mosaicor

@@ -1,0 +1,215 @@
+#include "core/image/snmp_sections.h"
+
+#include <array>
+#include <tuple>
+
+#include "core/common/address.h"
+#include "core/common/snmp_codes.h"
+#include "core/tables/grid.h"
+
+namespace mosaicor {
+
+namespace {
+
+constexpr std::string_view kTrapFile = "SNMP_Trap.xml";
+
+// Variants whose rows carry a conversion code.
+bool readsConversion(const Variant& v) { return v.is({17, 18, 19, 21, 30, 33, 35, 1018}); }
+// Variants whose converter sends no trap on command.
+bool ignoresOnCommand(const Variant& v) { return v.is({20, 21, 35}); }
+// Variants whose Aux_Param_Block goes to a second processor that loads its own copy of the tables.
+bool hasAuxSnmpWords(const Variant& v) { return v.is({17, 18, 35, 1018}); }
+
+constexpr std::uint8_t kFlagOnChange = 0x01;
+constexpr std::uint8_t kFlagOnCommand = 0x02;
+constexpr std::uint8_t kFlagOnTimer = 0x04;
+constexpr std::uint8_t kFlagInt = 0x08;
+
+// The fields both tables share: position, bit, bit count, conversion, INT flag and texts.
+std::uint8_t fillCommon(const Variant& variant, const RowReader& row, SnmpEntry& entry) {
+    const bool isInt = upperCase(row.text("Type").value_or("")) == "INT";
+    entry.put16(0, static_cast<std::uint32_t>(row.number("Position", 0)));
+    entry.put16(2, static_cast<std::uint32_t>(row.number("Bit", 0)));
+    // Byte-sized values give their count in bytes; the converter counts bits.
+    const std::int64_t bits = std::int64_t{row.number("NumBits", 1)} * (isInt ? 1 : 8);
+    entry.put16(4, static_cast<std::uint32_t>(bits));
+    if (readsConversion(variant)) entry.put8(6, static_cast<std::uint32_t>(snmpConversionCode(row.text("Conversion").value_or(""))));
+    entry.putText(12, 16, row.text("Community_Name").value_or(""));
+    entry.putText(28, 16, row.text("Description").value_or(""));
+    return isInt ? kFlagInt : 0;
+}
+
+void fillReadEntry(const Variant& variant, const RowReader& row, SnmpEntry& entry) {
+    std::uint8_t flags = fillCommon(variant, row, entry);
+    if (row.equals("On_Change", "Y")) flags |= kFlagOnChange;
+    if (!ignoresOnCommand(variant) && row.equals("On_Command", "Y")) flags |= kFlagOnCommand;
+    if (row.equals("On_Timer", "Y")) flags |= kFlagOnTimer;
+    entry.put8(7, flags);
+    entry.put32(8, static_cast<std::uint32_t>(row.number("Time", 0)));
+    Ipv4Bytes address{0, 0, 0, 0};
+    // A part that is not a number from 0 to 255 is 0 in its byte; the error flag adds nothing.
+    (void)parseDottedAddress(row.text("IP_Address").value_or(""), address);
+    entry.put32(44, addressAsNumber(address));
+}
+
+void fillWriteEntry(const Variant& variant, const RowReader& row, SnmpEntry& entry) {
+    entry.put8(7, fillCommon(variant, row, entry));
+}
+
+// The enabled rows of one section into its slots; the count is set even when refused.
+std::optional<BuildFailure> readSection(const Variant& variant, const TableData& table, std::string_view name,
+                                        std::array<SnmpEntry, kSnmpSlots>& slots, std::size_t& count,
+                                        void (*fill)(const Variant&, const RowReader&, SnmpEntry&)) {
+    count = 0;
+    const std::vector<TableRow>* rows = table.section(name);
+    if (!rows) return std::nullopt;
+    std::size_t enabled = 0;
+    for (std::size_t i = 0; i < rows->size(); ++i) {
+        const RowReader row((*rows)[i], kTrapFile, name, static_cast<int>(i + 1));
+        if (upperCase(row.text("Enable").value_or("")) != "Y") continue;
+        if (enabled < kSnmpSlots) fill(variant, row, slots[enabled]);
+        ++enabled;
+    }
+    count = std::min(enabled, kSnmpSlots);
+    if (enabled <= kSnmpSlots) return std::nullopt;
+    BuildFailure failure;
+    failure.kind = BuildFailure::Kind::TooManyRows;
+    failure.file = kTrapFile;
+    failure.section = name;
+    failure.count = enabled;
+    failure.limit = kSnmpSlots;
+    return failure;
+}
+
+bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+std::uint8_t hexValue(char c) {
+    if (c >= '0' && c <= '9') return static_cast<std::uint8_t>(c - '0');
+    return static_cast<std::uint8_t>((c | 0x20) - 'a' + 10);
+}
+
+} // namespace
+
+std::optional<SnmpTableAddresses> snmpParamAddresses(const Variant& variant) {
+    if (variant.is({18, 19, 30, 1018})) return SnmpTableAddresses{0x62000, 0x65000};
+    if (variant.is({33})) return SnmpTableAddresses{0x68A00, 0x6BA00};
+    if (variant.is({15, 16, 17, 20, 32, 34})) return SnmpTableAddresses{0x68800, 0x6B800};
+    return std::nullopt;
+}
+
+std::optional<SnmpTableAddresses> snmpAuxAddresses(const Variant& variant) {
+    if (hasAuxSnmpWords(variant)) return SnmpTableAddresses{0x80000, 0x83000};
+    return std::nullopt;
+}
+
+int snmpConversionCode(std::string_view text) {
+    constexpr std::string_view kTexts[] = {"FLOAT",        "FLOAT * 10", "FLOAT * 100", "FLOAT / 10", "FLOAT / 100",
+                                           "FLOAT * 1000", "FLOAT / 1000", "INT * 1000", "INT * 100",  "INT * 10"};
+    const std::string key = upperCase(trimBlanks(text));
+    for (std::size_t i = 0; i < std::size(kTexts); ++i)
+        if (key == kTexts[i]) return static_cast<int>(i + 1);
+    return 0;
+}
+
+std::optional<BuildFailure> readSnmpTables(const Variant& variant, const TableData& table, SnmpTables& tables) {
+    if (auto failure =
+            readSection(variant, table, kSnmpReadSection, tables.read, tables.readCount, fillReadEntry))
+        return failure;
+    tables.writeCount = 0;
+    // Variant 21's converter has no SNMP write table.
+    if (variant.is({21})) return std::nullopt;
+    return readSection(variant, table, kSnmpWriteSection, tables.write, tables.writeCount, fillWriteEntry);
+}
+
+std::optional<BuildFailure> readSnmpMap(const Variant& variant, const TableData& table, ImageRecords& records) {
+    records.param.put32(416, 0);
+    records.param.put32(420, 0);
+    if (const auto addresses = snmpParamAddresses(variant)) {
+        records.param.put32(424, addresses->read);
+        records.param.put32(428, addresses->write);
+    }
+    if (const auto addresses = snmpAuxAddresses(variant)) {
+        records.aux.put32(1444, addresses->read);
+        records.aux.put32(1448, addresses->write);
+    }
+    if (!table.exists()) return std::nullopt;
+    if (auto failure = readSnmpTables(variant, table, records.snmp)) return failure;
+    records.param.put32(416, static_cast<std::uint32_t>(records.snmp.readCount));
+    records.param.put32(420, static_cast<std::uint32_t>(records.snmp.writeCount));
+    if (hasAuxSnmpWords(variant)) {
+        records.aux.put32(1436, static_cast<std::uint32_t>(records.snmp.readCount));
+        records.aux.put32(1440, static_cast<std::uint32_t>(records.snmp.writeCount));
+    }
+    return std::nullopt;
+}
+
+std::size_t putSnmpTables(ImageBuffer& buffer, std::size_t position, const SnmpTables& tables) {
+    ImageWriter writer(buffer, position);
+    for (const SnmpEntry& entry : tables.read) writer.putBytes(entry.bytes());
+    for (const SnmpEntry& entry : tables.write) writer.putBytes(entry.bytes());
+    return writer.position();
+}
+
+std::vector<std::uint8_t> hexPairBytes(std::string_view text) {
+    std::vector<std::uint8_t> bytes;
+    for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
+        const char high = text[i];
+        const char low = text[i + 1];
+        bytes.push_back(isHexDigit(high) && isHexDigit(low) ? static_cast<std::uint8_t>(hexValue(high) * 16 + hexValue(low))
+                                                            : std::uint8_t{0});
+    }
+    return bytes;
+}
+
+std::uint32_t readSnmpAgentParameters(const ParameterTexts& texts, ParamRecord& param, BlockRecord* aux) {
+    const auto putText = [&](std::string_view element, std::size_t offset, std::size_t auxOffset, std::size_t width) {
+        const auto text = texts.text(element);
+        if (!text) return;
+        param.putText(offset, width, *text);
+        if (aux) aux->putText(auxOffset, width, *text);
+    };
+    std::uint32_t flags = 0;
+    if (texts.switchOn("SNMP_VERSION1")) flags |= 0x001;
+    if (texts.switchOn("SNMP_VERSION2")) flags |= 0x002;
+    if (texts.switchOn("SNMP_VERSION3")) {
+        flags |= 0x004;
+        putText("SNMP_VER3_USER", 488, 1456, 20);
+        const int level = snmpSecurityLevelCode(texts.text("SNMP_VER3_SECURITY_LEVEL").value_or(""));
+        if (level == 1 || level == 2) flags |= 0x010;
+        if (level == 2) flags |= 0x020;
+    }
+    if (flags & 0x010) {
+        putText("SNMP_VER3_AUTHORITY", 508, 1476, 16);
+        flags |= snmpAuthProtocolCode(texts.text("SNMP_VER3_AUTHORITY_MODE").value_or("")) == 1 ? 0x080 : 0x040;
+    }
+    if (flags & 0x020) {
+        const bool aes = snmpPrivacyProtocolCode(texts.text("SNMP_VER3_PRIVACY_MODE").value_or("")) == 1;
+        flags |= aes ? 0x200 : 0x100;
+        const bool hex = aes && texts.switchOn("SNMP_VER3_PRIVACY_HEX");
+        if (const auto privacy = texts.text("SNMP_VER3_PRIVACY")) {
+            if (hex) {
+                const std::vector<std::uint8_t> bytes = hexPairBytes(*privacy);
+                for (std::size_t i = 0; i < bytes.size() && i < 16; ++i) {
+                    param.put8(524 + i, bytes[i]);
+                    if (aux) aux->put8(1492 + i, bytes[i]);
+                }
+            } else {
+                putText("SNMP_VER3_PRIVACY", 524, 1492, 16);
+            }
+        }
+    }
+    param.put32(432, flags);
+    if (aux) aux->put32(1452, flags);
+    return flags;
+}
+
+void readSnmpContactLocation(const ParameterTexts& texts, ParamRecord& param, BlockRecord* aux) {
+    for (const auto& [element, offset, auxOffset] :
+         {std::tuple{"SNMP_Contact", 456, 1856}, std::tuple{"SNMP_Location", 472, 1872}}) {
+        const auto text = texts.text(element);
+        if (!text) continue;
+        param.putText(static_cast<std::size_t>(offset), 16, *text);
+        if (aux) aux->putText(static_cast<std::size_t>(auxOffset), 16, *text);
+    }
+}
+
+} // namespace mosaicor
