@@ -24,6 +24,7 @@ struct AddressFields {
     std::array<std::string, 4> mask;
     std::array<std::string, 4> gateway;
     bool gatewayEnabled = false;
+    friend bool operator==(const AddressFields&, const AddressFields&) = default;
 };
 
 // SNMP version and the SNMPv3 fields (SNMP agent variants and variant 20).
@@ -36,6 +37,7 @@ struct SnmpV3Fields {
     std::string privacy;
     int privacyMode = 0; // "DES" "AES"
     bool privacyHex = false;
+    friend bool operator==(const SnmpV3Fields&, const SnmpV3Fields&) = default;
 };
 
 struct ParGen {
@@ -62,27 +64,31 @@ struct ParGen {
     int auxIntDim = 0; // "2 Bytes" "4 Bytes" "8 Bytes"
     int snmpMap = 0;   // variant 21: "Fixed" "Variable"
 
-    struct {
+    struct CanFields {
         int baud = 0;
+        friend bool operator==(const CanFields&, const CanFields&) = default;
     } can;
-    struct {
+    struct DeviceNetMasterFields {
         std::string id;
         int baud = 0;
+        friend bool operator==(const DeviceNetMasterFields&, const DeviceNetMasterFields&) = default;
     } deviceNetMaster;
-    struct {
+    struct DeviceNetSlaveFields {
         std::string id;
         int baud = 0;
         std::string bytesIn;
         std::string bytesOut;
+        friend bool operator==(const DeviceNetSlaveFields&, const DeviceNetSlaveFields&) = default;
     } deviceNetSlave;
-    struct {
+    struct ProfibusSlaveFields {
         std::string id;
         int baud = 0;
         std::string bytesIn;
         std::string bytesOut;
         bool resetData = false;
+        friend bool operator==(const ProfibusSlaveFields&, const ProfibusSlaveFields&) = default;
     } profibusSlave;
-    struct {
+    struct ModbusMasterFields {
         int serial = 0; // "RS232" "RS485"
         int baud = 0;
         int parity = 0;   // "NONE" "ODD" "EVEN"
@@ -92,8 +98,9 @@ struct ParGen {
         bool enablePoll = false;
         bool clearData = false;
         int enableMode = 0;
+        friend bool operator==(const ModbusMasterFields&, const ModbusMasterFields&) = default;
     } modbusMaster;
-    struct {
+    struct ModbusSlaveFields {
         int serial = 0;
         int baud = 0;
         int parity = 0;
@@ -101,21 +108,24 @@ struct ParGen {
         std::string id;
         bool readInputReg = false;
         bool swapBytes = false;
+        friend bool operator==(const ModbusSlaveFields&, const ModbusSlaveFields&) = default;
     } modbusSlave;
-    struct {
+    struct Nmea2000Fields {
         int baud = 0;
         std::string timeout;
         bool peerToPeer = false;
+        friend bool operator==(const Nmea2000Fields&, const Nmea2000Fields&) = default;
     } nmea2000;
-    struct {
+    struct J1939Fields {
         int baud = 0;
         std::string timeout;
         bool peerToPeer = false;
         std::string id;
         bool notStandardCancel = false;
         std::string notStandardCancelValue;
+        friend bool operator==(const J1939Fields&, const J1939Fields&) = default;
     } j1939;
-    struct {
+    struct CanOpenFields {
         std::string id;
         int baud = 0;
         bool setOperational = false;
@@ -133,48 +143,57 @@ struct ParGen {
         bool resetDataOnFault = false;
         bool idBaudFromProfinet = false;
         std::string idBaudAddress;
+        friend bool operator==(const CanOpenFields&, const CanOpenFields&) = default;
     } canOpen;
-    struct {
+    struct SerialFields {
         int serial = 0;
         int baud = 0;
         int parity = 0;
         int dataBits = 0; // "8 bits" "7 Bits"
+        friend bool operator==(const SerialFields&, const SerialFields&) = default;
     } serial;
-    struct {
+    struct MbusFields {
         int baud = 0;
         int parity = 0; // "NONE" "EVEN" "ODD"
         std::string cyclicDelay;
         std::string nodeStateValue;
+        friend bool operator==(const MbusFields&, const MbusFields&) = default;
     } mbus;
-    struct {
+    struct ModbusTcpMasterFields {
         std::string timeout;
         std::string cyclicDelay;
         AddressFields address;
+        friend bool operator==(const ModbusTcpMasterFields&, const ModbusTcpMasterFields&) = default;
     } modbusTcpMaster;
-    struct {
+    struct ModbusTcpSlaveFields {
         std::string port;
         AddressFields address;
         bool readInputReg = false;
         bool swapBytes = false;
+        friend bool operator==(const ModbusTcpSlaveFields&, const ModbusTcpSlaveFields&) = default;
     } modbusTcpSlave;
-    struct {
+    struct EtherNetIpFields {
         AddressFields address;
         std::string port;
         std::string bytesIn;
         std::string bytesOut;
+        friend bool operator==(const EtherNetIpFields&, const EtherNetIpFields&) = default;
     } etherNetIp;
-    struct {
+    struct SnmpAgentFields {
         AddressFields address;
         std::string stationName;
+        friend bool operator==(const SnmpAgentFields&, const SnmpAgentFields&) = default;
     } snmpAgent; // variant 20; contact, location and SNMPv3 fields are the shared ones above
-    struct {
+    struct DmxFields {
         std::string channels;
         int direction = 1; // "IN" "OUT"
+        friend bool operator==(const DmxFields&, const DmxFields&) = default;
     } dmx;
-    struct {
+    struct Ethernet2Fields {
         AddressFields address;
         std::string tcpPort;
         std::string udpPort;
+        friend bool operator==(const Ethernet2Fields&, const Ethernet2Fields&) = default;
     } ethernet2; // variant 31
 
     friend bool operator==(const ParGen&, const ParGen&) = default;
