@@ -1,39 +1,298 @@
 #include "gui/shell/TFMosaicoreFirmWare.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QFrame>
 #include <QLabel>
-#include <QMessageBox>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
 
-namespace mosaicor {
+#include "core/lang/language_file.h"
+#include "core/shell/snmp_steps.h"
+#include "core/shell/update_check.h"
+#include "gui/common/messages.h"
+#include "gui/common/text.h"
+#include "gui/shell/TFSoftOptions.h"
+#include "gui/shell/dialogs.h"
+#include "gui/shell/links.h"
+#include "gui/shell/update_client.h"
+
+namespace mosaicor::gui {
+namespace {
+
+constexpr int kStepLabelTop = 128;
+constexpr int kStepButtonTop = 112;
+constexpr int kStepPitch = 44;
+constexpr int kLeftColumn = 80;
+constexpr int kRightColumn = 258;
+
+QToolButton* pictureButton(QWidget* parent, const char* name, QStyle::StandardPixmap icon, int x) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setGeometry(x, 8, 50, 50);
+    button->setIcon(parent->style()->standardIcon(icon));
+    button->setIconSize(QSize(32, 32));
+    button->setAutoRaise(true);
+    return button;
+}
+
+} // namespace
 
 TFMosaicoreFirmWare::TFMosaicoreFirmWare(Shell& shell, LanguageTable& texts, QWidget* parent)
-    : QWidget(parent), shell_(shell), texts_(texts) {
-    const VariantInfo& info = shell_.variant().info();
-    setWindowTitle(QString::fromUtf8(info.title.data(), static_cast<qsizetype>(info.title.size())));
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      shell_(shell), texts_(texts), runDialog_([](QDialog& dialog) { return dialog.exec(); }) {
+    setObjectName("TFMosaicoreFirmWare");
+    const Variant variant = shell_.variant();
 
-    toolCode_ = new QLabel(QString::fromUtf8(info.toolCode.data(), static_cast<qsizetype>(info.toolCode.size())), this);
+    toolCode_ = new QLabel(qs(variant.info().toolCode), this);
     toolCode_->setObjectName("L_ToolCode");
     QFont big = toolCode_->font();
-    big.setPointSize(shell_.variant().code() == 2004 ? 18 : 24);
+    big.setPointSize(24);
     toolCode_->setFont(big);
     toolCode_->setStyleSheet("color: grey");
     toolCode_->move(16, 8);
-
-    description_ =
-        new QLabel(QString::fromUtf8(info.description.data(), static_cast<qsizetype>(info.description.size())), this);
+    toolCode_->adjustSize();
+    description_ = new QLabel(qs(variant.info().description), this);
     description_->setObjectName("L_Description");
     QFont bold = description_->font();
     bold.setBold(true);
     description_->setFont(bold);
     description_->move(16, 42);
+    description_->adjustSize();
+    begin_ = new QLabel(this);
+    begin_->setObjectName("L_Begin");
+    begin_->move(16, 84);
 
-    setFixedSize(694, 400);
+    auto* box = new QFrame(this);
+    box->setObjectName("Pnl_ActiveConf");
+    box->setFrameShape(QFrame::Box);
+    box->setGeometry(80, 70, 348, 36);
+    boxLine1_ = new QLabel(this);
+    boxLine1_->setObjectName("L_ActiveConf1");
+    boxLine1_->move(87, 75);
+    boxLine2_ = new QLabel(this);
+    boxLine2_->setObjectName("L_ActiveConf2");
+    boxLine2_->move(87, 88);
+
+    info_ = pictureButton(this, "Btn_Info", QStyle::SP_MessageBoxInformation, 516);
+    options_button_ = pictureButton(this, "Btn_Opz", QStyle::SP_FileDialogDetailedView, 574);
+    close_ = pictureButton(this, "Btn_Close", QStyle::SP_DialogCloseButton, 632);
+    for (QToolButton* b : {info_, options_button_, close_})
+        connect(b, &QToolButton::clicked, this, &TFMosaicoreFirmWare::Btn_SNMP_MIB_Click);
+
+    updateLink_ = new QLabel(this);
+    updateLink_->setObjectName("LL_Update");
+    updateLink_->move(208, 19);
+    updateLink_->setCursor(Qt::PointingHandCursor);
+    updateLink_->setStyleSheet("color: blue; text-decoration: underline");
+    updateLink_->installEventFilter(new LinkOpener(makerUrl(downloadPath(variant)), updateLink_));
+    updateLink_->hide();
+
+    webLabel_ = new QLabel(makerSiteLabel(), this);
+    webLabel_->setObjectName("L_Zorvex");
+    webLabel_->setStyleSheet("color: grey; font-weight: bold");
+    webLabel_->setCursor(Qt::PointingHandCursor);
+    webLabel_->installEventFilter(new LinkOpener(makerUrl(homePagePath(variant)), webLabel_));
+    webLabel_->adjustSize();
+    webLabel_->hide();
+
+    for (int i = 0; i < 10; ++i) {
+        stepLabels_[i] = new QLabel(this);
+        stepLabels_[i]->setObjectName(QString("L_Step%1").arg(i + 1));
+        stepLabels_[i]->move(16, kStepLabelTop + kStepPitch * i);
+        stepLabels_[i]->hide();
+    }
+    for (const StepButtonInfo& info : allStepButtons()) {
+        auto* b = new QPushButton(this);
+        b->setObjectName(qs(info.objectName));
+        b->resize(170, 36);
+        b->hide();
+        connect(b, &QPushButton::clicked, this, &TFMosaicoreFirmWare::Btn_SNMP_MIB_Click);
+        buttons_[info.button] = b;
+    }
+    layOutSteps();
+
+    updateTimer_ = new QTimer(this);
+    updateTimer_->setObjectName("Timer_Update");
+    updateTimer_->setInterval(kFirstUpdateCheckMs);
+    connect(updateTimer_, &QTimer::timeout, this, &TFMosaicoreFirmWare::Timer_UpdateTimer);
+
+    shell_.startUp();
+    armUpdateTimer();
+    setWindowTitle(qs(variant.info().title));
+    shell_.settings().language = loadLanguage(texts_, shell_.dirs().language, shell_.settings().language);
+
+    newProject_ = new TFNew_Project(shell_, texts_, this);
+    openConf_ = new TFOpenConf(shell_, texts_, this);
+    about_ = new TFAbout(variant, this);
+    options_ = new TFSoftOptions(shell_, texts_, this);
+    Set_Lang();
+}
+
+TFMosaicoreFirmWare::~TFMosaicoreFirmWare() = default;
+
+void TFMosaicoreFirmWare::layOutSteps() {
+    const auto steps = shell_.variant().steps();
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const int top = kStepButtonTop + kStepPitch * static_cast<int>(i);
+        stepLabels_[i]->show();
+        buttons_[steps[i].left]->move(kLeftColumn, top);
+        buttons_[steps[i].left]->show();
+        if (steps[i].right) {
+            buttons_[*steps[i].right]->move(kRightColumn, top);
+            buttons_[*steps[i].right]->show();
+        }
+    }
+    if (const int webStep = shell_.variant().webLabelStep()) {
+        webLabel_->move(565, kStepLabelTop + kStepPitch * (webStep - 1));
+        webLabel_->show();
+    }
+    if (shell_.variant().hasScanDecode()) {
+        QPushButton* scan = buttons_[StepButton::ScanDecode];
+        scan->setGeometry(516, 70, 166, 36);
+        scan->show();
+    }
+    const int updateTop = buttons_[StepButton::CreateBin]->y();
+    auto* separator = new QFrame(this);
+    separator->setObjectName("Separator");
+    separator->setFrameShape(QFrame::HLine);
+    separator->setGeometry(10, updateTop + 51, 674, 1);
+    setFixedSize(694, updateTop + 152);
+}
+
+QPushButton* TFMosaicoreFirmWare::button(StepButton step) const { return buttons_.at(step); }
+
+void TFMosaicoreFirmWare::setStepAction(StepButton step, std::function<void()> action) {
+    actions_[step] = std::move(action);
+}
+
+void TFMosaicoreFirmWare::Set_Lang() {
+    begin_->setText(entry(texts_, 0));
+    begin_->adjustSize();
+    for (int i = 0; i < 10; ++i) {
+        stepLabels_[i]->setText(i < 8 ? entry(texts_, i + 1) : QString("Step %1").arg(i + 1));
+        stepLabels_[i]->adjustSize();
+    }
+    if (shell_.projectOpen()) {
+        boxLine1_->setText(entry(texts_, 11));
+        boxLine2_->setText(qs(shell_.projectName()));
+    } else {
+        boxLine1_->setText(entry(texts_, 9));
+        boxLine2_->setText(entry(texts_, 10));
+    }
+    boxLine1_->adjustSize();
+    boxLine2_->adjustSize();
+    info_->setToolTip(entry(texts_, 12));
+    options_button_->setToolTip(entry(texts_, 13));
+    close_->setToolTip(entry(texts_, 14));
+    for (const StepButtonInfo& info : allStepButtons())
+        buttons_[info.button]->setText(info.captionEntry < 0 ? qs(info.fixedCaption) : entry(texts_, info.captionEntry));
+}
+
+void TFMosaicoreFirmWare::Change_Language() {
+    Set_Lang();
+    newProject_->Set_Lang();
+    openConf_->Set_Lang();
+    options_->Set_Lang();
+}
+
+void TFMosaicoreFirmWare::showEvent(QShowEvent* event) {
+    FormShow();
+    QWidget::showEvent(event);
+}
+
+void TFMosaicoreFirmWare::FormShow() {
+    if (shell_.variant().is({18, 19, 30, 1018})) Select_Type();
+    if (shell_.variant().is({21})) Select_Map_SNMP();
+}
+
+void TFMosaicoreFirmWare::Select_Type() {
+    const bool enabled = snmpStepsEnabled(shell_.variant(), shell_.projectFile(ProjectFile::ParGen));
+    buttons_[StepButton::SnmpTrap]->setEnabled(enabled);
+    buttons_[StepButton::SnmpMib]->setEnabled(enabled);
+}
+
+void TFMosaicoreFirmWare::Select_Map_SNMP() { Select_Type(); }
+
+void TFMosaicoreFirmWare::armUpdateTimer() {
+    if (shell_.settings().enableInternet && shell_.settings().enableUpdate) {
+        if (!updateTimer_->isActive()) updateTimer_->start();
+    } else {
+        updateTimer_->stop();
+    }
+}
+
+void TFMosaicoreFirmWare::Timer_UpdateTimer() {
+    updateTimer_->stop();
+    const Variant variant = shell_.variant();
+    const QString answer = httpGet(makerUrl(versionQueryPath(variant)));
+    if (isNewerVersion(answer.toStdString(), updateIdentity(variant).version)) {
+        updateLink_->setText(entry(texts_, 16));
+        updateLink_->adjustSize();
+        updateLink_->show();
+    } else {
+        updateLink_->hide();
+    }
+    updateTimer_->setInterval(kUpdateCheckIntervalMs);
+    updateTimer_->start();
+}
+
+void TFMosaicoreFirmWare::Btn_SNMP_MIB_Click() { dispatch(sender()); }
+
+void TFMosaicoreFirmWare::dispatch(QObject* sender) {
+    if (sender == buttons_[StepButton::New]) {
+        if (runDialog_(*newProject_) == QDialog::Accepted) Set_Lang();
+        return;
+    }
+    if (sender == buttons_[StepButton::Open]) {
+        if (runDialog_(*openConf_) == QDialog::Accepted) {
+            shell_.openProject(openConf_->Name_Conf().toStdString());
+            Set_Lang();
+        }
+        return;
+    }
+    if (sender == close_) {
+        close();
+        return;
+    }
+    if (sender == info_) {
+        runDialog_(*about_);
+        return;
+    }
+    if (sender == options_button_) {
+        if (runDialog_(*options_) == QDialog::Accepted) {
+            if (const SaveResult saved = shell_.saveSettings(); !saved) showError(this, qs(saved.message));
+            armUpdateTimer();
+        }
+        return;
+    }
+    for (const auto& [step, b] : buttons_)
+        if (sender == b) {
+            if (!shell_.projectOpen()) {
+                showError(this, "Error! Project not Valid");
+                return;
+            }
+            runStep(step);
+            return;
+        }
+}
+
+void TFMosaicoreFirmWare::runStep(StepButton step) {
+    if (step == StepButton::ScanDecode && std::filesystem::exists(shell_.projectFile(ProjectFile::MBus)) &&
+        !askYesNo(this, entry(texts_, 973)))
+        return;
+    if (const auto action = actions_.find(step); action != actions_.end())
+        action->second();
+    else
+        showWarning(this, "This step is not available in this version.");
+    if (step == StepButton::PrmGen) FormShow();
 }
 
 void TFMosaicoreFirmWare::closeEvent(QCloseEvent* event) {
-    if (const SaveResult saved = shell_.saveSettings(); !saved)
-        QMessageBox::critical(this, windowTitle(), QString::fromStdString(saved.message));
+    if (const SaveResult saved = shell_.saveSettings(); !saved) showError(this, qs(saved.message));
     event->accept();
 }
 
-} // namespace mosaicor
+} // namespace mosaicor::gui

@@ -1,28 +1,86 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
+#include <map>
 
 #include "core/lang/language_table.h"
 #include "core/shell/shell.h"
 
+class QFrame;
 class QLabel;
+class QPushButton;
+class QTimer;
+class QToolButton;
 
-namespace mosaicor {
+namespace mosaicor::gui {
 
-// The application's main window: shows the variant and owns the run's shell state.
+class TFNew_Project;
+class TFOpenConf;
+class TFAbout;
+class TFSoftOptions;
+
+// The main window: the variant's numbered steps, the active project and the run's state.
 class TFMosaicoreFirmWare : public QWidget {
     Q_OBJECT
 public:
     TFMosaicoreFirmWare(Shell& shell, LanguageTable& texts, QWidget* parent = nullptr);
+    ~TFMosaicoreFirmWare() override;
+
+    QPushButton* button(StepButton step) const;
+    QTimer* updateTimer() const { return updateTimer_; }
+    QLabel* updateLink() const { return updateLink_; }
+    TFNew_Project* newProjectDialog() const { return newProject_; }
+    TFOpenConf* openDialog() const { return openConf_; }
+    TFSoftOptions* optionsDialog() const { return options_; }
+
+    // Where a later window hooks itself into the dispatcher.
+    void setStepAction(StepButton step, std::function<void()> action);
+    // How a modal dialog is run; tests replace it to answer dialogs without a user.
+    void setDialogRunner(std::function<int(QDialog&)> runner) { runDialog_ = std::move(runner); }
+
+    void Set_Lang();
+    void Change_Language();
+    void Select_Type();
+    void Select_Map_SNMP();
+    void Timer_UpdateTimer();
+    // Enabled exactly while both the internet flag and the update-check flag are set.
+    void armUpdateTimer();
+
+public slots:
+    void Btn_SNMP_MIB_Click();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void layOutSteps();
+    void dispatch(QObject* sender);
+    void runStep(StepButton step);
+    void FormShow();
+
     Shell& shell_;
     LanguageTable& texts_;
+    std::map<StepButton, QPushButton*> buttons_;
+    std::map<StepButton, std::function<void()>> actions_;
+    std::function<int(QDialog&)> runDialog_;
     QLabel* toolCode_;
     QLabel* description_;
+    QLabel* begin_;
+    QLabel* boxLine1_;
+    QLabel* boxLine2_;
+    QLabel* webLabel_;
+    QLabel* updateLink_;
+    QLabel* stepLabels_[10];
+    QToolButton* info_;
+    QToolButton* options_button_;
+    QToolButton* close_;
+    QTimer* updateTimer_;
+    TFNew_Project* newProject_;
+    TFOpenConf* openConf_;
+    TFAbout* about_;
+    TFSoftOptions* options_;
 };
 
-} // namespace mosaicor
+} // namespace mosaicor::gui

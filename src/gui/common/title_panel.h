@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QWidget>
+
+#include "core/variant/variant.h"
+
+class QLabel;
+
+namespace mosaicor::gui {
+
+// The grey band across the top of the dialogs: the tool code in large type and a heading.
+class TitlePanel : public QWidget {
+    Q_OBJECT
+public:
+    TitlePanel(const Variant& variant, QWidget* parent);
+    void setHeading(const QString& heading);
+
+private:
+    QLabel* toolCode_;
+    QLabel* heading_;
+};
+
+// 18 points for variant 2004, whose tool code is longer; 24 for the others.
+int toolCodePointSize(const Variant& variant);
+
+} // namespace mosaicor::gui
