@@ -317,6 +317,22 @@ private slots:
         QCOMPARE(about25->findChild<QLabel*>("L_Description")->text(), QString("PROFINET / Modbus Master - Converter"));
     }
 
+    void startProgramKeepsTheEventLoopRunning() {
+        Harness h(25);
+        TFMosaicoreFirmWare& window = h.open();
+        int timerTicks = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, [&] { ++timerTicks; });
+        ticker.start(20);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        QCOMPARE(window.Start_Program("/bin/sh", "-c \"sleep 0.3\"", true), ProgramWait::Ended);
+        QVERIFY(elapsed.elapsed() >= 250);
+        QVERIFY(timerTicks > 3); // the event loop kept running
+        QCOMPARE(window.Start_Program(h.home.filePath("no-such-updater").toStdString(), "", false),
+                 ProgramWait::NotStarted);
+    }
+
     void closeWritesTheSettingsKeepingAMissingProject() {
         Harness h(25);
         h.remember("Gone");

@@ -1,6 +1,7 @@
 #include "gui/shell/TFMosaicoreFirmWare.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
@@ -128,6 +129,7 @@ TFMosaicoreFirmWare::TFMosaicoreFirmWare(Shell& shell, LanguageTable& texts, QWi
     openConf_ = new TFOpenConf(shell_, texts_, this);
     about_ = new TFAbout(variant, this);
     options_ = new TFSoftOptions(shell_, texts_, this);
+    options_->setLanguageChanged([this] { Change_Language(); });
     Set_Lang();
 }
 
@@ -288,6 +290,15 @@ void TFMosaicoreFirmWare::runStep(StepButton step) {
     else
         showWarning(this, "This step is not available in this version.");
     if (step == StepButton::PrmGen) FormShow();
+}
+
+ProgramWait TFMosaicoreFirmWare::Start_Program(const std::filesystem::path& program, const std::string& parameters,
+                                               bool hidden) {
+    ProgramOptions options;
+    options.hidden = hidden;
+    // Painting goes on while the updater runs, but no click or key reaches the windows.
+    options.idle = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+    return startProgram(program, parameters, options);
 }
 
 void TFMosaicoreFirmWare::closeEvent(QCloseEvent* event) {

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "core/lang/language_table.h"
+#include "core/net/process.h"
 #include "core/shell/shell.h"
 
 class QFrame;
@@ -46,6 +47,8 @@ public:
     void Timer_UpdateTimer();
     // Enabled exactly while both the internet flag and the update-check flag are set.
     void armUpdateTimer();
+    // Starts an external program and waits up to 150 s for its end.
+    ProgramWait Start_Program(const std::filesystem::path& program, const std::string& parameters, bool hidden);
 
 public slots:
     void Btn_SNMP_MIB_Click();
