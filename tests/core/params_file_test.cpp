@@ -117,7 +117,8 @@ std::vector<NewProjectCase> newProjectCases() {
                            {"MODBUS_MASTER_TIMEOUT", "1000"},
                            {"MODBUS_MASTER_CYCLICDELAY", "100"}}),
                   "1.700")},
-        {20, file(common("34964") + xml({{"PROFINET_NB_IN", "1439"}, {"PROFINET_NB_OUT", "1439"}}) +
+        // 1023, the largest area the variant's check accepts.
+        {20, file(common("34964") + xml({{"PROFINET_NB_IN", "1023"}, {"PROFINET_NB_OUT", "1023"}}) +
                       xml(address("SNMP_", "11")) + xml({{"SNMP_Name_of_Station", "snmpname1"}}) + xml(kContact) +
                       xml(kSnmpVersion3),
                   "1.200")},

@@ -402,7 +402,8 @@ void Builder::variantSection() {
         contactAndLocation();
         mapType();
     } else if (c == 20) {
-        bytes("PROFINET_NB_IN", "PROFINET_NB_OUT", "1439");
+        // The area of this variant holds at most 1023 bytes; a larger default would be refused by its own check.
+        bytes("PROFINET_NB_IN", "PROFINET_NB_OUT", "1023");
         group = ParGroup::Snmp;
         address("SNMP_", FIELD(snmpAgent.address), "11");
         text("SNMP_Name_of_Station", FIELD(snmpAgent.stationName), "snmpname1");
