@@ -122,7 +122,7 @@ private:
         const auto reply = request(encodeReadTransparent());
         if (!reply) return 1;
         out_ << texts_.text(std::get<TransparentReply>(*reply).enabled ? kTextTransparentEnabled
-                                                                        : kTextTransparentDisabled)
+                                                                       : kTextTransparentDisabled)
              << '\n';
         return 0;
     }
@@ -155,13 +155,15 @@ private:
         if (!openSocket()) return std::nullopt;
         AdvancedExchange exchange = exchangeAdvanced(*socket_, args_.converter, command, args_.timeout);
         switch (exchange.status) {
-        case AdvancedExchange::Status::Replied: return exchange.reply;
+        case AdvancedExchange::Status::Replied:
+            return exchange.reply;
         case AdvancedExchange::Status::TimedOut:
             err_ << "mosaicor-cli: no reply from " << endpointText(args_.converter) << " within "
                  << args_.timeout.count() << " ms (local port " << socket_->localPort() << ")\n";
             return std::nullopt;
         case AdvancedExchange::Status::Failed:
-        case AdvancedExchange::Status::Sent: break;
+        case AdvancedExchange::Status::Sent:
+            break;
         }
         err_ << "mosaicor-cli: " << endpointText(args_.converter) << ": " << exchange.message << '\n';
         return std::nullopt;

@@ -69,8 +69,8 @@ int main(int argc, char** argv) {
     installStopHandlers();
     std::cout << "listening on " << endpointText({{127, 0, 0, 1}, opened.socket->localPort()}) << " with "
               << converter.polls().size() << " polls" << std::endl;
-    const std::string failure =
-        serveSimulatedConverter(*opened.socket, converter, [] { return stopRequested == 0; }, std::cout);
+    const std::string failure = serveSimulatedConverter(
+        *opened.socket, converter, [] { return stopRequested == 0; }, std::cout);
     if (!failure.empty()) {
         std::cerr << "mosaicor-sim: " << failure << '\n';
         return 1;

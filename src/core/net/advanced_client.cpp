@@ -12,8 +12,7 @@ AdvancedExchange exchangeAdvanced(UdpTransport& socket, const UdpEndpoint& conve
         result.message = sent.message;
         return result;
     }
-    const ExpectedReply expected =
-        expectationAfter(static_cast<AdvancedCommand>(command[0]), ExpectedReply::None);
+    const ExpectedReply expected = expectationAfter(static_cast<AdvancedCommand>(command[0]), ExpectedReply::None);
     if (expected != ExpectedReply::Status && expected != ExpectedReply::Errors &&
         expected != ExpectedReply::Transparent)
         return result;

@@ -84,7 +84,8 @@ SimulatedConverter::Outcome SimulatedConverter::handle(std::span<const std::uint
     case code(AdvancedCommand::SinglePoll):
         if (size != 3) return wrongLength(3);
         return setSinglePoll(datagram[1], datagram[2]);
-    default: return {std::nullopt, "ignored: unknown command"};
+    default:
+        return {std::nullopt, "ignored: unknown command"};
     }
 }
 
@@ -106,8 +107,8 @@ SimulatedConverter::Outcome SimulatedConverter::setSlavePolls(std::uint8_t slave
             poll.disabled = action == static_cast<std::uint8_t>(PollAction::Disable);
             ++changed;
         }
-    return {std::nullopt, "slave " + std::to_string(slaveId) + ": " + std::to_string(changed) + " polls " +
-                              actionText(action)};
+    return {std::nullopt,
+            "slave " + std::to_string(slaveId) + ": " + std::to_string(changed) + " polls " + actionText(action)};
 }
 
 SimulatedConverter::Outcome SimulatedConverter::setSinglePoll(std::uint8_t poll, std::uint8_t action) {
