@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
+#include <sstream>
 
 #include "core/tables/grid_table.h"
 #include "temp_dir.h"
@@ -147,6 +148,41 @@ TEST_F(TableFileTest, RoundTripIsByteForByte) {
             for (int c : {Enable, Key, Flag, Note}) EXPECT_EQ(reloaded.grid(0).cell(r, c), grid.cell(r, c));
         ASSERT_TRUE(reloaded.save(dir / "b.xml"));
         EXPECT_EQ(testing::readFile(dir / "b.xml"), testing::readFile(dir / "a.xml"));
+    }
+}
+
+// The file's bytes are those pugixml writes for the same document, whatever the cells hold.
+TEST_F(TableFileTest, TextMatchesPugixmlForEveryByte) {
+    for (const TableFileSpec& s : {spec(), rootRowsSpec()}) {
+        GridTable table(s);
+        Grid& grid = table.grid(0);
+        std::string all;
+        for (int c = 1; c < 256; ++c) all += static_cast<char>(c);
+        grid.setRowTexts(1, {"Y", all, "", "", "x"});
+        grid.setRowTexts(2, {"", "k", "N", "", "\xc3\xa9\t\r\n"});
+
+        pugi::xml_document document;
+        pugi::xml_node root = document.append_child(s.root.c_str());
+        if (!s.version.empty())
+            document.append_child(pugi::node_comment).set_value(("SW_VERSION = " + s.version).c_str());
+        for (int g = 0; g < table.gridCount(); ++g) {
+            const Grid& current = table.grid(g);
+            pugi::xml_node container =
+                current.spec().section.empty() ? root : root.append_child(current.spec().section.c_str());
+            for (int r = 1; r <= current.tableEnd(); ++r) {
+                pugi::xml_node element = container.append_child(current.spec().rowElement.c_str());
+                for (int c : {Enable, Key, Flag, Note})
+                    element.append_attribute(current.column(c).attribute.c_str()).set_value(current.cell(r, c).c_str());
+            }
+        }
+        std::ostringstream expected;
+        document.save(expected, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+        EXPECT_EQ(table.serialize(), expected.str());
+
+        GridTable reloaded(s);
+        testing::writeFile(dir / "bytes.xml", table.serialize());
+        ASSERT_EQ(reloaded.load(dir / "bytes.xml").status, TableLoad::Status::Loaded);
+        EXPECT_EQ(reloaded.grid(0).cell(2, Note), "\xc3\xa9\t\r\n");
     }
 }
 

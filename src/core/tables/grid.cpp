@@ -64,6 +64,10 @@ void Grid::setCell(int row, int column, std::string text) {
     if (contains(row, column)) cells_[index(row, column)] = std::move(text);
 }
 
+void Grid::assignCell(int row, int column, std::string_view text) {
+    if (contains(row, column)) cells_[index(row, column)].assign(text);
+}
+
 void Grid::reset() {
     cells_.assign(static_cast<std::size_t>(rowCount()) * spec_.columns.size(), std::string());
     for (int row = 1; row <= rowCount(); ++row)
@@ -147,6 +151,14 @@ std::string upperCase(std::string_view text) {
     for (char& c : upper)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return upper;
+}
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (upper(a[i]) != upper(b[i])) return false;
+    return true;
 }
 
 } // namespace mosaicor

@@ -74,6 +74,7 @@ public:
     // Cells outside the grid read as empty and ignore writes.
     const std::string& cell(int row, int column) const;
     void setCell(int row, int column, std::string text);
+    void assignCell(int row, int column, std::string_view text); // reuses the cell's storage
     bool contains(int row, int column) const;
 
     // Every row back to the column reset values.
@@ -109,5 +110,7 @@ private:
 // Blanks as a typed cell may carry them: spaces, tabs and other control characters.
 std::string_view trimBlanks(std::string_view text);
 std::string upperCase(std::string_view text);
+// ASCII letters compared without regard to case, as the type lists are.
+bool sameIgnoringCase(std::string_view a, std::string_view b);
 
 } // namespace mosaicor

@@ -9,10 +9,24 @@ namespace {
 
 constexpr std::string_view kVersionPrefix = "SW_VERSION = ";
 
-struct StringWriter : pugi::xml_writer {
-    std::string text;
-    void write(const void* data, std::size_t size) override { text.append(static_cast<const char*>(data), size); }
-};
+// Attribute text escaped exactly as pugixml writes it, so a table file reads back unchanged
+// and its bytes do not depend on which writer made them.
+void appendAttributeText(std::string& out, const std::string& text) {
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '"')
+            out += "&quot;";
+        else if (byte < 32) {
+            const char code[] = {'&', '#', static_cast<char>('0' + byte / 10), static_cast<char>('0' + byte % 10), ';'};
+            out.append(code, sizeof code);
+        } else
+            out += c;
+    }
+}
 
 void loadGrid(Grid& grid, const pugi::xml_node& container, int& rowsLeftOut) {
     int row = 0;
@@ -27,9 +41,10 @@ void loadGrid(Grid& grid, const pugi::xml_node& container, int& rowsLeftOut) {
             const ColumnSpec& spec = grid.column(column);
             if (!spec.stored) continue;
             if (const pugi::xml_attribute attribute = element.attribute(spec.attribute.c_str(), hint))
-                grid.setCell(row, column, attribute.value());
+                grid.assignCell(row, column, attribute.value());
             else
-                grid.setCell(row, column, spec.absentValue.value_or(std::string()));
+                grid.assignCell(row, column,
+                                spec.absentValue ? std::string_view(*spec.absentValue) : std::string_view());
         }
     }
 }
@@ -73,38 +88,48 @@ TableLoad GridTable::loadDocument(const pugi::xml_document& document) {
     return result;
 }
 
-void GridTable::buildDocument(pugi::xml_document& document) const {
-    document.reset();
-    pugi::xml_node root = document.append_child(spec_.root.c_str());
-    if (!spec_.version.empty())
-        document.append_child(pugi::node_comment).set_value((std::string(kVersionPrefix) + spec_.version).c_str());
-    for (const Grid& grid : grids_) {
-        pugi::xml_node container = grid.spec().section.empty() ? root : root.append_child(grid.spec().section.c_str());
-        const int end = grid.tableEnd();
-        for (int row = 1; row <= end; ++row) {
-            pugi::xml_node element = container.append_child(grid.spec().rowElement.c_str());
-            for (int column = 0; column < grid.columnCount(); ++column)
-                if (grid.column(column).stored)
-                    element.append_attribute(grid.column(column).attribute.c_str())
-                        .set_value(grid.cell(row, column).c_str());
-        }
-    }
-}
-
 std::string GridTable::serialize() const {
-    pugi::xml_document document;
-    buildDocument(document);
-    StringWriter writer;
-    // The same form saveXmlAtomically writes: no declaration, no indentation.
-    document.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-    return std::move(writer.text);
+    std::string out;
+    std::size_t cells = 0;
+    for (const Grid& grid : grids_) cells += static_cast<std::size_t>(grid.tableEnd() * grid.columnCount());
+    out.reserve(256 + cells * 24);
+
+    const auto open = [&out](const std::string& name) { (out += '<') += name; };
+    const auto close = [&out](const std::string& name) { ((out += "</") += name) += '>'; };
+    open(spec_.root);
+    bool rootHasChildren = false;
+    for (const Grid& grid : grids_) {
+        const bool sectioned = !grid.spec().section.empty();
+        const int end = grid.tableEnd();
+        if (sectioned || end > 0) {
+            if (!rootHasChildren) out += '>';
+            rootHasChildren = true;
+        }
+        if (sectioned) {
+            open(grid.spec().section);
+            out += end > 0 ? ">" : "/>";
+        }
+        for (int row = 1; row <= end; ++row) {
+            open(grid.spec().rowElement);
+            for (int column = 0; column < grid.columnCount(); ++column) {
+                if (!grid.column(column).stored) continue;
+                ((out += ' ') += grid.column(column).attribute) += "=\"";
+                appendAttributeText(out, grid.cell(row, column));
+                out += '"';
+            }
+            out += "/>";
+        }
+        if (sectioned && end > 0) close(grid.spec().section);
+    }
+    if (rootHasChildren)
+        close(spec_.root);
+    else
+        out += "/>";
+    if (!spec_.version.empty()) ((out += "<!--") += kVersionPrefix) += spec_.version + "-->";
+    return out;
 }
 
-SaveResult GridTable::save(const std::filesystem::path& file) const {
-    pugi::xml_document document;
-    buildDocument(document);
-    return saveXmlAtomically(file, document);
-}
+SaveResult GridTable::save(const std::filesystem::path& file) const { return writeFileAtomically(file, serialize()); }
 
 void GridTable::copyRow(int grid, int row, RowClipboard& clipboard) {
     if (grid < 0 || grid >= gridCount()) return;

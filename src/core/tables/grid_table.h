@@ -65,8 +65,8 @@ public:
     TableLoad loadDocument(const pugi::xml_document& document);
 
     // A fresh document: root, version comment, sections, one row element per row up to the
-    // table end, stored columns in column order, cell texts as they stand.
-    void buildDocument(pugi::xml_document& document) const;
+    // table end, stored columns in column order, cell texts as they stand; no declaration,
+    // no indentation. Written as text directly: building a DOM first doubles the cost.
     std::string serialize() const;
     SaveResult save(const std::filesystem::path& file) const;
 

@@ -110,8 +110,9 @@ std::optional<Fault> checkRow(const Grid& grid, int row, const GridRules& rules,
     if (type.empty()) return Fault::message(t.faultType);
     if (!inRange(number(rules.addressColumn), 0, 65535)) return Fault::message(t.faultAddress);
 
-    const std::string kind = upperCase(trimBlanks(type));
-    const bool bits = kind == "COIL STATUS" || (rules.inputStatusIsBits && kind == "INPUT STATUS");
+    const std::string_view kind = trimBlanks(type);
+    const bool bits =
+        sameIgnoringCase(kind, "COIL STATUS") || (rules.inputStatusIsBits && sameIgnoringCase(kind, "INPUT STATUS"));
     const std::int32_t maxPoints = bits ? rules.maxBitPoints : rules.maxRegisterPoints;
     const std::int32_t points = number(rules.nPointColumn);
     if (!inRange(points, 1, maxPoints)) return boundFault(t.faultNPoint, maxPoints);
