@@ -6,6 +6,7 @@
 
 #include "cli/check_cmd.h"
 #include "cli/device_cmd.h"
+#include "cli/params_cmd.h"
 #include "core/lang/language_file.h"
 #include "core/lang/language_table.h"
 #include "core/shell/shell.h"
@@ -122,6 +123,8 @@ int runProjects(Context& c) {
 
 int runDevice(Context& c) { return runDeviceCommand(c.shell, c.texts, c.args, c.out, c.err); }
 
+int runParams(Context& c) { return runParamsCommand(c.shell, c.texts, c.args, c.out, c.err); }
+
 int runCheckCommand(Context& c) {
     if (!c.args.empty()) return c.usage("check");
     return runCheck(c.shell, c.texts, c.out, c.err);
@@ -137,6 +140,10 @@ constexpr Command kCommands[] = {
      "Talk to a converter: read or write the enable state of its Modbus polls, read their error "
      "counters, read or write its transparent mode.",
      runDevice},
+    {"params", kParamsUsage,
+     "Show the communication parameters of the open configuration, check them, or set elements of "
+     "ParGen.xml by name (saved only when the check passes).",
+     runParams},
 };
 
 void printHelp(std::ostream& out) {

@@ -314,6 +314,10 @@ int mbusAutoByteCount(const fs::path& mbusFile) {
     return total == 0 ? 1 : static_cast<int>(total);
 }
 
+void fillAutoByteCount(ParGen& model, Variant variant, const fs::path& mbusFile) {
+    if (variant.is({10}) && model.autoCalcBytes) model.bytesOut = std::to_string(mbusAutoByteCount(mbusFile));
+}
+
 std::optional<Fault> Controllo_Dati(const ParGen& model, Variant variant, const PollCounts& polls) {
     const bool agent = variant.isSnmpAgent();
     if (auto f = addressFault(model.ethernet, agent ? 865 : 152)) return f;

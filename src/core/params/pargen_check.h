@@ -28,6 +28,9 @@ PollCounts countPolls(const Shell& shell);
 // the file is missing or unreadable or the total is 0.
 int mbusAutoByteCount(const std::filesystem::path& mbusFile);
 
+// Variant 10 with "Auto Calculation of Bytes Used" set: bytes OUT become the count of M_Bus.xml.
+void fillAutoByteCount(ParGen& model, Variant variant, const std::filesystem::path& mbusFile);
+
 // M-Bus: "Auto Calculation of Bytes Used" works only in normal mode.
 inline constexpr int kMsgSingleSlaveNeedsNoAutoCalc = 858;
 inline constexpr int kMsgAutoCalcNeedsNormalMode = 859;
