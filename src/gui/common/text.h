@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLabel>
 #include <QString>
 #include <string_view>
 
@@ -16,5 +17,12 @@ inline QString labelText(std::string_view caption) { return qs(caption).replace(
 
 // Button captions keep "&&", which Qt shows as one ampersand.
 inline QString entry(const LanguageTable& texts, int index) { return qs(texts.text(index)); }
+
+// Labels get a fixed box instead of a measured one: measuring text at start-up would load
+// and shape fonts for every window before any of them is seen.
+inline void placeLabel(QLabel* label, int width, int height = 17) {
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->resize(width, height);
+}
 
 } // namespace mosaicor::gui

@@ -21,7 +21,7 @@ TitlePanel::TitlePanel(const Variant& variant, QWidget* parent) : QWidget(parent
     toolCode_->setFont(big);
     toolCode_->setStyleSheet("color: grey");
     toolCode_->move(16, 8);
-    toolCode_->adjustSize();
+    placeLabel(toolCode_, 400, 40);
     heading_ = new QLabel(this);
     heading_->setObjectName("L_Heading");
     QFont bold = heading_->font();
@@ -33,7 +33,7 @@ TitlePanel::TitlePanel(const Variant& variant, QWidget* parent) : QWidget(parent
 
 void TitlePanel::setHeading(const QString& heading) {
     heading_->setText(heading);
-    heading_->adjustSize();
+    placeLabel(heading_, 400);
 }
 
 } // namespace mosaicor::gui

@@ -6,7 +6,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
+#include <QPainter>
 #include <QTimer>
 #include <QToolButton>
 
@@ -29,11 +29,37 @@ constexpr int kStepPitch = 44;
 constexpr int kLeftColumn = 80;
 constexpr int kRightColumn = 258;
 
-QToolButton* pictureButton(QWidget* parent, const char* name, QStyle::StandardPixmap icon, int x) {
+enum class Picture { Info, Options, Close };
+
+// The three picture buttons are drawn with lines: cheaper at start-up than themed icons.
+QIcon drawnIcon(Picture picture) {
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x55, 0x55, 0x55), 3, Qt::SolidLine, Qt::RoundCap));
+    switch (picture) {
+    case Picture::Info:
+        painter.drawEllipse(QRectF(3, 3, 26, 26));
+        painter.drawPoint(QPointF(16, 10));
+        painter.drawLine(QPointF(16, 15), QPointF(16, 23));
+        break;
+    case Picture::Options:
+        for (int y : {9, 16, 23}) painter.drawLine(QPointF(6, y), QPointF(26, y));
+        break;
+    case Picture::Close:
+        painter.drawLine(QPointF(8, 8), QPointF(24, 24));
+        painter.drawLine(QPointF(24, 8), QPointF(8, 24));
+        break;
+    }
+    return QIcon(pixmap);
+}
+
+QToolButton* pictureButton(QWidget* parent, const char* name, Picture picture, int x) {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
     button->setGeometry(x, 8, 50, 50);
-    button->setIcon(parent->style()->standardIcon(icon));
+    button->setIcon(drawnIcon(picture));
     button->setIconSize(QSize(32, 32));
     button->setAutoRaise(true);
     return button;
@@ -54,14 +80,14 @@ TFMosaicoreFirmWare::TFMosaicoreFirmWare(Shell& shell, LanguageTable& texts, QWi
     toolCode_->setFont(big);
     toolCode_->setStyleSheet("color: grey");
     toolCode_->move(16, 8);
-    toolCode_->adjustSize();
+    placeLabel(toolCode_, 400, 40);
     description_ = new QLabel(qs(variant.info().description), this);
     description_->setObjectName("L_Description");
     QFont bold = description_->font();
     bold.setBold(true);
     description_->setFont(bold);
     description_->move(16, 42);
-    description_->adjustSize();
+    placeLabel(description_, 490);
     begin_ = new QLabel(this);
     begin_->setObjectName("L_Begin");
     begin_->move(16, 84);
@@ -77,9 +103,9 @@ TFMosaicoreFirmWare::TFMosaicoreFirmWare(Shell& shell, LanguageTable& texts, QWi
     boxLine2_->setObjectName("L_ActiveConf2");
     boxLine2_->move(87, 88);
 
-    info_ = pictureButton(this, "Btn_Info", QStyle::SP_MessageBoxInformation, 516);
-    options_button_ = pictureButton(this, "Btn_Opz", QStyle::SP_FileDialogDetailedView, 574);
-    close_ = pictureButton(this, "Btn_Close", QStyle::SP_DialogCloseButton, 632);
+    info_ = pictureButton(this, "Btn_Info", Picture::Info, 516);
+    options_button_ = pictureButton(this, "Btn_Opz", Picture::Options, 574);
+    close_ = pictureButton(this, "Btn_Close", Picture::Close, 632);
     for (QToolButton* b : {info_, options_button_, close_})
         connect(b, &QToolButton::clicked, this, &TFMosaicoreFirmWare::Btn_SNMP_MIB_Click);
 
@@ -96,7 +122,7 @@ TFMosaicoreFirmWare::TFMosaicoreFirmWare(Shell& shell, LanguageTable& texts, QWi
     webLabel_->setStyleSheet("color: grey; font-weight: bold");
     webLabel_->setCursor(Qt::PointingHandCursor);
     webLabel_->installEventFilter(new LinkOpener(makerUrl(homePagePath(variant)), webLabel_));
-    webLabel_->adjustSize();
+    placeLabel(webLabel_, 125);
     webLabel_->hide();
 
     for (int i = 0; i < 10; ++i) {
@@ -172,10 +198,10 @@ void TFMosaicoreFirmWare::setStepAction(StepButton step, std::function<void()> a
 
 void TFMosaicoreFirmWare::Set_Lang() {
     begin_->setText(entry(texts_, 0));
-    begin_->adjustSize();
+    placeLabel(begin_, 60);
     for (int i = 0; i < 10; ++i) {
         stepLabels_[i]->setText(i < 8 ? entry(texts_, i + 1) : QString("Step %1").arg(i + 1));
-        stepLabels_[i]->adjustSize();
+        placeLabel(stepLabels_[i], 60);
     }
     if (shell_.projectOpen()) {
         boxLine1_->setText(entry(texts_, 11));
@@ -184,8 +210,8 @@ void TFMosaicoreFirmWare::Set_Lang() {
         boxLine1_->setText(entry(texts_, 9));
         boxLine2_->setText(entry(texts_, 10));
     }
-    boxLine1_->adjustSize();
-    boxLine2_->adjustSize();
+    placeLabel(boxLine1_, 338, 16);
+    placeLabel(boxLine2_, 338, 16);
     info_->setToolTip(entry(texts_, 12));
     options_button_->setToolTip(entry(texts_, 13));
     close_->setToolTip(entry(texts_, 14));
@@ -232,7 +258,7 @@ void TFMosaicoreFirmWare::Timer_UpdateTimer() {
     const QString answer = httpGet(makerUrl(versionQueryPath(variant)));
     if (isNewerVersion(answer.toStdString(), updateIdentity(variant).version)) {
         updateLink_->setText(entry(texts_, 16));
-        updateLink_->adjustSize();
+        placeLabel(updateLink_, 300);
         updateLink_->show();
     } else {
         updateLink_->hide();

@@ -185,7 +185,7 @@ void TFSoftOptions::showEvent(QShowEvent* event) {
 
 void TFSoftOptions::showLanguagePage() {
     selected_->setText(qs(choice_->selectedLabel(texts_)));
-    selected_->adjustSize();
+    placeLabel(selected_, 430);
     const auto shownSlots = choice_->visibleSlots();
     for (int slot = 0; slot < LanguageChoice::kSlotsPerPage; ++slot) {
         const bool used = slot < static_cast<int>(shownSlots.size());
@@ -197,7 +197,7 @@ void TFSoftOptions::showLanguagePage() {
         if (shown.picture) slotPictures_[slot]->setPixmap(QPixmap(QString::fromStdString(shown.picture->string())));
     }
     pageLabel_->setText(qs(choice_->pageLabel(texts_)));
-    pageLabel_->adjustSize();
+    placeLabel(pageLabel_, 150);
     previous_->setVisible(choice_->previousVisible());
     next_->setVisible(choice_->nextVisible());
 }
@@ -233,7 +233,7 @@ void TFSoftOptions::checkAvailableUpdate() {
     updateResult_->setStyleSheet(newer ? "color: blue; text-decoration: underline" : "");
     updateResult_->setCursor(newer ? Qt::PointingHandCursor : Qt::ArrowCursor);
     updateResultLink_->setUrl(newer ? makerUrl(downloadPath(variant)) : QUrl());
-    updateResult_->adjustSize();
+    placeLabel(updateResult_, 430);
     updateResult_->show();
 }
 

@@ -40,7 +40,7 @@ void TFNew_Project::Set_Lang() {
     setWindowTitle(entry(texts_, 38));
     title_->setHeading(entry(texts_, 39));
     label_->setText(entry(texts_, 40));
-    label_->adjustSize();
+    placeLabel(label_, 330);
     ok_->setText(entry(texts_, 41));
     cancel_->setText(entry(texts_, 42));
 }
@@ -87,7 +87,7 @@ void TFOpenConf::Set_Lang() {
     setWindowTitle(entry(texts_, 46));
     title_->setHeading(entry(texts_, 47));
     label_->setText(entry(texts_, 48));
-    label_->adjustSize();
+    placeLabel(label_, 330);
     ok_->setText(entry(texts_, 49));
     cancel_->setText(entry(texts_, 50));
 }
@@ -134,13 +134,13 @@ QLabel* addLabel(QWidget* parent, const QString& name, const QString& text, int 
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
     label->move(x, y);
-    label->adjustSize();
+    placeLabel(label, 290);
     return label;
 }
 
 } // namespace
 
-TFAbout::TFAbout(const Variant& variant, QWidget* parent) : QDialog(parent) {
+TFAbout::TFAbout(const Variant& variant, QWidget* parent) : QDialog(parent), variant_(variant) {
     setObjectName("TFAbout");
     setWindowTitle("About...");
     setFixedSize(406, 148);
@@ -149,14 +149,13 @@ TFAbout::TFAbout(const Variant& variant, QWidget* parent) : QDialog(parent) {
     auto* picture = new QLabel(this);
     picture->setObjectName("Img_Logo");
     picture->setGeometry(8, 8, 81, 81);
-    picture->setPixmap(aboutPicture(variant));
+    picture_ = picture;
 
     addLabel(this, "L_Software", "Software Mosaicor ", 100, 8);
     QLabel* description = addLabel(this, "L_Description", qs(info.description), 100, 26);
     QFont bold = description->font();
     bold.setBold(true);
     description->setFont(bold);
-    description->adjustSize();
     addLabel(this, "L_CodeCaption", "Software Code : ", 100, 52);
     addLabel(this, "L_Code", qs(info.toolCode), 220, 52);
     addLabel(this, "L_VersionCaption", "Version :", 100, 70);
@@ -168,7 +167,7 @@ TFAbout::TFAbout(const Variant& variant, QWidget* parent) : QDialog(parent) {
         QLabel* web = addLabel(this, "L_Web", makerSiteLabel(), 220, 120);
         web->setCursor(Qt::PointingHandCursor);
         web->setStyleSheet("color: grey; font-weight: bold");
-        web->adjustSize();
+        placeLabel(web, 180);
         web->installEventFilter(new LinkOpener(makerUrl(homePagePath(variant)), web));
         picture->setCursor(Qt::PointingHandCursor);
         picture->installEventFilter(new LinkOpener(makerUrl(homePagePath(variant)), picture));
@@ -177,6 +176,12 @@ TFAbout::TFAbout(const Variant& variant, QWidget* parent) : QDialog(parent) {
     ok->setObjectName("Btn_OK");
     ok->setGeometry(8, 114, 81, 26);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TFAbout::showEvent(QShowEvent* event) {
+    // Drawn when first shown, not at start-up.
+    if (picture_->pixmap().isNull()) picture_->setPixmap(aboutPicture(variant_));
+    QDialog::showEvent(event);
 }
 
 } // namespace mosaicor::gui

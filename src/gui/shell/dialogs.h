@@ -66,6 +66,13 @@ class TFAbout : public QDialog {
     Q_OBJECT
 public:
     TFAbout(const Variant& variant, QWidget* parent);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    Variant variant_;
+    QLabel* picture_;
 };
 
 } // namespace mosaicor::gui
