@@ -18,6 +18,7 @@
 #include "gui/shell/TFSoftOptions.h"
 #include "gui/shell/dialogs.h"
 #include "gui/shell/links.h"
+#include "gui/shell/step_windows.h"
 #include "gui/shell/update_client.h"
 
 namespace mosaicor::gui {
@@ -156,6 +157,7 @@ TFMosaicoreFirmWare::TFMosaicoreFirmWare(Shell& shell, LanguageTable& texts, QWi
     about_ = new TFAbout(variant, this);
     options_ = new TFSoftOptions(shell_, texts_, this);
     options_->setLanguageChanged([this] { Change_Language(); });
+    createStepWindows(*this, shell_, texts_);
     Set_Lang();
 }
 
@@ -224,6 +226,11 @@ void TFMosaicoreFirmWare::Change_Language() {
     newProject_->Set_Lang();
     openConf_->Set_Lang();
     options_->Set_Lang();
+    for (const auto& relabel : languageListeners_) relabel();
+}
+
+void TFMosaicoreFirmWare::addLanguageListener(std::function<void()> relabel) {
+    languageListeners_.push_back(std::move(relabel));
 }
 
 void TFMosaicoreFirmWare::showEvent(QShowEvent* event) {

@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "core/lang/language_table.h"
 #include "core/net/process.h"
@@ -37,6 +38,12 @@ public:
 
     // Where a later window hooks itself into the dispatcher.
     void setStepAction(StepButton step, std::function<void()> action);
+    // Windows that re-label themselves when the language changes, in the order added.
+    void addLanguageListener(std::function<void()> relabel);
+    Shell& shell() const { return shell_; }
+    LanguageTable& texts() const { return texts_; }
+    // Runs a modal dialog through the runner (tests answer it without a user).
+    int runModal(QDialog& dialog) { return runDialog_(dialog); }
     // How a modal dialog is run; tests replace it to answer dialogs without a user.
     void setDialogRunner(std::function<int(QDialog&)> runner) { runDialog_ = std::move(runner); }
 
@@ -67,6 +74,7 @@ private:
     LanguageTable& texts_;
     std::map<StepButton, QPushButton*> buttons_;
     std::map<StepButton, std::function<void()>> actions_;
+    std::vector<std::function<void()>> languageListeners_;
     std::function<int(QDialog&)> runDialog_;
     QLabel* toolCode_;
     QLabel* description_;

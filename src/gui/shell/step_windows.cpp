@@ -1,0 +1,16 @@
+#include "gui/shell/step_windows.h"
+
+#include "gui/shell/TFMosaicoreFirmWare.h"
+
+namespace mosaicor::gui {
+
+// Each step window is created here once, as a child of the main window, in the order the
+// tool has always created them: communication parameters, update, the table windows,
+// PROFINET file name, ... Windows not built yet leave their step on the "not available" box.
+void createStepWindows(TFMosaicoreFirmWare& mainWindow, Shell& shell, LanguageTable& texts) {
+    (void)mainWindow;
+    (void)shell;
+    (void)texts;
+}
+
+} // namespace mosaicor::gui
