@@ -4,6 +4,7 @@
 #include <ostream>
 #include <span>
 
+#include "cli/build_cmd.h"
 #include "cli/check_cmd.h"
 #include "cli/device_cmd.h"
 #include "cli/params_cmd.h"
@@ -125,6 +126,8 @@ int runDevice(Context& c) { return runDeviceCommand(c.shell, c.texts, c.args, c.
 
 int runParams(Context& c) { return runParamsCommand(c.shell, c.texts, c.args, c.out, c.err); }
 
+int runBuild(Context& c) { return runBuildCommand(c.shell, c.texts, c.args, c.out, c.err); }
+
 int runCheckCommand(Context& c) {
     if (!c.args.empty()) return c.usage("check");
     return runCheck(c.shell, c.texts, c.out, c.err);
@@ -144,6 +147,9 @@ constexpr Command kCommands[] = {
      "Show the communication parameters of the open configuration, check them, or set elements of "
      "ParGen.xml by name (saved only when the check passes).",
      runParams},
+    {"build", "build", "Build the configuration image of the open configuration and write its bank files into its bin "
+                       "directory.",
+     runBuild},
 };
 
 void printHelp(std::ostream& out) {

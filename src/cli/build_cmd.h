@@ -1,0 +1,18 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace mosaicor {
+
+class LanguageTable;
+class Shell;
+
+// `mosaicor-cli build`: builds the configuration image of the open project and writes its
+// bank files into the project's bin directory, printing each file written with its size.
+// Returns 1 when no project is open, the build is refused or a file cannot be written.
+int runBuildCommand(Shell& shell, const LanguageTable& texts, const std::vector<std::string>& args, std::ostream& out,
+                    std::ostream& err);
+
+} // namespace mosaicor

@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "cli/cli.h"
+#include "temp_dir.h"
+
+namespace mosaicor {
+namespace fs = std::filesystem;
+namespace {
+
+struct BuildRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+class BuildCliTest : public ::testing::Test {
+protected:
+    BuildRun run(std::vector<std::string> args, int code = 25) {
+        args.insert(args.begin(), {"--home", home.path().string()});
+        std::ostringstream out, err;
+        const int status = runCli(args, code, out, err);
+        return {status, out.str(), err.str()};
+    }
+    fs::path project() const { return home / "PROJECTS" / "P"; }
+
+    testing::TempDir home;
+};
+
+TEST_F(BuildCliTest, NeedsAnOpenProject) {
+    const BuildRun r = run({"build"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Error! Project not Valid\n");
+    EXPECT_EQ(run({"build", "extra"}).status, 2);
+}
+
+TEST_F(BuildCliTest, WritesAndListsTheBankFiles) {
+    ASSERT_EQ(run({"new", "P"}, 4).status, 0);
+    testing::writeFile(project() / "ModbusM_SetAccess.xml",
+                       "<ModbusM_SetAccess><Modbus_Read><row Slave_ID=\"1\" Type=\"Holding Register\" Address=\"0\" "
+                       "NPoint=\"4\" PollTime=\"100\" MaxError=\"1\" Position=\"0\"/></Modbus_Read><Modbus_Write/>"
+                       "</ModbusM_SetAccess>");
+    const BuildRun r = run({"build"}, 4);
+    EXPECT_EQ(r.status, 0) << r.err;
+    const fs::path bin = project() / "bin";
+    EXPECT_EQ(r.out, (bin / "bank.bin").string() + ": 2080 bytes\n" + (bin / "bank1.bin").string() +
+                         ": 2048 bytes\n" + (bin / "bank2.bin").string() + ": 32 bytes\n");
+    EXPECT_EQ(fs::file_size(bin / "bank.bin"), 2080u);
+    EXPECT_EQ(fs::file_size(bin / "bank2.bin"), 32u);
+}
+
+TEST_F(BuildCliTest, ARefusedBuildWritesNothing) {
+    ASSERT_EQ(run({"new", "P"}).status, 0);
+    testing::writeFile(project() / "ModbusM_SetAccess.xml",
+                       "<ModbusM_SetAccess><Modbus_Read/><Modbus_Write><row Slave_ID=\"1\"/></Modbus_Write>"
+                       "</ModbusM_SetAccess>");
+    const BuildRun r = run({"build"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "Error! ModbusM_SetAccess.xml, section \"Modbus_Write\", row 1: attribute \"Address\" is missing\n");
+    EXPECT_FALSE(fs::exists(project() / "bin" / "bank.bin"));
+}
+
+} // namespace
+} // namespace mosaicor
