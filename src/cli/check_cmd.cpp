@@ -5,6 +5,8 @@
 #include <ostream>
 
 #include "core/lang/language_table.h"
+#include "core/params/pargen.h"
+#include "core/params/pargen_check.h"
 #include "core/shell/shell.h"
 #include "core/tables/modbus_master_table.h"
 
@@ -43,6 +45,19 @@ int runCheck(Shell& shell, const LanguageTable& texts, std::ostream& out, std::o
         return 1;
     }
     int status = 0;
+
+    // The communication parameters as their window would show and check them.
+    const ParGenReadResult parameters = readParGen(shell.projectFile(ProjectFile::ParGen), shell.variant());
+    out << projectFileName(ProjectFile::ParGen) << ": ";
+    std::optional<Fault> parametersFault = parameters.fault;
+    if (!parametersFault) parametersFault = Controllo_Dati(parameters.model, shell.variant(), countPolls(shell));
+    if (parametersFault) {
+        out << renderFault(*parametersFault, texts) << '\n';
+        status = 1;
+    } else {
+        out << (parameters.status == ParGenStatus::NewProject ? "OK (no file: new-project values)" : "OK") << '\n';
+    }
+
     for (ProjectFile file : shell.variant().tableFiles()) {
         for (const FileChecker& checker : kCheckers) {
             if (checker.file != file) continue;

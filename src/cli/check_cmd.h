@@ -7,9 +7,9 @@ namespace mosaicor {
 class LanguageTable;
 class Shell;
 
-// `mosaicor-cli check`: runs the check of every table file of the open project that has
-// one, printing per file "OK" or the fault as the window shows it. Returns 1 when a check
-// fails or a file cannot be read, 0 otherwise.
+// `mosaicor-cli check`: runs the check of the communication parameters and of every table
+// file of the open project that has one, printing per file "OK" or the fault as the window
+// shows it. Returns 1 when a check fails or a file cannot be read, 0 otherwise.
 int runCheck(Shell& shell, const LanguageTable& texts, std::ostream& out, std::ostream& err);
 
 } // namespace mosaicor

@@ -36,7 +36,8 @@ TEST_F(CheckCliTest, PrintsTheWindowsMessageAndFails) {
     ASSERT_EQ(run({"new", "P"}).status, 0);
     Run r = run({"check"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "ModbusM_SetAccess.xml: OK (no file: empty table)\n");
+    EXPECT_EQ(r.out,
+              "ParGen.xml: OK (no file: new-project values)\nModbusM_SetAccess.xml: OK (no file: empty table)\n");
 
     testing::writeFile(project() / "ParGen.xml", "<Par_Gen><MODBUS_MASTER_NB_OUT>64</MODBUS_MASTER_NB_OUT></Par_Gen>");
     const std::string row = "<row Enable=\"Y\" Slave_ID=\"1\" Type=\"Holding Register\" Address=\"0\" NPoint=\"1\" "
@@ -48,20 +49,27 @@ TEST_F(CheckCliTest, PrintsTheWindowsMessageAndFails) {
     };
     testing::writeFile(project() / "ModbusM_SetAccess.xml", table("63"));
     r = run({"check"});
-    EXPECT_EQ(r.out, "ModbusM_SetAccess.xml: Error row 1!! [Modbus Read] Too many bytes to save starting from "
-                     "the Position indicate\n");
+    EXPECT_EQ(r.out, "ParGen.xml: OK\nModbusM_SetAccess.xml: Error row 1!! [Modbus Read] Too many bytes to save "
+                     "starting from the Position indicate\n");
     EXPECT_EQ(r.status, 1);
 
     testing::writeFile(project() / "ModbusM_SetAccess.xml", table("62"));
     r = run({"check"});
-    EXPECT_EQ(r.out, "ModbusM_SetAccess.xml: OK\n");
+    EXPECT_EQ(r.out, "ParGen.xml: OK\nModbusM_SetAccess.xml: OK\n");
     EXPECT_EQ(r.status, 0);
 
     testing::writeFile(project() / "ModbusM_SetAccess.xml", table("62").substr(0, 50));
     r = run({"check"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(r.out.starts_with("ModbusM_SetAccess.xml: ")) << r.out;
+    EXPECT_TRUE(r.out.starts_with("ParGen.xml: OK\nModbusM_SetAccess.xml: ")) << r.out;
     EXPECT_NE(r.out.find("offset"), std::string::npos) << r.out;
+
+    testing::writeFile(project() / "ModbusM_SetAccess.xml", table("62"));
+    testing::writeFile(project() / "ParGen.xml", "<Par_Gen><PROFINET_IP1>300</PROFINET_IP1></Par_Gen>");
+    r = run({"check"});
+    EXPECT_EQ(r.out,
+              "ParGen.xml: Error PROFINET!! IP Address 1 must be between 0 and 255\nModbusM_SetAccess.xml: OK\n");
+    EXPECT_EQ(r.status, 1);
 }
 
 TEST_F(CheckCliTest, WarnsAboutRowsBeyondTheGrid) {
@@ -71,7 +79,8 @@ TEST_F(CheckCliTest, WarnsAboutRowsBeyondTheGrid) {
     testing::writeFile(project() / "ModbusM_SetAccess.xml", file + "</Modbus_Read></EtherNetIP_to_Modbus>");
     const Run r = run({"check"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "ModbusM_SetAccess.xml: OK\nModbusM_SetAccess.xml: warning: 8 rows beyond the table's rows were "
+    EXPECT_EQ(r.out, "ParGen.xml: OK (no file: new-project values)\nModbusM_SetAccess.xml: OK\n"
+                     "ModbusM_SetAccess.xml: warning: 8 rows beyond the table's rows were "
                      "not loaded or checked; saving from the window drops them\n");
 }
 
