@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "cli/cli.h"
@@ -9,7 +10,7 @@ namespace mosaicor {
 namespace fs = std::filesystem;
 namespace {
 
-struct Run {
+struct ParamsRun {
     int status;
     std::string out;
     std::string err;
@@ -17,7 +18,7 @@ struct Run {
 
 class ParamsCliTest : public ::testing::Test {
 protected:
-    Run run(std::vector<std::string> args, int code = 25) {
+    ParamsRun run(std::vector<std::string> args, int code = 25) {
         args.insert(args.begin(), {"--home", home.path().string()});
         std::ostringstream out, err;
         const int status = runCli(args, code, out, err);
@@ -29,7 +30,7 @@ protected:
 
 TEST_F(ParamsCliTest, NeedsAnOpenProject) {
     for (const char* action : {"show", "check"}) {
-        const Run r = run({"params", action});
+        const ParamsRun r = run({"params", action});
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, "Error! Project not Valid\n");
     }
@@ -38,24 +39,24 @@ TEST_F(ParamsCliTest, NeedsAnOpenProject) {
 
 TEST_F(ParamsCliTest, ShowListsEveryElementOfTheVariant) {
     ASSERT_EQ(run({"new", "P"}).status, 0);
-    const Run r = run({"params", "show"});
+    const ParamsRun r = run({"params", "show"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.rfind("PROFINET_IP1 = 192\nPROFINET_IP2 = 168\n", 0), 0u) << r.out;
     EXPECT_NE(r.out.find("\nPROFINET_NAME_STA = devicename1\nMODBUS_MASTER_NB_IN = 512\n"), std::string::npos);
     EXPECT_NE(r.out.find("\nMODBUS_MASTER_ENABLE_MODE = 0\n"), std::string::npos);
-    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 31);
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 30); // 15 common, 15 Modbus master
 }
 
 TEST_F(ParamsCliTest, SetWritesOnlyWhenTheCheckPasses) {
     ASSERT_EQ(run({"new", "P"}).status, 0);
-    const Run refused = run({"params", "set", "MODBUS_MASTER_NB_OUT=100", "PROFINET_ENABLE_DIAGNOSTIC=1",
-                             "PROFINET_DIAGNOSTIC_ADDRESS=100"});
+    const ParamsRun refused = run({"params", "set", "MODBUS_MASTER_NB_OUT=100", "PROFINET_ENABLE_DIAGNOSTIC=1",
+                                   "PROFINET_DIAGNOSTIC_ADDRESS=100"});
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.err, "Error PROFINET!! Diagnosis Address must be between 0 and 99\n");
     EXPECT_FALSE(fs::exists(parGen()));
 
-    const Run saved = run({"params", "set", "MODBUS_MASTER_NB_OUT=100", "PROFINET_ENABLE_DIAGNOSTIC=1",
-                           "PROFINET_DIAGNOSTIC_ADDRESS=99", "PROFINET_NAME_STA=line-7"});
+    const ParamsRun saved = run({"params", "set", "MODBUS_MASTER_NB_OUT=100", "PROFINET_ENABLE_DIAGNOSTIC=1",
+                                 "PROFINET_DIAGNOSTIC_ADDRESS=99", "PROFINET_NAME_STA=line-7"});
     EXPECT_EQ(saved.status, 0) << saved.err;
     const std::string text = testing::readFile(parGen());
     EXPECT_NE(text.find("<PROFINET_NAME_STA>line-7</PROFINET_NAME_STA><MODBUS_MASTER_NB_IN>512</MODBUS_MASTER_NB_IN>"
@@ -85,7 +86,7 @@ TEST_F(ParamsCliTest, CheckRunsOnTheStoredFileWithThePollCount) {
     EXPECT_EQ(run({"params", "check"}).out, "OK\n");
 
     testing::writeFile(parGen(), "<Par_Gen><PROFINET_PORT>34962</PROFINET_PORT></Par_Gen>");
-    Run r = run({"params", "check"});
+    ParamsRun r = run({"params", "check"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "Error PROFINET!! Tunneling PORT must be different to 0 or 34962 or 34963 or 34964 or 10000 or "
                      "10001 or 5000\n");
