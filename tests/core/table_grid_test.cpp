@@ -59,6 +59,12 @@ TEST_F(GridTableTest, ResetPutsDefaultsAndEmptiesTheRest) {
     EXPECT_EQ(grid.cell(5, Key), "");
     grid.setCell(9, Key, "ignored");
     EXPECT_EQ(grid.tableEnd(), 0);
+
+    grid.setCell(1, Key, "k");
+    grid.setRowCount(7);
+    EXPECT_EQ(grid.rowCount(), 7);
+    EXPECT_EQ(row(grid, 7), (Row{"Y", "", "", "", "", ""}));
+    EXPECT_EQ(grid.cell(1, Key), "") << "a new row count resets the rows";
 }
 
 TEST_F(GridTableTest, InsertAndDeleteMoveHiddenColumnsAndKeepTheRowCount) {
@@ -109,6 +115,14 @@ TEST_F(GridTableTest, TableEndTrimmedOrExactAndEnableColumn) {
     trimmed.setCell(2, Enable, "y");
     EXPECT_FALSE(trimmed.rowEnabled(1));
     EXPECT_FALSE(trimmed.rowEnabled(2)) << "Enable must be exactly Y unless the grid ignores case";
+
+    TableFileSpec anyCase = smallSpec();
+    anyCase.grids[0].enableIgnoresCase = true;
+    GridTable anyCaseTable(anyCase);
+    anyCaseTable.grid(0).setCell(1, Enable, "y");
+    anyCaseTable.grid(0).setCell(2, Enable, " Y");
+    EXPECT_TRUE(anyCaseTable.grid(0).rowEnabled(1));
+    EXPECT_FALSE(anyCaseTable.grid(0).rowEnabled(2));
 }
 
 TEST_F(GridTableTest, CheckWalkStopsAtTableEndSkipsDisabledRowsAndStampsTheRow) {

@@ -31,18 +31,6 @@ std::string ChoiceList::entry(std::int32_t index) const {
     return numeric_ ? std::to_string(index) : texts_[static_cast<std::size_t>(index)];
 }
 
-bool ChoiceList::contains(std::string_view text) const {
-    if (!numeric_) return std::find(texts_.begin(), texts_.end(), text) != texts_.end();
-    // Only the canonical decimal form is an entry: "7", not "07" or "+7".
-    if (text.empty() || text.size() > 10 || (text.size() > 1 && text[0] == '0')) return false;
-    std::int64_t value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + (c - '0');
-    }
-    return value < numberCount_;
-}
-
 Grid::Grid(GridSpec spec) : spec_(std::move(spec)) {
     spec_.rowCount = std::max(spec_.rowCount, 0);
     reset();

@@ -28,7 +28,6 @@ public:
 
     std::int32_t size() const;
     std::string entry(std::int32_t index) const; // empty outside 0 .. size() - 1
-    bool contains(std::string_view text) const;
 
 private:
     std::vector<std::string> texts_;
@@ -59,6 +58,9 @@ struct GridSpec {
     int enableColumn = -1; // rows whose cell here is not "Y" are not checked; -1: none
     bool enableIgnoresCase = false;
     int rowFaultEntry = -1; // the grid's "Error row " text
+    // False for a grid the variant does not use: its section is written without rows and
+    // its rows are not read.
+    bool rowsInFile = true;
     std::vector<ColumnSpec> columns;
 };
 

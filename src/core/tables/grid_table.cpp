@@ -83,7 +83,7 @@ TableLoad GridTable::loadDocument(const pugi::xml_document& document) {
     for (std::size_t i = 0; i < grids_.size(); ++i) {
         Grid& grid = grids_[i];
         const pugi::xml_node container = grid.spec().section.empty() ? root : root.child(grid.spec().section.c_str());
-        if (container) loadGrid(grid, container, result.rowsLeftOut[i]);
+        if (container && grid.spec().rowsInFile) loadGrid(grid, container, result.rowsLeftOut[i]);
     }
     return result;
 }
@@ -100,7 +100,7 @@ std::string GridTable::serialize() const {
     bool rootHasChildren = false;
     for (const Grid& grid : grids_) {
         const bool sectioned = !grid.spec().section.empty();
-        const int end = grid.tableEnd();
+        const int end = grid.spec().rowsInFile ? grid.tableEnd() : 0;
         if (sectioned || end > 0) {
             if (!rootHasChildren) out += '>';
             rootHasChildren = true;

@@ -1,0 +1,307 @@
+#include "core/tables/snmp_trap_table.h"
+
+#include <algorithm>
+
+#include "core/common/address.h"
+#include "core/common/name_check.h"
+#include "core/common/numbers.h"
+#include "core/params/pargen.h"
+
+namespace mosaicor {
+namespace {
+
+namespace rd = snmp_read;
+namespace wr = snmp_write;
+
+constexpr int kReadHints[rd::kCount] = {1039, 1040, 1041, 1042, 1043, 1044, 1045,
+                                        1046, 1047, 1048, 1049, 1050, 1083, 1051};
+constexpr int kWriteHints[wr::kCount] = {1052, 1053, 1054, 1055, 1056, 1057, 1058, 1084, 1059};
+
+// The columns and fault texts of one grid, in check order; -1 where the grid has no such column.
+struct GridRules {
+    int community, type, onTimer, time, position, bit, numBits, description, ipAddress, conversion;
+    int faultCommunity, faultType, faultTime, faultPosition, faultBit, faultStringBit, faultIntBits, faultStringBytes,
+        faultDescription, faultIpAddress, faultConversion;
+};
+
+constexpr GridRules kReadRules{rd::CommunityName,
+                               rd::Type,
+                               rd::OnTimer,
+                               rd::Time,
+                               rd::Position,
+                               rd::Bit,
+                               rd::NumBits,
+                               rd::Description,
+                               rd::IpAddress,
+                               rd::Conversion,
+                               1076,
+                               1061,
+                               1062,
+                               1063,
+                               1064,
+                               1065,
+                               1066,
+                               1067,
+                               1077,
+                               1068,
+                               1085};
+constexpr GridRules kWriteRules{wr::CommunityName,
+                                wr::Type,
+                                -1,
+                                -1,
+                                wr::Position,
+                                wr::Bit,
+                                wr::NumBits,
+                                wr::Description,
+                                -1,
+                                wr::Conversion,
+                                1078,
+                                1069,
+                                -1,
+                                1070,
+                                1071,
+                                1072,
+                                1073,
+                                1074,
+                                1079,
+                                -1,
+                                1086};
+
+ColumnSpec column(const char* attribute, int header, EditorKind editor = EditorKind::Text) {
+    ColumnSpec spec;
+    spec.attribute = attribute;
+    spec.headerEntry = header;
+    spec.editor = editor;
+    spec.absentValue = std::string(); // every SNMP attribute is optional
+    return spec;
+}
+
+ColumnSpec checkBox(const char* attribute, int header, const char* absent) {
+    ColumnSpec spec = column(attribute, header, EditorKind::CheckBox);
+    spec.absentValue = absent;
+    return spec;
+}
+
+ColumnSpec list(const char* attribute, int header, ChoiceList choices) {
+    ColumnSpec spec = column(attribute, header, EditorKind::List);
+    spec.choices = std::move(choices);
+    return spec;
+}
+
+ColumnSpec enable(int header) {
+    ColumnSpec spec = checkBox("Enable", header, "Y");
+    spec.resetValue = kChecked;
+    return spec;
+}
+
+ColumnSpec conversion(int header) {
+    ColumnSpec spec =
+        list("Conversion", header,
+             ChoiceList::texts({"None", "Float", "Float * 10", "Float * 100", "Float * 1000", "Float / 10",
+                                "Float / 100", "Float / 1000", "Int * 10", "Int * 100", "Int * 1000"}));
+    spec.absentValue = "None";
+    return spec;
+}
+
+// Typed freely, with the two usual names offered.
+ColumnSpec community(int header) {
+    ColumnSpec spec = column("Community_Name", header);
+    spec.choices = ChoiceList::texts({"Public", "Private"});
+    return spec;
+}
+
+ChoiceList typeChoices() { return ChoiceList::texts({"Int", "String"}); }
+
+GridSpec gridSpec(const char* section, int keyColumn, int enableColumn) {
+    GridSpec grid;
+    grid.section = section;
+    grid.rowCount = kSnmpTrapRows;
+    grid.keyColumn = keyColumn;
+    grid.trimKey = true;
+    grid.enableColumn = enableColumn;
+    grid.enableIgnoresCase = true;
+    grid.rowFaultEntry = kMsgSnmpRowError;
+    return grid;
+}
+
+const char* versionOf(const Variant& variant) {
+    if (variant.is({16})) return "1.103";
+    if (variant.is({17, 20})) return "1.200";
+    if (variant.is({18, 1018})) return "1.700";
+    if (variant.is({19})) return "1.505";
+    if (variant.is({30})) return "1.002";
+    if (variant.is({32, 34, 35})) return "1.000";
+    if (variant.is({33})) return "1.001";
+    return "1.202";
+}
+
+bool inRange(std::int32_t value, std::int32_t low, std::int32_t high) { return value >= low && value <= high; }
+
+std::optional<Fault> checkRow(const Grid& grid, int row, const GridRules& r, bool conversionShown,
+                              std::vector<std::string>& descriptions) {
+    const auto cell = [&](int column) -> const std::string& { return grid.cell(row, column); };
+
+    if (!isValidName(cell(r.community), false)) return Fault::message(r.faultCommunity);
+    const std::string& type = cell(r.type);
+    if (type.empty()) return Fault::message(r.faultType);
+    if (r.onTimer >= 0 && cell(r.onTimer) == kChecked && !inRange(numericCell(cell(r.time)), 1, 1000000000))
+        return Fault::message(r.faultTime);
+    if (cell(r.position).empty()) return Fault::message(r.faultPosition);
+    const std::string& bit = cell(r.bit);
+    if (bit.empty()) return Fault::message(r.faultBit);
+    const bool integer = upperCase(type) == "INT";
+    if (!integer && bit != "0") return Fault::message(r.faultStringBit);
+    const std::int32_t count = numericCell(cell(r.numBits));
+    if (integer ? !inRange(count, 1, 64) : !inRange(count, 1, 16))
+        return Fault::message(integer ? r.faultIntBits : r.faultStringBytes);
+    const std::string& description = cell(r.description);
+    if (!isValidName(description, true)) return Fault::message(r.faultDescription);
+    descriptions.push_back(description);
+    Ipv4Bytes address{};
+    if (r.ipAddress >= 0 && !parseDottedAddress(cell(r.ipAddress), address)) return Fault::message(r.faultIpAddress);
+    if (conversionShown && cell(r.conversion).empty()) return Fault::message(r.faultConversion);
+    return std::nullopt;
+}
+
+} // namespace
+
+bool hasSnmpTrapTable(const Variant& variant) {
+    return variant.is({15, 16, 17, 18, 19, 20, 21, 23, 30, 32, 33, 34, 35, 1018});
+}
+
+TableFileSpec snmpTrapTableSpec(const Variant& variant) {
+    const ChoiceList positions = ChoiceList::numbers(1024);
+    const ChoiceList bits = ChoiceList::numbers(8);
+
+    GridSpec read = gridSpec("SNMP_Trap_Read", rd::CommunityName, rd::Enable);
+    read.columns = {
+        enable(1017),
+        community(1018),
+        list("Type", 1019, typeChoices()),
+        checkBox("On_Change", 1020, "N"),
+        checkBox("On_Command", 1021, "N"),
+        checkBox("On_Timer", 1022, "N"),
+        column("Time", 1023),
+        list("Position", 1024, positions),
+        list("Bit", 1025, bits),
+        column("NumBits", 1026),
+        column("Description", 1027),
+        column("IP_Address", 1028),
+        conversion(1081),
+        column("Mnemonic", 1029),
+    };
+
+    GridSpec write = gridSpec("SNMP_Trap_Write", wr::CommunityName, wr::Enable);
+    write.columns = {
+        enable(1031),
+        community(1032),
+        list("Type", 1033, typeChoices()),
+        list("Position", 1034, positions),
+        list("Bit", 1035, bits),
+        column("NumBits", 1036),
+        column("Description", 1037),
+        conversion(1082),
+        column("Mnemonic", 1038),
+    };
+    // Variant 21 has no SNMP write objects: its section is always saved empty and never read.
+    write.rowsInFile = !variant.is({21});
+
+    return TableFileSpec{"SNMP_Trap", versionOf(variant), kMsgSnmpDeleteRow, {read, write}};
+}
+
+std::int32_t snmpTrapMapType(const Variant& variant, const std::filesystem::path& parGen) {
+    if (!variant.is({17, 18, 19})) return 1;
+    const ParGenReadResult parameters = readParGen(parGen, variant);
+    // The reader gives 0 for a missing element and for a text that is not a number.
+    return parameters.status == ParGenStatus::Loaded ? parameters.model.snmpMapType : 1;
+}
+
+SnmpTrapColumns snmpTrapColumns(const Variant& variant, std::int32_t mapType) {
+    SnmpTrapColumns columns;
+    if (!variant.is({17, 18, 19, 20, 21, 30, 33, 35, 1018})) return columns;
+    columns.onCommandShown = variant.is({17});
+    columns.conversionShown = !variant.is({20}) && mapType == 1;
+    columns.writeTabShown = !(columns.conversionShown && variant.is({21}));
+    columns.readMnemonicWidth = columns.conversionShown ? 180 : 280;
+    columns.writeMnemonicWidth = columns.conversionShown ? 500 : 600;
+    return columns;
+}
+
+bool SnmpTrapColumns::shown(int grid, int column) const {
+    if (grid == kSnmpReadGrid) {
+        if (column == rd::OnCommand) return onCommandShown;
+        if (column == rd::Conversion) return conversionShown;
+        return column >= 0 && column < rd::kCount;
+    }
+    if (grid == kSnmpWriteGrid) {
+        if (column == wr::Conversion) return conversionShown;
+        return column >= 0 && column < wr::kCount;
+    }
+    return false;
+}
+
+std::vector<int> SnmpTrapColumns::hints(int grid) const {
+    std::vector<int> entries;
+    const int count = grid == kSnmpReadGrid ? rd::kCount : grid == kSnmpWriteGrid ? wr::kCount : 0;
+    for (int column = 0; column < count; ++column)
+        if (shown(grid, column)) entries.push_back(snmpTrapHintEntry(grid, column));
+    return entries;
+}
+
+int snmpTrapHintEntry(int grid, int column) {
+    if (grid == kSnmpReadGrid && column >= 0 && column < rd::kCount) return kReadHints[column];
+    if (grid == kSnmpWriteGrid && column >= 0 && column < wr::kCount) return kWriteHints[column];
+    return -1;
+}
+
+std::vector<std::string> enabledRowNumbers(const Grid& grid) {
+    std::vector<std::string> numbers(static_cast<std::size_t>(grid.rowCount()));
+    int rank = 0;
+    for (int row = 1; row <= grid.rowCount(); ++row)
+        if (grid.rowEnabled(row)) numbers[static_cast<std::size_t>(row - 1)] = std::to_string(++rank);
+    return numbers;
+}
+
+std::optional<Fault> checkSnmpTrapTable(const GridTable& table, const SnmpTrapColumns& columns) {
+    std::vector<std::string> descriptions; // SL_Check_Desc
+    const Grid& read = table.grid(kSnmpReadGrid);
+    if (auto fault = checkGridRows(
+            read, [&](int row) { return checkRow(read, row, kReadRules, columns.conversionShown, descriptions); }))
+        return fault;
+    const Grid& write = table.grid(kSnmpWriteGrid);
+    if (auto fault = checkGridRows(
+            write, [&](int row) { return checkRow(write, row, kWriteRules, columns.conversionShown, descriptions); }))
+        return fault;
+    std::sort(descriptions.begin(), descriptions.end());
+    if (std::adjacent_find(descriptions.begin(), descriptions.end()) != descriptions.end())
+        return Fault::message(kMsgSnmpDescriptionsNotDistinct);
+    return std::nullopt;
+}
+
+SnmpTrapAccess::SnmpTrapAccess(const Variant& variant)
+    : variant_(variant), columns_(snmpTrapColumns(variant, mapType_)), table_(snmpTrapTableSpec(variant)) {
+    for (int grid = 0; grid < table_.gridCount(); ++grid) rowNumbers_.push_back(enabledRowNumbers(table_.grid(grid)));
+}
+
+TableLoad SnmpTrapAccess::show(const std::filesystem::path& parGen, const std::filesystem::path& file) {
+    return show(snmpTrapMapType(variant_, parGen), file);
+}
+
+TableLoad SnmpTrapAccess::show(std::int32_t mapType, const std::filesystem::path& file) {
+    mapType_ = mapType;
+    columns_ = snmpTrapColumns(variant_, mapType);
+    TableLoad loaded = table_.load(file);
+    for (int grid = 0; grid < table_.gridCount(); ++grid) renumber(grid);
+    return loaded;
+}
+
+const std::vector<std::string>& SnmpTrapAccess::rowNumbers(int grid) const {
+    return rowNumbers_[static_cast<std::size_t>(grid)];
+}
+
+void SnmpTrapAccess::renumber(int grid) {
+    if (grid >= 0 && grid < table_.gridCount())
+        rowNumbers_[static_cast<std::size_t>(grid)] = enabledRowNumbers(table_.grid(grid));
+}
+
+} // namespace mosaicor
