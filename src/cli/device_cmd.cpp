@@ -62,12 +62,12 @@ std::optional<PollAction> parseAction(const std::string& word) {
     return std::nullopt;
 }
 
-// The active project's polls, to describe the lines; none without a readable access table.
-PollList projectPolls(const Shell& shell) {
+// The active project's polls, to describe the lines; none without an access table.
+PollListRead projectPolls(const Shell& shell) {
     if (!hasModbusMasterTable(shell.variant())) return {};
     const auto file = shell.projectFile(ProjectFile::ModbusMSetAccess);
     if (file.empty()) return {};
-    return readPollList(shell.variant(), file).polls;
+    return readPollList(shell.variant(), file);
 }
 
 class DeviceSession {
@@ -130,7 +130,9 @@ private:
     // One line per poll the reply covers: its number and value, then its description when
     // the active project lists it. With a project, polls beyond its list are left out.
     template <class Value> void printPolls(std::size_t covered, Value value) {
-        const PollList polls = projectPolls(shell_);
+        const PollListRead project = projectPolls(shell_);
+        if (!project.failure.empty()) err_ << "mosaicor-cli: polls not described: " << project.failure << '\n';
+        const PollList& polls = project.polls;
         const std::size_t shown = polls.empty() ? covered : std::min(covered, polls.size());
         for (std::size_t p = 0; p < shown; ++p) {
             out_ << p << ": " << value(p);

@@ -1,6 +1,7 @@
 // mosaicor-sim: a converter's status port on 127.0.0.1, for tests and for trying the tool
 // without hardware.
 #include <csignal>
+#include <filesystem>
 #include <iostream>
 
 #include "build_variant.h"
@@ -33,6 +34,7 @@ mosaicor::Variant accessTableVariant() {
 
 int main(int argc, char** argv) {
     using namespace mosaicor;
+    installStopHandlers();
     auto parsed = parseSimulatorOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (const auto* problem = std::get_if<std::string>(&parsed)) {
         std::cerr << "mosaicor-sim: " << *problem << '\n' << kSimulatorUsage;
@@ -46,10 +48,14 @@ int main(int argc, char** argv) {
 
     PollList projectPolls;
     if (!options.project.empty()) {
+        if (!std::filesystem::is_directory(options.project)) {
+            std::cerr << "mosaicor-sim: " << options.project.string() << " is not a directory\n";
+            return 1;
+        }
         const auto file = options.project / projectFileName(ProjectFile::ModbusMSetAccess);
         PollListRead read = readPollList(accessTableVariant(), file);
         if (!read.failure.empty()) {
-            std::cerr << "mosaicor-sim: " << file.string() << ": " << read.failure << '\n';
+            std::cerr << "mosaicor-sim: " << read.failure << '\n';
             return 1;
         }
         projectPolls = std::move(read.polls);
@@ -66,7 +72,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     SimulatedConverter converter(std::move(std::get<std::vector<SimulatedPoll>>(polls)));
-    installStopHandlers();
     std::cout << "listening on " << endpointText({{127, 0, 0, 1}, opened.socket->localPort()}) << " with "
               << converter.polls().size() << " polls" << std::endl;
     const std::string failure = serveSimulatedConverter(
