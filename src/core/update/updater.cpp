@@ -1,0 +1,85 @@
+#include "core/update/updater.h"
+
+#include "core/shell/shell.h"
+
+namespace mosaicor {
+
+std::string updaterProgramName(const Variant& variant) {
+    if (variant.code() == 1018) return "Ethernet_Update_OMB.exe";
+    if (variant.code() == 2004) return "Ethernet_Update_OMA.exe";
+    if (updateJob(variant) == UpdateJob::CommandLine)
+        return "TCP_" + std::to_string(200 + variant.code()) + "_Update.exe";
+    return "Ethernet_Update.exe";
+}
+
+std::vector<std::filesystem::path> updaterCandidates(const std::filesystem::path& programDirectory,
+                                                     const std::string& programName) {
+    std::vector<std::filesystem::path> candidates;
+    const std::filesystem::path documented = programDirectory / programName;
+    if (documented.extension() == ".exe") candidates.push_back(programDirectory / documented.stem());
+    candidates.push_back(documented);
+    return candidates;
+}
+
+std::optional<std::filesystem::path> resolveUpdater(const std::filesystem::path& programDirectory,
+                                                    const std::string& programName) {
+    for (const auto& candidate : updaterCandidates(programDirectory, programName)) {
+        std::error_code error;
+        if (std::filesystem::is_regular_file(candidate, error)) return candidate;
+    }
+    return std::nullopt;
+}
+
+UpdateRequest updateRequest(const Shell& shell, const std::array<std::string, 4>& address,
+                            const UpdateChoices& choices) {
+    UpdateRequest request;
+    request.address = address;
+    request.choices = choices;
+    request.masterDirectory = shell.dirs().master;
+    request.projectDirectory = shell.activeProjectPath();
+    return request;
+}
+
+SaveResult writeUpdateJob(const Shell& shell, const UpdateRequest& request) {
+    UpdateRequest job = request;
+    // Read just before the job is written, so a change made since the window opened counts.
+    if (readsMapTypeSnmp(shell.variant()))
+        job.mapTypeSnmp = Get_Map_Type_SNMP(shell.variant(), shell.projectFile(ProjectFile::ParGen));
+    return writeJobFile(shell.dirs().program, shell.variant(), job);
+}
+
+UpdaterRun executeUpdate(const Shell& shell, const UpdateRequest& request, const ProgramStarter& start) {
+    const Variant variant = shell.variant();
+    UpdaterRun run;
+    const std::string programName = updaterProgramName(variant);
+    if (updateJob(variant) == UpdateJob::CommandLine) {
+        run.parameters = updaterCommandLine(variant, request);
+    } else {
+        if (const SaveResult saved = writeUpdateJob(shell, request); !saved) {
+            run.outcome = UpdaterRun::Outcome::JobNotSaved;
+            run.message = saved.message;
+            return run;
+        }
+    }
+    const auto program = resolveUpdater(shell.dirs().program, programName);
+    if (!program) {
+        run.outcome = UpdaterRun::Outcome::Missing;
+        run.program = updaterCandidates(shell.dirs().program, programName).front();
+        return run;
+    }
+    run.program = *program;
+    switch (start(*program, run.parameters, false)) {
+    case ProgramWait::NotStarted:
+        run.outcome = UpdaterRun::Outcome::NotStarted;
+        break;
+    case ProgramWait::Ended:
+        run.outcome = UpdaterRun::Outcome::Ended;
+        break;
+    case ProgramWait::TimedOut:
+        run.outcome = UpdaterRun::Outcome::TimedOut;
+        break;
+    }
+    return run;
+}
+
+} // namespace mosaicor

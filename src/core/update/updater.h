@@ -1,0 +1,58 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/net/process.h"
+#include "core/update/job_file.h"
+#include "core/variant/variant.h"
+
+namespace mosaicor {
+
+class Shell;
+
+// The updater program of the variant, by its documented name (e.g. "Ethernet_Update.exe").
+std::string updaterProgramName(const Variant& variant);
+
+// Where the updater is looked for in the program directory: on this system the name without
+// ".exe" first, then the name as documented.
+std::vector<std::filesystem::path> updaterCandidates(const std::filesystem::path& programDirectory,
+                                                     const std::string& programName);
+// The first candidate that exists as a file; none when the updater is not installed.
+std::optional<std::filesystem::path> resolveUpdater(const std::filesystem::path& programDirectory,
+                                                    const std::string& programName);
+
+// The request of the update window for the shell's active project.
+UpdateRequest updateRequest(const Shell& shell, const std::array<std::string, 4>& address,
+                            const UpdateChoices& choices);
+
+// Writes the job file of the shell's variant into the program directory, with the SNMP map
+// type read from the project just before, for the variants whose firmware file depends on it.
+SaveResult writeUpdateJob(const Shell& shell, const UpdateRequest& request);
+
+// How the updater is started and waited for: Start_Program of the main window, or a stand-in.
+using ProgramStarter =
+    std::function<ProgramWait(const std::filesystem::path& program, const std::string& parameters, bool hidden)>;
+
+struct UpdaterRun {
+    enum class Outcome {
+        JobNotSaved, // the job file could not be written; the updater was not started
+        Missing,     // no updater program in the program directory
+        NotStarted,  // the program exists but could not be started
+        Ended,       // it ended within the wait
+        TimedOut,    // it still runs; the wait gave up and left it running
+    };
+    Outcome outcome = Outcome::Missing;
+    std::filesystem::path program; // the program started, or the first name looked for when missing
+    std::string parameters;        // the command line given to it
+    std::string message;           // why the job file could not be written
+};
+
+// "Execute update firmware": writes the job file (or builds the command line) and starts
+// the updater of the variant, waiting for it through `start`.
+UpdaterRun executeUpdate(const Shell& shell, const UpdateRequest& request, const ProgramStarter& start);
+
+} // namespace mosaicor
