@@ -8,6 +8,7 @@
 #include "cli/check_cmd.h"
 #include "cli/device_cmd.h"
 #include "cli/params_cmd.h"
+#include "cli/update_cmd.h"
 #include "core/lang/language_file.h"
 #include "core/lang/language_table.h"
 #include "core/shell/shell.h"
@@ -133,6 +134,10 @@ int runCheckCommand(Context& c) {
     return runCheck(c.shell, c.texts, c.out, c.err);
 }
 
+int runJob(Context& c) { return runJobCommand(c.shell, c.texts, c.args, c.out, c.err); }
+
+int runUpdate(Context& c) { return runUpdateCommand(c.shell, c.texts, c.args, c.out, c.err); }
+
 constexpr Command kCommands[] = {
     {"info", "info", "Print the build's variant: codes, title, version, steps and project files.", runInfo},
     {"new", "new NAME", "Create the configuration NAME below PROJECTS and make it the active one.", runNew},
@@ -150,6 +155,14 @@ constexpr Command kCommands[] = {
     {"build", "build", "Build the configuration image of the open configuration and write its bank files into its bin "
                        "directory.",
      runBuild},
+    {"job", kJobUsage,
+     "Write the updater job file of the open configuration into the program directory, or print the "
+     "command line of this variant's updater.",
+     runJob},
+    {"update", kUpdateUsage,
+     "Build the bank files (unless --no-project), check that the device answers, write the job and start the "
+     "updater, waiting for it up to 150 s.",
+     runUpdate},
 };
 
 void printHelp(std::ostream& out) {

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "cli/cli.h"
+#include "core/shell/settings.h"
+#include "temp_dir.h"
+
+namespace mosaicor {
+namespace fs = std::filesystem;
+namespace {
+
+struct CliRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+class UpdateCliTest : public ::testing::Test {
+protected:
+    CliRun run(std::vector<std::string> args, int code = 25) {
+        args.insert(args.begin(), {"--home", home.path().string()});
+        std::ostringstream out, err;
+        const int status = runCli(args, code, out, err);
+        return {status, out.str(), err.str()};
+    }
+    // A stand-in updater that records its arguments, one per line.
+    void installUpdater(const std::string& name) {
+        testing::writeFile(home / name,
+                           "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"$(dirname \"$0\")/ran.txt\"\n");
+        fs::permissions(home / name, fs::perms::owner_all);
+    }
+    fs::path project() const { return home / "PROJECTS" / "P"; }
+
+    testing::TempDir home;
+};
+
+TEST_F(UpdateCliTest, JobFileOrCommandLine) {
+    ASSERT_EQ(run({"new", "P"}).status, 0);
+    CliRun r = run({"job", "--ip", "192.168.0.5", "--no-firmware", "--read-project"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, (home / "Ethernet_Update.xml").string() + "\n");
+    const std::string job = testing::readFile(home / "Ethernet_Update.xml");
+    EXPECT_NE(job.find("<IP_Address_Dev>192.168.0.5</IP_Address_Dev>"), std::string::npos);
+    EXPECT_EQ(job.find("Sim225.sim"), std::string::npos);
+    EXPECT_NE(job.find("<Ope_Read_Back>1</Ope_Read_Back>"), std::string::npos);
+
+    ASSERT_EQ(run({"new", "Q"}, 7).status, 0);
+    r = run({"job", "--ip", "10.0.0.9"}, 7);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, (home / "TCP_207_Update").string() + " 10.0.0.9 2007 FW NO PW NO \"" +
+                         (home / "MASTER" / "sim207.sim").string() + "\" \"" +
+                         (home / "PROJECTS" / "Q" / "bin").string() + "\"\n");
+}
+
+TEST_F(UpdateCliTest, RefusesWithoutProjectOrWithABadAddress) {
+    CliRun r = run({"job", "--ip", "192.168.0.5"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Error! Project not Valid\n");
+    ASSERT_EQ(run({"new", "P"}).status, 0);
+    r = run({"update", "--ip", "300.1.1.1"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Error!!! Check the Ip Address\n");
+    EXPECT_FALSE(fs::exists(home / "Ethernet_Update.xml"));
+    EXPECT_EQ(run({"update", "--bogus"}).status, 2);
+    EXPECT_EQ(run({"job", "--no-ping"}).status, 2);
+}
+
+TEST_F(UpdateCliTest, UpdatesTheLoopbackDevice) {
+    ASSERT_EQ(run({"new", "P"}).status, 0);
+    installUpdater("Ethernet_Update");
+    const CliRun r = run({"update", "--ip", "127.0.0.1"});
+    if (r.err.find("cannot open an ICMP socket") != std::string::npos) GTEST_SKIP() << r.err;
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find((project() / "bin" / "bank.bin").string() + ": "), std::string::npos);
+    EXPECT_NE(r.out.find("Device Found!\n"), std::string::npos);
+    EXPECT_NE(r.out.find("starting: " + (home / "Ethernet_Update").string() + "\n"), std::string::npos);
+    EXPECT_NE(r.out.find("Ethernet_Update ended\n"), std::string::npos);
+    EXPECT_TRUE(fs::exists(home / "ran.txt"));
+    EXPECT_NE(testing::readFile(home / "Ethernet_Update.xml").find("<IP_Address_Dev>127.0.0.1<"), std::string::npos);
+    EXPECT_EQ(readSettings(home / "Mosaicor.xml").ipAddress, "127.0.0.1");
+}
+
+TEST_F(UpdateCliTest, MissingUpdaterIsReported) {
+    ASSERT_EQ(run({"new", "P"}, 1).status, 0);
+    // Without "Project" no bank files are built, so this variant's update needs no image.
+    CliRun r = run({"update", "--ip", "127.0.0.1", "--no-ping", "--no-project"}, 1);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "mosaicor-cli: updater program not found; looked for " + (home / "TCP_201_Update").string() + " " +
+                         (home / "TCP_201_Update.exe").string() + "\n");
+
+    // A dry run names what it would start and starts nothing.
+    installUpdater("TCP_201_Update.exe");
+    r = run({"update", "--ip", "127.0.0.1", "--no-ping", "--dry-run", "--no-project", "--read-firmware"}, 1);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("would start: " + (home / "TCP_201_Update.exe").string() + " 127.0.0.1 2007 FW FR NO NO \""),
+              std::string::npos);
+    EXPECT_FALSE(fs::exists(home / "ran.txt"));
+}
+
+} // namespace
+} // namespace mosaicor
