@@ -3,12 +3,15 @@
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <vector>
 
 #include "core/lang/language_table.h"
 #include "core/params/pargen.h"
 #include "core/params/pargen_check.h"
 #include "core/shell/shell.h"
+#include "core/shell/snmp_steps.h"
 #include "core/tables/modbus_master_table.h"
+#include "core/tables/snmp_trap_table.h"
 
 namespace mosaicor {
 namespace {
@@ -27,6 +30,14 @@ FileCheck checkModbusMaster(const Shell& shell) {
     return result;
 }
 
+FileCheck checkSnmpTrap(const Shell& shell) {
+    SnmpTrapAccess access(shell.variant());
+    FileCheck result;
+    result.load = access.show(shell.projectFile(ProjectFile::ParGen), shell.projectFile(ProjectFile::SnmpTrap));
+    if (!result.load.failed()) result.fault = access.check();
+    return result;
+}
+
 struct FileChecker {
     ProjectFile file;
     std::function<FileCheck(const Shell&)> check;
@@ -35,7 +46,16 @@ struct FileChecker {
 // One row per table file whose check exists.
 const FileChecker kCheckers[] = {
     {ProjectFile::ModbusMSetAccess, checkModbusMaster},
+    {ProjectFile::SnmpTrap, checkSnmpTrap},
 };
+
+// The table files, and SNMP_Trap.xml while its step is on (the map type or mode can turn it off).
+std::vector<ProjectFile> checkedFiles(const Shell& shell) {
+    std::vector<ProjectFile> files = shell.variant().tableFiles();
+    if (shell.variant().hasSnmpSteps() && snmpStepsEnabled(shell.variant(), shell.projectFile(ProjectFile::ParGen)))
+        files.push_back(ProjectFile::SnmpTrap);
+    return files;
+}
 
 } // namespace
 
@@ -58,7 +78,7 @@ int runCheck(Shell& shell, const LanguageTable& texts, std::ostream& out, std::o
         out << (parameters.status == ParGenStatus::NewProject ? "OK (no file: new-project values)" : "OK") << '\n';
     }
 
-    for (ProjectFile file : shell.variant().tableFiles()) {
+    for (ProjectFile file : checkedFiles(shell)) {
         for (const FileChecker& checker : kCheckers) {
             if (checker.file != file) continue;
             const FileCheck result = checker.check(shell);
