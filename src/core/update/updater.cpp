@@ -1,8 +1,18 @@
 #include "core/update/updater.h"
 
+#include "core/image/image_compiler.h"
 #include "core/shell/shell.h"
 
 namespace mosaicor {
+
+BankBuild buildBankFiles(const Shell& shell) {
+    ImageCompiler compiler;
+    if (const auto failure = compiler.buildImage(shell.variant(), projectPaths(shell)))
+        return {toFault(*failure), failure->kind == BuildFailure::Kind::NotAvailable};
+    if (const BankWrite write = compiler.writeBankFiles(shell.binDirectory()); write.failure)
+        return {toFault(*write.failure), false};
+    return {};
+}
 
 std::string updaterProgramName(const Variant& variant) {
     if (variant.code() == 1018) return "Ethernet_Update_OMB.exe";

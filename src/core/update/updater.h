@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/common/fault.h"
 #include "core/net/process.h"
 #include "core/update/job_file.h"
 #include "core/variant/variant.h"
@@ -13,6 +14,17 @@
 namespace mosaicor {
 
 class Shell;
+
+// Update_Device before the update window: the image of the active project is built and its
+// bank files written. A fault is to be shown; the window opens only when `openWindow` is set:
+// after a success, or when this version builds no image for the variant (the firmware can
+// still be written). A refused build or a bank file not written keeps it closed, so that old
+// bank files are not written to the device as this project's.
+struct BankBuild {
+    std::optional<Fault> fault;
+    bool openWindow = true;
+};
+BankBuild buildBankFiles(const Shell& shell);
 
 // The updater program of the variant, by its documented name (e.g. "Ethernet_Update.exe").
 std::string updaterProgramName(const Variant& variant);

@@ -1,6 +1,7 @@
 #include "gui/shell/step_windows.h"
 
 #include "gui/shell/TFMosaicoreFirmWare.h"
+#include "gui/update/TFBootTCP.h"
 
 namespace mosaicor::gui {
 
@@ -11,6 +12,7 @@ void createStepWindows(TFMosaicoreFirmWare& mainWindow, Shell& shell, LanguageTa
     (void)mainWindow;
     (void)shell;
     (void)texts;
+    createUpdateWindow(mainWindow, shell, texts);
 }
 
 } // namespace mosaicor::gui
