@@ -25,10 +25,10 @@ void append(pugi::xml_node parent, const char* name, const std::string& text) {
 
 } // namespace
 
-Settings readSettings(const std::filesystem::path& file) {
+namespace {
+
+Settings settingsOf(const pugi::xml_document& document) {
     Settings settings;
-    pugi::xml_document document;
-    if (!loadXmlFile(file, document).ok()) return settings;
     // The first element is the root whatever its name.
     const pugi::xml_node root = document.document_element();
     readText(root, "lastproj", "projectname", settings.projectName);
@@ -39,6 +39,18 @@ Settings readSettings(const std::filesystem::path& file) {
     readFlag(root, "lastinternet", "enable_jump_field_tables", settings.jumpFieldTables);
     readFlag(root, "lastinternet", "Double_Click_Auto_Size", settings.doubleClickAutoSize);
     return settings;
+}
+
+} // namespace
+
+Settings readSettings(const std::filesystem::path& file) {
+    pugi::xml_document document;
+    return loadXmlFile(file, document).ok() ? settingsOf(document) : Settings{};
+}
+
+Settings parseSettings(std::string_view xml) {
+    pugi::xml_document document;
+    return document.load_buffer(xml.data(), xml.size()) ? settingsOf(document) : Settings{};
 }
 
 SaveResult writeSettings(const std::filesystem::path& file, const Settings& settings) {

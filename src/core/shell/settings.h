@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "core/common/atomic_file.h"
 
@@ -26,6 +27,7 @@ struct Settings {
 
 // Never fails: a missing or malformed file, group or element gives that value's default.
 Settings readSettings(const std::filesystem::path& file);
+Settings parseSettings(std::string_view xml);
 SaveResult writeSettings(const std::filesystem::path& file, const Settings& settings);
 
 } // namespace mosaicor

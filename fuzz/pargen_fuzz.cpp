@@ -1,0 +1,18 @@
+#include <cstdint>
+#include <string_view>
+
+#include "core/params/pargen.h"
+#include "core/params/pargen_check.h"
+
+// The first byte picks the variant; the rest is the ParGen.xml text. Whatever was read is
+// checked, written and read again.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    const auto codes = mosaicor::Variant::allCodes();
+    const mosaicor::Variant variant = *mosaicor::Variant::fromCode(codes[data[0] % codes.size()]);
+    const std::string_view xml(reinterpret_cast<const char*>(data + 1), size - 1);
+    const mosaicor::ParGenReadResult read = mosaicor::parseParGen(xml, variant);
+    (void)mosaicor::Controllo_Dati(read.model, variant, mosaicor::PollCounts{});
+    (void)mosaicor::parseParGen(mosaicor::parGenXml(read.model, variant), variant);
+    return 0;
+}
