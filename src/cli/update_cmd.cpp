@@ -76,8 +76,10 @@ public:
     int job() {
         const Variant variant = shell_.variant();
         if (updateJob(variant) == UpdateJob::CommandLine) {
-            out_ << updaterCandidates(shell_.dirs().program, updaterProgramName(variant)).front().string() << ' '
-                 << updaterCommandLine(variant, request_) << '\n';
+            const std::string name = updaterProgramName(variant);
+            const auto program = resolveUpdater(shell_.dirs().program, name)
+                                     .value_or(updaterCandidates(shell_.dirs().program, name).front());
+            out_ << program.string() << ' ' << updaterCommandLine(variant, request_) << '\n';
             return 0;
         }
         if (const SaveResult saved = writeUpdateJob(shell_, request_); !saved) {
