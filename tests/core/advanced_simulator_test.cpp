@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <random>
+#include <sstream>
 
 #include "core/net/advanced_codec.h"
 #include "core/net/advanced_simulator.h"
@@ -109,6 +111,53 @@ TEST(SimulatedConverterTest, RandomDatagramsAreHandledSafely) {
         }
     }
     EXPECT_EQ(converter.polls().size(), kMaxPolls);
+}
+
+// Scripted datagrams in; what the server sends is kept.
+class ScriptedSocket final : public UdpTransport {
+public:
+    std::uint16_t localPort() const override { return 5000; }
+    UdpSendResult send(const UdpEndpoint& to, std::span<const std::uint8_t> bytes) override {
+        sent.push_back({to, Datagram(bytes.begin(), bytes.end())});
+        return {};
+    }
+    UdpReceived receive(std::chrono::milliseconds) override {
+        if (incoming.empty()) return {UdpReceived::Status::Failed, {}, {}, "receive: closed"};
+        UdpReceived next = std::move(incoming.front());
+        incoming.pop_front();
+        return next;
+    }
+    std::deque<UdpReceived> incoming;
+    std::vector<std::pair<UdpEndpoint, Datagram>> sent;
+};
+
+TEST(SimulatedConverterTest, ServerAnswersTheSenderAndLogsEveryDatagram) {
+    const UdpEndpoint client{{127, 0, 0, 1}, 40000};
+    ScriptedSocket socket;
+    socket.incoming.push_back({UdpReceived::Status::Received, client, {0xB6, 1, 1}, {}});
+    socket.incoming.push_back({}); // a quiet interval
+    socket.incoming.push_back({UdpReceived::Status::Received, client, {0xB0}, {}});
+    socket.incoming.push_back({UdpReceived::Status::Received, client, {0x42}, {}});
+    SimulatedConverter converter({{1}, {1}});
+    std::ostringstream log;
+
+    EXPECT_EQ(serveSimulatedConverter(
+                  socket, converter, [] { return true; }, log),
+              "receive: closed");
+    ASSERT_EQ(socket.sent.size(), 1u);
+    EXPECT_EQ(socket.sent[0].first, client);
+    EXPECT_EQ(socket.sent[0].second, (Datagram{0xB0, 0x02}));
+    EXPECT_EQ(log.str(), "in  127.0.0.1:40000 [3] b6 01 01 : poll 1 disabled\n"
+                         "in  127.0.0.1:40000 [1] b0 : status read\n"
+                         "out 127.0.0.1:40000 [2] b0 02\n"
+                         "in  127.0.0.1:40000 [1] 42 : ignored: unknown command\n");
+
+    ScriptedSocket untouched;
+    untouched.incoming.push_back({UdpReceived::Status::Received, client, {0xB0}, {}});
+    EXPECT_EQ(serveSimulatedConverter(
+                  untouched, converter, [] { return false; }, log),
+              "");
+    EXPECT_EQ(untouched.incoming.size(), 1u);
 }
 
 TEST(SimulatorOptionsTest, ParsesTheCommandLine) {
