@@ -1,7 +1,11 @@
 #include "cli/build_cmd.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 
+#include "core/image/bank_explain.h"
 #include "core/image/image_compiler.h"
 #include "core/lang/language_table.h"
 #include "core/shell/shell.h"
@@ -31,6 +35,40 @@ int runBuildCommand(Shell& shell, const LanguageTable& texts, const std::vector<
         return 1;
     }
     return 0;
+}
+
+int runImageCommand(Shell& shell, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() != 2 || args[0] != "explain") {
+        err << "usage: mosaicor-cli " << kImageUsage << '\n';
+        return 2;
+    }
+    const std::filesystem::path file = args[1];
+    // Bank files are at most a few hundred kilobytes; anything far larger is not one.
+    constexpr std::uintmax_t kMaxBankFile = 1u << 22;
+    std::error_code error;
+    const bool regular = std::filesystem::is_regular_file(file, error);
+    const std::uintmax_t size = regular ? std::filesystem::file_size(file, error) : 0;
+    std::ifstream in(file, std::ios::binary);
+    if (!regular || error || size > kMaxBankFile || !in) {
+        err << "mosaicor-cli: " << file.string() << " is not a readable bank file\n";
+        return 1;
+    }
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const BankExplanation explanation = explainBankFile(shell.variant(), file.filename().string(), bytes);
+    if (explanation.failure) {
+        err << describe(*explanation.failure) << '\n';
+        return 1;
+    }
+    bool sumsMatch = true;
+    for (const ExplainedSection& section : explanation.sections) {
+        out << section.name << " at " << section.offset << ", " << section.size << " bytes";
+        if (section.sumMatches) out << (*section.sumMatches ? ", Block_Sum ok" : ", Block_Sum DOES NOT MATCH");
+        out << '\n';
+        sumsMatch = sumsMatch && section.sumMatches.value_or(true);
+        for (const ExplainedField& field : section.fields)
+            out << "  " << field.offset << " " << field.name << ": " << field.value << '\n';
+    }
+    return sumsMatch ? 0 : 1;
 }
 
 } // namespace mosaicor

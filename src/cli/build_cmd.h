@@ -15,4 +15,11 @@ class Shell;
 int runBuildCommand(Shell& shell, const LanguageTable& texts, const std::vector<std::string>& args, std::ostream& out,
                     std::ostream& err);
 
+inline constexpr const char* kImageUsage = "image explain FILE";
+
+// `mosaicor-cli image explain FILE`: prints the sections of a bank file of the build's variant
+// and their fields by offset and name, with the verdict of each block's Block_Sum. Returns 1
+// when the file cannot be read or explained or a checksum does not match.
+int runImageCommand(Shell& shell, const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
 } // namespace mosaicor

@@ -7,6 +7,7 @@
 #include "cli/build_cmd.h"
 #include "cli/check_cmd.h"
 #include "cli/device_cmd.h"
+#include "cli/gsdml_cmd.h"
 #include "cli/params_cmd.h"
 #include "cli/update_cmd.h"
 #include "core/lang/language_file.h"
@@ -129,6 +130,10 @@ int runParams(Context& c) { return runParamsCommand(c.shell, c.texts, c.args, c.
 
 int runBuild(Context& c) { return runBuildCommand(c.shell, c.texts, c.args, c.out, c.err); }
 
+int runGsdml(Context& c) { return runGsdmlCommand(c.shell, c.texts, c.args, c.out, c.err); }
+
+int runImage(Context& c) { return runImageCommand(c.shell, c.args, c.out, c.err); }
+
 int runCheckCommand(Context& c) {
     if (!c.args.empty()) return c.usage("check");
     return runCheck(c.shell, c.texts, c.out, c.err);
@@ -155,6 +160,12 @@ constexpr Command kCommands[] = {
     {"build", "build", "Build the configuration image of the open configuration and write its bank files into its bin "
                        "directory.",
      runBuild},
+    {"gsdml", kGsdmlUsage,
+     "Write the PROFINET GSDML file of the open configuration under its built name into DIR (default: the "
+     "configuration's directory) and print its path.",
+     runGsdml},
+    {"image", kImageUsage, "Print the sections and fields of a bank file of this build's variant, with their checksums.",
+     runImage},
     {"job", kJobUsage,
      "Write the updater job file of the open configuration into the program directory, or print the "
      "command line of this variant's updater.",

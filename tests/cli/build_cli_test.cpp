@@ -64,3 +64,30 @@ TEST_F(BuildCliTest, ARefusedBuildWritesNothing) {
 
 } // namespace
 } // namespace mosaicor
+
+namespace mosaicor {
+namespace {
+
+TEST_F(BuildCliTest, ExplainsABankFile) {
+    ASSERT_EQ(run({"new", "P"}).status, 0);
+    ASSERT_EQ(run({"build"}).status, 0);
+    const fs::path bank = project() / "bin" / "bank.bin";
+    const BuildRun r = run({"image", "explain", bank.string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("Param_Block at 0, 2048 bytes, Block_Sum ok\n  0 fieldbus bit rate: 125000\n", 0), 0u);
+    EXPECT_NE(r.out.find("\n  52 port: 5000\n"), std::string::npos);
+    EXPECT_NE(r.out.find("\n  2044 Block_Sum: "), std::string::npos);
+
+    std::string bytes = testing::readFile(bank);
+    bytes[10] = 1;
+    testing::writeFile(bank, bytes);
+    const BuildRun changed = run({"image", "explain", bank.string()});
+    EXPECT_EQ(changed.status, 1);
+    EXPECT_NE(changed.out.find("Block_Sum DOES NOT MATCH"), std::string::npos);
+
+    EXPECT_EQ(run({"image", "explain", (project() / "bin").string()}).status, 1);
+    EXPECT_EQ(run({"image"}).status, 2);
+}
+
+} // namespace
+} // namespace mosaicor
