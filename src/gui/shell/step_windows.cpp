@@ -1,5 +1,6 @@
 #include "gui/shell/step_windows.h"
 
+#include "gui/descr/TFProfinetFileName.h"
 #include "gui/shell/TFMosaicoreFirmWare.h"
 #include "gui/update/TFBootTCP.h"
 
@@ -13,6 +14,7 @@ void createStepWindows(TFMosaicoreFirmWare& mainWindow, Shell& shell, LanguageTa
     (void)shell;
     (void)texts;
     createUpdateWindow(mainWindow, shell, texts);
+    createProfinetFileNameWindow(mainWindow, shell, texts);
 }
 
 } // namespace mosaicor::gui
