@@ -33,8 +33,11 @@ std::filesystem::path toPath(const QString& text) { return std::filesystem::path
 } // namespace
 
 QString askGsdmlSavePath(QWidget* parent, const QString& folder, const QString& builtName) {
+    // The typed name is not the file written, so the dialog must not ask about overwriting
+    // it; the step asks about the real target itself.
     return QFileDialog::getSaveFileName(parent, QString(), folder + "/" + builtName,
-                                        "PROFINET XML (*.xml) (" + builtName + ")");
+                                        "PROFINET XML (*.xml) (" + builtName + ")", nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
 }
 
 TFProfinetFileName::TFProfinetFileName(const Variant& variant, const LanguageTable& texts, CivilDate created,
