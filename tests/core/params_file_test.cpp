@@ -44,14 +44,11 @@ const Elements kSnmpVersion3 = {{"SNMP_VERSION1", "0"},
 const Elements kContact = {{"SNMP_Contact", ""}, {"SNMP_Location", ""}};
 
 const Elements kModbusMaster = {
-    {"MODBUS_MASTER_NB_IN", "512"},          {"MODBUS_MASTER_NB_OUT", "512"},
-    {"PROFINET_ENABLE_DIAGNOSTIC", "0"},     {"PROFINET_DIAGNOSTIC_ADDRESS", "0"},
-    {"PROFINET_ENABLE_MODBUS_POLLS", "0"},   {"PROFINET_MODBUS_POLLS_ADDRESS", "0"},
-    {"MODBUS_MASTER_SERIAL", "0"},           {"MODBUS_MASTER_BAUDRATE", "7"},
-    {"MODBUS_MASTER_PARITY", "0"},           {"MODBUS_MASTER_STOPBITS", "0"},
-    {"MODBUS_MASTER_TIMEOUT", "1000"},       {"MODBUS_MASTER_CYCLICDELAY", "100"},
-    {"MODBUS_MASTER_ENABLE_POLL", "0"},      {"MODBUS_MASTER_CLEAR_DATA", "0"},
-    {"MODBUS_MASTER_ENABLE_MODE", "0"}};
+    {"MODBUS_MASTER_NB_IN", "512"},       {"MODBUS_MASTER_NB_OUT", "512"},       {"PROFINET_ENABLE_DIAGNOSTIC", "0"},
+    {"PROFINET_DIAGNOSTIC_ADDRESS", "0"}, {"PROFINET_ENABLE_MODBUS_POLLS", "0"}, {"PROFINET_MODBUS_POLLS_ADDRESS", "0"},
+    {"MODBUS_MASTER_SERIAL", "0"},        {"MODBUS_MASTER_BAUDRATE", "7"},       {"MODBUS_MASTER_PARITY", "0"},
+    {"MODBUS_MASTER_STOPBITS", "0"},      {"MODBUS_MASTER_TIMEOUT", "1000"},     {"MODBUS_MASTER_CYCLICDELAY", "100"},
+    {"MODBUS_MASTER_ENABLE_POLL", "0"},   {"MODBUS_MASTER_CLEAR_DATA", "0"},     {"MODBUS_MASTER_ENABLE_MODE", "0"}};
 
 std::string file(const std::string& body, const std::string& version) {
     return "<Par_Gen>" + body + "</Par_Gen><!--SW_VERSION = " + version + "-->";
@@ -136,10 +133,10 @@ std::vector<NewProjectCase> newProjectCases() {
                   "1.202")},
         {22, file(common("34964") + xml({{"PROFINET_NB_IN", "512"}, {"PROFINET_NB_OUT", "1"}, {"DMX_TYPE", "1"}}),
                   "1.002")},
-        {31, file(common("34964") + xml({{"PROFINET_NB_IN", "1439"}, {"PROFINET_NB_OUT", "1439"}}) +
-                      xml(address("Ethernet_", "10")) +
-                      xml({{"Ethernet_TCP_Port", "2000"}, {"Ethernet_UDP_Port", "2000"}}),
-                  "1.005")},
+        {31,
+         file(common("34964") + xml({{"PROFINET_NB_IN", "1439"}, {"PROFINET_NB_OUT", "1439"}}) +
+                  xml(address("Ethernet_", "10")) + xml({{"Ethernet_TCP_Port", "2000"}, {"Ethernet_UDP_Port", "2000"}}),
+              "1.005")},
     };
 }
 
@@ -202,6 +199,8 @@ TEST(ParGenFile, ReadingTakesEachElementOnItsOwn) {
          "MODBUS_MASTER_BAUDRATE", "7"},
         {"list position the list lacks", 25, "<MODBUS_MASTER_PARITY>3</MODBUS_MASTER_PARITY>", "MODBUS_MASTER_PARITY",
          "0"},
+        {"list position too large for any number", 25,
+         "<MODBUS_MASTER_BAUDRATE>99999999999999999999</MODBUS_MASTER_BAUDRATE>", "MODBUS_MASTER_BAUDRATE", "7"},
         {"list position read", 25, "<MODBUS_MASTER_PARITY>2</MODBUS_MASTER_PARITY>", "MODBUS_MASTER_PARITY", "2"},
         {"check box only for exactly 1", 25, "<PROFINET_EN_GAT> 1</PROFINET_EN_GAT>", "PROFINET_EN_GAT", "0"},
         {"check box set", 25, "<PROFINET_EN_GAT>1</PROFINET_EN_GAT>", "PROFINET_EN_GAT", "1"},
@@ -219,8 +218,8 @@ TEST(ParGenFile, ReadingTakesEachElementOnItsOwn) {
         {"working mode other text is normal", 10, "<Working_mode>2</Working_mode>", "Working_mode", "0"},
         {"version 2 chosen", 18, "<SNMP_VERSION2>1</SNMP_VERSION2><SNMP_VERSION3>0</SNMP_VERSION3>", "SNMP_VERSION2",
          "1"},
-        {"later version wins", 18, "<SNMP_VERSION1>1</SNMP_VERSION1><SNMP_VERSION2>1</SNMP_VERSION2>",
-         "SNMP_VERSION2", "1"},
+        {"later version wins", 18, "<SNMP_VERSION1>1</SNMP_VERSION1><SNMP_VERSION2>1</SNMP_VERSION2>", "SNMP_VERSION2",
+         "1"},
         {"no version chosen means 3", 18,
          "<SNMP_VERSION1>0</SNMP_VERSION1><SNMP_VERSION2>0</SNMP_VERSION2><SNMP_VERSION3>0</SNMP_VERSION3>",
          "SNMP_VERSION3", "1"},
@@ -233,8 +232,8 @@ TEST(ParGenFile, ReadingTakesEachElementOnItsOwn) {
         {"DMX IN takes the channels from NB_OUT", 22,
          "<PROFINET_NB_IN>1</PROFINET_NB_IN><PROFINET_NB_OUT>100</PROFINET_NB_OUT><DMX_TYPE>0</DMX_TYPE>",
          "PROFINET_NB_OUT", "100"},
-        {"DMX other text means OUT", 29, "<PROFINET_NB_IN>64</PROFINET_NB_IN><DMX_TYPE>IN</DMX_TYPE>",
-         "PROFINET_NB_IN", "64"},
+        {"DMX other text means OUT", 29, "<PROFINET_NB_IN>64</PROFINET_NB_IN><DMX_TYPE>IN</DMX_TYPE>", "PROFINET_NB_IN",
+         "64"},
         {"DMX channels missing", 22, "<DMX_TYPE>1</DMX_TYPE>", "PROFINET_NB_IN", "512"},
     };
     for (const Case& c : cases) {
@@ -249,8 +248,9 @@ TEST(ParGenFile, DmxDirectionInMovesTheChannelsToBytesOut) {
     model.dmx.direction = 0;
     model.dmx.channels = "100";
     const std::string text = parGenXml(model, v);
-    EXPECT_NE(text.find("<PROFINET_NB_IN>1</PROFINET_NB_IN><PROFINET_NB_OUT>100</PROFINET_NB_OUT><DMX_TYPE>0</DMX_TYPE>"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find("<PROFINET_NB_IN>1</PROFINET_NB_IN><PROFINET_NB_OUT>100</PROFINET_NB_OUT><DMX_TYPE>0</DMX_TYPE>"),
+        std::string::npos)
         << text;
 }
 
@@ -290,8 +290,8 @@ TEST_P(ParGenRoundTrip, SaveLoadCompare) {
     EXPECT_EQ(fresh.model, newParGen(v));
 }
 
-INSTANTIATE_TEST_SUITE_P(AllVariants, ParGenRoundTrip, ::testing::ValuesIn(Variant::allCodes().begin(),
-                                                                          Variant::allCodes().end()));
+INSTANTIATE_TEST_SUITE_P(AllVariants, ParGenRoundTrip,
+                         ::testing::ValuesIn(Variant::allCodes().begin(), Variant::allCodes().end()));
 
 } // namespace
 } // namespace mosaicor
