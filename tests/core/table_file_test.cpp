@@ -82,13 +82,15 @@ TEST_F(TableFileTest, LoadFillsRowsByPositionWithDefaultsForAbsentAttributes) {
     const TableLoad result =
         loadText(table, "<Anything><Second><row Key=\"s1\" Note=\"x\"/></Second>"
                         "<First><row Enable=\"N\" Key=\"1\" Hidden=\"no\"/><other Key=\"2\" Flag=\"Y\"/>"
+                        "<row Note=\"n\" Key=\"3\" Key=\"dup\" Unknown=\"u\" Enable=\"N\"/>"
                         "<!-- comment --></First></Anything>");
     EXPECT_EQ(result.status, TableLoad::Status::Loaded);
     EXPECT_EQ(result.totalRowsLeftOut(), 0);
     const Grid& first = table.grid(0);
     EXPECT_EQ(first.rowTexts(1), (Row{"N", "1", "N", "h", ""})) << "absent optional takes its default, required empty";
     EXPECT_EQ(first.rowTexts(2), (Row{"Y", "2", "Y", "h", ""}));
-    EXPECT_EQ(first.rowTexts(3), (Row{"Y", "", "", "h", ""})) << "rows the file lacks stay reset";
+    EXPECT_EQ(first.rowTexts(3), (Row{"N", "3", "N", "h", "n"})) << "any order; the first of a repeated attribute";
+    EXPECT_EQ(first.rowTexts(4), (Row{"Y", "", "", "h", ""})) << "rows the file lacks stay reset";
     EXPECT_EQ(table.grid(1).rowTexts(1), (Row{"Y", "s1", "N", "h", "x"}));
 }
 

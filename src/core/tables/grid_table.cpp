@@ -1,5 +1,6 @@
 #include "core/tables/grid_table.h"
 
+#include <algorithm>
 #include <pugixml.hpp>
 
 #include "core/common/xml_file.h"
@@ -28,7 +29,12 @@ void appendAttributeText(std::string& out, const std::string& text) {
     }
 }
 
+// Fills the grid from the row elements by position. Each row's attributes are matched to the
+// columns by name in one pass; files the tool wrote hold them in column order, so the column
+// after the last match is tried first. An attribute given twice counts once, the first time.
 void loadGrid(Grid& grid, const pugi::xml_node& container, int& rowsLeftOut) {
+    const int columns = grid.columnCount();
+    std::vector<char> filled(static_cast<std::size_t>(columns));
     int row = 0;
     for (pugi::xml_node element = container.first_child(); element; element = element.next_sibling()) {
         if (element.type() != pugi::node_element) continue;
@@ -36,13 +42,23 @@ void loadGrid(Grid& grid, const pugi::xml_node& container, int& rowsLeftOut) {
             ++rowsLeftOut;
             continue;
         }
-        pugi::xml_attribute hint = element.first_attribute();
-        for (int column = 0; column < grid.columnCount(); ++column) {
+        std::fill(filled.begin(), filled.end(), 0);
+        int next = 0;
+        for (pugi::xml_attribute attribute = element.first_attribute(); attribute;
+             attribute = attribute.next_attribute()) {
+            const std::string_view name = attribute.name();
+            int column = next < columns && grid.column(next).attribute == name ? next : -1;
+            for (int c = 0; column < 0 && c < columns; ++c)
+                if (grid.column(c).attribute == name) column = c;
+            if (column < 0) continue;
+            next = column + 1;
+            if (!grid.column(column).stored || filled[static_cast<std::size_t>(column)]) continue;
+            filled[static_cast<std::size_t>(column)] = 1;
+            grid.assignCell(row, column, attribute.value());
+        }
+        for (int column = 0; column < columns; ++column) {
             const ColumnSpec& spec = grid.column(column);
-            if (!spec.stored) continue;
-            if (const pugi::xml_attribute attribute = element.attribute(spec.attribute.c_str(), hint))
-                grid.assignCell(row, column, attribute.value());
-            else
+            if (spec.stored && !filled[static_cast<std::size_t>(column)])
                 grid.assignCell(row, column,
                                 spec.absentValue ? std::string_view(*spec.absentValue) : std::string_view());
         }
