@@ -79,7 +79,7 @@ void Grid::setChoices(int column, ChoiceList choices) {
 int Grid::tableEnd() const {
     if (spec_.keyColumn < 0) return rowCount();
     for (int row = 1; row <= rowCount(); ++row) {
-        const std::string& key = cells_[index(row, spec_.keyColumn)];
+        const std::string& key = cell(row, spec_.keyColumn);
         if (spec_.trimKey ? trimBlanks(key).empty() : key.empty()) return row - 1;
     }
     return rowCount();
