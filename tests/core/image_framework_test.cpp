@@ -5,6 +5,7 @@
 
 #include "core/image/blocks.h"
 #include "core/image/byte_image.h"
+#include "core/image/image_input.h"
 #include "core/image/image_plan.h"
 #include "image_test_support.h"
 
@@ -135,6 +136,28 @@ TEST(BlockInitialisers, SetTheDocumentedDefaultsAndNothingElse) {
     EXPECT_EQ(slice(p, 128, 4), (std::vector<std::uint8_t>{0, 0, 0, 255}));
     // 125000, 9600, 8, 10000, 10001, 10001, 9600, 8 and 255: every other byte is zero.
     EXPECT_EQ(blockSum(p), 72u + 232 + 1 + 165 + 8 + 55 + 56 + 56 + 165 + 8 + 255);
+}
+
+TEST(RowReader, FindsEveryAttributeOfLongRowsAndRecordsTheFirstFault) {
+    RowAttributes attributes;
+    for (int i = 0; i < 30; ++i) attributes.emplace_back("a" + std::to_string(i), std::to_string(i * 10));
+    attributes.emplace_back("a3", "duplicate");
+    const TableData table = TableData::fromSections({{"S", {attributes}}});
+    ASSERT_EQ(table.section("S")->size(), 1u);
+    RowReader row(table.section("S")->front(), "T.xml", "S", 4);
+    EXPECT_EQ(row.text("a3"), "30") << "the first of two attributes of one name";
+    EXPECT_EQ(row.text("a28"), "280") << "beyond the measured ones";
+    EXPECT_EQ(row.text("a"), std::nullopt);
+    EXPECT_EQ(row.requiredNumber("a29"), 290);
+    EXPECT_FALSE(row.failure());
+    EXPECT_EQ(row.requiredNumber("b"), 0);
+    EXPECT_EQ(row.requiredNumber("a3"), 30);
+    row.requiredText("c");
+    ASSERT_TRUE(row.failure());
+    EXPECT_EQ(row.failure()->attribute, "b");
+    EXPECT_EQ(row.failure()->row, 4);
+    EXPECT_EQ(describe(*row.failure()), "Error! T.xml, section \"S\", row 4: attribute \"b\" is missing");
+    EXPECT_EQ(table.section("T"), nullptr);
 }
 
 // The plan of every variant: sections per buffer and the files with their sources.

@@ -26,10 +26,9 @@ Bytes operator+(Bytes a, const Bytes& b) {
 class SnmpSections : public ::testing::Test {
 protected:
     // Read_SNMP_Map over in-memory rows.
-    std::optional<BuildFailure> read(int code, const std::vector<TableRow>& reads, const std::vector<TableRow>& writes) {
-        TableData table = TableData::empty();
-        table.addSection("SNMP_Trap_Read") = reads;
-        table.addSection("SNMP_Trap_Write") = writes;
+    std::optional<BuildFailure> read(int code, const std::vector<RowAttributes>& reads,
+                                     const std::vector<RowAttributes>& writes) {
+        const TableData table = TableData::fromSections({{"SNMP_Trap_Read", reads}, {"SNMP_Trap_Write", writes}});
         records->snmp.clear();
         initParamRecord(records->param);
         initAuxBlock(records->aux);
@@ -97,8 +96,8 @@ TEST_F(SnmpSections, DescribingWordsPerVariant) {
         {30, 0x62000, 0x65000, 0, 0},       {32, 0x68800, 0x6B800, 0, 0}, {33, 0x68A00, 0x6BA00, 0, 0},
         {34, 0x68800, 0x6B800, 0, 0},       {35, 0, 0, 0x80000, 0x83000},  {1018, 0x62000, 0x65000, 0x80000, 0x83000},
     };
-    const std::vector<TableRow> reads = {row({{"Enable", "Y"}}), row({{"Enable", "N"}}), row({{"Enable", "Y"}})};
-    const std::vector<TableRow> writes = {row({{"Enable", "Y"}})};
+    const std::vector<RowAttributes> reads = {row({{"Enable", "Y"}}), row({{"Enable", "N"}}), row({{"Enable", "Y"}})};
+    const std::vector<RowAttributes> writes = {row({{"Enable", "Y"}})};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         ASSERT_FALSE(read(c.code, reads, writes));
@@ -134,7 +133,7 @@ TEST_F(SnmpSections, Variant21HasNoWriteTable) {
 }
 
 TEST_F(SnmpSections, MoreRowsThanSlotsAreRefused) {
-    const std::vector<TableRow> reads(257, row({{"Enable", "Y"}}));
+    const std::vector<RowAttributes> reads(257, row({{"Enable", "Y"}}));
     const auto failure = read(30, reads, {});
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->kind, BuildFailure::Kind::TooManyRows);
@@ -143,7 +142,7 @@ TEST_F(SnmpSections, MoreRowsThanSlotsAreRefused) {
     EXPECT_EQ(failure->count, 257u);
     EXPECT_EQ(failure->limit, 256u);
     // 256 enabled rows and any number of disabled ones fit.
-    std::vector<TableRow> fits(256, row({{"Enable", "Y"}}));
+    std::vector<RowAttributes> fits(256, row({{"Enable", "Y"}}));
     fits.insert(fits.begin() + 100, 50, row({{"Enable", "N"}}));
     EXPECT_FALSE(read(30, fits, fits));
 }

@@ -27,9 +27,7 @@ inline std::string textAt(std::span<const std::uint8_t> bytes, std::size_t offse
 }
 
 // A table row from attribute pairs, in the order given.
-inline TableRow row(std::vector<std::pair<std::string, std::string>> attributes) {
-    return TableRow{std::move(attributes)};
-}
+inline RowAttributes row(RowAttributes attributes) { return attributes; }
 
 } // namespace mosaicor::testing
 
@@ -44,7 +42,7 @@ inline TableRow row(std::vector<std::pair<std::string, std::string>> attributes)
 
 namespace mosaicor::testing {
 
-using Attributes = std::vector<std::pair<std::string, std::string>>;
+using Attributes = RowAttributes;
 
 // A project directory with hand-written project files, as a user's would be.
 class ImageProject {

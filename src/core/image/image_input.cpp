@@ -1,5 +1,7 @@
 #include "core/image/image_input.h"
 
+#include <cstring>
+
 #include <pugixml.hpp>
 
 #include "core/common/numbers.h"
@@ -30,34 +32,50 @@ std::int32_t ParameterTexts::number(std::string_view name, std::int32_t fallback
 
 bool ParameterTexts::switchOn(std::string_view name) const { return text(name) == "1"; }
 
+namespace {
+
+// Whether the attribute's zero-terminated name equals `name`, without measuring names that
+// differ early (every row's lookups go through here).
+bool sameName(const char* attributeName, std::string_view name) {
+    return std::strncmp(attributeName, name.data(), name.size()) == 0 && attributeName[name.size()] == '\0';
+}
+
+} // namespace
+
 std::optional<std::string_view> TableRow::attribute(std::string_view name) const {
-    for (const auto& [attributeName, value] : attributes)
-        if (attributeName == name) return std::string_view(value);
+    for (pugi::xml_attribute attribute = node_.first_attribute(); attribute; attribute = attribute.next_attribute())
+        if (sameName(attribute.name(), name)) return std::string_view(attribute.value());
     return std::nullopt;
 }
 
-TableData TableData::fromDocument(const pugi::xml_document& document) {
-    TableData table(true);
-    for (pugi::xml_node section : document.document_element().children()) {
-        if (section.type() != pugi::node_element || table.section(section.name())) continue;
-        std::vector<TableRow>& rows = table.addSection(section.name());
-        for (pugi::xml_node row : section.children()) {
-            if (row.type() != pugi::node_element) continue;
-            TableRow& added = rows.emplace_back();
-            for (pugi::xml_attribute attribute : row.attributes())
-                added.attributes.emplace_back(attribute.name(), attribute.value());
-        }
+TableData TableData::fromDocument(std::shared_ptr<const pugi::xml_document> document) {
+    TableData table(std::move(document));
+    for (pugi::xml_node section : table.document_->document_element().children()) {
+        if (section.type() != pugi::node_element) continue;
+        const auto [slot, added] = table.sections_.try_emplace(section.name());
+        if (!added) continue;
+        for (pugi::xml_node row : section.children())
+            if (row.type() == pugi::node_element) slot->second.emplace_back(row);
     }
     return table;
+}
+
+TableData TableData::fromSections(const std::vector<SectionRows>& sections) {
+    auto document = std::make_shared<pugi::xml_document>();
+    pugi::xml_node root = document->append_child("table");
+    for (const SectionRows& section : sections) {
+        pugi::xml_node element = root.append_child(section.name.c_str());
+        for (const RowAttributes& attributes : section.rows) {
+            pugi::xml_node row = element.append_child("row");
+            for (const auto& [name, value] : attributes) row.append_attribute(name.c_str()) = value.c_str();
+        }
+    }
+    return fromDocument(std::move(document));
 }
 
 const std::vector<TableRow>* TableData::section(std::string_view name) const {
     const auto found = sections_.find(name);
     return found == sections_.end() ? nullptr : &found->second;
-}
-
-std::vector<TableRow>& TableData::addSection(std::string name) {
-    return sections_.try_emplace(std::move(name)).first->second;
 }
 
 namespace {
@@ -82,11 +100,29 @@ ParameterLoad loadParameterTexts(const std::filesystem::path& file) {
 }
 
 TableLoadResult loadTableData(const std::filesystem::path& file) {
-    pugi::xml_document document;
-    const XmlLoad load = loadXmlFile(file, document);
+    auto document = std::make_shared<pugi::xml_document>();
+    const XmlLoad load = loadXmlFile(file, *document);
     if (auto failure = loadFailure(file, load)) return {TableData::absent(), std::move(failure)};
     if (load.missing()) return {};
-    return {TableData::fromDocument(document), std::nullopt};
+    return {TableData::fromDocument(std::move(document)), std::nullopt};
+}
+
+RowReader::RowReader(const TableRow& row, std::string_view file, std::string_view section, int rowNumber)
+    : row_(row), file_(file), section_(section), rowNumber_(rowNumber) {
+    for (pugi::xml_attribute attribute = row.node().first_attribute(); attribute;
+         attribute = attribute.next_attribute()) {
+        if (cached_ == kCached) {
+            complete_ = false;
+            break;
+        }
+        attributes_[cached_++] = {attribute.name(), attribute.value()};
+    }
+}
+
+std::optional<std::string_view> RowReader::text(std::string_view name) const {
+    for (std::size_t i = 0; i < cached_; ++i)
+        if (attributes_[i].first == name) return attributes_[i].second;
+    return complete_ ? std::nullopt : row_.attribute(name);
 }
 
 void RowReader::fail(BuildFailure::Kind kind, std::string_view name, std::string_view detail) {

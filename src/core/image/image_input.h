@@ -1,19 +1,19 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "core/image/build_failure.h"
+#include <pugixml.hpp>
 
-namespace pugi {
-class xml_document;
-}
+#include "core/image/build_failure.h"
 
 namespace mosaicor {
 
@@ -46,27 +46,40 @@ private:
     std::map<std::string, std::string, std::less<>> texts_;
 };
 
-// One row element: its attributes in document order.
-struct TableRow {
-    std::vector<std::pair<std::string, std::string>> attributes;
+// One row element of a table file; its attributes are read where the document holds them.
+class TableRow {
+public:
+    explicit TableRow(pugi::xml_node node) : node_(node) {}
     std::optional<std::string_view> attribute(std::string_view name) const;
+    pugi::xml_node node() const { return node_; }
+
+private:
+    pugi::xml_node node_;
+};
+
+// A row built in memory: attribute names and texts in document order.
+using RowAttributes = std::vector<std::pair<std::string, std::string>>;
+struct SectionRows {
+    std::string name;
+    std::vector<RowAttributes> rows;
 };
 
 // A table file: sections (direct children of the root) by name, rows in document order.
+// The rows refer into the parsed document, which the table keeps.
 class TableData {
 public:
-    static TableData absent() { return TableData(false); }
-    static TableData empty() { return TableData(true); }
-    static TableData fromDocument(const pugi::xml_document& document);
+    static TableData absent() { return TableData(nullptr); }
+    static TableData fromDocument(std::shared_ptr<const pugi::xml_document> document);
+    // A document made of these sections, as a file holding them would read.
+    static TableData fromSections(const std::vector<SectionRows>& sections);
 
-    bool exists() const { return exists_; }
+    bool exists() const { return document_ != nullptr; }
     // The first section of that name; nullptr when there is none.
     const std::vector<TableRow>* section(std::string_view name) const;
-    std::vector<TableRow>& addSection(std::string name);
 
 private:
-    explicit TableData(bool exists) : exists_(exists) {}
-    bool exists_;
+    explicit TableData(std::shared_ptr<const pugi::xml_document> document) : document_(std::move(document)) {}
+    std::shared_ptr<const pugi::xml_document> document_;
     std::map<std::string, std::vector<TableRow>, std::less<>> sections_;
 };
 
@@ -88,10 +101,9 @@ TableLoadResult loadTableData(const std::filesystem::path& file);
 // file, section, row and attribute.
 class RowReader {
 public:
-    RowReader(const TableRow& row, std::string_view file, std::string_view section, int rowNumber)
-        : row_(row), file_(file), section_(section), rowNumber_(rowNumber) {}
+    RowReader(const TableRow& row, std::string_view file, std::string_view section, int rowNumber);
 
-    std::optional<std::string_view> text(std::string_view name) const { return row_.attribute(name); }
+    std::optional<std::string_view> text(std::string_view name) const;
     // The text, or "" after recording the failure when it is missing.
     std::string_view requiredText(std::string_view name);
     // The number, or 0 after recording the failure when it is missing or not an integer.
@@ -106,6 +118,11 @@ public:
 private:
     void fail(BuildFailure::Kind kind, std::string_view name, std::string_view detail);
 
+    // The row's attributes measured once: a row is asked for a dozen of them.
+    static constexpr std::size_t kCached = 24;
+    std::array<std::pair<std::string_view, std::string_view>, kCached> attributes_;
+    std::size_t cached_ = 0;
+    bool complete_ = true; // false: the row has more attributes than the cache holds
     const TableRow& row_;
     std::string_view file_;
     std::string_view section_;
