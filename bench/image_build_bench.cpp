@@ -45,17 +45,15 @@ public:
             access << "<row Enable=\"Y\" Slave_ID=\"" << 1 + row % 247 << "\" Type=\""
                    << (row % 2 ? "Holding Register" : "Coil Status") << "\" Address=\"" << row * 7
                    << "\" NPoint=\"4\" PollTime=\"100\" OnChange=\"N\" MaxError=\"3\" Position=\"" << row % 500
-                   << "\" Bit=\"" << row % 8 << "\" Swap=\"N\" Swap_Word=\"N\" Force_F16=\"N\" Mnemonic=\"Poll "
-                   << row << "\"/>";
+                   << "\" Bit=\"" << row % 8 << "\" Swap=\"N\" Swap_Word=\"N\" Force_F16=\"N\" Mnemonic=\"Poll " << row
+                   << "\"/>";
         access << "</Modbus_Write></ModbusM_SetAccess>";
     }
     ~MaximalProject() { fs::remove_all(directory_); }
 
     fs::path parGen() const { return directory_ / "ParGen.xml"; }
     fs::path access() const { return directory_ / "ModbusM_SetAccess.xml"; }
-    ProjectPaths paths() const {
-        return {{ProjectFile::ParGen, parGen()}, {ProjectFile::ModbusMSetAccess, access()}};
-    }
+    ProjectPaths paths() const { return {{ProjectFile::ParGen, parGen()}, {ProjectFile::ModbusMSetAccess, access()}}; }
 
 private:
     fs::path directory_;

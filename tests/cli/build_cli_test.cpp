@@ -44,8 +44,8 @@ TEST_F(BuildCliTest, WritesAndListsTheBankFiles) {
     const BuildRun r = run({"build"}, 4);
     EXPECT_EQ(r.status, 0) << r.err;
     const fs::path bin = project() / "bin";
-    EXPECT_EQ(r.out, (bin / "bank.bin").string() + ": 2080 bytes\n" + (bin / "bank1.bin").string() +
-                         ": 2048 bytes\n" + (bin / "bank2.bin").string() + ": 32 bytes\n");
+    EXPECT_EQ(r.out, (bin / "bank.bin").string() + ": 2080 bytes\n" + (bin / "bank1.bin").string() + ": 2048 bytes\n" +
+                         (bin / "bank2.bin").string() + ": 32 bytes\n");
     EXPECT_EQ(fs::file_size(bin / "bank.bin"), 2080u);
     EXPECT_EQ(fs::file_size(bin / "bank2.bin"), 32u);
 }
@@ -58,7 +58,8 @@ TEST_F(BuildCliTest, ARefusedBuildWritesNothing) {
     const BuildRun r = run({"build"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "Error! ModbusM_SetAccess.xml, section \"Modbus_Write\", row 1: attribute \"Address\" is missing\n");
+    EXPECT_EQ(r.err,
+              "Error! ModbusM_SetAccess.xml, section \"Modbus_Write\", row 1: attribute \"Address\" is missing\n");
     EXPECT_FALSE(fs::exists(project() / "bin" / "bank.bin"));
 }
 

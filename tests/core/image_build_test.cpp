@@ -29,14 +29,17 @@ protected:
         writeAccess("Y");
     }
     void writeAccess(const std::string& writeEnable) {
-        writeFile(shell.projectFile(ProjectFile::ModbusMSetAccess),
-                  "<ModbusM_SetAccess>\n<!--SW_VERSION = 1.003-->\n<Modbus_Read>\n"
-                  "<row Enable=\"Y\" Slave_ID=\"5\" Type=\"Input Register\" Address=\"100\" NPoint=\"2\" "
-                  "PollTime=\"200\" MaxError=\"3\" Position=\"0\" Bit=\"0\" Swap=\"N\" Swap_Word=\"N\"/>\n"
-                  "</Modbus_Read>\n<Modbus_Write>\n"
-                  "<row Enable=\"" + writeEnable + "\" Slave_ID=\"6\" Type=\"Coil Status\" Address=\"1\" NPoint=\"1\" "
-                  "PollTime=\"0\" OnChange=\"Y\" MaxError=\"3\" Position=\"4\" Bit=\"2\" Swap=\"N\" Swap_Word=\"N\" "
-                  "Force_F16=\"N\"/>\n</Modbus_Write>\n</ModbusM_SetAccess>");
+        writeFile(
+            shell.projectFile(ProjectFile::ModbusMSetAccess),
+            "<ModbusM_SetAccess>\n<!--SW_VERSION = 1.003-->\n<Modbus_Read>\n"
+            "<row Enable=\"Y\" Slave_ID=\"5\" Type=\"Input Register\" Address=\"100\" NPoint=\"2\" "
+            "PollTime=\"200\" MaxError=\"3\" Position=\"0\" Bit=\"0\" Swap=\"N\" Swap_Word=\"N\"/>\n"
+            "</Modbus_Read>\n<Modbus_Write>\n"
+            "<row Enable=\"" +
+                writeEnable +
+                "\" Slave_ID=\"6\" Type=\"Coil Status\" Address=\"1\" NPoint=\"1\" "
+                "PollTime=\"0\" OnChange=\"Y\" MaxError=\"3\" Position=\"4\" Bit=\"2\" Swap=\"N\" Swap_Word=\"N\" "
+                "Force_F16=\"N\"/>\n</Modbus_Write>\n</ModbusM_SetAccess>");
     }
     std::optional<BuildFailure> build(ImageCompiler& compiler) {
         return compiler.buildImage(shell.variant(), projectPaths(shell));
@@ -126,8 +129,7 @@ TEST(ImageBuildAvailability, VariantsWithoutABuilderAreRefusedNotSkipped) {
     const auto failure = compiler.buildImage(*Variant::fromCode(0), {});
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->kind, BuildFailure::Kind::NotAvailable);
-    EXPECT_EQ(describe(*failure),
-              "Error! This version does not build the configuration image of device variant 0 yet");
+    EXPECT_EQ(describe(*failure), "Error! This version does not build the configuration image of device variant 0 yet");
     EXPECT_TRUE(compiler.bankFiles().empty());
     for (int code : {4, 18, 25, 30, 1018, 2004}) EXPECT_TRUE(imageBuildAvailable(*Variant::fromCode(code)));
 }

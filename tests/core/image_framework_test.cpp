@@ -58,9 +58,9 @@ TEST(ImageText, StoresOneBytePerCharacterClippedToTheField) {
     } cases[] = {
         {"Ab", {0xEE, 'A', 'b', 0xEE, 0xEE, 0xEE}},
         {"abcdef", {0xEE, 'a', 'b', 'c', 'd', 0xEE}},
-        {"\xC3\xA9t\xC3\xA9", {0xEE, 0xE9, 't', 0xE9, 0xEE, 0xEE}},  // é is one character, its low byte
-        {"\xE2\x82\xAC", {0xEE, 0xAC, 0xEE, 0xEE, 0xEE, 0xEE}},       // U+20AC keeps its low eight bits
-        {"\xFF\xC3", {0xEE, 0xFF, 0xC3, 0xEE, 0xEE, 0xEE}},            // undecodable bytes count one each
+        {"\xC3\xA9t\xC3\xA9", {0xEE, 0xE9, 't', 0xE9, 0xEE, 0xEE}}, // é is one character, its low byte
+        {"\xE2\x82\xAC", {0xEE, 0xAC, 0xEE, 0xEE, 0xEE, 0xEE}},     // U+20AC keeps its low eight bits
+        {"\xFF\xC3", {0xEE, 0xFF, 0xC3, 0xEE, 0xEE, 0xEE}},         // undecodable bytes count one each
         {"", {0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE}},
     };
     for (const Case& c : cases) {
@@ -194,10 +194,12 @@ TEST(ImagePlan, CoversEveryVariant) {
             "bank.bin <- Image_A\nbank1.bin <- Image_B\nbank2.bin <- Image_C\n"},
         {2004, "Image_A: Param_Block, Modbus entries,\nImage_B: Aux_Param_Block,\nImage_C: Modbus entries,\n"
                "bank.bin <- Image_A\nbank1.bin <- Image_B\nbank2.bin <- Image_C\n"},
-        {18, "Image_A: SNMP tables, Param_Block, Modbus entries,\nImage_B: Aux_Param_Block,\n"
-             "Image_C: SNMP tables, Modbus entries,\nbank.bin <- Image_A\nbank1.bin <- Image_B\nbank2.bin <- Image_C\n"},
-        {1018, "Image_A: SNMP tables, Param_Block, Modbus entries,\nImage_B: Aux_Param_Block,\n"
-               "Image_C: SNMP tables, Modbus entries,\nbank.bin <- Image_A\nbank1.bin <- Image_B\nbank2.bin <- Image_C\n"},
+        {18,
+         "Image_A: SNMP tables, Param_Block, Modbus entries,\nImage_B: Aux_Param_Block,\n"
+         "Image_C: SNMP tables, Modbus entries,\nbank.bin <- Image_A\nbank1.bin <- Image_B\nbank2.bin <- Image_C\n"},
+        {1018,
+         "Image_A: SNMP tables, Param_Block, Modbus entries,\nImage_B: Aux_Param_Block,\n"
+         "Image_C: SNMP tables, Modbus entries,\nbank.bin <- Image_A\nbank1.bin <- Image_B\nbank2.bin <- Image_C\n"},
         {25, "Image_A: Param_Block, Modbus entries,\nbank.bin <- Image_A\n"},
         {30, "Image_A: SNMP tables, Param_Block, Modbus entries,\nbank.bin <- Image_A\n"},
         {5, pa + "bank.bin <- Image_A\n"},
@@ -206,7 +208,8 @@ TEST(ImagePlan, CoversEveryVariant) {
         {6, pa + "Image_B: J1939 frames,\nImage_C: Aux_Param_Block,\n"
                  "bank1.bin <- Image_A\nbank2.bin <- Image_B\nbank3.bin <- Image_C\n"},
         {14, pa + "Image_B: J1939 frames,\nbank1.bin <- Image_A\nbank2.bin <- Image_B\n"},
-        {32, "Image_A: Param_Block, SNMP tables,\nImage_B: J1939 frames,\nbank1.bin <- Image_A\nbank2.bin <- Image_B\n"},
+        {32,
+         "Image_A: Param_Block, SNMP tables,\nImage_B: J1939 frames,\nbank1.bin <- Image_A\nbank2.bin <- Image_B\n"},
         {7, pa + "Image_B: NMEA 2000 frames,\nbank1.bin <- Image_A (2048)\nbank2.bin <- Image_B\n"},
         {28, pa + "Image_B: NMEA 2000 frames,\nbank1.bin <- Image_A (2048)\nbank2.bin <- Image_B\n"},
         {8, "Image_A: Param_Block, CANopen node list,\nImage_B: CANopen tables,\nImage_C: Aux_Param_Block,\n"
@@ -216,12 +219,14 @@ TEST(ImagePlan, CoversEveryVariant) {
         {33, "Image_A: Param_Block, CANopen node list, SNMP tables,\nImage_B: CANopen tables,\n"
              "bank1.bin <- Image_A\nbank2.bin <- Image_B\n"},
         {9, pa + "Image_C: Aux_Param_Block,\nbank.bin <- Image_A (2048)\nbank_K64.bin <- Image_C\n"},
-        {10, "MBus_Image_0: MBus_Param_Block, M-Bus marker byte, MBus_Map_Section,\nMBus_Image_1: MBus_Aux_Block,\n"
-             "MBus_Image_2: M-Bus marker byte, MBus_Map_Section,\nMBus_Image_3:\n"
-             "bank.bin <- MBus_Image_0\nbank1.bin <- MBus_Image_1\nbank2.bin <- MBus_Image_2\nbank3.bin <- MBus_Image_3\n"},
-        {21, "MBus_Image_0: MBus_Param_Block, M-Bus marker byte, MBus_Map_Section,\nMBus_Image_1: MBus_Aux_Block,\n"
-             "MBus_Image_2: M-Bus marker byte, MBus_Map_Section,\nMBus_Image_3: M-Bus SNMP entries,\n"
-             "bank.bin <- MBus_Image_0\nbank1.bin <- MBus_Image_1\nbank2.bin <- MBus_Image_2\nbank3.bin <- MBus_Image_3\n"},
+        {10,
+         "MBus_Image_0: MBus_Param_Block, M-Bus marker byte, MBus_Map_Section,\nMBus_Image_1: MBus_Aux_Block,\n"
+         "MBus_Image_2: M-Bus marker byte, MBus_Map_Section,\nMBus_Image_3:\n"
+         "bank.bin <- MBus_Image_0\nbank1.bin <- MBus_Image_1\nbank2.bin <- MBus_Image_2\nbank3.bin <- MBus_Image_3\n"},
+        {21,
+         "MBus_Image_0: MBus_Param_Block, M-Bus marker byte, MBus_Map_Section,\nMBus_Image_1: MBus_Aux_Block,\n"
+         "MBus_Image_2: M-Bus marker byte, MBus_Map_Section,\nMBus_Image_3: M-Bus SNMP entries,\n"
+         "bank.bin <- MBus_Image_0\nbank1.bin <- MBus_Image_1\nbank2.bin <- MBus_Image_2\nbank3.bin <- MBus_Image_3\n"},
         {11, pa + "Image_B: Modbus TCP entries,\nImage_C: Aux_Param_Block,\n"
                   "bank1.bin <- Image_A (2048)\nbank2.bin <- Image_B\nbank3.bin <- Image_C\n"},
         {19, "Image_A: SNMP tables, Param_Block, Modbus TCP entries,\nbank.bin <- Image_A\n"},

@@ -39,11 +39,11 @@ TEST_F(ModbusImage, EmptyProjectOfVariant25) {
     ASSERT_EQ(files.size(), 1u);
     const Bytes& bank = files.at("bank.bin");
     ASSERT_EQ(bank.size(), 2048u);
-    const Bytes prefix = {
-        0x48, 0xE8, 0x01, 0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0xC2, 0x01, 0x00, 0x08, 0x00, 0x00, 0x00,
-        0,    0,    0,    0,    0, 0, 0, 0, 0, 0, 0, 0, 0xE8, 0x03, 0x00, 0x00, 0x64, 0x00, 0x00, 0x00,
-        0xC0, 0xA8, 0x00, 0x05, 0xFF, 0xFF, 0xFF, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x88, 0x13, 0x11, 0x27,
-        0x11, 0x27, 0x00, 0x00, 0x00, 0xC2, 0x01, 0x00, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+    const Bytes prefix = {0x48, 0xE8, 0x01, 0x00, 0,    0,    0,    0,    0,    0,    0,    0,    0x00, 0xC2, 0x01,
+                          0x00, 0x08, 0x00, 0x00, 0x00, 0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+                          0,    0,    0xE8, 0x03, 0x00, 0x00, 0x64, 0x00, 0x00, 0x00, 0xC0, 0xA8, 0x00, 0x05, 0xFF,
+                          0xFF, 0xFF, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x88, 0x13, 0x11, 0x27, 0x11, 0x27, 0x00, 0x00,
+                          0x00, 0xC2, 0x01, 0x00, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
     EXPECT_EQ(slice(bank, 0, 72), prefix);
     EXPECT_EQ(bank[96], 2);
     EXPECT_EQ(bank[97], 0);
@@ -89,22 +89,49 @@ TEST_F(ModbusImage, ParameterFieldsOfVariant25) {
         {"bit rate index -1", {{"MODBUS_MASTER_BAUDRATE", "-1"}}, 12, {0x80, 0x25, 0, 0}},
         {"bit rate not a number", {{"MODBUS_MASTER_BAUDRATE", "fast"}}, 12, {0x00, 0xC2, 0x01, 0}},
         {"parity", {{"MODBUS_MASTER_PARITY", "2"}}, 66, {2, 0}},
-        {"diagnostic on", {{"PROFINET_ENABLE_DIAGNOSTIC", "1"}, {"PROFINET_DIAGNOSTIC_ADDRESS", "10"}}, 300, {11, 0, 0, 0}},
-        {"diagnostic off", {{"PROFINET_ENABLE_DIAGNOSTIC", "0"}, {"PROFINET_DIAGNOSTIC_ADDRESS", "10"}}, 300, {0, 0, 0, 0}},
-        {"diagnostic not a number", {{"PROFINET_ENABLE_DIAGNOSTIC", "1"}, {"PROFINET_DIAGNOSTIC_ADDRESS", "x"}}, 300, {1, 0, 0, 0}},
+        {"diagnostic on",
+         {{"PROFINET_ENABLE_DIAGNOSTIC", "1"}, {"PROFINET_DIAGNOSTIC_ADDRESS", "10"}},
+         300,
+         {11, 0, 0, 0}},
+        {"diagnostic off",
+         {{"PROFINET_ENABLE_DIAGNOSTIC", "0"}, {"PROFINET_DIAGNOSTIC_ADDRESS", "10"}},
+         300,
+         {0, 0, 0, 0}},
+        {"diagnostic not a number",
+         {{"PROFINET_ENABLE_DIAGNOSTIC", "1"}, {"PROFINET_DIAGNOSTIC_ADDRESS", "x"}},
+         300,
+         {1, 0, 0, 0}},
         {"diagnostic address missing", {{"PROFINET_ENABLE_DIAGNOSTIC", "1"}}, 300, {0, 0, 0, 0}},
-        {"diagnostic switch not exactly 1", {{"PROFINET_ENABLE_DIAGNOSTIC", " 1"}, {"PROFINET_DIAGNOSTIC_ADDRESS", "10"}}, 300, {0, 0, 0, 0}},
-        {"diagnostic at the top of the range", {{"PROFINET_ENABLE_DIAGNOSTIC", "1"}, {"PROFINET_DIAGNOSTIC_ADDRESS", "2147483647"}}, 300, {0, 0, 0, 0x80}},
-        {"polls address", {{"PROFINET_ENABLE_MODBUS_POLLS", "1"}, {"PROFINET_MODBUS_POLLS_ADDRESS", "$FF"}}, 436, {0x00, 0x01, 0, 0}},
-        {"poll and clear flags", {{"MODBUS_MASTER_ENABLE_POLL", "1"}, {"MODBUS_MASTER_CLEAR_DATA", "1"}}, 58, {0x08, 0x04}},
+        {"diagnostic switch not exactly 1",
+         {{"PROFINET_ENABLE_DIAGNOSTIC", " 1"}, {"PROFINET_DIAGNOSTIC_ADDRESS", "10"}},
+         300,
+         {0, 0, 0, 0}},
+        {"diagnostic at the top of the range",
+         {{"PROFINET_ENABLE_DIAGNOSTIC", "1"}, {"PROFINET_DIAGNOSTIC_ADDRESS", "2147483647"}},
+         300,
+         {0, 0, 0, 0x80}},
+        {"polls address",
+         {{"PROFINET_ENABLE_MODBUS_POLLS", "1"}, {"PROFINET_MODBUS_POLLS_ADDRESS", "$FF"}},
+         436,
+         {0x00, 0x01, 0, 0}},
+        {"poll and clear flags",
+         {{"MODBUS_MASTER_ENABLE_POLL", "1"}, {"MODBUS_MASTER_CLEAR_DATA", "1"}},
+         58,
+         {0x08, 0x04}},
         {"RS232", {{"MODBUS_MASTER_SERIAL", "0"}}, 97, {1}},
         {"RS485", {{"MODBUS_MASTER_SERIAL", "1"}}, 97, {0}},
         {"enable mode", {{"MODBUS_MASTER_ENABLE_MODE", "1"}}, 98, {0x40}},
-        {"gateway on", {{"PROFINET_EN_GAT", "1"}, {"PROFINET_GAT1", "10"}, {"PROFINET_GAT4", "254"}}, 48, {10, 168, 0, 254}},
+        {"gateway on",
+         {{"PROFINET_EN_GAT", "1"}, {"PROFINET_GAT1", "10"}, {"PROFINET_GAT4", "254"}},
+         48,
+         {10, 168, 0, 254}},
         {"gateway off", {{"PROFINET_EN_GAT", "0"}, {"PROFINET_GAT1", "10"}}, 48, {255, 255, 255, 255}},
         {"address octets keep their low byte", {{"PROFINET_IP1", "300"}, {"PROFINET_IP4", "x"}}, 40, {44, 168, 0, 5}},
         {"areas", {{"MODBUS_MASTER_NB_IN", "100"}, {"MODBUS_MASTER_NB_OUT", "$200"}}, 116, {100, 0, 0, 0, 0, 2, 0, 0}},
-        {"timeouts", {{"MODBUS_MASTER_TIMEOUT", "70000"}, {"MODBUS_MASTER_CYCLICDELAY", "0"}}, 32, {0x70, 0x11, 0x01, 0, 0, 0, 0, 0}},
+        {"timeouts",
+         {{"MODBUS_MASTER_TIMEOUT", "70000"}, {"MODBUS_MASTER_CYCLICDELAY", "0"}},
+         32,
+         {0x70, 0x11, 0x01, 0, 0, 0, 0, 0}},
         {"station name clipped to its field", {{"PROFINET_NAME_STA", std::string(40, 'n')}}, 680, Bytes(32, 'n')},
     };
     for (const Case& c : cases) {
@@ -118,20 +145,38 @@ TEST_F(ModbusImage, ParameterFieldsOfVariant25) {
 
 TEST_F(ModbusImage, EntryLayoutOfAReadAndAWriteRow) {
     project.writeParGen({});
-    project.writeAccess(
-        {{{"Enable", "Y"}, {"Slave_ID", "17"}, {"Type", "Holding Register"}, {"Address", "$1234"}, {"NPoint", "3"},
-          {"PollTime", "250"}, {"MaxError", "70000"}, {"Position", "300"}, {"Bit", "5"}, {"Swap", "Y"},
-          {"Swap_Word", "N"}, {"Format_SNMP", "Int 4 bytes"}}},
-        {{{"Enable", "Y"}, {"Slave_ID", "2"}, {"Type", "Coil Status"}, {"Address", "10"}, {"NPoint", "12"},
-          {"PollTime", "1000"}, {"OnChange", " y "}, {"MaxError", "5"}, {"Position", "7"}, {"Bit", "3"},
-          {"Swap", "N"}, {"Swap_Word", "Y"}, {"Force_F16", "N"}}});
+    project.writeAccess({{{"Enable", "Y"},
+                          {"Slave_ID", "17"},
+                          {"Type", "Holding Register"},
+                          {"Address", "$1234"},
+                          {"NPoint", "3"},
+                          {"PollTime", "250"},
+                          {"MaxError", "70000"},
+                          {"Position", "300"},
+                          {"Bit", "5"},
+                          {"Swap", "Y"},
+                          {"Swap_Word", "N"},
+                          {"Format_SNMP", "Int 4 bytes"}}},
+                        {{{"Enable", "Y"},
+                          {"Slave_ID", "2"},
+                          {"Type", "Coil Status"},
+                          {"Address", "10"},
+                          {"NPoint", "12"},
+                          {"PollTime", "1000"},
+                          {"OnChange", " y "},
+                          {"MaxError", "5"},
+                          {"Position", "7"},
+                          {"Bit", "3"},
+                          {"Swap", "N"},
+                          {"Swap_Word", "Y"},
+                          {"Force_F16", "N"}}});
     const Bytes bank = build(25)["bank.bin"];
     ASSERT_EQ(bank.size(), 2048u + 64);
     EXPECT_EQ(le32(bank, 72), 2u);
-    const Bytes read = {0x2C, 0x01, 0x00, 0x00, 0xFA, 0x00, 0x00, 0x00, 0x11, 0x03, 0x34, 0x12, 0x03, 0x00, 0, 0,
+    const Bytes read = {0x2C, 0x01, 0x00, 0x00, 0xFA, 0x00, 0x00, 0x00, 0x11, 0x03, 0x34, 0x12, 0x03, 0x00, 0,    0,
                         0,    0,    0,    0,    0,    0,    0,    0,    0x70, 0x11, 0x01, 0x00, 0x00, 0x00, 0x06, 0x04};
-    const Bytes write = {0x07, 0x00, 0x03, 0x00, 0xE8, 0x03, 0x00, 0x00, 0x02, 0x0F, 0x0A, 0x00, 0x0C, 0x00, 0, 0,
-                         0,    0,    0,    0,    0,    0,    0,    0,    0x05, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x09};
+    const Bytes write = {0x07, 0x00, 0x03, 0x00, 0xE8, 0x03, 0x00, 0x00, 0x02, 0x0F, 0x0A, 0x00, 0x0C, 0x00, 0,   0, 0,
+                         0,    0,    0,    0,    0,    0,    0,    0x05, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x09};
     EXPECT_EQ(slice(bank, 2048, 32), read);
     EXPECT_EQ(slice(bank, 2080, 32), write);
 }
@@ -174,9 +219,9 @@ TEST_F(ModbusImage, FunctionCodesAndByteCounts) {
 }
 
 TEST_F(ModbusImage, DisabledRowsLeaveNoGapAndReadRowsComeFirst) {
-    project.writeAccess({readRow(1), with(readRow(2), "Enable", "N"), without(readRow(3), "Enable"),
-                         with(readRow(9), "Enable", "y")},
-                        {writeRow(4), with(without(writeRow(5), "NPoint"), "Enable", "N")});
+    project.writeAccess(
+        {readRow(1), with(readRow(2), "Enable", "N"), without(readRow(3), "Enable"), with(readRow(9), "Enable", "y")},
+        {writeRow(4), with(without(writeRow(5), "NPoint"), "Enable", "N")});
     const Bytes bank = build(25)["bank.bin"];
     ASSERT_EQ(bank.size(), 2048u + 3 * 32);
     EXPECT_EQ(le32(bank, 72), 3u);
@@ -196,8 +241,13 @@ TEST_F(ModbusImage, FaultyRowsStopTheBuildNamingThePlace) {
         const char* attribute;
         const char* text;
     } cases[] = {
-        {{readRow(), without(readRow(), "NPoint")}, {}, BuildFailure::Kind::MissingAttribute, "Modbus_Read", 2,
-         "NPoint", ""},
+        {{readRow(), without(readRow(), "NPoint")},
+         {},
+         BuildFailure::Kind::MissingAttribute,
+         "Modbus_Read",
+         2,
+         "NPoint",
+         ""},
         {{with(readRow(), "Type", "Coil Status"), without(with(readRow(), "Type", "Coil Status"), "Bit")},
          {},
          BuildFailure::Kind::MissingAttribute,
@@ -206,9 +256,20 @@ TEST_F(ModbusImage, FaultyRowsStopTheBuildNamingThePlace) {
          "Bit",
          ""},
         {{without(readRow(), "Type")}, {}, BuildFailure::Kind::MissingAttribute, "Modbus_Read", 1, "Type", ""},
-        {{}, {writeRow(), writeRow(), with(writeRow(), "PollTime", "12ms")}, BuildFailure::Kind::NotANumber,
-         "Modbus_Write", 3, "PollTime", "12ms"},
-        {{}, {without(writeRow(), "OnChange")}, BuildFailure::Kind::MissingAttribute, "Modbus_Write", 1, "OnChange", ""},
+        {{},
+         {writeRow(), writeRow(), with(writeRow(), "PollTime", "12ms")},
+         BuildFailure::Kind::NotANumber,
+         "Modbus_Write",
+         3,
+         "PollTime",
+         "12ms"},
+        {{},
+         {without(writeRow(), "OnChange")},
+         BuildFailure::Kind::MissingAttribute,
+         "Modbus_Write",
+         1,
+         "OnChange",
+         ""},
         {{with(without(readRow(), "Position"), "Slave_ID", "")},
          {},
          BuildFailure::Kind::NotANumber,
@@ -230,9 +291,10 @@ TEST_F(ModbusImage, FaultyRowsStopTheBuildNamingThePlace) {
         EXPECT_EQ(failure->detail, c.text);
         EXPECT_TRUE(compiler.bankFiles().empty()) << "nothing of a refused build can be written";
     }
-    EXPECT_EQ(describe({BuildFailure::Kind::NotANumber, "ModbusM_SetAccess.xml", "Modbus_Write", 3, "PollTime", "12ms"}),
-              "Error! ModbusM_SetAccess.xml, section \"Modbus_Write\", row 3: \"12ms\" in attribute \"PollTime\" is "
-              "not a valid integer value");
+    EXPECT_EQ(
+        describe({BuildFailure::Kind::NotANumber, "ModbusM_SetAccess.xml", "Modbus_Write", 3, "PollTime", "12ms"}),
+        "Error! ModbusM_SetAccess.xml, section \"Modbus_Write\", row 3: \"12ms\" in attribute \"PollTime\" is "
+        "not a valid integer value");
 }
 
 TEST_F(ModbusImage, FilesWithoutASectionOrNotXmlAreRefused) {
@@ -390,21 +452,39 @@ TEST_F(ModbusImage, SnmpFlagsAndPrivacyText) {
     } cases[] = {
         {"versions 1 and 2", {{"SNMP_VERSION1", "1"}, {"SNMP_VERSION2", "1"}}, 0x003, {0, 0, 0, 0}},
         {"v3 no auth", {{"SNMP_VERSION3", "1"}, {"SNMP_VER3_SECURITY_LEVEL", "NoAuth NoPriv"}}, 0x004, {0, 0, 0, 0}},
-        {"v3 auth MD5", {{"SNMP_VERSION3", "1"}, {"SNMP_VER3_SECURITY_LEVEL", " auth nopriv "}, {"SNMP_VER3_PRIVACY", "ab"}},
-         0x054, {0, 0, 0, 0}},
+        {"v3 auth MD5",
+         {{"SNMP_VERSION3", "1"}, {"SNMP_VER3_SECURITY_LEVEL", " auth nopriv "}, {"SNMP_VER3_PRIVACY", "ab"}},
+         0x054,
+         {0, 0, 0, 0}},
         {"v3 priv DES keeps the characters",
-         {{"SNMP_VERSION3", "1"}, {"SNMP_VER3_SECURITY_LEVEL", "Auth Priv"}, {"SNMP_VER3_AUTHORITY_MODE", "sha "},
-          {"SNMP_VER3_PRIVACY_MODE", "DES"}, {"SNMP_VER3_PRIVACY_HEX", "1"}, {"SNMP_VER3_PRIVACY", "A1B2"}},
-         0x1B4, {'A', '1', 'B', '2'}},
+         {{"SNMP_VERSION3", "1"},
+          {"SNMP_VER3_SECURITY_LEVEL", "Auth Priv"},
+          {"SNMP_VER3_AUTHORITY_MODE", "sha "},
+          {"SNMP_VER3_PRIVACY_MODE", "DES"},
+          {"SNMP_VER3_PRIVACY_HEX", "1"},
+          {"SNMP_VER3_PRIVACY", "A1B2"}},
+         0x1B4,
+         {'A', '1', 'B', '2'}},
         {"v3 priv AES without the hex switch",
-         {{"SNMP_VERSION3", "1"}, {"SNMP_VER3_SECURITY_LEVEL", "Auth Priv"}, {"SNMP_VER3_PRIVACY_MODE", "AES"},
-          {"SNMP_VER3_PRIVACY_HEX", "0"}, {"SNMP_VER3_PRIVACY", "A1B2"}},
-         0x274, {'A', '1', 'B', '2'}},
+         {{"SNMP_VERSION3", "1"},
+          {"SNMP_VER3_SECURITY_LEVEL", "Auth Priv"},
+          {"SNMP_VER3_PRIVACY_MODE", "AES"},
+          {"SNMP_VER3_PRIVACY_HEX", "0"},
+          {"SNMP_VER3_PRIVACY", "A1B2"}},
+         0x274,
+         {'A', '1', 'B', '2'}},
         {"hex pairs: a bad pair is 0, a last single digit is dropped",
-         {{"SNMP_VERSION3", "1"}, {"SNMP_VER3_SECURITY_LEVEL", "Auth Priv"}, {"SNMP_VER3_PRIVACY_MODE", "AES"},
-          {"SNMP_VER3_PRIVACY_HEX", "1"}, {"SNMP_VER3_PRIVACY", "ffzz0a7"}},
-         0x274, {0xFF, 0x00, 0x0A, 0}},
-        {"v1 only ignores the v3 texts", {{"SNMP_VERSION1", "1"}, {"SNMP_VER3_SECURITY_LEVEL", "Auth Priv"}}, 0x001, {0, 0, 0, 0}},
+         {{"SNMP_VERSION3", "1"},
+          {"SNMP_VER3_SECURITY_LEVEL", "Auth Priv"},
+          {"SNMP_VER3_PRIVACY_MODE", "AES"},
+          {"SNMP_VER3_PRIVACY_HEX", "1"},
+          {"SNMP_VER3_PRIVACY", "ffzz0a7"}},
+         0x274,
+         {0xFF, 0x00, 0x0A, 0}},
+        {"v1 only ignores the v3 texts",
+         {{"SNMP_VERSION1", "1"}, {"SNMP_VER3_SECURITY_LEVEL", "Auth Priv"}},
+         0x001,
+         {0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -417,7 +497,8 @@ TEST_F(ModbusImage, SnmpFlagsAndPrivacyText) {
 }
 
 TEST_F(ModbusImage, SnmpMapTypeOfVariant18) {
-    project.writeAccess({with(readRow(1), "Format_SNMP", "int 4 BYTES")}, {with(writeRow(2), "Format_SNMP", "Octet String")});
+    project.writeAccess({with(readRow(1), "Format_SNMP", "int 4 BYTES")},
+                        {with(writeRow(2), "Format_SNMP", "Octet String")});
     project.writeTrap({{{"Enable", "Y"}, {"Position", "1"}}}, {});
     project.writeParGen({{"SNMP_MapType", "0"}});
     auto files = build(18);
@@ -457,8 +538,7 @@ TEST_F(ModbusImage, TooManyEntriesAreRefusedWithCountAndLimit) {
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->count, 1025u);
     EXPECT_EQ(failure->limit, 1024u);
-    EXPECT_EQ(describe(*failure),
-              "Error! ModbusM_SetAccess.xml: 1025 rows to compile, the image holds at most 1024");
+    EXPECT_EQ(describe(*failure), "Error! ModbusM_SetAccess.xml: 1025 rows to compile, the image holds at most 1024");
 }
 
 TEST_F(ModbusImage, MaximalProjectFillsImageA) {

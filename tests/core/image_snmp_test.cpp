@@ -42,13 +42,30 @@ protected:
 
 TEST_F(SnmpSections, EntryLayouts) {
     ASSERT_FALSE(read(30,
-                      {row({{"Enable", "y"}, {"Position", "12"}, {"Bit", "3"}, {"NumBits", "2"}, {"Type", "BYTE"},
-                            {"On_Change", "Y"}, {"On_Command", "Y"}, {"On_Timer", "Y"}, {"Time", "$3E8"},
-                            {"Community_Name", "public"}, {"Description", "temp"}, {"IP_Address", "10.1.2.3"},
+                      {row({{"Enable", "y"},
+                            {"Position", "12"},
+                            {"Bit", "3"},
+                            {"NumBits", "2"},
+                            {"Type", "BYTE"},
+                            {"On_Change", "Y"},
+                            {"On_Command", "Y"},
+                            {"On_Timer", "Y"},
+                            {"Time", "$3E8"},
+                            {"Community_Name", "public"},
+                            {"Description", "temp"},
+                            {"IP_Address", "10.1.2.3"},
                             {"Conversion", "Float / 10"}})},
-                      {row({{"Enable", "Y"}, {"Position", "5"}, {"Bit", "1"}, {"NumBits", "16"}, {"Type", "Int"},
-                            {"Conversion", " int * 10"}, {"Community_Name", "private"}, {"Description", "set"},
-                            {"Time", "7"}, {"IP_Address", "1.2.3.4"}, {"On_Change", "Y"}})}));
+                      {row({{"Enable", "Y"},
+                            {"Position", "5"},
+                            {"Bit", "1"},
+                            {"NumBits", "16"},
+                            {"Type", "Int"},
+                            {"Conversion", " int * 10"},
+                            {"Community_Name", "private"},
+                            {"Description", "set"},
+                            {"Time", "7"},
+                            {"IP_Address", "1.2.3.4"},
+                            {"On_Change", "Y"}})}));
     EXPECT_EQ(readEntry(0), (Bytes{0x0C, 0x00, 0x03, 0x00, 0x10, 0x00, 0x04, 0x07, 0xE8, 0x03, 0x00, 0x00} +
                              padded("public", 16) + padded("temp", 16) + Bytes{0x03, 0x02, 0x01, 0x0A}));
     EXPECT_EQ(writeEntry(0), (Bytes{0x05, 0x00, 0x01, 0x00, 0x10, 0x00, 0x0A, 0x08, 0, 0, 0, 0} +
@@ -76,7 +93,10 @@ TEST_F(SnmpSections, ReadEntryFields) {
         {"variant 20 sends no trap on command", 20, {{"On_Command", "Y"}, {"On_Timer", "Y"}}, 7, {0x04}},
         {"on command", 16, {{"On_Command", "Y"}}, 7, {0x02}},
         {"switches are exact", 30, {{"On_Change", "y"}}, 7, {0}},
-        {"long community clipped", 30, {{"Community_Name", std::string(20, 'c')}, {"Description", "d"}}, 12,
+        {"long community clipped",
+         30,
+         {{"Community_Name", std::string(20, 'c')}, {"Description", "d"}},
+         12,
          Bytes(16, 'c') + Bytes{'d', 0}},
     };
     for (const Case& c : cases) {
@@ -91,10 +111,18 @@ TEST_F(SnmpSections, DescribingWordsPerVariant) {
         int code;
         std::uint32_t read, write, auxRead, auxWrite;
     } cases[] = {
-        {15, 0x68800, 0x6B800, 0, 0},       {16, 0x68800, 0x6B800, 0, 0}, {17, 0x68800, 0x6B800, 0x80000, 0x83000},
-        {18, 0x62000, 0x65000, 0x80000, 0x83000}, {19, 0x62000, 0x65000, 0, 0}, {20, 0x68800, 0x6B800, 0, 0},
-        {30, 0x62000, 0x65000, 0, 0},       {32, 0x68800, 0x6B800, 0, 0}, {33, 0x68A00, 0x6BA00, 0, 0},
-        {34, 0x68800, 0x6B800, 0, 0},       {35, 0, 0, 0x80000, 0x83000},  {1018, 0x62000, 0x65000, 0x80000, 0x83000},
+        {15, 0x68800, 0x6B800, 0, 0},
+        {16, 0x68800, 0x6B800, 0, 0},
+        {17, 0x68800, 0x6B800, 0x80000, 0x83000},
+        {18, 0x62000, 0x65000, 0x80000, 0x83000},
+        {19, 0x62000, 0x65000, 0, 0},
+        {20, 0x68800, 0x6B800, 0, 0},
+        {30, 0x62000, 0x65000, 0, 0},
+        {32, 0x68800, 0x6B800, 0, 0},
+        {33, 0x68A00, 0x6BA00, 0, 0},
+        {34, 0x68800, 0x6B800, 0, 0},
+        {35, 0, 0, 0x80000, 0x83000},
+        {1018, 0x62000, 0x65000, 0x80000, 0x83000},
     };
     const std::vector<RowAttributes> reads = {row({{"Enable", "Y"}}), row({{"Enable", "N"}}), row({{"Enable", "Y"}})};
     const std::vector<RowAttributes> writes = {row({{"Enable", "Y"}})};
@@ -157,8 +185,9 @@ TEST_F(SnmpSections, HexPairs) {
 TEST(SnmpTablesInImage, ReadTableThenWriteTableAt0x3000) {
     ImageProject project;
     project.writeParGen({});
-    project.writeTrap({{{"Enable", "Y"}, {"Position", "$102"}}, {{"Enable", "N"}}, {{"Enable", "Y"}, {"Position", "3"}}},
-                      {{{"Enable", "Y"}, {"Position", "4"}}});
+    project.writeTrap(
+        {{{"Enable", "Y"}, {"Position", "$102"}}, {{"Enable", "N"}}, {{"Enable", "Y"}, {"Position", "3"}}},
+        {{{"Enable", "Y"}, {"Position", "4"}}});
     ImageCompiler compiler;
     ASSERT_FALSE(compiler.buildImage(*Variant::fromCode(30), project.paths()));
     const Bytes bank = bankFiles(compiler).at("bank.bin");

@@ -60,21 +60,24 @@ public:
     }
 
     // Sections in the order given, each with its rows.
-    void writeTable(const char* file, const char* rootName, const std::vector<std::pair<std::string, std::vector<Attributes>>>& sections) {
+    void writeTable(const char* file, const char* rootName,
+                    const std::vector<std::pair<std::string, std::vector<Attributes>>>& sections) {
         pugi::xml_document document;
         pugi::xml_node root = document.append_child(rootName);
         for (const auto& [name, rows] : sections) {
             pugi::xml_node section = root.append_child(name.c_str());
             for (const Attributes& attributes : rows) {
                 pugi::xml_node row = section.append_child("row");
-                for (const auto& [attribute, value] : attributes) row.append_attribute(attribute.c_str()) = value.c_str();
+                for (const auto& [attribute, value] : attributes)
+                    row.append_attribute(attribute.c_str()) = value.c_str();
             }
         }
         save(document, file);
     }
 
     void writeAccess(const std::vector<Attributes>& readRows, const std::vector<Attributes>& writeRows) {
-        writeTable("ModbusM_SetAccess.xml", "ModbusM_SetAccess", {{"Modbus_Read", readRows}, {"Modbus_Write", writeRows}});
+        writeTable("ModbusM_SetAccess.xml", "ModbusM_SetAccess",
+                   {{"Modbus_Read", readRows}, {"Modbus_Write", writeRows}});
     }
 
     void writeTrap(const std::vector<Attributes>& readRows, const std::vector<Attributes>& writeRows) {
@@ -113,17 +116,34 @@ inline Attributes without(Attributes row, const std::string& name) {
 
 // A read and a write row as the table window saves them.
 inline Attributes readRow(int slave = 1, int position = 0) {
-    return {{"Enable", "Y"},        {"Slave_ID", std::to_string(slave)}, {"Type", "Holding Register"},
-            {"Address", "0"},       {"NPoint", "1"},                     {"PollTime", "100"},
-            {"MaxError", "10"},     {"Position", std::to_string(position)}, {"Bit", "0"},
-            {"Swap", "N"},          {"Swap_Word", "N"},                  {"Format_SNMP", "Byte"}};
+    return {{"Enable", "Y"},
+            {"Slave_ID", std::to_string(slave)},
+            {"Type", "Holding Register"},
+            {"Address", "0"},
+            {"NPoint", "1"},
+            {"PollTime", "100"},
+            {"MaxError", "10"},
+            {"Position", std::to_string(position)},
+            {"Bit", "0"},
+            {"Swap", "N"},
+            {"Swap_Word", "N"},
+            {"Format_SNMP", "Byte"}};
 }
 inline Attributes writeRow(int slave = 1, int position = 0) {
-    return {{"Enable", "Y"},    {"Slave_ID", std::to_string(slave)}, {"Type", "Holding Register"},
-            {"Address", "0"},   {"NPoint", "1"},                     {"PollTime", "100"},
-            {"OnChange", "N"},  {"MaxError", "10"},                  {"Position", std::to_string(position)},
-            {"Bit", "0"},       {"Swap", "N"},                       {"Swap_Word", "N"},
-            {"Format_SNMP", "Byte"}, {"Force_F16", "N"}};
+    return {{"Enable", "Y"},
+            {"Slave_ID", std::to_string(slave)},
+            {"Type", "Holding Register"},
+            {"Address", "0"},
+            {"NPoint", "1"},
+            {"PollTime", "100"},
+            {"OnChange", "N"},
+            {"MaxError", "10"},
+            {"Position", std::to_string(position)},
+            {"Bit", "0"},
+            {"Swap", "N"},
+            {"Swap_Word", "N"},
+            {"Format_SNMP", "Byte"},
+            {"Force_F16", "N"}};
 }
 
 // The files of a successful build by name.

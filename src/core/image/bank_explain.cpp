@@ -150,17 +150,21 @@ constexpr FieldSpec kAuxFields[] = {
 };
 
 constexpr FieldSpec kModbusEntryFields[] = {
-    {0, Kind::U16, 0, "position"},    {2, Kind::U16, 0, "bit"},         {4, Kind::U32, 0, "poll time"},
-    {8, Kind::U8, 0, "slave"},        {9, Kind::U8, 0, "function"},     {10, Kind::U16, 0, "address"},
-    {12, Kind::U16, 0, "points"},     {24, Kind::U32, 0, "max errors"}, {28, Kind::U8, 0, "SNMP format"},
-    {30, Kind::U8, 0, "byte count"},  {31, Kind::Hex8, 0, "flags"},
+    {0, Kind::U16, 0, "position"},   {2, Kind::U16, 0, "bit"},         {4, Kind::U32, 0, "poll time"},
+    {8, Kind::U8, 0, "slave"},       {9, Kind::U8, 0, "function"},     {10, Kind::U16, 0, "address"},
+    {12, Kind::U16, 0, "points"},    {24, Kind::U32, 0, "max errors"}, {28, Kind::U8, 0, "SNMP format"},
+    {30, Kind::U8, 0, "byte count"}, {31, Kind::Hex8, 0, "flags"},
 };
 
 constexpr FieldSpec kSnmpEntryFields[] = {
-    {0, Kind::U16, 0, "position"},        {2, Kind::U16, 0, "bit"},
-    {4, Kind::U16, 0, "bits"},            {6, Kind::U8, 0, "conversion"},
-    {7, Kind::Hex8, 0, "flags"},          {8, Kind::U32, 0, "time"},
-    {12, Kind::Text, 16, "community"},    {28, Kind::Text, 16, "description"},
+    {0, Kind::U16, 0, "position"},
+    {2, Kind::U16, 0, "bit"},
+    {4, Kind::U16, 0, "bits"},
+    {6, Kind::U8, 0, "conversion"},
+    {7, Kind::Hex8, 0, "flags"},
+    {8, Kind::U32, 0, "time"},
+    {12, Kind::Text, 16, "community"},
+    {28, Kind::Text, 16, "description"},
     {44, Kind::Hex32, 0, "address word"},
 };
 
@@ -193,7 +197,8 @@ BuildFailure unexplained(std::string_view fileName, std::string detail) {
 
 } // namespace
 
-BankExplanation explainBankFile(const Variant& variant, std::string_view fileName, std::span<const std::uint8_t> bytes) {
+BankExplanation explainBankFile(const Variant& variant, std::string_view fileName,
+                                std::span<const std::uint8_t> bytes) {
     BankExplanation result;
     const ImagePlan* plan = imagePlan(variant);
     const BankFile* file = nullptr;
@@ -220,9 +225,9 @@ BankExplanation explainBankFile(const Variant& variant, std::string_view fileNam
         if (section == Section::ModbusEntries) {
             explained.size = bytes.size() - std::min(offset, bytes.size());
             if (explained.size % kModbusEntrySize != 0) {
-                result.failure = unexplained(fileName, std::string(fileName) + " holds " +
-                                                           std::to_string(bytes.size()) +
-                                                           " bytes, which is not a whole number of Modbus entries");
+                result.failure =
+                    unexplained(fileName, std::string(fileName) + " holds " + std::to_string(bytes.size()) +
+                                              " bytes, which is not a whole number of Modbus entries");
                 return result;
             }
         }

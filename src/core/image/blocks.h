@@ -37,8 +37,7 @@ std::size_t putParamBlock(ImageBuffer& buffer, std::size_t position, const Param
 std::size_t putChecksummedBlock(ImageBuffer& buffer, std::size_t position, BlockRecord& block);
 
 // The address octets of a parameter block, first octet first.
-template <std::size_t N>
-void putAddress(ByteRecord<N>& record, std::size_t offset, const Ipv4Bytes& address) {
+template <std::size_t N> void putAddress(ByteRecord<N>& record, std::size_t offset, const Ipv4Bytes& address) {
     for (std::size_t i = 0; i < address.size(); ++i) record.put8(offset + i, address[i]);
 }
 

@@ -20,8 +20,7 @@ std::uint64_t loadLittleEndian(std::span<const std::uint8_t> bytes, std::size_t 
 void storeText(std::span<std::uint8_t> bytes, std::size_t offset, std::size_t width, std::string_view text);
 
 // A fixed-size record addressed by byte offset: parameter blocks, table entries.
-template <std::size_t N>
-class ByteRecord {
+template <std::size_t N> class ByteRecord {
 public:
     static constexpr std::size_t kSize = N;
 
@@ -38,7 +37,9 @@ public:
         for (std::size_t i = 0; i < count && fromOffset + i < M && offset + i < N; ++i)
             bytes_[offset + i] = from.bytes()[fromOffset + i];
     }
-    std::uint32_t get8(std::size_t offset) const { return static_cast<std::uint32_t>(loadLittleEndian(bytes_, offset, 1)); }
+    std::uint32_t get8(std::size_t offset) const {
+        return static_cast<std::uint32_t>(loadLittleEndian(bytes_, offset, 1));
+    }
     std::uint32_t get16(std::size_t offset) const {
         return static_cast<std::uint32_t>(loadLittleEndian(bytes_, offset, 2));
     }

@@ -262,7 +262,8 @@ std::optional<BuildFailure> readModbusAccess(const Variant& variant, const Table
 
 std::size_t putModbusEntries(ImageBuffer& buffer, std::size_t position, const ModbusEntries& entries) {
     ImageWriter writer(buffer, position);
-    for (std::size_t i = 0; i < entries.count && i < entries.slots.size(); ++i) writer.putBytes(entries.slots[i].bytes());
+    for (std::size_t i = 0; i < entries.count && i < entries.slots.size(); ++i)
+        writer.putBytes(entries.slots[i].bytes());
     return writer.position();
 }
 

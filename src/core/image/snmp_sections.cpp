@@ -33,7 +33,8 @@ std::uint8_t fillCommon(const Variant& variant, const RowReader& row, SnmpEntry&
     // Byte-sized values give their count in bytes; the converter counts bits.
     const std::int64_t bits = std::int64_t{row.number("NumBits", 1)} * (isInt ? 1 : 8);
     entry.put16(4, static_cast<std::uint32_t>(bits));
-    if (readsConversion(variant)) entry.put8(6, static_cast<std::uint32_t>(snmpConversionCode(row.text("Conversion").value_or(""))));
+    if (readsConversion(variant))
+        entry.put8(6, static_cast<std::uint32_t>(snmpConversionCode(row.text("Conversion").value_or(""))));
     entry.putText(12, 16, row.text("Community_Name").value_or(""));
     entry.putText(28, 16, row.text("Description").value_or(""));
     return isInt ? kFlagInt : 0;
@@ -102,8 +103,8 @@ std::optional<SnmpTableAddresses> snmpAuxAddresses(const Variant& variant) {
 }
 
 int snmpConversionCode(std::string_view text) {
-    constexpr std::string_view kTexts[] = {"FLOAT",        "FLOAT * 10", "FLOAT * 100", "FLOAT / 10", "FLOAT / 100",
-                                           "FLOAT * 1000", "FLOAT / 1000", "INT * 1000", "INT * 100",  "INT * 10"};
+    constexpr std::string_view kTexts[] = {"FLOAT",        "FLOAT * 10",   "FLOAT * 100", "FLOAT / 10", "FLOAT / 100",
+                                           "FLOAT * 1000", "FLOAT / 1000", "INT * 1000",  "INT * 100",  "INT * 10"};
     const std::string key = upperCase(trimBlanks(text));
     for (std::size_t i = 0; i < std::size(kTexts); ++i)
         if (key == kTexts[i]) return static_cast<int>(i + 1);
@@ -111,8 +112,7 @@ int snmpConversionCode(std::string_view text) {
 }
 
 std::optional<BuildFailure> readSnmpTables(const Variant& variant, const TableData& table, SnmpTables& tables) {
-    if (auto failure =
-            readSection(variant, table, kSnmpReadSection, tables.read, tables.readCount, fillReadEntry))
+    if (auto failure = readSection(variant, table, kSnmpReadSection, tables.read, tables.readCount, fillReadEntry))
         return failure;
     tables.writeCount = 0;
     // Variant 21's converter has no SNMP write table.
@@ -154,8 +154,9 @@ std::vector<std::uint8_t> hexPairBytes(std::string_view text) {
     for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
         const char high = text[i];
         const char low = text[i + 1];
-        bytes.push_back(isHexDigit(high) && isHexDigit(low) ? static_cast<std::uint8_t>(hexValue(high) * 16 + hexValue(low))
-                                                            : std::uint8_t{0});
+        bytes.push_back(isHexDigit(high) && isHexDigit(low)
+                            ? static_cast<std::uint8_t>(hexValue(high) * 16 + hexValue(low))
+                            : std::uint8_t{0});
     }
     return bytes;
 }
