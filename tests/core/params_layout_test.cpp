@@ -147,5 +147,26 @@ TEST(ParGenLayout, Variant20KeepsItsSnmpFieldsInTheirGroupWithoutHex) {
     EXPECT_TRUE(contains(a.secondGroupElements, "SNMP_VER3_PRIVACY"));
 }
 
+TEST(ParGenLayout, CollapsingTheEthernetBoxMovesTheSecondGroupUp) {
+    const GroupStack open = stackGroups(300, true, 200, true);
+    EXPECT_EQ(open.ethernet.top, 70);
+    EXPECT_EQ(open.ethernet.height, 315);
+    ASSERT_TRUE(open.second);
+    EXPECT_EQ(open.second->top, 70 + 315 + 6);
+    EXPECT_EQ(open.second->height, 215);
+    EXPECT_EQ(open.buttonsTop, 391 + 215 + 13);
+    EXPECT_EQ(open.clientHeight, 391 + 215 + 54);
+    EXPECT_EQ(open.clientWidth, 312);
+
+    const GroupStack collapsed = stackGroups(300, false, 200, true);
+    EXPECT_EQ(collapsed.ethernet.height, 26);
+    EXPECT_EQ(collapsed.second->top, 70 + 26 + 6);
+    EXPECT_EQ(collapsed.clientHeight, open.clientHeight - (315 - 26));
+
+    const GroupStack alone = stackGroups(120, true, std::nullopt, true); // 2004
+    EXPECT_FALSE(alone.second);
+    EXPECT_EQ(alone.clientHeight, 70 + 135 + 54);
+}
+
 } // namespace
 } // namespace mosaicor

@@ -85,4 +85,21 @@ ParGenArrangement arrangeParGen(Variant v, const ParGen& choices) {
     return a;
 }
 
+GroupStack stackGroups(int ethernetContentBottom, bool ethernetExpanded, std::optional<int> secondContentBottom,
+                       bool secondExpanded) {
+    const auto height = [](int contentBottom, bool expanded) {
+        return expanded ? contentBottom + 15 : kCollapsedGroupHeight;
+    };
+    GroupStack stack;
+    stack.ethernet = {70, height(ethernetContentBottom, ethernetExpanded)};
+    int lowest = stack.ethernet.top + stack.ethernet.height;
+    if (secondContentBottom) {
+        stack.second = GroupPlacement{lowest + 6, height(*secondContentBottom, secondExpanded)};
+        lowest = stack.second->top + stack.second->height;
+    }
+    stack.buttonsTop = lowest + 13;
+    stack.clientHeight = lowest + 54;
+    return stack;
+}
+
 } // namespace mosaicor

@@ -81,4 +81,24 @@ inline constexpr int kAuthorityLimit = 15;
 
 ParGenArrangement arrangeParGen(Variant variant, const ParGen& choices);
 
+// Where the groups go: the Ethernet box at (8, 70), the second group 6 pixels below it, the
+// buttons 13 pixels below the lowest group, a client area 312 wide. An expanded group is as
+// high as the bottom of its last visible field + 15, a collapsed one shows its 26-pixel title.
+struct GroupPlacement {
+    int top = 0;
+    int height = 0;
+};
+struct GroupStack {
+    GroupPlacement ethernet;
+    std::optional<GroupPlacement> second;
+    int buttonsTop = 0;
+    int clientWidth = 312;
+    int clientHeight = 0;
+};
+inline constexpr int kCollapsedGroupHeight = 26;
+
+// Content bottoms are relative to the group's top edge.
+GroupStack stackGroups(int ethernetContentBottom, bool ethernetExpanded, std::optional<int> secondContentBottom,
+                       bool secondExpanded);
+
 } // namespace mosaicor
