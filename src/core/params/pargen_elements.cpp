@@ -456,3 +456,5 @@ const std::vector<ParGenElement>& parGenElements(Variant variant) {
 }
 
 } // namespace mosaicor
+
+#undef FIELD
