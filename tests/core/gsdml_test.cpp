@@ -98,15 +98,15 @@ TEST(GsdmlDocument, OnlyThePROFINETDeviceVariantsHaveAGenerator) {
               (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 20, 22, 24, 25, 26, 27, 28, 29, 31}));
 }
 
-// Every member, with a station name made of the characters XML reserves and lengths that
-// make the split member write its second module: well-formed, CR LF throughout, and the
-// values read back as they went in.
+// Every member, with a station name made of the characters XML reserves (and control
+// characters XML cannot hold at all) and lengths that make the split member write its
+// second module: well-formed, CR LF throughout, and the values read back as they went in.
 TEST(GsdmlDocument, EveryMemberIsWellFormedAndKeepsItsValues) {
     const std::string station = "a<b>&\"c'd";
     for (const int code : memberCodes()) {
         SCOPED_TRACE(code);
         const GsdmlMember& member = *gsdmlMember(variant(code));
-        const std::string text = gsdmlDocument(member, {station, 1500, 2000});
+        const std::string text = gsdmlDocument(member, {station + "\x01\x1F", 1500, 2000});
 
         EXPECT_EQ(text.rfind("\xEF\xBB\xBF", 0) == 0, member.byteOrderMark);
         for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1))

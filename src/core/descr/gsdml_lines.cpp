@@ -23,6 +23,8 @@ std::string escapeXml(std::string_view value) {
             escaped += "&apos;";
             break;
         default:
+            // The other control characters have no form at all in an XML 1.0 document.
+            if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') break;
             escaped += c;
         }
     }

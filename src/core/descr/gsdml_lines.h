@@ -6,7 +6,8 @@
 
 namespace mosaicor {
 
-// Attribute or text values with the five characters XML reserves written as entities.
+// Attribute or text values with the five characters XML reserves written as entities and
+// the control characters XML cannot carry (all below 0x20 but tab, LF and CR) left out.
 std::string escapeXml(std::string_view value);
 
 struct XmlAttribute {
