@@ -65,3 +65,32 @@ TEST(EnglishTable, ResetUndoesReplacedEntries) {
 
 } // namespace
 } // namespace mosaicor
+
+namespace mosaicor {
+namespace {
+
+TEST(RenderFault, RowPrefixBoundAtTheEndOrInPlaceOfPercentD) {
+    const LanguageTable texts;
+    struct Case {
+        Fault fault;
+        const char* message;
+    };
+    Fault rowFault = Fault::message(1935);
+    rowFault.row = 3;
+    rowFault.rowEntry = 1933;
+    const Case cases[] = {
+        {Fault::message(45), "Error! Name Project is not valid"},
+        {rowFault, "Error row 3!! Time must be between 1 and 1000000000 ms"},
+        {Fault::message(2002, "x"), "!! Time(ms) must be between 0 and 10000000x"},
+        {Fault::message(1848, "48"), "Error CANopen!! Address of ID Device and Baudrate must be between 0 and 48"},
+        {Fault::message(1848), "Error CANopen!! Address of ID Device and Baudrate must be between 0 and %d"},
+        {Fault::fixed("Error! Project not Valid"), "Error! Project not Valid"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(renderFault(c.fault, texts), c.message);
+    }
+}
+
+} // namespace
+} // namespace mosaicor
