@@ -20,7 +20,9 @@ SaveResult failure(const std::filesystem::path& target, const char* what, int er
 
 SaveResult writeFileAtomically(const std::filesystem::path& target, std::string_view content) {
     const std::filesystem::path directory = target.has_parent_path() ? target.parent_path() : ".";
-    std::string tempName = (directory / ("." + target.filename().string() + ".XXXXXX")).string();
+    // A hidden sibling of the target, so the rename stays on one file system.
+    const std::filesystem::path temp = directory / std::filesystem::path(".").concat(target.filename().native());
+    std::string tempName = temp.native() + ".XXXXXX";
 
     const int fd = ::mkstemp(tempName.data());
     if (fd < 0) return failure(target, "create temporary file", errno);

@@ -1,7 +1,6 @@
 #include "core/common/xml_file.h"
 
 #include <fstream>
-#include <iterator>
 
 namespace mosaicor {
 
@@ -14,8 +13,10 @@ XmlLoad loadXmlFile(const std::filesystem::path& file, pugi::xml_document& docum
         return {XmlLoad::Status::NotAFile, file.string() + ": not a regular file"};
 
     std::ifstream in(file, std::ios::binary);
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) return {XmlLoad::Status::Unreadable, file.string() + ": cannot be read"};
+    const auto size = std::filesystem::file_size(file, error);
+    std::string content(error ? 0 : size, '\0');
+    if (!in || !in.read(content.data(), static_cast<std::streamsize>(content.size())))
+        return {XmlLoad::Status::Unreadable, file.string() + ": cannot be read"};
 
     const pugi::xml_parse_result parsed = document.load_buffer(content.data(), content.size());
     if (!parsed) {
