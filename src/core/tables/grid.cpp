@@ -31,6 +31,20 @@ std::string ChoiceList::entry(std::int32_t index) const {
     return numeric_ ? std::to_string(index) : texts_[static_cast<std::size_t>(index)];
 }
 
+std::int32_t ChoiceList::indexOf(std::string_view text) const {
+    if (!numeric_) {
+        const auto found = std::find(texts_.begin(), texts_.end(), text);
+        return found == texts_.end() ? -1 : static_cast<std::int32_t>(found - texts_.begin());
+    }
+    if (text.empty() || text.size() > 10 || (text.size() > 1 && text.front() == '0')) return -1;
+    std::int64_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return -1;
+        value = value * 10 + (c - '0');
+    }
+    return value < numberCount_ ? static_cast<std::int32_t>(value) : -1;
+}
+
 Grid::Grid(GridSpec spec) : spec_(std::move(spec)) {
     spec_.rowCount = std::max(spec_.rowCount, 0);
     reset();

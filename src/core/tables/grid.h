@@ -28,6 +28,10 @@ public:
 
     std::int32_t size() const;
     std::string entry(std::int32_t index) const; // empty outside 0 .. size() - 1
+    // Position of the text in the list, -1 when it is not an entry (a number list holds
+    // only the plain decimal forms).
+    std::int32_t indexOf(std::string_view text) const;
+    bool numeric() const { return numeric_; }
 
 private:
     std::vector<std::string> texts_;

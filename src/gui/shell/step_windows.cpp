@@ -1,7 +1,9 @@
 #include "gui/shell/step_windows.h"
 
 #include "gui/descr/TFProfinetFileName.h"
+#include "gui/params/TFParGen.h"
 #include "gui/shell/TFMosaicoreFirmWare.h"
+#include "gui/tables/TFSetAccess.h"
 #include "gui/update/TFBootTCP.h"
 
 namespace mosaicor::gui {
@@ -13,7 +15,9 @@ void createStepWindows(TFMosaicoreFirmWare& mainWindow, Shell& shell, LanguageTa
     (void)mainWindow;
     (void)shell;
     (void)texts;
+    createParGenWindow(mainWindow, shell, texts);
     createUpdateWindow(mainWindow, shell, texts);
+    createSetAccessWindow(mainWindow, shell, texts);
     createProfinetFileNameWindow(mainWindow, shell, texts);
 }
 

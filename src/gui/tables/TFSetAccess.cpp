@@ -1,0 +1,79 @@
+#include "gui/tables/TFSetAccess.h"
+
+#include <QHeaderView>
+#include <QTableView>
+#include <array>
+
+#include "gui/shell/TFMosaicoreFirmWare.h"
+#include "gui/tables/grid_model.h"
+
+namespace mosaicor::gui {
+namespace {
+
+constexpr int kHeight = 337;
+
+TableWindowLayout setAccessLayout(int width) {
+    TableWindowLayout layout;
+    layout.objectName = "TFSetAccess";
+    layout.width = width;
+    layout.height = kHeight;
+    layout.captionEntry = 247;
+    layout.headingEntry = 248;
+    layout.ok = {249};
+    layout.cancel = {250};
+    layout.deleteRow = {251};
+    layout.insertRow = {252};
+    layout.copyRow = {1825};
+    layout.pasteRow = {1826};
+    layout.grids = {{"SG_Read", 253, 255}, {"SG_Write", 254, 265}};
+    return layout;
+}
+
+// Column widths in grid column order; the last (Mnemonic) takes the rest of the row.
+constexpr std::array<int, modbus_read::kCount> kReadWidths{50, 55, 120, 60, 55, 60, 65, 60, 60, 45, 70, 130, 0};
+constexpr std::array<int, modbus_write::kCount> kWriteWidths{50, 55, 120, 60, 55,  60, 65, 65,
+                                                             60, 60, 45,  70, 130, 65, 0};
+
+template <std::size_t N> void setWidths(QTableView* view, const std::array<int, N>& widths) {
+    for (std::size_t column = 0; column + 1 < N; ++column)
+        view->setColumnWidth(GridModel::modelColumn(static_cast<int>(column)), widths[column]);
+    view->horizontalHeader()->setStretchLastSection(true);
+}
+
+} // namespace
+
+TFSetAccess::TFSetAccess(Shell& shell, const LanguageTable& texts, QWidget* parent)
+    : TableWindow(shell, texts, setAccessLayout(1020), parent), access_(shell.variant()) {
+    setTable(access_.table());
+    setWidths(view(kModbusReadGrid), kReadWidths);
+    setWidths(view(kModbusWriteGrid), kWriteWidths);
+    Hide_Columns();
+    Set_Lang();
+}
+
+void TFSetAccess::Hide_Columns() {
+    const bool formatShown = access_.formatSnmpShown();
+    view(kModbusReadGrid)->setColumnHidden(GridModel::modelColumn(modbus_read::FormatSnmp), !formatShown);
+    view(kModbusWriteGrid)->setColumnHidden(GridModel::modelColumn(modbus_write::FormatSnmp), !formatShown);
+    view(kModbusWriteGrid)->setColumnHidden(GridModel::modelColumn(modbus_write::ForceF16), false);
+    setWindowWidth(access_.windowWidth());
+}
+
+std::filesystem::path TFSetAccess::tableFile() const { return shell().projectFile(ProjectFile::ModbusMSetAccess); }
+
+TableLoad TFSetAccess::loadTable() {
+    TableLoad load = access_.show(shell().projectFile(ProjectFile::ParGen), tableFile());
+    // The map type may have changed with the communication parameters.
+    Hide_Columns();
+    return load;
+}
+
+TFSetAccess* createSetAccessWindow(TFMosaicoreFirmWare& mainWindow, Shell& shell, LanguageTable& texts) {
+    if (!hasModbusMasterTable(shell.variant())) return nullptr;
+    auto* window = new TFSetAccess(shell, texts, &mainWindow);
+    mainWindow.addLanguageListener([window] { window->Set_Lang(); });
+    mainWindow.setStepAction(StepButton::ModMSetAccess, [&mainWindow, window] { mainWindow.runModal(*window); });
+    return window;
+}
+
+} // namespace mosaicor::gui

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/tables/modbus_master_table.h"
+#include "gui/tables/table_window.h"
+
+namespace mosaicor::gui {
+
+class TFMosaicoreFirmWare;
+
+// "Set Modbus Access": the polls of the Modbus master, a read grid and a write grid of
+// ModbusM_SetAccess.xml, with the area sizes and map type of the project's ParGen.xml.
+class TFSetAccess : public TableWindow {
+    Q_OBJECT
+public:
+    TFSetAccess(Shell& shell, const LanguageTable& texts, QWidget* parent);
+
+    ModbusMasterAccess& access() { return access_; }
+    // Shows the Format SNMP columns or not, and sets the window width, after the map type.
+    void Hide_Columns();
+
+protected:
+    TableLoad loadTable() override;
+    std::optional<Fault> checkTable() const override { return access_.check(); }
+    std::filesystem::path tableFile() const override;
+
+private:
+    ModbusMasterAccess access_;
+};
+
+// Creates the window for the variants with a Modbus master table and hooks "Set Access" to
+// it; the other variants' step is left alone (nullptr).
+TFSetAccess* createSetAccessWindow(TFMosaicoreFirmWare& mainWindow, Shell& shell, LanguageTable& texts);
+
+} // namespace mosaicor::gui

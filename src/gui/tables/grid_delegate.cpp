@@ -1,0 +1,97 @@
+#include "gui/tables/grid_delegate.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSpinBox>
+
+#include "gui/tables/grid_model.h"
+
+namespace mosaicor::gui {
+namespace {
+
+const GridModel* gridModelOf(const QModelIndex& index) { return qobject_cast<const GridModel*>(index.model()); }
+
+// Shown for the empty cell in the spin box of a long number list.
+constexpr auto kNoEntry = " ";
+
+} // namespace
+
+GridDelegate::GridDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
+
+void GridDelegate::setMaxLength(int gridColumn, int length) { maxLength_[gridColumn] = length; }
+
+QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                    const QModelIndex& index) const {
+    const GridModel* model = gridModelOf(index);
+    if (!model || index.column() == GridModel::kNumberColumn)
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    const int column = GridModel::gridColumn(index.column());
+    const ColumnSpec& spec = model->grid().column(column);
+    const ChoiceList& choices = model->grid().choices(column);
+    const auto limit = maxLength_.find(column);
+
+    if (spec.editor == EditorKind::CheckBox) return nullptr;
+    if (spec.editor == EditorKind::List && choices.numeric() && choices.size() > kLongestDropDown) {
+        auto* spin = new QSpinBox(parent);
+        spin->setObjectName("GridNumberEditor");
+        spin->setRange(-1, choices.size() - 1);
+        spin->setSpecialValueText(kNoEntry);
+        return spin;
+    }
+    if (spec.editor == EditorKind::List || choices.size() > 0) {
+        auto* combo = new QComboBox(parent);
+        combo->setObjectName("GridListEditor");
+        combo->setModel(new ChoiceListModel(choices, combo));
+        if (spec.editor != EditorKind::List) {
+            combo->setEditable(true);
+            combo->setInsertPolicy(QComboBox::NoInsert);
+            if (limit != maxLength_.end()) combo->lineEdit()->setMaxLength(limit->second);
+        }
+        return combo;
+    }
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName("GridTextEditor");
+    edit->setFrame(false);
+    if (limit != maxLength_.end()) edit->setMaxLength(limit->second);
+    return edit;
+}
+
+void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    const GridModel* model = gridModelOf(index);
+    if (!model) {
+        QStyledItemDelegate::setEditorData(editor, index);
+        return;
+    }
+    const int column = GridModel::gridColumn(index.column());
+    const QString text = index.data(Qt::EditRole).toString();
+    if (auto* spin = qobject_cast<QSpinBox*>(editor)) {
+        spin->setValue(model->grid().choices(column).indexOf(text.toStdString()));
+    } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        if (combo->isEditable())
+            combo->setEditText(text);
+        else
+            combo->setCurrentIndex(model->grid().choices(column).indexOf(text.toStdString()));
+    } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+        edit->setText(text);
+    } else {
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+}
+
+void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+    if (auto* spin = qobject_cast<QSpinBox*>(editor)) {
+        // Leaving the blank entry keeps the cell as it was.
+        if (spin->value() >= 0) model->setData(index, QString::number(spin->value()));
+    } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        if (combo->isEditable())
+            model->setData(index, combo->currentText());
+        else if (combo->currentIndex() >= 0)
+            model->setData(index, combo->currentText());
+    } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+        model->setData(index, edit->text());
+    } else {
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
+}
+
+} // namespace mosaicor::gui

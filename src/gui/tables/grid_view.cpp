@@ -1,0 +1,81 @@
+#include "gui/tables/grid_view.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTableView>
+
+#include "core/tables/table_options.h"
+#include "gui/tables/grid_delegate.h"
+#include "gui/tables/grid_model.h"
+
+namespace mosaicor::gui {
+namespace {
+
+constexpr int kRowHeight = 22;
+constexpr int kNumberColumnWidth = 40;
+
+// Enter jump on a grid view. Cells are in window coordinates, which are the model's: row 0
+// is the title row, column 0 the row numbers.
+class EnterJump : public QObject {
+public:
+    EnterJump(QTableView* view, const Settings& settings) : QObject(view), view_(view), settings_(settings) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != view_ || event->type() != QEvent::KeyPress || !settings_.jumpFieldTables)
+            return QObject::eventFilter(watched, event);
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter) return QObject::eventFilter(watched, event);
+        jump();
+        return true;
+    }
+
+private:
+    void jump() {
+        const QAbstractItemModel* model = view_->model();
+        const QModelIndex current = view_->currentIndex();
+        if (!current.isValid()) return;
+        int lastColumn = model->columnCount() - 1;
+        while (lastColumn > 0 && view_->isColumnHidden(lastColumn)) --lastColumn;
+        std::optional<GridCell> target =
+            enterJumpTarget({current.row() + 1, current.column()}, model->rowCount(), lastColumn);
+        // Hidden columns in between are passed over; every column is tried at most once.
+        for (int tries = 0; target && view_->isColumnHidden(target->column) && tries < lastColumn; ++tries)
+            target = enterJumpTarget(*target, model->rowCount(), lastColumn);
+        if (target && !view_->isColumnHidden(target->column))
+            view_->setCurrentIndex(model->index(target->row - 1, target->column));
+    }
+
+    QTableView* view_;
+    const Settings& settings_;
+};
+
+} // namespace
+
+QTableView* createGridView(GridModel* model, QWidget* parent) {
+    auto* view = new QTableView(parent);
+    view->setModel(model);
+    view->setItemDelegate(new GridDelegate(view));
+    view->verticalHeader()->hide();
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    view->horizontalHeader()->setHighlightSections(false);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setSelectionBehavior(QAbstractItemView::SelectItems);
+    view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                          QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    view->setWordWrap(false);
+    view->setColumnWidth(GridModel::kNumberColumn, kNumberColumnWidth);
+    return view;
+}
+
+GridDelegate* gridDelegate(QTableView* view) { return qobject_cast<GridDelegate*>(view->itemDelegate()); }
+
+void installTableOptions(QTableView* view, const Settings& settings) {
+    view->installEventFilter(new EnterJump(view, settings));
+    QObject::connect(view->horizontalHeader(), &QHeaderView::sectionDoubleClicked, view, [view, &settings](int column) {
+        if (settings.doubleClickAutoSize) view->resizeColumnToContents(column);
+    });
+}
+
+} // namespace mosaicor::gui

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QObject>
+
+#include "core/shell/settings.h"
+
+class QTableView;
+class QWidget;
+
+namespace mosaicor::gui {
+
+class GridDelegate;
+class GridModel;
+
+// A table view over a GridModel with its delegate: one cell selected at a time, the row
+// numbers in the model's column 0 (no vertical header), rows of one fixed height so that
+// hundreds of rows lay out at once. Nothing is measured here: widths stay as set.
+QTableView* createGridView(GridModel* model, QWidget* parent);
+GridDelegate* gridDelegate(QTableView* view);
+
+// The two table options of the settings, for the windows whose tables use them. The flags
+// are read at every key press and double-click, so a change in the options window counts
+// at once:
+// - Enter (settings.jumpFieldTables) moves to the next shown data cell, row by row, and
+//   wraps to the first row; the key is consumed whatever the current cell is;
+// - a double-click on a column title (settings.doubleClickAutoSize) fits the column to its
+//   content.
+void installTableOptions(QTableView* view, const Settings& settings);
+
+} // namespace mosaicor::gui

@@ -1,0 +1,239 @@
+#include "gui/tables/table_window.h"
+
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+
+#include "core/tables/row_clipboard.h"
+#include "gui/common/messages.h"
+#include "gui/common/text.h"
+#include "gui/common/title_panel.h"
+#include "gui/tables/grid_model.h"
+#include "gui/tables/grid_view.h"
+
+namespace mosaicor::gui {
+namespace {
+
+constexpr int kTitleHeight = 69;
+constexpr int kMargin = 8;
+constexpr int kButtonWidth = 90;
+constexpr int kButtonHeight = 28;
+constexpr int kBottomHeight = 44;
+
+} // namespace
+
+QString loadFailedText(const TableLoad& load) { return qs(load.message) + "\nThe table is shown empty."; }
+
+QString rowsLeftOutText(const TableLoad& load, const std::filesystem::path& file) {
+    return QString("%1: %2 rows do not fit in the table and were not loaded. Saving the table drops them.")
+        .arg(qs(file.string()))
+        .arg(load.totalRowsLeftOut());
+}
+
+QString replaceUnreadText(const TableLoad& load) {
+    return qs(load.message) + "\nReplace this file with the table shown?";
+}
+
+TableWindow::TableWindow(Shell& shell, const LanguageTable& texts, TableWindowLayout layout, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), shell_(shell), texts_(texts),
+      layout_(std::move(layout)) {
+    setObjectName(layout_.objectName);
+    title_ = new TitlePanel(shell.variant(), this);
+    const bool tabbed = layout_.grids.size() > 1 || (!layout_.grids.empty() && layout_.grids.front().tabEntry >= 0);
+    if (tabbed) {
+        tabs_ = new QTabWidget(this);
+        tabs_->setObjectName("Tabs");
+    }
+    insertRow_ = makeButton("Btn_InsertRow", layout_.insertRow);
+    deleteRow_ = makeButton("Btn_DeleteRow", layout_.deleteRow);
+    copyRow_ = makeButton("Btn_CopyRow", layout_.copyRow);
+    pasteRow_ = makeButton("Btn_PasteRow", layout_.pasteRow);
+    ok_ = makeButton("Btn_OK", layout_.ok);
+    cancel_ = makeButton("Btn_Cancel", layout_.cancel);
+    if (insertRow_) connect(insertRow_, &QPushButton::clicked, this, &TableWindow::Btn_InsertRow_Click);
+    if (deleteRow_) connect(deleteRow_, &QPushButton::clicked, this, &TableWindow::Btn_DeleteRow_Click);
+    if (copyRow_) connect(copyRow_, &QPushButton::clicked, this, &TableWindow::Btn_CopyRow_Click);
+    if (pasteRow_) connect(pasteRow_, &QPushButton::clicked, this, &TableWindow::Btn_PasteRow_Click);
+    connect(ok_, &QPushButton::clicked, this, &TableWindow::Btn_OK_Click);
+    connect(cancel_, &QPushButton::clicked, this, &TableWindow::Btn_Cancel_Click);
+    setWindowWidth(layout_.width);
+}
+
+void TableWindow::setTable(GridTable& table) {
+    table_ = &table;
+    for (std::size_t i = 0; i < layout_.grids.size() && static_cast<int>(i) < table.gridCount(); ++i) {
+        const TableGridPage& page = layout_.grids[i];
+        const int grid = static_cast<int>(i);
+        auto* model = new GridModel(table.grid(grid), texts_, page.numberHeaderEntry, this);
+        QTableView* view = createGridView(model, tabs_ ? static_cast<QWidget*>(tabs_) : this);
+        view->setObjectName(page.viewName);
+        if (tabs_) tabs_->addTab(view, QString());
+        connect(model, &GridModel::cellEdited, this, [this, grid](int row, int) { gridEdited(grid, row, row); });
+        models_.push_back(model);
+        views_.push_back(view);
+    }
+    placeControls();
+}
+
+QPushButton* TableWindow::makeButton(const char* name, const ButtonTexts& texts) {
+    // OK and Cancel are always there; the row buttons only where the window has them.
+    const bool always = std::string_view(name) == "Btn_OK" || std::string_view(name) == "Btn_Cancel";
+    if (!always && texts.caption < 0) return nullptr;
+    auto* button = new QPushButton(this);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+void TableWindow::setWindowWidth(int width) {
+    layout_.width = width;
+    setFixedSize(layout_.width, layout_.height);
+    placeControls();
+}
+
+void TableWindow::placeControls() {
+    const int width = layout_.width;
+    const int height = layout_.height;
+    title_->setGeometry(0, 0, width, kTitleHeight);
+    const QRect gridArea(kMargin, kTitleHeight + kMargin, width - 2 * kMargin,
+                         height - kTitleHeight - kMargin - kBottomHeight);
+    if (tabs_)
+        tabs_->setGeometry(gridArea);
+    else if (!views_.empty())
+        views_.front()->setGeometry(gridArea);
+
+    const int y = height - kBottomHeight + (kBottomHeight - kButtonHeight) / 2;
+    int x = kMargin;
+    for (QPushButton* button : {insertRow_, deleteRow_, copyRow_, pasteRow_}) {
+        if (!button) continue;
+        button->setGeometry(x, y, kButtonWidth, kButtonHeight);
+        x += kButtonWidth + kMargin;
+    }
+    cancel_->setGeometry(width - kMargin - kButtonWidth, y, kButtonWidth, kButtonHeight);
+    ok_->setGeometry(width - 2 * (kMargin + kButtonWidth), y, kButtonWidth, kButtonHeight);
+}
+
+void TableWindow::Set_Lang() {
+    setWindowTitle(entry(texts_, layout_.captionEntry));
+    title_->setHeading(entry(texts_, layout_.headingEntry));
+    const std::pair<QPushButton*, const ButtonTexts*> buttons[] = {{insertRow_, &layout_.insertRow},
+                                                                   {deleteRow_, &layout_.deleteRow},
+                                                                   {copyRow_, &layout_.copyRow},
+                                                                   {pasteRow_, &layout_.pasteRow},
+                                                                   {ok_, &layout_.ok},
+                                                                   {cancel_, &layout_.cancel}};
+    for (const auto& [button, texts] : buttons) {
+        if (!button) continue;
+        button->setText(entry(texts_, texts->caption));
+        button->setToolTip(texts->hint >= 0 ? entry(texts_, texts->hint) : QString());
+    }
+    if (tabs_)
+        for (int grid = 0; grid < tabs_->count(); ++grid)
+            tabs_->setTabText(grid, entry(texts_, layout_.grids[static_cast<std::size_t>(grid)].tabEntry));
+    for (GridModel* model : models_) model->retranslate();
+}
+
+int TableWindow::activeGrid() const {
+    if (!tabs_) return 0;
+    const int index = tabs_->currentIndex();
+    return index < 0 ? 0 : index;
+}
+
+void TableWindow::setActiveGrid(int grid) {
+    if (tabs_) tabs_->setCurrentIndex(grid);
+}
+
+int TableWindow::currentRow() const {
+    if (views_.empty()) return 1;
+    const QModelIndex current = view(activeGrid())->currentIndex();
+    return current.isValid() ? GridModel::gridRow(current.row()) : 1;
+}
+
+void TableWindow::setCurrentCell(int grid, int row, int column) {
+    if (grid < 0 || grid >= gridCount()) return;
+    view(grid)->setCurrentIndex(model(grid)->index(GridModel::modelRow(row), GridModel::modelColumn(column)));
+}
+
+void TableWindow::showEvent(QShowEvent* event) {
+    FormShow();
+    QDialog::showEvent(event);
+}
+
+void TableWindow::FormShow() {
+    load_ = loadTable();
+    for (int grid = 0; grid < gridCount(); ++grid) {
+        model(grid)->reload();
+        view(grid)->scrollToTop();
+        setCurrentCell(grid, 1, 0);
+    }
+    setActiveGrid(0);
+    reportLoad();
+}
+
+void TableWindow::reportLoad() {
+    if (load_.failed())
+        showWarning(this, loadFailedText(load_));
+    else if (load_.totalRowsLeftOut() > 0)
+        showWarning(this, rowsLeftOutText(load_, tableFile()));
+}
+
+void TableWindow::Btn_OK_Click() {
+    if (const std::optional<Fault> fault = checkTable()) {
+        showError(this, qs(renderFault(*fault, texts_)));
+        return;
+    }
+    // A file that could not be read is never replaced without the user's word.
+    if (load_.failed() && !askYesNo(this, replaceUnreadText(load_))) return;
+    if (const SaveResult saved = saveTable(); !saved) {
+        showError(this, qs(saved.message));
+        return;
+    }
+    accept();
+}
+
+void TableWindow::Btn_Cancel_Click() { reject(); }
+
+SaveResult TableWindow::saveTable() { return table_->save(tableFile()); }
+
+void TableWindow::refreshRows(int grid, int firstRow, int lastRow) {
+    model(grid)->rowsChanged(firstRow, lastRow);
+    gridEdited(grid, firstRow, lastRow);
+}
+
+void TableWindow::Btn_InsertRow_Click() {
+    if (models_.empty()) return;
+    const int grid = activeGrid();
+    const int row = currentRow();
+    table_->grid(grid).insertRow(row);
+    refreshRows(grid, row, table_->grid(grid).rowCount());
+}
+
+void TableWindow::Btn_DeleteRow_Click() {
+    if (models_.empty()) return;
+    const int grid = activeGrid();
+    const int row = currentRow();
+    if (!askYesNo(this, qs(renderFault(table_->deleteQuestion(row), texts_)))) return;
+    table_->grid(grid).deleteRow(row);
+    refreshRows(grid, row, table_->grid(grid).rowCount());
+}
+
+void TableWindow::Btn_CopyRow_Click() {
+    if (!models_.empty()) table_->copyRow(activeGrid(), currentRow(), RowClipboard::process());
+}
+
+void TableWindow::Btn_PasteRow_Click() {
+    if (models_.empty()) return;
+    const int grid = activeGrid();
+    const int row = currentRow();
+    const RowClipboard& clipboard = RowClipboard::process();
+    const PasteCheck paste = table_->checkPaste(grid, row, clipboard);
+    if (paste.refusal) {
+        showError(this, qs(renderFault(*paste.refusal, texts_)));
+        return;
+    }
+    if (paste.askOverwrite && !askYesNo(this, entry(texts_, kMsgRowAlreadyUsed))) return;
+    table_->pasteRow(grid, row, clipboard);
+    refreshRows(grid, row, row);
+}
+
+} // namespace mosaicor::gui

@@ -1,0 +1,147 @@
+#pragma once
+
+#include <QDialog>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "core/common/fault.h"
+#include "core/lang/language_table.h"
+#include "core/shell/shell.h"
+#include "core/tables/grid_table.h"
+
+class QPushButton;
+class QTabWidget;
+class QTableView;
+
+namespace mosaicor::gui {
+
+class GridModel;
+class TitlePanel;
+
+// A caption and its hint (tool tip), as language entries; -1 for none.
+struct ButtonTexts {
+    int caption = -1;
+    int hint = -1;
+};
+
+// One grid of a table window, in tab order.
+struct TableGridPage {
+    const char* viewName = "SG_Table"; // objectName of the grid's view
+    int tabEntry = -1;                 // caption of its tab; a window with one grid and no caption has no tabs
+    int numberHeaderEntry = -1;        // title of the row-number column
+};
+
+// What a table window shows: fixed size, texts and which row buttons it has. A row button
+// whose caption is -1 is not made.
+struct TableWindowLayout {
+    const char* objectName = "TFTable";
+    int width = 1020;
+    int height = 337;
+    int captionEntry = -1;
+    int headingEntry = -1;
+    ButtonTexts ok, cancel, insertRow, deleteRow, copyRow, pasteRow;
+    std::vector<TableGridPage> grids;
+};
+
+// The common frame of the data-mapping table windows, over a core GridTable:
+//
+// - a title panel, the grids (one tab each), the row buttons and OK/Cancel, with
+//   objectNames "Btn_InsertRow", "Btn_DeleteRow", "Btn_CopyRow", "Btn_PasteRow", "Btn_OK",
+//   "Btn_Cancel" and "Tabs";
+// - show: loadTable(), the views reloaded, the first tab made active; a file that could not
+//   be read, or that held more rows than the grids, is reported in a warning box;
+// - OK: checkTable(); its fault goes to an error box and the window stays open; otherwise
+//   saveTable() (a failed save is shown and the window stays open) and close with Accepted.
+//   When the file could not be read at show, the user is asked first whether to replace it;
+// - Cancel: close with Rejected, nothing written;
+// - Insert/Delete/Copy/Paste Row act on the active grid at its current row through the
+//   core's row operations and the process's row clipboard; the messages come from the
+//   core's faults.
+//
+// A window derives from it, passes the layout, hands over its core table with setTable()
+// (the models and views are made there, one per page of the layout) and calls Set_Lang()
+// at the end of its constructor. Its own rules live in the core; the hooks below only tie
+// them in. Column hiding, widths and table options are set on view(grid) by the window.
+class TableWindow : public QDialog {
+    Q_OBJECT
+public:
+    TableWindow(Shell& shell, const LanguageTable& texts, TableWindowLayout layout, QWidget* parent);
+
+    int gridCount() const { return static_cast<int>(models_.size()); }
+    GridModel* model(int grid) const { return models_[static_cast<std::size_t>(grid)]; }
+    QTableView* view(int grid) const { return views_[static_cast<std::size_t>(grid)]; }
+    QTabWidget* tabs() const { return tabs_; }
+    GridTable& table() { return *table_; }
+
+    // The grid of the active tab, and its current row (1 when no cell is current).
+    int activeGrid() const;
+    void setActiveGrid(int grid);
+    int currentRow() const;
+    // Makes a cell of the grid the current one (grid coordinates).
+    void setCurrentCell(int grid, int row, int column);
+
+    // What the last show found in the file.
+    const TableLoad& lastLoad() const { return load_; }
+
+    // Applies the texts of the layout and the column titles; windows with more texts extend it.
+    virtual void Set_Lang();
+
+public slots:
+    void Btn_OK_Click();
+    void Btn_Cancel_Click();
+    void Btn_InsertRow_Click();
+    void Btn_DeleteRow_Click();
+    void Btn_CopyRow_Click();
+    void Btn_PasteRow_Click();
+
+protected:
+    // The core's show: limits, reset, load. Runs at every opening.
+    virtual TableLoad loadTable() = 0;
+    // The core's check of the whole table.
+    virtual std::optional<Fault> checkTable() const = 0;
+    // The file the table is loaded from and saved to; empty for a table without a file.
+    virtual std::filesystem::path tableFile() const = 0;
+    // Writes the table; by default the core table to tableFile().
+    virtual SaveResult saveTable();
+    // After a cell edit or a row operation on the grid, rows first .. last.
+    virtual void gridEdited(int /*grid*/, int /*firstRow*/, int /*lastRow*/) {}
+
+    void showEvent(QShowEvent* event) override;
+    // Makes the grids' models and views over the table, which must outlive the window.
+    void setTable(GridTable& table);
+    void setWindowWidth(int width);
+    Shell& shell() const { return shell_; }
+    const LanguageTable& texts() const { return texts_; }
+    const TableWindowLayout& layout() const { return layout_; }
+
+private:
+    void FormShow();
+    void reportLoad();
+    void placeControls();
+    QPushButton* makeButton(const char* name, const ButtonTexts& texts);
+    void refreshRows(int grid, int firstRow, int lastRow);
+
+    Shell& shell_;
+    const LanguageTable& texts_;
+    GridTable* table_ = nullptr;
+    TableWindowLayout layout_;
+    TableLoad load_;
+    TitlePanel* title_;
+    QTabWidget* tabs_ = nullptr;
+    std::vector<GridModel*> models_;
+    std::vector<QTableView*> views_;
+    QPushButton* insertRow_;
+    QPushButton* deleteRow_;
+    QPushButton* copyRow_;
+    QPushButton* pasteRow_;
+    QPushButton* ok_;
+    QPushButton* cancel_;
+};
+
+// The fixed English texts of the load and save reports (the language table has none).
+QString loadFailedText(const TableLoad& load);
+QString rowsLeftOutText(const TableLoad& load, const std::filesystem::path& file);
+QString replaceUnreadText(const TableLoad& load);
+
+} // namespace mosaicor::gui
