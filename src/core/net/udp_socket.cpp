@@ -45,6 +45,7 @@ public:
     PosixUdpSocket& operator=(const PosixUdpSocket&) = delete;
 
     std::uint16_t localPort() const override { return port_; }
+    int descriptor() const override { return fd_; }
 
     UdpSendResult send(const UdpEndpoint& to, std::span<const std::uint8_t> bytes) override {
         const sockaddr_in address = socketAddress(to);

@@ -43,6 +43,8 @@ public:
     // Waits at most `timeout` for one datagram. A signal arriving while waiting ends the
     // wait as a time-out, so loops can look at their stop flag.
     virtual UdpReceived receive(std::chrono::milliseconds timeout) = 0;
+    // The descriptor an event loop can watch for incoming datagrams; -1 when there is none.
+    virtual int descriptor() const { return -1; }
 };
 
 struct UdpBindRequest {
