@@ -1,8 +1,10 @@
 #include "gui/shell/step_windows.h"
 
+#include "gui/advanced/TFAdvanceFunctions.h"
 #include "gui/descr/TFProfinetFileName.h"
 #include "gui/params/TFParGen.h"
 #include "gui/shell/TFMosaicoreFirmWare.h"
+#include "gui/tables/TFSNMP_Trap_Access.h"
 #include "gui/tables/TFSetAccess.h"
 #include "gui/update/TFBootTCP.h"
 
@@ -18,7 +20,9 @@ void createStepWindows(TFMosaicoreFirmWare& mainWindow, Shell& shell, LanguageTa
     createParGenWindow(mainWindow, shell, texts);
     createUpdateWindow(mainWindow, shell, texts);
     createSetAccessWindow(mainWindow, shell, texts);
+    createSnmpTrapAccessWindow(mainWindow, shell, texts);
     createProfinetFileNameWindow(mainWindow, shell, texts);
+    createAdvanceFunctionsWindow(mainWindow, shell, texts);
 }
 
 } // namespace mosaicor::gui

@@ -1,0 +1,110 @@
+#include "gui/tables/TFSNMP_Trap_Access.h"
+
+#include <QTabWidget>
+#include <QTableView>
+#include <array>
+
+#include "gui/shell/TFMosaicoreFirmWare.h"
+#include "gui/tables/grid_delegate.h"
+#include "gui/tables/grid_model.h"
+#include "gui/tables/grid_view.h"
+
+namespace mosaicor::gui {
+namespace {
+
+namespace rd = snmp_read;
+namespace wr = snmp_write;
+
+constexpr int kWidth = 1256;
+constexpr int kHeight = 337;
+
+TableWindowLayout snmpTrapLayout() {
+    TableWindowLayout layout;
+    layout.objectName = "TFSNMP_Trap_Access";
+    layout.width = kWidth;
+    layout.height = kHeight;
+    layout.captionEntry = 1000;
+    layout.headingEntry = 1001;
+    layout.ok = {1002, 1010};
+    layout.cancel = {1003, 1011};
+    layout.deleteRow = {1004, 1012};
+    layout.insertRow = {1005, 1013};
+    layout.copyRow = {1006, 1014};
+    layout.pasteRow = {1007, 1015};
+    layout.grids = {{"SG_Read", 1008, kSnmpReadNumberHeader}, {"SG_Write", 1009, kSnmpWriteNumberHeader}};
+    return layout;
+}
+
+// Column widths in grid column order; the Mnemonic width follows the shown columns.
+constexpr std::array<int, rd::kCount> kReadWidths{50, 110, 70, 70, 65, 65, 75, 65, 65, 100, 110, 110, 100, 0};
+constexpr std::array<int, wr::kCount> kWriteWidths{50, 110, 70, 65, 65, 100, 110, 100, 0};
+
+template <std::size_t N> void setWidths(QTableView* view, const std::array<int, N>& widths) {
+    for (std::size_t column = 0; column + 1 < N; ++column)
+        view->setColumnWidth(GridModel::modelColumn(static_cast<int>(column)), widths[column]);
+}
+
+} // namespace
+
+TFSNMP_Trap_Access::TFSNMP_Trap_Access(Shell& shell, const LanguageTable& texts, QWidget* parent)
+    : TableWindow(shell, texts, snmpTrapLayout(), parent), access_(shell.variant()) {
+    setTable(access_.table());
+    setWidths(view(kSnmpReadGrid), kReadWidths);
+    setWidths(view(kSnmpWriteGrid), kWriteWidths);
+    for (int grid : {kSnmpReadGrid, kSnmpWriteGrid}) {
+        model(grid)->setRowNumbers([this, grid](int row) {
+            const std::vector<std::string>& numbers = access_.rowNumbers(grid);
+            return row >= 1 && row <= static_cast<int>(numbers.size()) ? numbers[static_cast<std::size_t>(row - 1)]
+                                                                       : std::string();
+        });
+        model(grid)->setHeaderHints([grid](int column) { return snmpTrapHintEntry(grid, column); });
+        installTableOptions(view(grid), shell.settings());
+    }
+    for (auto [grid, community, description] :
+         {std::array{kSnmpReadGrid, int{rd::CommunityName}, int{rd::Description}},
+          std::array{kSnmpWriteGrid, int{wr::CommunityName}, int{wr::Description}}}) {
+        gridDelegate(view(grid))->setMaxLength(community, kSnmpNameMaxLength);
+        gridDelegate(view(grid))->setMaxLength(description, kSnmpNameMaxLength);
+    }
+    Hide_Columns();
+    Set_Lang();
+}
+
+void TFSNMP_Trap_Access::Hide_Columns() {
+    const SnmpTrapColumns& columns = access_.columns();
+    tabs()->setTabVisible(kSnmpWriteGrid, columns.writeTabShown);
+    for (int grid : {kSnmpReadGrid, kSnmpWriteGrid}) {
+        const int count = grid == kSnmpReadGrid ? int{rd::kCount} : int{wr::kCount};
+        for (int column = 0; column < count; ++column)
+            view(grid)->setColumnHidden(GridModel::modelColumn(column), !columns.shown(grid, column));
+    }
+    view(kSnmpReadGrid)->setColumnWidth(GridModel::modelColumn(rd::Mnemonic), columns.readMnemonicWidth);
+    view(kSnmpWriteGrid)->setColumnWidth(GridModel::modelColumn(wr::Mnemonic), columns.writeMnemonicWidth);
+}
+
+std::filesystem::path TFSNMP_Trap_Access::tableFile() const { return shell().projectFile(ProjectFile::SnmpTrap); }
+
+TableLoad TFSNMP_Trap_Access::loadTable() {
+    TableLoad load = access_.show(shell().projectFile(ProjectFile::ParGen), tableFile());
+    // The map type may have changed with the communication parameters.
+    Hide_Columns();
+    return load;
+}
+
+void TFSNMP_Trap_Access::gridEdited(int grid, int firstRow, int /*lastRow*/) {
+    // An Enable click, and a row moved, pasted or inserted, can change the numbers of every
+    // row below; the rows above keep theirs.
+    const std::vector<std::string> before = access_.rowNumbers(grid);
+    access_.renumber(grid);
+    if (access_.rowNumbers(grid) != before) model(grid)->rowsChanged(firstRow, access_.table().grid(grid).rowCount());
+}
+
+TFSNMP_Trap_Access* createSnmpTrapAccessWindow(TFMosaicoreFirmWare& mainWindow, Shell& shell, LanguageTable& texts) {
+    if (!hasSnmpTrapTable(shell.variant())) return nullptr;
+    auto* window = new TFSNMP_Trap_Access(shell, texts, &mainWindow);
+    mainWindow.addLanguageListener([window] { window->Set_Lang(); });
+    mainWindow.setStepAction(StepButton::SnmpTrap, [&mainWindow, window] { mainWindow.runModal(*window); });
+    return window;
+}
+
+} // namespace mosaicor::gui
