@@ -175,6 +175,22 @@ private slots:
         QCOMPARE(editor->maxLength(), 15);
     }
 
+    void enterJumpsOverTheHiddenColumns() {
+        Project p(18);
+        QVERIFY(p.created);
+        p.shell.settings().jumpFieldTables = true;
+        MessageRecorder messages;
+        TFSNMP_Trap_Access window(p.shell, p.texts, nullptr);
+        window.show();
+        QTableView* view = window.view(kSnmpReadGrid);
+        window.setCurrentCell(kSnmpReadGrid, 1, rd::OnChange);
+        QTest::keyClick(view, Qt::Key_Return);
+        QCOMPARE(view->currentIndex(), cellOf(window, kSnmpReadGrid, 1, rd::OnTimer)); // On CMD is hidden
+        window.setCurrentCell(kSnmpReadGrid, 256, rd::Mnemonic);
+        QTest::keyClick(view, Qt::Key_Return);
+        QCOMPARE(view->currentIndex(), cellOf(window, kSnmpReadGrid, 1, rd::Enable));
+    }
+
     void setSnmpAccessStepOpensTheWindow() {
         Project p(16);
         QVERIFY(p.created);
