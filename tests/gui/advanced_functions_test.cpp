@@ -358,8 +358,8 @@ private slots:
         h.window->hide();
     }
 
-    // The address comes from ParGen.xml, each missing element taking its default; without a
-    // project the grids are empty.
+    // The address comes from ParGen.xml, each missing element taking its default; an unreadable
+    // access table is reported; without a project the grids are empty.
     void addressPresetFromTheProject() {
         Harness h;
         const QString parGen = h.home.filePath("PROJECTS/Plant/ParGen.xml");
@@ -376,6 +376,21 @@ private slots:
         QCOMPARE(h.find<QLineEdit>("E_IP")->text(), QString("192.168.0.5"));
         QVERIFY(!h.status(1, poll_status::Description).isEmpty());
         h.window->hide();
+
+        // An access table that is not XML: the user is told, the grids stay empty.
+        QFile access(h.home.filePath("PROJECTS/Plant/ModbusM_SetAccess.xml"));
+        QVERIFY(access.open(QIODevice::WriteOnly));
+        access.write("<Modbus");
+        access.close();
+        {
+            MessageRecorder recorder;
+            h.window->show();
+            QCOMPARE(recorder.messages().size(), std::size_t(1));
+            QCOMPARE(recorder.messages()[0].kind, MessageKind::Warning);
+            QVERIFY2(recorder.last().endsWith("\nThe polls are not described."), qPrintable(recorder.last()));
+            QCOMPARE(h.status(1, poll_status::Description), QString());
+            h.window->hide();
+        }
 
         h.shell.openProject("");
         h.window->show();
