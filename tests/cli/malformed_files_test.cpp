@@ -86,11 +86,12 @@ protected:
             SCOPED_TRACE(where + ": " + command[0] + (command.size() > 1 ? " " + command[1] : ""));
             const testing::CliRun r = run(command);
             EXPECT_TRUE(r.status == 0 || r.status == 1) << r.err;
-            if (r.status != 0) EXPECT_FALSE(r.err.empty() && r.out.empty()) << "a failure says why";
+            if (r.status != 0) {
+                EXPECT_FALSE(r.err.empty() && r.out.empty()) << "a failure says why";
+            }
         }
-        // "open" rewrites the settings file with the same values; nothing else may change.
-        auto after = snapshot();
-        if (where.find("Mosaicor.xml") == std::string::npos) EXPECT_EQ(after, before);
+        // "open" rewrites the settings file with the same values, byte for byte.
+        EXPECT_EQ(snapshot(), before);
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include <pugixml.hpp>
 
+#include "core/common/xml_file.h"
 #include "core/params/pargen_elements.h"
 
 namespace mosaicor {
@@ -55,11 +56,10 @@ ParGenReadResult parseParGen(std::string_view xml, Variant variant) {
 }
 
 ParGenReadResult readParGen(const std::filesystem::path& file, Variant variant) {
-    std::error_code error;
-    if (!std::filesystem::exists(file, error)) return {newParGen(variant), ParGenStatus::NewProject, {}};
     pugi::xml_document document;
-    const pugi::xml_parse_result parsed = document.load_file(file.c_str());
-    if (!parsed) return unreadable(file.string(), parsed, variant);
+    const XmlLoad loaded = loadXmlFile(file, document);
+    if (loaded.missing()) return {newParGen(variant), ParGenStatus::NewProject, {}};
+    if (!loaded.ok()) return {newParGen(variant), ParGenStatus::Unreadable, Fault::fixed(loaded.message)};
     ParGenReadResult read{newParGen(variant), ParGenStatus::Loaded, {}};
     load(read.model, variant, document.document_element(), false);
     return read;

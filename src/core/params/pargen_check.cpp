@@ -8,6 +8,7 @@
 #include <pugixml.hpp>
 
 #include "core/common/numbers.h"
+#include "core/common/xml_file.h"
 #include "core/params/pargen_layout.h"
 #include "core/shell/shell.h"
 
@@ -25,10 +26,8 @@ int childElements(pugi::xml_node node) {
 
 // Rows of one section of a table file; 0 when the file is missing or unreadable.
 int sectionRows(const fs::path& file, const char* section) {
-    std::error_code error;
-    if (file.empty() || !fs::exists(file, error)) return 0;
     pugi::xml_document document;
-    if (!document.load_file(file.c_str())) return 0;
+    if (file.empty() || !loadXmlFile(file, document).ok()) return 0;
     return childElements(document.document_element().child(section));
 }
 
@@ -290,10 +289,8 @@ PollCounts countPolls(const Shell& shell) {
 }
 
 int mbusAutoByteCount(const fs::path& mbusFile) {
-    std::error_code error;
-    if (mbusFile.empty() || !fs::exists(mbusFile, error)) return 1;
     pugi::xml_document document;
-    if (!document.load_file(mbusFile.c_str())) return 1;
+    if (mbusFile.empty() || !loadXmlFile(mbusFile, document).ok()) return 1;
     std::int64_t total = 0;
     for (pugi::xml_node meter : document.document_element().children()) {
         if (meter.type() != pugi::node_element || attributeIs(meter, "Enable_Node", "0")) continue;
