@@ -34,5 +34,14 @@ TEST(XmlFile, LoadsOnlyWellFormedRegularFiles) {
     EXPECT_EQ(loadXmlFile(std::filesystem::path("/dev/null"), document).status, Status::NotAFile);
 }
 
+TEST(XmlFile, KeepsAValueOfBlanks) {
+    testing::TempDir dir;
+    testing::writeFile(dir / "f.xml", "<a><name>  </name><empty></empty></a>");
+    pugi::xml_document document;
+    ASSERT_TRUE(loadXmlFile(dir / "f.xml", document).ok());
+    EXPECT_STREQ(document.child("a").child("name").text().get(), "  ");
+    EXPECT_STREQ(document.child("a").child("empty").text().get(), "");
+}
+
 } // namespace
 } // namespace mosaicor

@@ -18,7 +18,9 @@ XmlLoad loadXmlFile(const std::filesystem::path& file, pugi::xml_document& docum
     if (!in || !in.read(content.data(), static_cast<std::streamsize>(content.size())))
         return {XmlLoad::Status::Unreadable, file.string() + ": cannot be read"};
 
-    const pugi::xml_parse_result parsed = document.load_buffer(content.data(), content.size());
+    // An element holding only blanks keeps them, as typed.
+    const pugi::xml_parse_result parsed =
+        document.load_buffer(content.data(), content.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
     if (!parsed) {
         document.reset(); // never leave a half-parsed tree for a caller to apply
         return {XmlLoad::Status::Malformed,
