@@ -12,6 +12,7 @@
 #include "core/params/pargen.h"
 #include "core/shell/shell.h"
 #include "gui/common/messages.h"
+#include "gui/common/text.h"
 #include "gui/params/TFParGen.h"
 #include "gui/shell/TFMosaicoreFirmWare.h"
 
@@ -363,6 +364,60 @@ private slots:
         QVERIFY(!autoCalc->isChecked());
         QVERIFY(single->isChecked());
         QVERIFY(out->isEnabled());
+    }
+
+    // Fields that stand for elements in other ways than one text each: lists stored as
+    // text, the version list, the DMX channel that moves with the direction, radio buttons.
+    void okStoresEachKindOfFieldAsTheFileHoldsIt() {
+        struct Case {
+            int code;
+            std::vector<std::pair<const char*, const char*>> edits;
+            std::vector<std::pair<const char*, const char*>> stored;
+        };
+        const Case cases[] = {
+            {22,
+             {{"DMX_TYPE", "IN"}, {"PROFINET_NB_IN", "100"}},
+             {{"PROFINET_NB_IN", "1"}, {"PROFINET_NB_OUT", "100"}, {"DMX_TYPE", "0"}}},
+            {29, {{"PROFINET_NB_IN", "7"}}, {{"PROFINET_NB_IN", "7"}, {"PROFINET_NB_OUT", "1"}, {"DMX_TYPE", "1"}}},
+            {21,
+             {{"SNMP_MAP", "Variable"},
+              {"SNMP_VER3_SECURITY_LEVEL", "Auth NoPriv"},
+              {"SNMP_VER3_AUTHORITY", "12345678"},
+              {"SNMP_VER3_AUTHORITY_MODE", "SHA"},
+              {"SNMP_AUX_INT_DIM", "8 Bytes"}},
+             {{"SNMP_MAP", "Variable"},
+              {"SNMP_VER3_SECURITY_LEVEL", "Auth NoPriv"},
+              {"SNMP_VER3_AUTHORITY_MODE", "SHA"},
+              {"SNMP_AUX_INT_DIM", "2"}}},
+            {18, {{"SNMP_VERSION1", "1"}}, {{"SNMP_VERSION1", "1"}, {"SNMP_VERSION2", "0"}, {"SNMP_VERSION3", "0"}}},
+            {10, {{"Working_mode", "1"}, {"Meter_Par", "EVEN"}}, {{"Working_mode", "1"}, {"Meter_Par", "1"}}},
+            {12,
+             {{"Modbus_TCP_Slave_EN_GAT", "1"}, {"Modbus_TCP_Slave_GAT1", "10"}},
+             {{"Modbus_TCP_Slave_EN_GAT", "1"}, {"Modbus_TCP_Slave_GAT1", "10"}}},
+        };
+        for (const Case& c : cases) {
+            Harness h(c.code);
+            MessageRecorder recorder;
+            h.window->show();
+            for (const auto& [element, value] : c.edits) {
+                QWidget* field = h.window->field(element);
+                QVERIFY2(field && field->isVisible(), element);
+                if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->setText(value);
+                if (auto* box = qobject_cast<QCheckBox*>(field)) box->setChecked(QString(value) == "1");
+                if (auto* list = qobject_cast<QComboBox*>(field)) list->setCurrentText(value);
+                if (QString(element) == "Working_mode")
+                    h.window->findChild<QRadioButton*>("RB_SingleSlaveMode")->setChecked(true);
+            }
+            h.click("Btn_OK");
+            QVERIFY2(recorder.messages().empty(), qPrintable(recorder.last()));
+            std::map<std::string, std::string> file;
+            const ParGenReadResult read = readParGen(h.parGenFile(), h.shell.variant());
+            for (const ParGenValue& value : parGenValues(read.model, h.shell.variant()))
+                file[value.element] = value.value;
+            for (const auto& [element, value] : c.stored)
+                QVERIFY2(file[element] == value,
+                         qPrintable(QString("%1 %2: %3").arg(c.code).arg(element).arg(qs(file[element]))));
+        }
     }
 
     // Every variant builds its window from its element table and round-trips a new project.

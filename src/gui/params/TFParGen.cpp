@@ -28,15 +28,16 @@ constexpr int kGroupLeft = 8;
 constexpr int kGroupWidth = 296;
 constexpr int kFirstRowTop = 24;
 constexpr int kLabelLeft = 12;
-constexpr int kTextLeft = 176;
-constexpr int kTextWidth = 110;
-constexpr int kListLeft = 146;
-constexpr int kListWidth = 140;
+constexpr int kTextLeft = 196;
+constexpr int kTextWidth = 90;
+constexpr int kListLeft = 136;
+constexpr int kListWidth = 150;
 constexpr int kOctetLeft = 124;
 constexpr int kOctetStep = 41;
 constexpr int kOctetWidth = 34;
-constexpr int kBesideLeft = 226;
-constexpr int kBesideWidth = 60;
+constexpr int kBesideLeft = 236;
+constexpr int kBesideWidth = 50;
+constexpr int kHexWidth = 52;
 constexpr int kNoLimit = 32767;
 
 // A change of these lists or of the "Hex" box opens or closes other fields at once.
@@ -445,20 +446,21 @@ int TFParGen::layOutGroup(Group& group, const ParGenArrangement& a) {
                 if (f->label) f->label->setGeometry(kLabelLeft, rowTop + 3, kOctetLeft - kLabelLeft - 4, 17);
                 f->widget->setGeometry(kOctetLeft, rowTop, kOctetWidth, 21);
             } else if (kind == FieldKind::Check) {
-                f->widget->setGeometry(kLabelLeft, rowTop + 2, f->valueBeside ? kBesideLeft - kLabelLeft - 4 : 274, 17);
+                f->widget->setGeometry(kLabelLeft, rowTop + 2, f->valueBeside ? kBesideLeft - kLabelLeft - 2 : 274, 17);
                 height = 22;
             } else if (kind == FieldKind::WorkingMode) {
                 f->widget->setGeometry(kLabelLeft, rowTop, 274, 42);
                 height = 46;
-            } else if (isList(kind)) {
-                f->label->setGeometry(kLabelLeft, rowTop + 3, kListLeft - kLabelLeft - 4, 17);
-                f->widget->setGeometry(kListLeft, rowTop, kListWidth, 22);
+            } else if (f->spec.secondCaptionEntry >= 0) {
+                // A caption of two lines over the whole row, the field beside its second line.
+                f->label->setGeometry(kLabelLeft, rowTop + 1, 274, 32);
+                f->widget->setGeometry(kTextLeft, rowTop + 15, kTextWidth, 21);
+                height = 40;
             } else {
-                const bool twoLines = f->spec.secondCaptionEntry >= 0;
-                if (f->label)
-                    f->label->setGeometry(kLabelLeft, rowTop + 3, kTextLeft - kLabelLeft - 4, twoLines ? 30 : 17);
-                f->widget->setGeometry(kTextLeft, rowTop, kTextWidth, 21);
-                if (twoLines) height = 34;
+                const bool wide = f->spec.wide || (isList(kind) && !f->spec.narrow);
+                const int left = wide ? kListLeft : kTextLeft;
+                if (f->label) f->label->setGeometry(kLabelLeft, rowTop + 3, left - kLabelLeft - 4, 17);
+                f->widget->setGeometry(left, rowTop, wide ? kListWidth : kTextWidth, isList(kind) ? 22 : 21);
             }
             next = rowTop + height;
             break;
@@ -469,8 +471,8 @@ int TFParGen::layOutGroup(Group& group, const ParGenArrangement& a) {
             } else if (f->spec.anchor) {
                 // The "Hex" box narrows the field it stands beside.
                 Field* anchor = find(f->spec.anchor);
-                anchor->widget->resize(kBesideLeft - kTextLeft - 4, anchor->widget->height());
-                f->widget->setGeometry(kBesideLeft + 12, anchor->rowTop + 2, kBesideWidth - 12, 17);
+                anchor->widget->resize(anchor->widget->width() - kHexWidth - 4, anchor->widget->height());
+                f->widget->setGeometry(anchor->widget->geometry().right() + 5, anchor->rowTop + 2, kHexWidth, 17);
                 f->rowTop = anchor->rowTop;
                 continue;
             } else {

@@ -64,6 +64,16 @@ FieldSpec beside() {
     return f;
 }
 
+FieldSpec wide(FieldSpec f) {
+    f.wide = true;
+    return f;
+}
+
+FieldSpec narrow(FieldSpec f) {
+    f.narrow = true;
+    return f;
+}
+
 FieldSpec shownBy(FieldSpec f, FieldShow show) {
     f.show = show;
     return f;
@@ -88,15 +98,15 @@ const std::map<std::string, FieldSpec, std::less<>>& commonFields() {
         // Ethernet box
         f["PROFINET_PORT"] = captionFrom(shownBy(text(-1), S::Port), CaptionFrom::Port);
         f["PROFINET_NAME_STA"] = captionFrom(text(-1), CaptionFrom::Station);
-        f["SNMP_Contact"] = shownBy(text(964, kContactLimit), S::ContactLocation);
-        f["SNMP_Location"] = shownBy(text(965, kLocationLimit), S::ContactLocation);
-        FieldSpec version = list(980, {}, FieldKind::Version);
+        f["SNMP_Contact"] = shownBy(wide(text(964, kContactLimit)), S::ContactLocation);
+        f["SNMP_Location"] = shownBy(wide(text(965, kLocationLimit)), S::ContactLocation);
+        FieldSpec version = narrow(list(980, {}, FieldKind::Version));
         f["SNMP_VERSION1"] = shownBy(version, S::Version);
-        f["SNMP_VER3_USER"] = shownBy(text(984, kSnmpUserLimit), S::UserLevel);
+        f["SNMP_VER3_USER"] = shownBy(wide(text(984, kSnmpUserLimit)), S::UserLevel);
         f["SNMP_VER3_SECURITY_LEVEL"] = shownBy(list(985, kSecurityLevels, FieldKind::TextList), S::UserLevel);
-        f["SNMP_VER3_AUTHORITY"] = shownBy(text(986, kAuthorityLimit), S::Authority);
+        f["SNMP_VER3_AUTHORITY"] = shownBy(wide(text(986, kAuthorityLimit)), S::Authority);
         f["SNMP_VER3_AUTHORITY_MODE"] = shownBy(list(987, kAuthorityModes, FieldKind::TextList), S::Authority);
-        f["SNMP_VER3_PRIVACY"] = shownBy(text(988), S::Privacy);
+        f["SNMP_VER3_PRIVACY"] = shownBy(wide(text(988)), S::Privacy);
         FieldSpec hex = shownBy(check(1800), S::Hex);
         hex.placement = Placement::Beside;
         hex.anchor = "SNMP_VER3_PRIVACY";
@@ -104,7 +114,7 @@ const std::map<std::string, FieldSpec, std::less<>>& commonFields() {
         f["SNMP_VER3_PRIVACY_MODE"] = shownBy(list(989, kPrivacyModes, FieldKind::TextList), S::Privacy);
         f["SNMP_MAP"] = shownBy(list(1837, kSnmpMaps, FieldKind::TextList), S::SnmpMap);
         f["SNMP_MapType"] = shownBy(fixedCaption(list(-1, kMapTypes), "Map Type"), S::MapType);
-        f["SNMP_AUX_INT_DIM"] = shownBy(list(900, kAuxIntDims), S::AuxIntDim);
+        f["SNMP_AUX_INT_DIM"] = shownBy(narrow(list(900, kAuxIntDims)), S::AuxIntDim);
         f["PROFINET_SEND_BACK_CAN_MESS"] = shownBy(check(861), S::CanMessages);
         f["PROFINET_SEND_REPLAY_TUNNEL_PORT"] = shownBy(check(862), S::CanMessages);
         f["PROFINET_ENABLE_DIAGNOSTIC"] = shownBy(check(711), S::Diagnostic);
@@ -265,7 +275,7 @@ FieldSpec fieldSpec(ParGroup group, std::string_view element) {
             channel.kind = FieldKind::DmxChannel;
             return channel;
         }
-        if (element == "DMX_TYPE") return list(950, kDmxDirections, FieldKind::DmxDirection);
+        if (element == "DMX_TYPE") return narrow(list(950, kDmxDirections, FieldKind::DmxDirection));
         return {};
     }
     if (group == ParGroup::Ethernet) {

@@ -63,6 +63,9 @@ struct FieldSpec {
     Placement placement = Placement::NewRow;
     const char* anchor = nullptr; // with Beside: the element whose row the field joins
     int maxLength = 0;            // 0: no limit
+    // Long texts take the wide place of a list; short lists the narrow place of a number.
+    bool wide = false;
+    bool narrow = false;
 };
 
 // The field of one element of the group. Address blocks (…IP1 to …GAT4 and …EN_GAT) are
