@@ -121,6 +121,14 @@ private slots:
         QCOMPARE(h.edit("MODBUS_MASTER_CYCLICDELAY")->text(), QString("100"));
         // The window's own values are what a new project stores.
         QCOMPARE(h.window->fieldsToModel(), newParGen(h.shell.variant()));
+
+        h.texts.set(118, "Zeitlimit (ms)");
+        h.texts.set(151, "Tunnel-Port");
+        h.texts.set(114, " Modbus-Master ");
+        h.window->Set_Lang();
+        QCOMPARE(h.label("MODBUS_MASTER_TIMEOUT"), QString("Zeitlimit (ms)"));
+        QCOMPARE(h.label("PROFINET_PORT"), QString("Tunnel-Port"));
+        QCOMPARE(modbus->title(), QString(" Modbus-Master "));
     }
 
     void collapsingMovesTheSecondGroupAndResizesTheWindow() {
