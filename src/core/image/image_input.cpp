@@ -107,6 +107,15 @@ TableLoadResult loadTableData(const std::filesystem::path& file) {
     return {TableData::fromDocument(std::move(document)), std::nullopt};
 }
 
+bool equalsUpperCased(std::string_view text, std::string_view upper) {
+    if (text.size() != upper.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i] >= 'a' && text[i] <= 'z' ? static_cast<char>(text[i] - 'a' + 'A') : text[i];
+        if (c != upper[i]) return false;
+    }
+    return true;
+}
+
 RowReader::RowReader(const TableRow& row, std::string_view file, std::string_view section, int rowNumber)
     : row_(row), file_(file), section_(section), rowNumber_(rowNumber) {
     for (pugi::xml_attribute attribute = row.node().first_attribute(); attribute;
@@ -120,8 +129,12 @@ RowReader::RowReader(const TableRow& row, std::string_view file, std::string_vie
 }
 
 std::optional<std::string_view> RowReader::text(std::string_view name) const {
-    for (std::size_t i = 0; i < cached_; ++i)
-        if (attributes_[i].first == name) return attributes_[i].second;
+    // Names of one length often differ in their first letter: a cheap test before the whole one.
+    for (std::size_t i = 0; i < cached_; ++i) {
+        const std::string_view candidate = attributes_[i].first;
+        if (candidate.size() == name.size() && !name.empty() && candidate[0] == name[0] && candidate == name)
+            return attributes_[i].second;
+    }
     return complete_ ? std::nullopt : row_.attribute(name);
 }
 

@@ -78,14 +78,18 @@ std::optional<BuildFailure> fillEntry(const Variant& variant, std::int32_t snmpM
     const std::int32_t slaveId = row.requiredNumber("Slave_ID");
     const std::int32_t address = row.requiredNumber("Address");
     const std::int32_t nPoint = row.requiredNumber("NPoint");
-    const std::string type = upperCase(trimBlanks(row.requiredText("Type")));
+    const std::string_view type = trimBlanks(row.requiredText("Type"));
     std::uint32_t function = 0;
     if (write)
-        function = type == "COIL STATUS" ? (nPoint == 1 ? 5 : 15) : (nPoint == 1 ? 6 : 16);
+        function = equalsUpperCased(type, "COIL STATUS") ? (nPoint == 1 ? 5 : 15) : (nPoint == 1 ? 6 : 16);
+    else if (equalsUpperCased(type, "COIL STATUS"))
+        function = 1;
+    else if (equalsUpperCased(type, "INPUT STATUS"))
+        function = 2;
     else
-        function = type == "COIL STATUS" ? 1 : type == "INPUT STATUS" ? 2 : type == "HOLDING REGISTER" ? 3 : 4;
+        function = equalsUpperCased(type, "HOLDING REGISTER") ? 3 : 4;
     const std::int32_t pollTime = row.requiredNumber("PollTime");
-    const bool onChange = write && upperCase(trimBlanks(row.requiredText("OnChange"))) == "Y";
+    const bool onChange = write && equalsUpperCased(trimBlanks(row.requiredText("OnChange")), "Y");
     const std::int32_t maxError = row.requiredNumber("MaxError");
     const std::int32_t position = row.requiredNumber("Position");
     const bool bits = isBitFunction(function);
@@ -107,7 +111,7 @@ std::optional<BuildFailure> fillEntry(const Variant& variant, std::int32_t snmpM
     entry.put8(31, flags);
     if (variant.is({18}) && snmpMapType == 0)
         entry.put8(28, word(snmpDataTypeCode(row.text("Format_SNMP").value_or(""))));
-    if (write && upperCase(row.text("Force_F16").value_or("")) == "Y") {
+    if (write && equalsUpperCased(row.text("Force_F16").value_or(""), "Y")) {
         if (function == 5) function = 15;
         if (function == 6) function = 16;
     }
