@@ -11,6 +11,7 @@
 #include "cli/params_cmd.h"
 #include "cli/update_cmd.h"
 #include "core/lang/language_file.h"
+#include "core/common/text.h"
 #include "core/lang/language_table.h"
 #include "core/shell/shell.h"
 
@@ -103,7 +104,7 @@ int runOpen(Context& c) {
     for (const auto& name : projects)
         if (name == c.args[0]) chosen = &name;
     for (const auto& name : projects)
-        if (!chosen && sameProjectName(name, c.args[0])) chosen = &name;
+        if (!chosen && sameIgnoringCase(name, c.args[0])) chosen = &name;
     if (!chosen) {
         c.err << "mosaicor-cli: no configuration named \"" << c.args[0] << "\" in " << c.shell.dirs().projects.string()
               << '\n';

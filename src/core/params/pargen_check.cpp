@@ -8,6 +8,7 @@
 #include <pugixml.hpp>
 
 #include "core/common/numbers.h"
+#include "core/common/text.h"
 #include "core/common/xml_file.h"
 #include "core/params/pargen_layout.h"
 #include "core/shell/shell.h"
@@ -98,24 +99,18 @@ bool portAllowed(const std::string& text, std::int64_t low, std::initializer_lis
     return port >= low && port <= 65535 && std::find(excluded.begin(), excluded.end(), port) == excluded.end();
 }
 
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
-    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
-    return text;
-}
-
 constexpr int kVersion3 = 2;
 constexpr int kAuthNoPriv = 1;
 constexpr int kAuthPriv = 2;
 
 Check authorityFault(const SnmpV3Fields& snmp) {
     if (snmp.securityLevel != kAuthNoPriv && snmp.securityLevel != kAuthPriv) return {};
-    return trimmed(snmp.authority).size() >= 8 ? Check{} : fail(1836);
+    return trimBlanks(snmp.authority).size() >= 8 ? Check{} : fail(1836);
 }
 
 Check privacyFault(const SnmpV3Fields& snmp, bool hexInForce) {
     if (snmp.securityLevel != kAuthPriv) return {};
-    const std::string_view password = trimmed(snmp.privacy);
+    const std::string_view password = trimBlanks(snmp.privacy);
     if (!hexInForce) return password.size() <= 16 ? Check{} : fail(1803);
     if (password.size() % 2 != 0) return fail(1801);
     const bool allHex = std::all_of(password.begin(), password.end(), [](char c) {

@@ -1,13 +1,11 @@
 #include "core/shell/shell.h"
 
-#include <algorithm>
+#include "core/common/text.h"
 
 namespace mosaicor {
 namespace fs = std::filesystem;
 
 namespace {
-
-char foldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // A project name must stay below PROJECTS: one path component, not "." or "..".
 bool isSingleComponent(const std::string& name) {
@@ -16,11 +14,6 @@ bool isSingleComponent(const std::string& name) {
 }
 
 } // namespace
-
-bool sameProjectName(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](char x, char y) { return foldAscii(x) == foldAscii(y); });
-}
 
 Shell::Shell(Variant variant, ProgramDirs dirs) : variant_(variant), dirs_(std::move(dirs)) {}
 
@@ -55,7 +48,7 @@ std::optional<Fault> Shell::createProject(const std::string& name) {
     const fs::path directory = dirs_.projects / name;
     if (fs::exists(directory, error)) return Fault::message(kMsgNameExists);
     for (const std::string& existing : listProjects())
-        if (sameProjectName(existing, name)) return Fault::message(kMsgNameExists);
+        if (sameIgnoringCase(existing, name)) return Fault::message(kMsgNameExists);
 
     if (!fs::create_directory(directory, error) || error) return Fault::message(kMsgNameNotCreated);
     fs::create_directories(directory / "bin", error);
@@ -84,7 +77,7 @@ std::optional<std::size_t> Shell::preselect(const std::vector<std::string>& proj
     if (projectOpen()) {
         const std::string active = activeProject_.filename().string();
         for (std::size_t i = 0; i < projects.size(); ++i)
-            if (sameProjectName(projects[i], active)) return i;
+            if (sameIgnoringCase(projects[i], active)) return i;
     }
     return 0;
 }

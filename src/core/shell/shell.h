@@ -65,7 +65,4 @@ inline constexpr int kMsgNameInvalid = 45;       // empty name
 inline constexpr int kMsgNameExists = 44;        // directory already exists
 inline constexpr int kMsgNameNotCreated = 43;    // the directory cannot be made
 
-// Compares project names the way the desktop file system does: without regard to case.
-bool sameProjectName(std::string_view a, std::string_view b);
-
 } // namespace mosaicor

@@ -1,18 +1,8 @@
 #include "core/shell/update_check.h"
 
-#include <algorithm>
-#include <cctype>
+#include "core/common/text.h"
 
 namespace mosaicor {
-namespace {
-
-std::string_view trim(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
-} // namespace
 
 const VariantInfo& updateIdentity(const Variant& variant) {
     return variant.isOem() ? Variant::fromCode(0)->info() : variant.info();
@@ -21,7 +11,7 @@ const VariantInfo& updateIdentity(const Variant& variant) {
 int versionNumber(std::string_view text) {
     const auto blank = text.find(' ');
     if (blank != std::string_view::npos) text = text.substr(blank + 1);
-    text = trim(text);
+    text = trimBlanks(text);
     // Positions 1, 3, 4 and 5: the digits around the dot of "1.005".
     if (text.size() < 5) return -1;
     int number = 0;
@@ -34,9 +24,7 @@ int versionNumber(std::string_view text) {
 }
 
 bool isNewerVersion(std::string_view answer, std::string_view programVersion) {
-    std::string upper(trim(answer));
-    std::transform(upper.begin(), upper.end(), upper.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    const std::string upper = upperCase(trimBlanks(answer));
     if (upper.empty() || upper == "VER. 0.000") return false;
     const int mine = versionNumber(programVersion);
     const int theirs = versionNumber(upper);

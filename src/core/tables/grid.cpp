@@ -7,8 +7,6 @@ namespace {
 
 const std::string kEmptyText;
 
-bool isBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
-
 } // namespace
 
 ChoiceList ChoiceList::texts(std::vector<std::string> entries) {
@@ -142,25 +140,5 @@ bool Grid::rowUsed(int row) const {
     return false;
 }
 
-std::string_view trimBlanks(std::string_view text) {
-    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
-
-std::string upperCase(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return upper;
-}
-
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (upper(a[i]) != upper(b[i])) return false;
-    return true;
-}
 
 } // namespace mosaicor

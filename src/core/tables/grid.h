@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/common/text.h"
+
 namespace mosaicor {
 
 enum class EditorKind {
@@ -113,10 +115,5 @@ private:
     std::vector<std::string> cells_; // row-major, row 1 first
 };
 
-// Blanks as a typed cell may carry them: spaces, tabs and other control characters.
-std::string_view trimBlanks(std::string_view text);
-std::string upperCase(std::string_view text);
-// ASCII letters compared without regard to case, as the type lists are.
-bool sameIgnoringCase(std::string_view a, std::string_view b);
 
 } // namespace mosaicor

@@ -1,21 +1,13 @@
 #include "core/update/valid_ip.h"
 
 #include "core/common/numbers.h"
+#include "core/common/text.h"
 
 namespace mosaicor {
-namespace {
-
-std::string_view trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
-} // namespace
 
 ValidIpResult Valid_IP(std::string_view text) {
     ValidIpResult result;
-    std::string_view rest = trimmed(text);
+    std::string_view rest = trimBlanks(text);
     for (std::size_t i = 0; i < 4; ++i) {
         std::string_view part = rest;
         if (i < 3) {
@@ -24,7 +16,7 @@ ValidIpResult Valid_IP(std::string_view text) {
             part = rest.substr(0, dot);
             rest.remove_prefix(dot + 1);
         }
-        part = trimmed(part);
+        part = trimBlanks(part);
         const auto value = parseInt32(part);
         if (!value || *value < 0 || *value > 255) return {};
         result.parts[i] = std::string(part);
