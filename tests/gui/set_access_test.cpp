@@ -143,6 +143,10 @@ private slots:
         QCOMPARE(position->count(), 512);
         position->setCurrentIndex(511);
         commit(position);
+        // Check boxes toggle in place: Space on the write grid's Force F16 cell of row 8.
+        window.setCurrentCell(kModbusWriteGrid, 8, w::ForceF16);
+        QTest::keyClick(window.view(kModbusWriteGrid), Qt::Key_Space);
+        QCOMPARE(table.grid(kModbusWriteGrid).cell(8, w::ForceF16), std::string("Y"));
 
         // Copy in the read grid: the write grid refuses it, a used read row asks first.
         window.setCurrentCell(kModbusReadGrid, 2, r::SlaveId);
@@ -189,6 +193,7 @@ private slots:
         QCOMPARE(back.grid(kModbusWriteGrid).cell(7, w::Type), std::string("Coil Status"));
         QCOMPARE(back.grid(kModbusWriteGrid).cell(7, w::Position), std::string("511"));
         QCOMPARE(back.grid(kModbusWriteGrid).cell(9, w::NPoint), std::string("123"));
+        QCOMPARE(back.grid(kModbusWriteGrid).cell(8, w::ForceF16), std::string("Y"));
         QCOMPARE(back.serialize(), table.serialize());
     }
 
@@ -289,6 +294,22 @@ private slots:
                                        "<!--SW_VERSION = 1.003-->"));
     }
 
+    void aFailedSaveIsShownAndKeepsTheWindowOpen() {
+        Project p;
+        QVERIFY(p.created);
+        QVERIFY(QDir().mkpath(p.path())); // a directory where the file belongs
+        MessageRecorder messages(true);
+        TFSetAccess window(p.shell, p.texts, nullptr);
+        window.show();
+        messages.clear();
+        button(window, "Btn_OK")->click();
+        QCOMPARE(messages.messages().size(), std::size_t{2});
+        QCOMPARE(messages.messages().back().kind, MessageKind::Error);
+        QVERIFY2(messages.last().startsWith("Cannot save " + p.path()), qPrintable(messages.last()));
+        QVERIFY(window.isVisible());
+        QVERIFY(QFileInfo(p.path()).isDir());
+    }
+
     void theProjectsParametersShapeTheWindowAtEveryShow() {
         struct Case {
             QByteArray parGen;
@@ -322,6 +343,8 @@ private slots:
         QVERIFY(window.view(kModbusReadGrid)->isColumnHidden(GridModel::modelColumn(r::FormatSnmp)));
         QVERIFY(!window.view(kModbusWriteGrid)->isColumnHidden(GridModel::modelColumn(w::ForceF16)));
         QCOMPARE(window.width(), 1020);
+        // The reload at show keeps what the window set on its views.
+        QCOMPARE(window.view(kModbusReadGrid)->columnWidth(GridModel::modelColumn(r::Type)), 120);
         auto* position = openEditor<QComboBox>(window, kModbusReadGrid, 1, r::Position);
         QVERIFY(position);
         QCOMPARE(position->count(), 64);
