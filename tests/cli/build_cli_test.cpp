@@ -1,35 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
-
-#include "cli/cli.h"
-#include "temp_dir.h"
+#include "cli_runner.h"
 
 namespace mosaicor {
 namespace fs = std::filesystem;
 namespace {
 
-struct BuildRun {
-    int status;
-    std::string out;
-    std::string err;
-};
 
-class BuildCliTest : public ::testing::Test {
-protected:
-    BuildRun run(std::vector<std::string> args, int code = 25) {
-        args.insert(args.begin(), {"--home", home.path().string()});
-        std::ostringstream out, err;
-        const int status = runCli(args, code, out, err);
-        return {status, out.str(), err.str()};
-    }
-    fs::path project() const { return home / "PROJECTS" / "P"; }
-
-    testing::TempDir home;
-};
+class BuildCliTest : public testing::CliTestBase {};
 
 TEST_F(BuildCliTest, NeedsAnOpenProject) {
-    const BuildRun r = run({"build"});
+    const testing::CliRun r = run({"build"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "Error! Project not Valid\n");
     EXPECT_EQ(run({"build", "extra"}).status, 2);
@@ -41,7 +22,7 @@ TEST_F(BuildCliTest, WritesAndListsTheBankFiles) {
                        "<ModbusM_SetAccess><Modbus_Read><row Slave_ID=\"1\" Type=\"Holding Register\" Address=\"0\" "
                        "NPoint=\"4\" PollTime=\"100\" MaxError=\"1\" Position=\"0\"/></Modbus_Read><Modbus_Write/>"
                        "</ModbusM_SetAccess>");
-    const BuildRun r = run({"build"}, 4);
+    const testing::CliRun r = run({"build"}, 4);
     EXPECT_EQ(r.status, 0) << r.err;
     const fs::path bin = project() / "bin";
     EXPECT_EQ(r.out, (bin / "bank.bin").string() + ": 2080 bytes\n" + (bin / "bank1.bin").string() + ": 2048 bytes\n" +
@@ -55,7 +36,7 @@ TEST_F(BuildCliTest, ARefusedBuildWritesNothing) {
     testing::writeFile(project() / "ModbusM_SetAccess.xml",
                        "<ModbusM_SetAccess><Modbus_Read/><Modbus_Write><row Slave_ID=\"1\"/></Modbus_Write>"
                        "</ModbusM_SetAccess>");
-    const BuildRun r = run({"build"});
+    const testing::CliRun r = run({"build"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err,
@@ -73,7 +54,7 @@ TEST_F(BuildCliTest, ExplainsABankFile) {
     ASSERT_EQ(run({"new", "P"}).status, 0);
     ASSERT_EQ(run({"build"}).status, 0);
     const fs::path bank = project() / "bin" / "bank.bin";
-    const BuildRun r = run({"image", "explain", bank.string()});
+    const testing::CliRun r = run({"image", "explain", bank.string()});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out.rfind("Param_Block at 0, 2048 bytes, Block_Sum ok\n  0 fieldbus bit rate: 125000\n", 0), 0u);
     EXPECT_NE(r.out.find("\n  52 port: 5000\n"), std::string::npos);
@@ -82,7 +63,7 @@ TEST_F(BuildCliTest, ExplainsABankFile) {
     std::string bytes = testing::readFile(bank);
     bytes[10] = 1;
     testing::writeFile(bank, bytes);
-    const BuildRun changed = run({"image", "explain", bank.string()});
+    const testing::CliRun changed = run({"image", "explain", bank.string()});
     EXPECT_EQ(changed.status, 1);
     EXPECT_NE(changed.out.find("Block_Sum DOES NOT MATCH"), std::string::npos);
 

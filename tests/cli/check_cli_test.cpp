@@ -1,32 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
-
-#include "cli/cli.h"
-#include "temp_dir.h"
+#include "cli_runner.h"
 
 namespace mosaicor {
 namespace {
 
-class CheckCliTest : public ::testing::Test {
-protected:
-    struct Run {
-        int status;
-        std::string out;
-        std::string err;
-    };
-    Run run(std::vector<std::string> args, int code = 25) {
-        args.insert(args.begin(), {"--home", home.path().string()});
-        std::ostringstream out, err;
-        const int status = runCli(args, code, out, err);
-        return {status, out.str(), err.str()};
-    }
-    std::filesystem::path project() const { return home / "PROJECTS" / "P"; }
-    testing::TempDir home;
-};
+class CheckCliTest : public testing::CliTestBase {};
 
 TEST_F(CheckCliTest, WithoutAnOpenProject) {
-    const Run r = run({"check"});
+    const testing::CliRun r = run({"check"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "Error! Project not Valid\n");
     EXPECT_EQ(run({"check", "extra"}).status, 2);
@@ -34,7 +16,7 @@ TEST_F(CheckCliTest, WithoutAnOpenProject) {
 
 TEST_F(CheckCliTest, PrintsTheWindowsMessageAndFails) {
     ASSERT_EQ(run({"new", "P"}).status, 0);
-    Run r = run({"check"});
+    testing::CliRun r = run({"check"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out,
               "ParGen.xml: OK (no file: new-project values)\nModbusM_SetAccess.xml: OK (no file: empty table)\n");
@@ -77,7 +59,7 @@ TEST_F(CheckCliTest, WarnsAboutRowsBeyondTheGrid) {
     std::string file = "<EtherNetIP_to_Modbus><Modbus_Read>";
     for (int i = 0; i < 520; ++i) file += "<row Enable=\"N\" Slave_ID=\"1\"/>";
     testing::writeFile(project() / "ModbusM_SetAccess.xml", file + "</Modbus_Read></EtherNetIP_to_Modbus>");
-    const Run r = run({"check"});
+    const testing::CliRun r = run({"check"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "ParGen.xml: OK (no file: new-project values)\nModbusM_SetAccess.xml: OK\n"
                      "ModbusM_SetAccess.xml: warning: 8 rows beyond the table's rows were "

@@ -1,34 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
-
-#include "cli/cli.h"
 #include "core/shell/settings.h"
-#include "temp_dir.h"
+#include "cli_runner.h"
 
 namespace mosaicor {
 namespace fs = std::filesystem;
 namespace {
 
-struct CliRun {
-    int status;
-    std::string out;
-    std::string err;
-};
 
-class CliTest : public ::testing::Test {
-protected:
-    CliRun run(std::vector<std::string> args, int code = 25) {
-        args.insert(args.begin(), {"--home", home.path().string()});
-        std::ostringstream out, err;
-        const int status = runCli(args, code, out, err);
-        return {status, out.str(), err.str()};
-    }
-    testing::TempDir home;
-};
+class CliTest : public testing::CliTestBase {};
 
 TEST_F(CliTest, InfoPrintsTheVariant) {
-    const CliRun r = run({"info"});
+    const testing::CliRun r = run({"info"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out,
               "code: 25\n"
@@ -47,7 +30,7 @@ TEST_F(CliTest, InfoPrintsTheVariant) {
               "  5: Update Device\n"
               "web label: step 5\n"
               "project files: ModbusM_SetAccess.xml ParGen.xml SNMP_Trap.xml\n");
-    const CliRun mbus = run({"info"}, 21);
+    const testing::CliRun mbus = run({"info"}, 21);
     EXPECT_NE(mbus.out.find("  (top right): Scan & Decode\n"), std::string::npos);
     EXPECT_NE(run({"info"}, 1018).out.find("web label: hidden\n"), std::string::npos);
 }
@@ -57,7 +40,7 @@ TEST_F(CliTest, NewOpenAndProjectsUpdateTheSettings) {
     EXPECT_TRUE(fs::is_directory(home / "PROJECTS" / "Line1" / "bin"));
     EXPECT_EQ(readSettings(home / "Mosaicor.xml").projectName, "Line1");
 
-    const CliRun again = run({"new", "line1"});
+    const testing::CliRun again = run({"new", "line1"});
     EXPECT_EQ(again.status, 1);
     EXPECT_EQ(again.err, "Error! Name project is not valid because directory already exists\n");
     EXPECT_EQ(run({"new", ""}).err, "Error! Name Project is not valid\n");
@@ -67,16 +50,16 @@ TEST_F(CliTest, NewOpenAndProjectsUpdateTheSettings) {
     ASSERT_EQ(run({"new", "Other"}).status, 0);
     EXPECT_EQ(run({"open", "LINE1"}).status, 0);
     EXPECT_EQ(readSettings(home / "Mosaicor.xml").projectName, "Line1");
-    const CliRun missing = run({"open", "nope"});
+    const testing::CliRun missing = run({"open", "nope"});
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(readSettings(home / "Mosaicor.xml").projectName, "Line1");
 
-    const CliRun list = run({"projects"});
+    const testing::CliRun list = run({"projects"});
     EXPECT_TRUE(list.out == "Line1\nOther\n" || list.out == "Other\nLine1\n") << list.out;
 }
 
 TEST_F(CliTest, OemBuildWithoutNewConfigurationRefusesNew) {
-    const CliRun r = run({"new", "X"}, 2004);
+    const testing::CliRun r = run({"new", "X"}, 2004);
     EXPECT_NE(r.status, 0);
     EXPECT_FALSE(fs::exists(home / "PROJECTS" / "X"));
 }
@@ -86,7 +69,7 @@ TEST_F(CliTest, UsageAndHelp) {
     EXPECT_EQ(run({"bogus"}).status, 2);
     EXPECT_EQ(run({"new"}).status, 2);
     for (const char* command : {"info", "new", "open", "projects"}) {
-        const CliRun help = run({command, "--help"});
+        const testing::CliRun help = run({command, "--help"});
         EXPECT_EQ(help.status, 0) << command;
         EXPECT_NE(help.out.find("usage: mosaicor-cli "), std::string::npos) << command;
     }

@@ -1,40 +1,23 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include <pugixml.hpp>
 
-#include "cli/cli.h"
 #include "core/descr/gsdml_file_name.h"
-#include "temp_dir.h"
+#include "cli_runner.h"
 
 namespace mosaicor {
 namespace fs = std::filesystem;
 namespace {
 
-struct GsdmlRun {
-    int status;
-    std::string out;
-    std::string err;
-};
 
-class GsdmlCliTest : public ::testing::Test {
+class GsdmlCliTest : public testing::CliTestBase {
 protected:
-    GsdmlRun run(std::vector<std::string> args, int code = 25) {
-        args.insert(args.begin(), {"--home", home.path().string()});
-        std::ostringstream out, err;
-        const int status = runCli(args, code, out, err);
-        return {status, out.str(), err.str()};
-    }
-    fs::path project() const { return home / "PROJECTS" / "P"; }
     // The date part is the program's start, which this process shares with the command.
     static std::string suffix() { return gsdmlSuffix(programStartDate()); }
-
-    testing::TempDir home;
 };
 
 TEST_F(GsdmlCliTest, NeedsAnOpenProjectAndItsOwnArguments) {
-    GsdmlRun r = run({"gsdml"});
+    testing::CliRun r = run({"gsdml"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "Error! Project not Valid\n");
     for (const auto& args : {std::vector<std::string>{"gsdml", "--out"}, {"gsdml", "--name", "x"}, {"gsdml", "x"}}) {
@@ -49,7 +32,7 @@ TEST_F(GsdmlCliTest, WritesTheProjectsFileUnderItsBuiltName) {
     testing::writeFile(project() / "ParGen.xml", "<Par_Gen><PROFINET_NAME_STA>cli-gw</PROFINET_NAME_STA>"
                                                  "<MODBUS_MASTER_NB_IN>100</MODBUS_MASTER_NB_IN>"
                                                  "<MODBUS_MASTER_NB_OUT>200</MODBUS_MASTER_NB_OUT></Par_Gen>");
-    GsdmlRun r = run({"gsdml"});
+    testing::CliRun r = run({"gsdml"});
     ASSERT_EQ(r.status, 0) << r.err;
     const fs::path written = project() / ("GSDML-V2.31-Zorvex-GX225" + suffix());
     EXPECT_EQ(r.out, written.string() + "\n");
@@ -70,7 +53,7 @@ TEST_F(GsdmlCliTest, WritesTheProjectsFileUnderItsBuiltName) {
 
 TEST_F(GsdmlCliTest, FailuresWriteNothing) {
     ASSERT_EQ(run({"new", "P"}, 15).status, 0);
-    GsdmlRun r = run({"gsdml"}, 15);
+    testing::CliRun r = run({"gsdml"}, 15);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "mosaicor-cli: variant 15 (TX-215) has no PROFINET GSDML file\n");
 

@@ -1,36 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
-
-#include "cli/cli.h"
-#include "temp_dir.h"
+#include "cli_runner.h"
 
 namespace mosaicor {
 namespace fs = std::filesystem;
 namespace {
 
-struct ParamsRun {
-    int status;
-    std::string out;
-    std::string err;
-};
 
-class ParamsCliTest : public ::testing::Test {
+class ParamsCliTest : public testing::CliTestBase {
 protected:
-    ParamsRun run(std::vector<std::string> args, int code = 25) {
-        args.insert(args.begin(), {"--home", home.path().string()});
-        std::ostringstream out, err;
-        const int status = runCli(args, code, out, err);
-        return {status, out.str(), err.str()};
-    }
     fs::path parGen() const { return home / "PROJECTS" / "P" / "ParGen.xml"; }
-    testing::TempDir home;
 };
 
 TEST_F(ParamsCliTest, NeedsAnOpenProject) {
     for (const char* action : {"show", "check"}) {
-        const ParamsRun r = run({"params", action});
+        const testing::CliRun r = run({"params", action});
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, "Error! Project not Valid\n");
     }
@@ -39,7 +24,7 @@ TEST_F(ParamsCliTest, NeedsAnOpenProject) {
 
 TEST_F(ParamsCliTest, ShowListsEveryElementOfTheVariant) {
     ASSERT_EQ(run({"new", "P"}).status, 0);
-    const ParamsRun r = run({"params", "show"});
+    const testing::CliRun r = run({"params", "show"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.rfind("PROFINET_IP1 = 192\nPROFINET_IP2 = 168\n", 0), 0u) << r.out;
     EXPECT_NE(r.out.find("\nPROFINET_NAME_STA = devicename1\nMODBUS_MASTER_NB_IN = 512\n"), std::string::npos);
@@ -49,13 +34,13 @@ TEST_F(ParamsCliTest, ShowListsEveryElementOfTheVariant) {
 
 TEST_F(ParamsCliTest, SetWritesOnlyWhenTheCheckPasses) {
     ASSERT_EQ(run({"new", "P"}).status, 0);
-    const ParamsRun refused = run({"params", "set", "MODBUS_MASTER_NB_OUT=100", "PROFINET_ENABLE_DIAGNOSTIC=1",
+    const testing::CliRun refused = run({"params", "set", "MODBUS_MASTER_NB_OUT=100", "PROFINET_ENABLE_DIAGNOSTIC=1",
                                    "PROFINET_DIAGNOSTIC_ADDRESS=100"});
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.err, "Error PROFINET!! Diagnosis Address must be between 0 and 99\n");
     EXPECT_FALSE(fs::exists(parGen()));
 
-    const ParamsRun saved = run({"params", "set", "MODBUS_MASTER_NB_OUT=100", "PROFINET_ENABLE_DIAGNOSTIC=1",
+    const testing::CliRun saved = run({"params", "set", "MODBUS_MASTER_NB_OUT=100", "PROFINET_ENABLE_DIAGNOSTIC=1",
                                  "PROFINET_DIAGNOSTIC_ADDRESS=99", "PROFINET_NAME_STA=line-7"});
     EXPECT_EQ(saved.status, 0) << saved.err;
     const std::string text = testing::readFile(parGen());
@@ -86,7 +71,7 @@ TEST_F(ParamsCliTest, CheckRunsOnTheStoredFileWithThePollCount) {
     EXPECT_EQ(run({"params", "check"}).out, "OK\n");
 
     testing::writeFile(parGen(), "<Par_Gen><PROFINET_PORT>34962</PROFINET_PORT></Par_Gen>");
-    ParamsRun r = run({"params", "check"});
+    testing::CliRun r = run({"params", "check"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "Error PROFINET!! Tunneling PORT must be different to 0 or 34962 or 34963 or 34964 or 10000 or "
                      "10001 or 5000\n");

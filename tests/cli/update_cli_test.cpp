@@ -1,43 +1,26 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
-
-#include "cli/cli.h"
 #include "core/shell/settings.h"
-#include "temp_dir.h"
+#include "cli_runner.h"
 
 namespace mosaicor {
 namespace fs = std::filesystem;
 namespace {
 
-struct CliRun {
-    int status;
-    std::string out;
-    std::string err;
-};
 
-class UpdateCliTest : public ::testing::Test {
+class UpdateCliTest : public testing::CliTestBase {
 protected:
-    CliRun run(std::vector<std::string> args, int code = 25) {
-        args.insert(args.begin(), {"--home", home.path().string()});
-        std::ostringstream out, err;
-        const int status = runCli(args, code, out, err);
-        return {status, out.str(), err.str()};
-    }
     // A stand-in updater that records its arguments, one per line.
     void installUpdater(const std::string& name) {
         testing::writeFile(home / name,
                            "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"$(dirname \"$0\")/ran.txt\"\n");
         fs::permissions(home / name, fs::perms::owner_all);
     }
-    fs::path project() const { return home / "PROJECTS" / "P"; }
-
-    testing::TempDir home;
 };
 
 TEST_F(UpdateCliTest, JobFileOrCommandLine) {
     ASSERT_EQ(run({"new", "P"}).status, 0);
-    CliRun r = run({"job", "--ip", "192.168.0.5", "--no-firmware", "--read-project"});
+    testing::CliRun r = run({"job", "--ip", "192.168.0.5", "--no-firmware", "--read-project"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, (home / "Ethernet_Update.xml").string() + "\n");
     const std::string job = testing::readFile(home / "Ethernet_Update.xml");
@@ -54,7 +37,7 @@ TEST_F(UpdateCliTest, JobFileOrCommandLine) {
 }
 
 TEST_F(UpdateCliTest, RefusesWithoutProjectOrWithABadAddress) {
-    CliRun r = run({"job", "--ip", "192.168.0.5"});
+    testing::CliRun r = run({"job", "--ip", "192.168.0.5"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "Error! Project not Valid\n");
     ASSERT_EQ(run({"new", "P"}).status, 0);
@@ -69,7 +52,7 @@ TEST_F(UpdateCliTest, RefusesWithoutProjectOrWithABadAddress) {
 TEST_F(UpdateCliTest, UpdatesTheLoopbackDevice) {
     ASSERT_EQ(run({"new", "P"}).status, 0);
     installUpdater("Ethernet_Update");
-    const CliRun r = run({"update", "--ip", "127.0.0.1"});
+    const testing::CliRun r = run({"update", "--ip", "127.0.0.1"});
     if (r.err.find("cannot open an ICMP socket") != std::string::npos) GTEST_SKIP() << r.err;
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find((project() / "bin" / "bank.bin").string() + ": "), std::string::npos);
@@ -84,7 +67,7 @@ TEST_F(UpdateCliTest, UpdatesTheLoopbackDevice) {
 TEST_F(UpdateCliTest, MissingUpdaterIsReported) {
     ASSERT_EQ(run({"new", "P"}, 1).status, 0);
     // Without "Project" no bank files are built, so this variant's update needs no image.
-    CliRun r = run({"update", "--ip", "127.0.0.1", "--no-ping", "--no-project"}, 1);
+    testing::CliRun r = run({"update", "--ip", "127.0.0.1", "--no-ping", "--no-project"}, 1);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "mosaicor-cli: updater program not found; looked for " + (home / "TCP_201_Update").string() + " " +
                          (home / "TCP_201_Update.exe").string() + "\n");
