@@ -23,7 +23,7 @@
 namespace mosaicor::gui {
 namespace {
 
-constexpr int kWidth = 680;
+constexpr int kWidth = 820;
 constexpr int kHeight = 580;
 constexpr int kTitleHeight = 69;
 constexpr int kButtonWidth = 120;
@@ -75,7 +75,7 @@ PollAction actionOf(const QComboBox* list) {
 QTableView* pollView(GridModel* model, QWidget* page, const char* name, std::initializer_list<int> widths) {
     QTableView* view = createGridView(model, page);
     view->setObjectName(name);
-    view->setGeometry(8, 8, 640, 310);
+    view->setGeometry(8, 8, kWidth - 40, 340);
     int column = 0;
     for (const int width : widths) view->setColumnWidth(column++, width);
     return view;
@@ -113,10 +113,10 @@ TFAdvanceFunctions::TFAdvanceFunctions(Shell& shell, const LanguageTable& texts,
     statusModel_->setObjectName("Model_Status");
     statusModel_->setColumnReadOnly(poll_status::ReadStatus, true);
     statusModel_->setColumnReadOnly(poll_status::Description, true);
-    statusView_ = pollView(statusModel_, statusPage_, "SG_Status", {40, 90, 90, 400});
-    readStatus_ = button(statusPage_, "Btn_ReadStatus", 8, 326);
-    writeStatus_ = button(statusPage_, "Btn_WriteStatus", 136, 326);
-    copyStatus_ = button(statusPage_, "Btn_CopyStatus", 264, 326);
+    statusView_ = pollView(statusModel_, statusPage_, "SG_Status", {40, 90, 90, 540});
+    readStatus_ = button(statusPage_, "Btn_ReadStatus", 8, 356);
+    writeStatus_ = button(statusPage_, "Btn_WriteStatus", 136, 356);
+    copyStatus_ = button(statusPage_, "Btn_CopyStatus", 264, 356);
     pages_->addTab(statusPage_, QString());
 
     errorsPage_ = new QWidget;
@@ -125,8 +125,8 @@ TFAdvanceFunctions::TFAdvanceFunctions(Shell& shell, const LanguageTable& texts,
     errorsModel_->setObjectName("Model_Errors");
     errorsModel_->setColumnReadOnly(poll_errors::ReadErrors, true);
     errorsModel_->setColumnReadOnly(poll_errors::Description, true);
-    errorsView_ = pollView(errorsModel_, errorsPage_, "SG_Errors", {40, 90, 490});
-    readErrors_ = button(errorsPage_, "Btn_ReadErrors", 8, 326);
+    errorsView_ = pollView(errorsModel_, errorsPage_, "SG_Errors", {40, 90, 630});
+    readErrors_ = button(errorsPage_, "Btn_ReadErrors", 8, 356);
     pages_->addTab(errorsPage_, QString());
 
     // The grids number their rows by poll, as the converter and command B6 do.
