@@ -25,9 +25,10 @@ constexpr int kBottomHeight = 44;
 QString loadFailedText(const TableLoad& load) { return qs(load.message) + "\nThe table is shown empty."; }
 
 QString rowsLeftOutText(const TableLoad& load, const std::filesystem::path& file) {
-    return QString("%1: %2 rows do not fit in the table and were not loaded. Saving the table drops them.")
-        .arg(qs(file.string()))
-        .arg(load.totalRowsLeftOut());
+    const int rows = load.totalRowsLeftOut();
+    const QString leftOut = rows == 1 ? QString("1 row does not fit in the table and was not loaded")
+                                      : QString("%1 rows do not fit in the table and were not loaded").arg(rows);
+    return qs(file.string()) + ": " + leftOut + ". Saving the table drops them.";
 }
 
 QString replaceUnreadText(const TableLoad& load) {
@@ -48,8 +49,8 @@ TableWindow::TableWindow(Shell& shell, const LanguageTable& texts, TableWindowLa
     deleteRow_ = makeButton("Btn_DeleteRow", layout_.deleteRow);
     copyRow_ = makeButton("Btn_CopyRow", layout_.copyRow);
     pasteRow_ = makeButton("Btn_PasteRow", layout_.pasteRow);
-    ok_ = makeButton("Btn_OK", layout_.ok);
-    cancel_ = makeButton("Btn_Cancel", layout_.cancel);
+    ok_ = makeButton("Btn_OK", layout_.ok, true);
+    cancel_ = makeButton("Btn_Cancel", layout_.cancel, true);
     if (insertRow_) connect(insertRow_, &QPushButton::clicked, this, &TableWindow::Btn_InsertRow_Click);
     if (deleteRow_) connect(deleteRow_, &QPushButton::clicked, this, &TableWindow::Btn_DeleteRow_Click);
     if (copyRow_) connect(copyRow_, &QPushButton::clicked, this, &TableWindow::Btn_CopyRow_Click);
@@ -75,9 +76,7 @@ void TableWindow::setTable(GridTable& table) {
     placeControls();
 }
 
-QPushButton* TableWindow::makeButton(const char* name, const ButtonTexts& texts) {
-    // OK and Cancel are always there; the row buttons only where the window has them.
-    const bool always = std::string_view(name) == "Btn_OK" || std::string_view(name) == "Btn_Cancel";
+QPushButton* TableWindow::makeButton(const char* name, const ButtonTexts& texts, bool always) {
     if (!always && texts.caption < 0) return nullptr;
     auto* button = new QPushButton(this);
     button->setObjectName(name);

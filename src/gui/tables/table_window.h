@@ -119,7 +119,8 @@ private:
     void FormShow();
     void reportLoad();
     void placeControls();
-    QPushButton* makeButton(const char* name, const ButtonTexts& texts);
+    // OK and Cancel are always made (`always`); a row button only where the window has it.
+    QPushButton* makeButton(const char* name, const ButtonTexts& texts, bool always = false);
     void refreshRows(int grid, int firstRow, int lastRow);
 
     Shell& shell_;
