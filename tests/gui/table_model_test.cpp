@@ -263,6 +263,25 @@ private slots:
         QCOMPARE(activated.count(), jump ? 0 : 1);
     }
 
+    void enterInAnEditorCommitsAndJumpsWithTheSetting() {
+        for (const bool jump : {false, true}) {
+            ViewFixture f;
+            Settings settings;
+            settings.jumpFieldTables = jump;
+            installTableOptions(f.view, settings);
+            const QModelIndex name = cell(f.model, 2, Name);
+            f.view->setCurrentIndex(name);
+            f.view->edit(name);
+            auto* editor = f.view->viewport()->findChild<QLineEdit*>("GridTextEditor");
+            QVERIFY(editor);
+            editor->setText("typed");
+            QTest::keyClick(editor, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            QCOMPARE(f.grid.cell(2, Name), std::string("typed"));
+            QCOMPARE(f.view->currentIndex(), jump ? cell(f.model, 2, Kind) : name);
+        }
+    }
+
     void titleDoubleClickFitsTheColumnOnlyWithTheSetting() {
         for (const bool autoSize : {false, true}) {
             ViewFixture f;

@@ -22,7 +22,8 @@ GridDelegate* gridDelegate(QTableView* view);
 // are read at every key press and double-click, so a change in the options window counts
 // at once:
 // - Enter (settings.jumpFieldTables) moves to the next shown data cell, row by row, and
-//   wraps to the first row; the key is consumed whatever the current cell is;
+//   wraps to the first row; the key is consumed whatever the current cell is. In a cell
+//   being edited the editor commits and lets the key through, so it jumps as well;
 // - a double-click on a column title (settings.doubleClickAutoSize) fits the column to its
 //   content.
 void installTableOptions(QTableView* view, const Settings& settings);
