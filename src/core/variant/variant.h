@@ -118,6 +118,8 @@ public:
     bool hasTunnellingPort() const;
     bool hasSnmpSteps() const;
     bool hasNewConfiguration() const { return code() != 2004; }
+    // The options window's page of status and transparent-mode commands over UDP.
+    bool hasAdvancedFunctions() const { return is({4, 25}); }
 
     bool is(std::initializer_list<int> codes) const;
     friend bool operator==(const Variant& a, const Variant& b) { return a.code() == b.code(); }

@@ -354,7 +354,7 @@ void TFAdvanceFunctions::Btn_B6_Click() {
 
 TFAdvanceFunctions* createAdvanceFunctionsWindow(TFMosaicoreFirmWare& mainWindow, Shell& shell, LanguageTable& texts) {
     // The options window offers its "Advanced Functions" page to these variants only.
-    if (!shell.variant().is({4, 25})) return nullptr;
+    if (!shell.variant().hasAdvancedFunctions()) return nullptr;
     auto* window = new TFAdvanceFunctions(shell, texts, &mainWindow);
     mainWindow.addLanguageListener([window] { window->Set_Lang(); });
     mainWindow.optionsDialog()->setAdvancedFunctions([&mainWindow, window] { mainWindow.runModal(*window); });

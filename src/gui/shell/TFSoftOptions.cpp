@@ -105,7 +105,7 @@ TFSoftOptions::TFSoftOptions(Shell& shell, LanguageTable& texts, QWidget* parent
         connect(checkUpdate_, &QPushButton::clicked, this, &TFSoftOptions::checkAvailableUpdate);
         pages_->addTab(connectionPage_, QString());
     }
-    if (variant.is({4, 25})) {
+    if (variant.hasAdvancedFunctions()) {
         advancedPage_ = new QWidget;
         advancedPage_->setObjectName("TS_Advanced");
         openAdvanced_ = new QPushButton(advancedPage_);
