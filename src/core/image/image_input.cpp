@@ -107,15 +107,6 @@ TableLoadResult loadTableData(const std::filesystem::path& file) {
     return {TableData::fromDocument(std::move(document)), std::nullopt};
 }
 
-bool equalsUpperCased(std::string_view text, std::string_view upper) {
-    if (text.size() != upper.size()) return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i] >= 'a' && text[i] <= 'z' ? static_cast<char>(text[i] - 'a' + 'A') : text[i];
-        if (c != upper[i]) return false;
-    }
-    return true;
-}
-
 RowReader::RowReader(const TableRow& row, std::string_view file, std::string_view section, int rowNumber)
     : row_(row), file_(file), section_(section), rowNumber_(rowNumber) {
     for (pugi::xml_attribute attribute = row.node().first_attribute(); attribute;

@@ -97,9 +97,6 @@ struct TableLoadResult {
 };
 TableLoadResult loadTableData(const std::filesystem::path& file);
 
-// Whether `text` equals the upper-case `upper` when its ASCII letters are upper-cased.
-bool equalsUpperCased(std::string_view text, std::string_view upper);
-
 // Reads the attributes of one row for a section writer, keeping the first failure with its
 // file, section, row and attribute.
 class RowReader {

@@ -1,8 +1,8 @@
 #include "core/image/modbus_master.h"
 
 #include "core/common/snmp_codes.h"
+#include "core/common/text.h"
 #include "core/image/snmp_sections.h"
-#include "core/tables/grid.h"
 
 namespace mosaicor {
 namespace {
@@ -81,15 +81,15 @@ std::optional<BuildFailure> fillEntry(const Variant& variant, std::int32_t snmpM
     const std::string_view type = trimBlanks(row.requiredText("Type"));
     std::uint32_t function = 0;
     if (write)
-        function = equalsUpperCased(type, "COIL STATUS") ? (nPoint == 1 ? 5 : 15) : (nPoint == 1 ? 6 : 16);
-    else if (equalsUpperCased(type, "COIL STATUS"))
+        function = sameIgnoringCase(type, "COIL STATUS") ? (nPoint == 1 ? 5 : 15) : (nPoint == 1 ? 6 : 16);
+    else if (sameIgnoringCase(type, "COIL STATUS"))
         function = 1;
-    else if (equalsUpperCased(type, "INPUT STATUS"))
+    else if (sameIgnoringCase(type, "INPUT STATUS"))
         function = 2;
     else
-        function = equalsUpperCased(type, "HOLDING REGISTER") ? 3 : 4;
+        function = sameIgnoringCase(type, "HOLDING REGISTER") ? 3 : 4;
     const std::int32_t pollTime = row.requiredNumber("PollTime");
-    const bool onChange = write && equalsUpperCased(trimBlanks(row.requiredText("OnChange")), "Y");
+    const bool onChange = write && sameIgnoringCase(trimBlanks(row.requiredText("OnChange")), "Y");
     const std::int32_t maxError = row.requiredNumber("MaxError");
     const std::int32_t position = row.requiredNumber("Position");
     const bool bits = isBitFunction(function);
@@ -111,7 +111,7 @@ std::optional<BuildFailure> fillEntry(const Variant& variant, std::int32_t snmpM
     entry.put8(31, flags);
     if (variant.is({18}) && snmpMapType == 0)
         entry.put8(28, word(snmpDataTypeCode(row.text("Format_SNMP").value_or(""))));
-    if (write && equalsUpperCased(row.text("Force_F16").value_or(""), "Y")) {
+    if (write && sameIgnoringCase(row.text("Force_F16").value_or(""), "Y")) {
         if (function == 5) function = 15;
         if (function == 6) function = 16;
     }

@@ -5,7 +5,7 @@
 
 #include "core/common/address.h"
 #include "core/common/snmp_codes.h"
-#include "core/tables/grid.h"
+#include "core/common/text.h"
 
 namespace mosaicor {
 
@@ -27,7 +27,7 @@ constexpr std::uint8_t kFlagInt = 0x08;
 
 // The fields both tables share: position, bit, bit count, conversion, INT flag and texts.
 std::uint8_t fillCommon(const Variant& variant, const RowReader& row, SnmpEntry& entry) {
-    const bool isInt = equalsUpperCased(row.text("Type").value_or(""), "INT");
+    const bool isInt = sameIgnoringCase(row.text("Type").value_or(""), "INT");
     entry.put16(0, static_cast<std::uint32_t>(row.number("Position", 0)));
     entry.put16(2, static_cast<std::uint32_t>(row.number("Bit", 0)));
     // Byte-sized values give their count in bytes; the converter counts bits.
@@ -67,7 +67,7 @@ std::optional<BuildFailure> readSection(const Variant& variant, const TableData&
     std::size_t enabled = 0;
     for (std::size_t i = 0; i < rows->size(); ++i) {
         const RowReader row((*rows)[i], kTrapFile, name, static_cast<int>(i + 1));
-        if (!equalsUpperCased(row.text("Enable").value_or(""), "Y")) continue;
+        if (!sameIgnoringCase(row.text("Enable").value_or(""), "Y")) continue;
         if (enabled < kSnmpSlots) fill(variant, row, slots[enabled]);
         ++enabled;
     }
