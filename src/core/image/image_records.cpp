@@ -3,7 +3,7 @@
 namespace mosaicor {
 
 void ModbusEntries::clear() {
-    for (ModbusEntry& entry : slots) entry.clear();
+    for (ModbusEntry& entry : items) entry.clear();
     count = 0;
 }
 

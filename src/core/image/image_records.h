@@ -14,13 +14,13 @@ inline constexpr std::size_t kModbusEntrySlots = 1024;
 using ModbusEntry = ByteRecord<kModbusEntrySize>;
 
 struct ModbusEntries {
-    std::array<ModbusEntry, kModbusEntrySlots> slots;
+    std::array<ModbusEntry, kModbusEntrySlots> items;
     std::size_t count = 0; // Entry_Count
 
     void clear(); // Clear_Modbus_Entries
 };
 
-// The SNMP read and write tables: 256 slots of 48 bytes each.
+// The SNMP read and write tables: 256 entries of 48 bytes each.
 inline constexpr std::size_t kSnmpEntrySize = 48;
 inline constexpr std::size_t kSnmpSlots = 256;
 inline constexpr std::size_t kSnmpTablesSize = 2 * kSnmpSlots * kSnmpEntrySize; // 24,576

@@ -250,7 +250,7 @@ std::optional<BuildFailure> readModbusAccess(const Variant& variant, const Table
                 if (enabled < limit) {
                     const EntryPlace place{name, static_cast<int>(i + 1)};
                     if (auto failure =
-                            fillEntry(variant, records.snmpMapType, row, place, write, entries.slots[enabled]))
+                            fillEntry(variant, records.snmpMapType, row, place, write, entries.items[enabled]))
                         return failure;
                 }
                 ++enabled;
@@ -266,8 +266,8 @@ std::optional<BuildFailure> readModbusAccess(const Variant& variant, const Table
 
 std::size_t putModbusEntries(ImageBuffer& buffer, std::size_t position, const ModbusEntries& entries) {
     ImageWriter writer(buffer, position);
-    for (std::size_t i = 0; i < entries.count && i < entries.slots.size(); ++i)
-        writer.putBytes(entries.slots[i].bytes());
+    for (std::size_t i = 0; i < entries.count && i < entries.items.size(); ++i)
+        writer.putBytes(entries.items[i].bytes());
     return writer.position();
 }
 

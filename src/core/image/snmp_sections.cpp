@@ -59,7 +59,7 @@ void fillWriteEntry(const Variant& variant, const RowReader& row, SnmpEntry& ent
 
 // The enabled rows of one section into its slots; the count is set even when refused.
 std::optional<BuildFailure> readSection(const Variant& variant, const TableData& table, std::string_view name,
-                                        std::array<SnmpEntry, kSnmpSlots>& slots, std::size_t& count,
+                                        std::array<SnmpEntry, kSnmpSlots>& target, std::size_t& count,
                                         void (*fill)(const Variant&, const RowReader&, SnmpEntry&)) {
     count = 0;
     const std::vector<TableRow>* rows = table.section(name);
@@ -68,7 +68,7 @@ std::optional<BuildFailure> readSection(const Variant& variant, const TableData&
     for (std::size_t i = 0; i < rows->size(); ++i) {
         const RowReader row((*rows)[i], kTrapFile, name, static_cast<int>(i + 1));
         if (!sameIgnoringCase(row.text("Enable").value_or(""), "Y")) continue;
-        if (enabled < kSnmpSlots) fill(variant, row, slots[enabled]);
+        if (enabled < kSnmpSlots) fill(variant, row, target[enabled]);
         ++enabled;
     }
     count = std::min(enabled, kSnmpSlots);
