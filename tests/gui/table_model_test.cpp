@@ -92,6 +92,10 @@ private slots:
         f.model.reload();
         QCOMPARE(f.model.rowCount(), 2);
         f.model.retranslate();
+        // A window going away leaves its views an empty model.
+        f.model.detach();
+        QCOMPARE(f.model.rowCount(), 0);
+        QCOMPARE(f.model.columnCount(), 0);
     }
 
     void cellsAreTheGridsTexts() {

@@ -7,16 +7,18 @@
 namespace mosaicor::gui {
 
 GridModel::GridModel(Grid& grid, const LanguageTable& texts, int numberHeaderEntry, QObject* parent)
-    : QAbstractTableModel(parent), grid_(grid), texts_(texts), numberHeaderEntry_(numberHeaderEntry),
+    : QAbstractTableModel(parent), grid_(&grid), texts_(texts), numberHeaderEntry_(numberHeaderEntry),
       readOnly_(static_cast<std::size_t>(grid.columnCount()), false) {}
 
-int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : grid_.rowCount(); }
+int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() || !grid_ ? 0 : grid_->rowCount(); }
 
-int GridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : grid_.columnCount() + 1; }
+int GridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() || !grid_ ? 0 : grid_->columnCount() + 1;
+}
 
 bool GridModel::isDataCell(const QModelIndex& index) const {
-    return index.isValid() && index.model() == this && index.column() > kNumberColumn &&
-           grid_.contains(gridRow(index.row()), gridColumn(index.column()));
+    return index.isValid() && index.model() == this && grid_ && index.column() > kNumberColumn &&
+           grid_->contains(gridRow(index.row()), gridColumn(index.column()));
 }
 
 QVariant GridModel::data(const QModelIndex& index, int role) const {
@@ -27,8 +29,8 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
         return rowNumber_ ? qs(rowNumber_(row)) : QString::number(row);
     }
     const int column = gridColumn(index.column());
-    const std::string& text = grid_.cell(row, column);
-    if (grid_.column(column).editor == EditorKind::CheckBox) {
+    const std::string& text = grid_->cell(row, column);
+    if (grid_->column(column).editor == EditorKind::CheckBox) {
         if (role == Qt::CheckStateRole) return text == kChecked ? Qt::Checked : Qt::Unchecked;
         if (role == Qt::EditRole) return qs(text);
         // The box says "Y" or "N"; any other text a file brought in stays visible beside it.
@@ -44,7 +46,7 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
     const int row = gridRow(index.row());
     const int column = gridColumn(index.column());
     if (readOnly_[static_cast<std::size_t>(column)]) return false;
-    const ColumnSpec& spec = grid_.column(column);
+    const ColumnSpec& spec = grid_->column(column);
 
     std::string text;
     if (spec.editor == EditorKind::CheckBox) {
@@ -58,10 +60,10 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
     } else {
         if (role != Qt::EditRole) return false;
         text = value.toString().toStdString();
-        if (spec.editor == EditorKind::List && !text.empty() && grid_.choices(column).indexOf(text) < 0) return false;
+        if (spec.editor == EditorKind::List && !text.empty() && grid_->choices(column).indexOf(text) < 0) return false;
     }
-    if (grid_.cell(row, column) == text) return true;
-    grid_.setCell(row, column, std::move(text));
+    if (grid_->cell(row, column) == text) return true;
+    grid_->setCell(row, column, std::move(text));
     emit dataChanged(index, index);
     emit cellEdited(row, column);
     return true;
@@ -73,7 +75,7 @@ Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
     if (!isDataCell(index)) return base;
     const int column = gridColumn(index.column());
     if (readOnly_[static_cast<std::size_t>(column)]) return base;
-    return base | (grid_.column(column).editor == EditorKind::CheckBox ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable);
+    return base | (grid_->column(column).editor == EditorKind::CheckBox ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable);
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -84,7 +86,7 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
     if (section < 0 || section >= columnCount()) return {};
     if (role == Qt::DisplayRole) {
         const int entryIndex =
-            section == kNumberColumn ? numberHeaderEntry_ : grid_.column(gridColumn(section)).headerEntry;
+            section == kNumberColumn ? numberHeaderEntry_ : grid_->column(gridColumn(section)).headerEntry;
         return qs(texts_.text(entryIndex));
     }
     if (role == Qt::ToolTipRole && headerHint_ && section != kNumberColumn) {
@@ -105,7 +107,8 @@ void GridModel::setHeaderHints(std::function<int(int)> hintEntry) {
 }
 
 void GridModel::setColumnReadOnly(int gridColumn, bool readOnly) {
-    if (gridColumn >= 0 && gridColumn < grid_.columnCount()) readOnly_[static_cast<std::size_t>(gridColumn)] = readOnly;
+    if (gridColumn >= 0 && gridColumn < static_cast<int>(readOnly_.size()))
+        readOnly_[static_cast<std::size_t>(gridColumn)] = readOnly;
 }
 
 void GridModel::reload() {
@@ -118,6 +121,13 @@ void GridModel::rowsChanged(int firstGridRow, int lastGridRow) {
     const int last = std::min(modelRow(lastGridRow), rowCount() - 1);
     if (first > last) return;
     emit dataChanged(index(first, 0), index(last, columnCount() - 1));
+}
+
+void GridModel::detach() {
+    // Cleared first: the views may count rows and columns as soon as the reset begins.
+    grid_ = nullptr;
+    beginResetModel();
+    endResetModel();
 }
 
 void GridModel::retranslate() { emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1); }

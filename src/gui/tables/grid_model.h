@@ -31,8 +31,9 @@ public:
     // Headers come from `texts` (the column specs' entries, `numberHeaderEntry` for "N").
     GridModel(Grid& grid, const LanguageTable& texts, int numberHeaderEntry, QObject* parent = nullptr);
 
-    Grid& grid() { return grid_; }
-    const Grid& grid() const { return grid_; }
+    // Valid until detach().
+    Grid& grid() { return *grid_; }
+    const Grid& grid() const { return *grid_; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -54,6 +55,9 @@ public:
     void rowsChanged(int firstGridRow, int lastGridRow);
     // The language changed: the titles are fetched again.
     void retranslate();
+    // The grid is about to go (its window is being destroyed): the model turns empty, so
+    // nothing the views do while they close reaches it.
+    void detach();
 
 signals:
     // The user changed a cell through the model (an editor or a check box).
@@ -62,7 +66,7 @@ signals:
 private:
     bool isDataCell(const QModelIndex& index) const;
 
-    Grid& grid_;
+    Grid* grid_;
     const LanguageTable& texts_;
     int numberHeaderEntry_;
     std::function<std::string(int)> rowNumber_;

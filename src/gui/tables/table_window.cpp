@@ -60,6 +60,12 @@ TableWindow::TableWindow(Shell& shell, const LanguageTable& texts, TableWindowLa
     setWindowWidth(layout_.width);
 }
 
+// The derived window's table is gone by now, while the dialog has yet to hide and delete
+// its views: they must find empty models.
+TableWindow::~TableWindow() {
+    for (GridModel* model : models_) model->detach();
+}
+
 void TableWindow::setTable(GridTable& table) {
     table_ = &table;
     for (std::size_t i = 0; i < layout_.grids.size() && static_cast<int>(i) < table.gridCount(); ++i) {

@@ -67,6 +67,7 @@ class TableWindow : public QDialog {
     Q_OBJECT
 public:
     TableWindow(Shell& shell, const LanguageTable& texts, TableWindowLayout layout, QWidget* parent);
+    ~TableWindow() override;
 
     int gridCount() const { return static_cast<int>(models_.size()); }
     GridModel* model(int grid) const { return models_[static_cast<std::size_t>(grid)]; }
