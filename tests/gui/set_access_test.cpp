@@ -152,6 +152,7 @@ private slots:
         window.setCurrentCell(kModbusReadGrid, 2, r::SlaveId);
         window.setActiveGrid(kModbusReadGrid);
         button(window, "Btn_CopyRow")->click();
+        QVERIFY(window.Do_Copy_Read() && !window.Do_Copy_Write());
         window.setActiveGrid(kModbusWriteGrid);
         button(window, "Btn_PasteRow")->click();
         QCOMPARE(messages.last(), QString("Error!!! Copy a valid row before Paste it"));
@@ -331,6 +332,7 @@ private slots:
             QCOMPARE(snmp.view(kModbusWriteGrid)->isColumnHidden(GridModel::modelColumn(w::FormatSnmp)),
                      !c.formatShown);
             QCOMPARE(snmp.width(), c.width);
+            QCOMPARE(snmp.Select_Type_Map(), c.formatShown ? 0 : 1);
             snmp.hide();
         }
 
@@ -343,6 +345,8 @@ private slots:
         QVERIFY(window.view(kModbusReadGrid)->isColumnHidden(GridModel::modelColumn(r::FormatSnmp)));
         QVERIFY(!window.view(kModbusWriteGrid)->isColumnHidden(GridModel::modelColumn(w::ForceF16)));
         QCOMPARE(window.width(), 1020);
+        QCOMPARE(window.NByte_IN(), 64);
+        QCOMPARE(window.NByte_OUT(), 512);
         // The reload at show keeps what the window set on its views.
         QCOMPARE(window.view(kModbusReadGrid)->columnWidth(GridModel::modelColumn(r::Type)), 120);
         auto* position = openEditor<QComboBox>(window, kModbusReadGrid, 1, r::Position);

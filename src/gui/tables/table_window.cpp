@@ -182,11 +182,14 @@ void TableWindow::reportLoad() {
         showWarning(this, rowsLeftOutText(load_, tableFile()));
 }
 
+bool TableWindow::Controllo_dati() {
+    const std::optional<Fault> fault = checkTable();
+    if (fault) showError(this, qs(renderFault(*fault, texts_)));
+    return !fault;
+}
+
 void TableWindow::Btn_OK_Click() {
-    if (const std::optional<Fault> fault = checkTable()) {
-        showError(this, qs(renderFault(*fault, texts_)));
-        return;
-    }
+    if (!Controllo_dati()) return;
     // A file that could not be read is never replaced without the user's word.
     if (load_.failed() && !askYesNo(this, replaceUnreadText(load_))) return;
     if (const SaveResult saved = saveTable(); !saved) {
@@ -205,22 +208,22 @@ void TableWindow::refreshRows(int grid, int firstRow, int lastRow) {
     gridEdited(grid, firstRow, lastRow);
 }
 
-void TableWindow::Btn_InsertRow_Click() {
-    if (models_.empty()) return;
-    const int grid = activeGrid();
-    const int row = currentRow();
-    table_->grid(grid).insertRow(row);
-    refreshRows(grid, row, table_->grid(grid).rowCount());
+void TableWindow::Insert_Row(int Num_Row, int grid) {
+    if (grid < 0 || grid >= gridCount()) return;
+    table_->grid(grid).insertRow(Num_Row);
+    refreshRows(grid, Num_Row, table_->grid(grid).rowCount());
 }
 
-void TableWindow::Btn_DeleteRow_Click() {
-    if (models_.empty()) return;
-    const int grid = activeGrid();
-    const int row = currentRow();
-    if (!askYesNo(this, qs(renderFault(table_->deleteQuestion(row), texts_)))) return;
-    table_->grid(grid).deleteRow(row);
-    refreshRows(grid, row, table_->grid(grid).rowCount());
+void TableWindow::Delete_Row(int Num_Row, int grid) {
+    if (grid < 0 || grid >= gridCount()) return;
+    if (!askYesNo(this, qs(renderFault(table_->deleteQuestion(Num_Row), texts_)))) return;
+    table_->grid(grid).deleteRow(Num_Row);
+    refreshRows(grid, Num_Row, table_->grid(grid).rowCount());
 }
+
+void TableWindow::Btn_InsertRow_Click() { Insert_Row(currentRow(), activeGrid()); }
+
+void TableWindow::Btn_DeleteRow_Click() { Delete_Row(currentRow(), activeGrid()); }
 
 void TableWindow::Btn_CopyRow_Click() {
     if (!models_.empty()) table_->copyRow(activeGrid(), currentRow(), RowClipboard::process());

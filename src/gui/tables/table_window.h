@@ -87,6 +87,12 @@ public:
 
     // Applies the texts of the layout and the column titles; windows with more texts extend it.
     virtual void Set_Lang();
+    // The check of the whole table; its first fault is shown in an error box.
+    bool Controllo_dati();
+    // Row operations on a grid at a row (1-based), as the Insert Row and Delete Row buttons
+    // call them with the active grid and its current row. Delete asks first.
+    void Insert_Row(int Num_Row, int grid);
+    void Delete_Row(int Num_Row, int grid);
 
 public slots:
     void Btn_OK_Click();
