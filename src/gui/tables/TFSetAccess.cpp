@@ -30,9 +30,9 @@ TableWindowLayout setAccessLayout(int width) {
 }
 
 // Column widths in grid column order; the last (Mnemonic) takes the rest of the row.
-constexpr std::array<int, modbus_read::kCount> kReadWidths{50, 55, 120, 60, 55, 60, 65, 60, 60, 45, 70, 130, 0};
-constexpr std::array<int, modbus_write::kCount> kWriteWidths{50, 55, 120, 60, 55,  60, 65, 65,
-                                                             60, 60, 45,  70, 130, 65, 0};
+constexpr std::array<int, modbus_read::kCount> kReadWidths{50, 55, 120, 60, 55, 60, 65, 60, 60, 45, 78, 130, 0};
+constexpr std::array<int, modbus_write::kCount> kWriteWidths{50, 55, 120, 60, 55,  60, 75, 65,
+                                                             60, 60, 45,  78, 130, 72, 0};
 
 template <std::size_t N> void setWidths(QTableView* view, const std::array<int, N>& widths) {
     for (std::size_t column = 0; column + 1 < N; ++column)
