@@ -251,6 +251,22 @@ private slots:
         QCOMPARE(messages.last(), QString("Error!!! Copy a valid row before Paste it"));
     }
 
+    void restoringFromMinimizedKeepsTheEdits() {
+        Project p;
+        QVERIFY(p.created);
+        p.write("ModbusM_SetAccess.xml", p.fullTable());
+        MessageRecorder messages;
+        TFSetAccess window(p.shell, p.texts, nullptr);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.model(kModbusReadGrid)->setData(cellOf(window, kModbusReadGrid, 1, r::SlaveId), "9"));
+        window.showMinimized();
+        QTRY_VERIFY(window.isMinimized());
+        window.showNormal();
+        QTRY_VERIFY(!window.isMinimized());
+        QCOMPARE(cellOf(window, kModbusReadGrid, 1, r::SlaveId).data().toString(), QString("9"));
+    }
+
     void rowsBeyondTheGridAreReported() {
         Project p;
         QVERIFY(p.created);

@@ -1,6 +1,7 @@
 #include "gui/tables/table_window.h"
 
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -160,7 +161,8 @@ void TableWindow::setCurrentCell(int grid, int row, int column) {
 }
 
 void TableWindow::showEvent(QShowEvent* event) {
-    FormShow();
+    // Only an opening loads the file: a window restored from minimized keeps its edits.
+    if (!event->spontaneous()) FormShow();
     QDialog::showEvent(event);
 }
 
