@@ -49,8 +49,9 @@ struct TableWindowLayout {
 // - a title panel, the grids (one tab each), the row buttons and OK/Cancel, with
 //   objectNames "Btn_InsertRow", "Btn_DeleteRow", "Btn_CopyRow", "Btn_PasteRow", "Btn_OK",
 //   "Btn_Cancel" and "Tabs";
-// - show: loadTable(), the views reloaded, the first tab made active; a file that could not
-//   be read, or that held more rows than the grids, is reported in a warning box;
+// - show (each opening, not a restore from minimized): loadTable(), the views reloaded, the
+//   first tab made active; a file that could not be read, or that held more rows than the
+//   grids, is reported in a warning box;
 // - OK: checkTable(); its fault goes to an error box and the window stays open; otherwise
 //   saveTable() (a failed save is shown and the window stays open) and close with Accepted.
 //   When the file could not be read at show, the user is asked first whether to replace it;
