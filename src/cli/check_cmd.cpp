@@ -22,18 +22,12 @@ struct FileCheck {
     std::optional<Fault> fault;
 };
 
-FileCheck checkModbusMaster(const Shell& shell) {
-    ModbusMasterAccess access(shell.variant());
+// A table as its window shows it (limits from ParGen.xml), then its OK check.
+template <class Access>
+FileCheck checkTable(const Shell& shell, ProjectFile file) {
+    Access access(shell.variant());
     FileCheck result;
-    result.load = access.show(shell.projectFile(ProjectFile::ParGen), shell.projectFile(ProjectFile::ModbusMSetAccess));
-    if (!result.load.failed()) result.fault = access.check();
-    return result;
-}
-
-FileCheck checkSnmpTrap(const Shell& shell) {
-    SnmpTrapAccess access(shell.variant());
-    FileCheck result;
-    result.load = access.show(shell.projectFile(ProjectFile::ParGen), shell.projectFile(ProjectFile::SnmpTrap));
+    result.load = access.show(shell.projectFile(ProjectFile::ParGen), shell.projectFile(file));
     if (!result.load.failed()) result.fault = access.check();
     return result;
 }
@@ -45,8 +39,9 @@ struct FileChecker {
 
 // One row per table file whose check exists.
 const FileChecker kCheckers[] = {
-    {ProjectFile::ModbusMSetAccess, checkModbusMaster},
-    {ProjectFile::SnmpTrap, checkSnmpTrap},
+    {ProjectFile::ModbusMSetAccess,
+     [](const Shell& shell) { return checkTable<ModbusMasterAccess>(shell, ProjectFile::ModbusMSetAccess); }},
+    {ProjectFile::SnmpTrap, [](const Shell& shell) { return checkTable<SnmpTrapAccess>(shell, ProjectFile::SnmpTrap); }},
 };
 
 // The table files, and SNMP_Trap.xml while its step is on (the map type or mode can turn it off).
