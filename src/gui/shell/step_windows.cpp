@@ -11,18 +11,16 @@
 namespace mosaicor::gui {
 
 // Each step window is created here once, as a child of the main window, in the order the
-// tool has always created them: communication parameters, update, the table windows,
-// PROFINET file name, ... Windows not built yet leave their step on the "not available" box.
+// tool has always created its windows (communication parameters, update, ..., PROFINET file
+// name, Modbus master access, ..., advanced functions, ..., SNMP access). Steps whose window
+// is not built yet answer with the "not available" box.
 void createStepWindows(TFMosaicoreFirmWare& mainWindow, Shell& shell, LanguageTable& texts) {
-    (void)mainWindow;
-    (void)shell;
-    (void)texts;
     createParGenWindow(mainWindow, shell, texts);
     createUpdateWindow(mainWindow, shell, texts);
-    createSetAccessWindow(mainWindow, shell, texts);
-    createSnmpTrapAccessWindow(mainWindow, shell, texts);
     createProfinetFileNameWindow(mainWindow, shell, texts);
+    createSetAccessWindow(mainWindow, shell, texts);
     createAdvanceFunctionsWindow(mainWindow, shell, texts);
+    createSnmpTrapAccessWindow(mainWindow, shell, texts);
 }
 
 } // namespace mosaicor::gui
