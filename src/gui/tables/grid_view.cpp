@@ -53,13 +53,15 @@ private:
 
 QTableView* createGridView(GridModel* model, QWidget* parent) {
     auto* view = new QTableView(parent);
-    view->setModel(model);
-    view->setItemDelegate(new GridDelegate(view));
+    // Headers are set up before the model arrives: a header that gets a model first measures
+    // the text of every section, which for 512 rows costs more than the whole window.
     view->verticalHeader()->hide();
     view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view->verticalHeader()->setDefaultSectionSize(kRowHeight);
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     view->horizontalHeader()->setHighlightSections(false);
+    view->setModel(model);
+    view->setItemDelegate(new GridDelegate(view));
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setSelectionBehavior(QAbstractItemView::SelectItems);
     view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
