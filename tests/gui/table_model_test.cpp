@@ -67,7 +67,8 @@ struct Fixture {
 
 // A shown view over the fixture's model with one column hidden, as windows hide theirs.
 struct ViewFixture : Fixture {
-    ViewFixture() : view(createGridView(&model, nullptr)) {
+    ViewFixture() : view(createGridView(nullptr)) {
+        setGridModel(view, &model);
         view->setColumnHidden(GridModel::modelColumn(Community), true);
         view->resize(600, 200);
         view->show();

@@ -72,10 +72,15 @@ PollAction actionOf(const QComboBox* list) {
     return list->currentIndex() == 1 ? PollAction::Disable : PollAction::Enable;
 }
 
-QTableView* pollView(GridModel* model, QWidget* page, const char* name, std::initializer_list<int> widths) {
-    QTableView* view = createGridView(model, page);
+// A poll grid's view, made after the rest of the window: it is put back first in its page's
+// stacking and tab order, where the user expects it.
+QTableView* pollView(QWidget* page, const char* name, GridModel* model, std::initializer_list<int> widths) {
+    QTableView* view = createGridView(page);
     view->setObjectName(name);
     view->setGeometry(8, 8, kWidth - 40, 340);
+    view->lower();
+    QWidget::setTabOrder(page, view);
+    setGridModel(view, model);
     int column = 0;
     for (const int width : widths) view->setColumnWidth(column++, width);
     return view;
@@ -113,7 +118,6 @@ TFAdvanceFunctions::TFAdvanceFunctions(Shell& shell, const LanguageTable& texts,
     statusModel_->setObjectName("Model_Status");
     statusModel_->setColumnReadOnly(poll_status::ReadStatus, true);
     statusModel_->setColumnReadOnly(poll_status::Description, true);
-    statusView_ = pollView(statusModel_, statusPage_, "SG_Status", {40, 90, 90, 540});
     readStatus_ = button(statusPage_, "Btn_ReadStatus", 8, 356);
     writeStatus_ = button(statusPage_, "Btn_WriteStatus", 136, 356);
     copyStatus_ = button(statusPage_, "Btn_CopyStatus", 264, 356);
@@ -125,7 +129,6 @@ TFAdvanceFunctions::TFAdvanceFunctions(Shell& shell, const LanguageTable& texts,
     errorsModel_->setObjectName("Model_Errors");
     errorsModel_->setColumnReadOnly(poll_errors::ReadErrors, true);
     errorsModel_->setColumnReadOnly(poll_errors::Description, true);
-    errorsView_ = pollView(errorsModel_, errorsPage_, "SG_Errors", {40, 90, 630});
     readErrors_ = button(errorsPage_, "Btn_ReadErrors", 8, 356);
     pages_->addTab(errorsPage_, QString());
 
@@ -216,6 +219,16 @@ void TFAdvanceFunctions::Set_Lang() {
 }
 
 std::uint16_t TFAdvanceFunctions::localPort() const { return socket_ ? socket_->localPort() : 0; }
+
+void TFAdvanceFunctions::setVisible(bool visible) {
+    // The grids (a row per poll the converter can number) are made at the first opening: a
+    // window never opened does not pay for them.
+    if (visible && !statusView_) {
+        statusView_ = pollView(statusPage_, "SG_Status", statusModel_, {40, 90, 90, 540});
+        errorsView_ = pollView(errorsPage_, "SG_Errors", errorsModel_, {40, 90, 630});
+    }
+    QDialog::setVisible(visible);
+}
 
 void TFAdvanceFunctions::showEvent(QShowEvent* event) {
     // A window given back from the task bar is the same opening.

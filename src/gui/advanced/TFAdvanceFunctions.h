@@ -33,6 +33,7 @@ public:
     ~TFAdvanceFunctions() override;
 
     void Set_Lang();
+    void setVisible(bool visible) override;
 
     // The converter's status port and the local address the socket binds to: port 5000 and
     // every interface in the field; tests put both on loopback.
@@ -93,8 +94,8 @@ private:
     QWidget* errorsPage_;
     QWidget* transparentPage_;
     QWidget* commandsPage_;
-    QTableView* statusView_;
-    QTableView* errorsView_;
+    QTableView* statusView_ = nullptr;
+    QTableView* errorsView_ = nullptr;
     QPushButton* readStatus_;
     QPushButton* writeStatus_;
     QPushButton* copyStatus_;

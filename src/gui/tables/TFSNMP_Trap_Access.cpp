@@ -49,8 +49,6 @@ template <std::size_t N> void setWidths(QTableView* view, const std::array<int, 
 TFSNMP_Trap_Access::TFSNMP_Trap_Access(Shell& shell, const LanguageTable& texts, QWidget* parent)
     : TableWindow(shell, texts, snmpTrapLayout(), parent), access_(shell.variant()) {
     setTable(access_.table());
-    setWidths(view(kSnmpReadGrid), kReadWidths);
-    setWidths(view(kSnmpWriteGrid), kWriteWidths);
     for (int grid : {kSnmpReadGrid, kSnmpWriteGrid}) {
         model(grid)->setRowNumbers([this, grid](int row) {
             const std::vector<std::string>& numbers = access_.rowNumbers(grid);
@@ -58,19 +56,29 @@ TFSNMP_Trap_Access::TFSNMP_Trap_Access(Shell& shell, const LanguageTable& texts,
                                                                        : std::string();
         });
         model(grid)->setHeaderHints([grid](int column) { return snmpTrapHintEntry(grid, column); });
-        installTableOptions(view(grid), shell.settings());
     }
-    for (auto [grid, community, description] :
-         {std::array{kSnmpReadGrid, int{rd::CommunityName}, int{rd::Description}},
-          std::array{kSnmpWriteGrid, int{wr::CommunityName}, int{wr::Description}}}) {
-        gridDelegate(view(grid))->setMaxLength(community, kSnmpNameMaxLength);
-        gridDelegate(view(grid))->setMaxLength(description, kSnmpNameMaxLength);
-    }
-    Hide_Columns();
     Set_Lang();
 }
 
+void TFSNMP_Trap_Access::setUpViews() {
+    setWidths(view(kSnmpReadGrid), kReadWidths);
+    setWidths(view(kSnmpWriteGrid), kWriteWidths);
+    for (auto [grid, community, description] :
+         {std::array{kSnmpReadGrid, int{rd::CommunityName}, int{rd::Description}},
+          std::array{kSnmpWriteGrid, int{wr::CommunityName}, int{wr::Description}}}) {
+        installTableOptions(view(grid), shell().settings());
+        gridDelegate(view(grid))->setMaxLength(community, kSnmpNameMaxLength);
+        gridDelegate(view(grid))->setMaxLength(description, kSnmpNameMaxLength);
+    }
+    hideViewColumns();
+}
+
 void TFSNMP_Trap_Access::Hide_Columns() {
+    // Views made later get their tabs and columns as they are made.
+    if (viewsMade()) hideViewColumns();
+}
+
+void TFSNMP_Trap_Access::hideViewColumns() {
     const SnmpTrapColumns& columns = access_.columns();
     tabs()->setTabVisible(kSnmpWriteGrid, columns.writeTabShown);
     for (int grid : {kSnmpReadGrid, kSnmpWriteGrid}) {

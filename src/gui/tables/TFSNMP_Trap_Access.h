@@ -28,8 +28,11 @@ protected:
     std::optional<Fault> checkTable() const override { return access_.check(); }
     std::filesystem::path tableFile() const override;
     void gridEdited(int grid, int firstRow, int lastRow) override;
+    void setUpViews() override;
 
 private:
+    void hideViewColumns();
+
     SnmpTrapAccess access_;
 };
 

@@ -45,18 +45,27 @@ template <std::size_t N> void setWidths(QTableView* view, const std::array<int, 
 TFSetAccess::TFSetAccess(Shell& shell, const LanguageTable& texts, QWidget* parent)
     : TableWindow(shell, texts, setAccessLayout(1020), parent), access_(shell.variant()) {
     setTable(access_.table());
-    setWidths(view(kModbusReadGrid), kReadWidths);
-    setWidths(view(kModbusWriteGrid), kWriteWidths);
     Hide_Columns();
     Set_Lang();
 }
 
+void TFSetAccess::setUpViews() {
+    setWidths(view(kModbusReadGrid), kReadWidths);
+    setWidths(view(kModbusWriteGrid), kWriteWidths);
+    hideViewColumns();
+}
+
 void TFSetAccess::Hide_Columns() {
+    // Views made later get their columns as they are made.
+    if (viewsMade()) hideViewColumns();
+    setWindowWidth(access_.windowWidth());
+}
+
+void TFSetAccess::hideViewColumns() {
     const bool formatShown = access_.formatSnmpShown();
     view(kModbusReadGrid)->setColumnHidden(GridModel::modelColumn(modbus_read::FormatSnmp), !formatShown);
     view(kModbusWriteGrid)->setColumnHidden(GridModel::modelColumn(modbus_write::FormatSnmp), !formatShown);
     view(kModbusWriteGrid)->setColumnHidden(GridModel::modelColumn(modbus_write::ForceF16), false);
-    setWindowWidth(access_.windowWidth());
 }
 
 std::filesystem::path TFSetAccess::tableFile() const { return shell().projectFile(ProjectFile::ModbusMSetAccess); }

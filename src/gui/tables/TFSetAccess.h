@@ -29,8 +29,11 @@ protected:
     TableLoad loadTable() override;
     std::optional<Fault> checkTable() const override { return access_.check(); }
     std::filesystem::path tableFile() const override;
+    void setUpViews() override;
 
 private:
+    void hideViewColumns();
+
     ModbusMasterAccess access_;
 };
 

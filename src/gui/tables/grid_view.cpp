@@ -51,7 +51,7 @@ private:
 
 } // namespace
 
-QTableView* createGridView(GridModel* model, QWidget* parent) {
+QTableView* createGridView(QWidget* parent) {
     auto* view = new QTableView(parent);
     // Headers are set up before the model arrives: a header that gets a model first measures
     // the text of every section, which for 512 rows costs more than the whole window.
@@ -60,15 +60,18 @@ QTableView* createGridView(GridModel* model, QWidget* parent) {
     view->verticalHeader()->setDefaultSectionSize(kRowHeight);
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     view->horizontalHeader()->setHighlightSections(false);
-    view->setModel(model);
     view->setItemDelegate(new GridDelegate(view));
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setSelectionBehavior(QAbstractItemView::SelectItems);
     view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                           QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     view->setWordWrap(false);
-    view->setColumnWidth(GridModel::kNumberColumn, kNumberColumnWidth);
     return view;
+}
+
+void setGridModel(QTableView* view, GridModel* model) {
+    view->setModel(model);
+    view->setColumnWidth(GridModel::kNumberColumn, kNumberColumnWidth);
 }
 
 GridDelegate* gridDelegate(QTableView* view) { return qobject_cast<GridDelegate*>(view->itemDelegate()); }

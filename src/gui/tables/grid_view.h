@@ -12,10 +12,14 @@ namespace mosaicor::gui {
 class GridDelegate;
 class GridModel;
 
-// A table view over a GridModel with its delegate: one cell selected at a time, the row
+// A table view for a GridModel, with its delegate: one cell selected at a time, the row
 // numbers in the model's column 0 (no vertical header), rows of one fixed height so that
 // hundreds of rows lay out at once. Nothing is measured here: widths stay as set.
-QTableView* createGridView(GridModel* model, QWidget* parent);
+QTableView* createGridView(QWidget* parent);
+// Puts the model on a view made by createGridView. This is the costly part of a view (its
+// headers take the model's sections), so windows do it at their first opening; column
+// widths and hidden columns need the model and are set after it.
+void setGridModel(QTableView* view, GridModel* model);
 GridDelegate* gridDelegate(QTableView* view);
 
 // The two table options of the settings, for the windows whose tables use them. The flags

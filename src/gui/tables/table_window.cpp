@@ -70,17 +70,31 @@ TableWindow::~TableWindow() {
 void TableWindow::setTable(GridTable& table) {
     table_ = &table;
     for (std::size_t i = 0; i < layout_.grids.size() && static_cast<int>(i) < table.gridCount(); ++i) {
-        const TableGridPage& page = layout_.grids[i];
         const int grid = static_cast<int>(i);
-        auto* model = new GridModel(table.grid(grid), texts_, page.numberHeaderEntry, this);
-        QTableView* view = createGridView(model, tabs_ ? static_cast<QWidget*>(tabs_) : this);
-        view->setObjectName(page.viewName);
-        if (tabs_) tabs_->addTab(view, QString());
+        auto* model = new GridModel(table.grid(grid), texts_, layout_.grids[i].numberHeaderEntry, this);
         connect(model, &GridModel::cellEdited, this, [this, grid](int row, int) { gridEdited(grid, row, row); });
         models_.push_back(model);
+    }
+}
+
+QTableView* TableWindow::view(int grid) {
+    makeViews();
+    return views_[static_cast<std::size_t>(grid)];
+}
+
+void TableWindow::makeViews() {
+    if (viewsMade_) return;
+    viewsMade_ = true;
+    for (int grid = 0; grid < gridCount(); ++grid) {
+        const TableGridPage& page = layout_.grids[static_cast<std::size_t>(grid)];
+        QTableView* view = createGridView(tabs_ ? static_cast<QWidget*>(tabs_) : this);
+        view->setObjectName(page.viewName);
+        if (tabs_) tabs_->addTab(view, entry(texts_, page.tabEntry));
+        setGridModel(view, model(grid));
         views_.push_back(view);
     }
     placeControls();
+    setUpViews();
 }
 
 QPushButton* TableWindow::makeButton(const char* name, const ButtonTexts& texts, bool always) {
@@ -151,13 +165,18 @@ void TableWindow::setActiveGrid(int grid) {
 
 int TableWindow::currentRow() const {
     if (views_.empty()) return 1;
-    const QModelIndex current = view(activeGrid())->currentIndex();
+    const QModelIndex current = views_[static_cast<std::size_t>(activeGrid())]->currentIndex();
     return current.isValid() ? GridModel::gridRow(current.row()) : 1;
 }
 
 void TableWindow::setCurrentCell(int grid, int row, int column) {
     if (grid < 0 || grid >= gridCount()) return;
     view(grid)->setCurrentIndex(model(grid)->index(GridModel::modelRow(row), GridModel::modelColumn(column)));
+}
+
+void TableWindow::setVisible(bool visible) {
+    if (visible) makeViews();
+    QDialog::setVisible(visible);
 }
 
 void TableWindow::showEvent(QShowEvent* event) {

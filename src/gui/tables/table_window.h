@@ -63,7 +63,9 @@ struct TableWindowLayout {
 // A window derives from it, passes the layout, hands over its core table with setTable()
 // (the models and views are made there, one per page of the layout) and calls Set_Lang()
 // at the end of its constructor. Its own rules live in the core; the hooks below only tie
-// them in. Column hiding, widths and table options are set on view(grid) by the window.
+// them in. The views are made only at the first opening (or the first call of view()), so
+// that a window never opened costs little; right after, the window sets their column
+// widths, hidden columns and table options in setUpViews().
 class TableWindow : public QDialog {
     Q_OBJECT
 public:
@@ -72,7 +74,8 @@ public:
 
     int gridCount() const { return static_cast<int>(models_.size()); }
     GridModel* model(int grid) const { return models_[static_cast<std::size_t>(grid)]; }
-    QTableView* view(int grid) const { return views_[static_cast<std::size_t>(grid)]; }
+    // The grid's view, made first if need be.
+    QTableView* view(int grid);
     QTabWidget* tabs() const { return tabs_; }
     GridTable& table() { return *table_; }
 
@@ -86,6 +89,7 @@ public:
     // What the last show found in the file.
     const TableLoad& lastLoad() const { return load_; }
 
+    void setVisible(bool visible) override;
     // Applies the texts of the layout and the column titles; windows with more texts extend it.
     virtual void Set_Lang();
     // The check of the whole table; its first fault is shown in an error box.
@@ -116,8 +120,11 @@ protected:
     virtual void gridEdited(int /*grid*/, int /*firstRow*/, int /*lastRow*/) {}
 
     void showEvent(QShowEvent* event) override;
-    // Makes the grids' models and views over the table, which must outlive the window.
+    // Makes the grids' models over the table, which must outlive the window.
     void setTable(GridTable& table);
+    // What the window sets on its views once they are made.
+    virtual void setUpViews() {}
+    bool viewsMade() const { return viewsMade_; }
     void setWindowWidth(int width);
     Shell& shell() const { return shell_; }
     const LanguageTable& texts() const { return texts_; }
@@ -130,6 +137,7 @@ private:
     // OK and Cancel are always made (`always`); a row button only where the window has it.
     QPushButton* makeButton(const char* name, const ButtonTexts& texts, bool always = false);
     void refreshRows(int grid, int firstRow, int lastRow);
+    void makeViews();
 
     Shell& shell_;
     const LanguageTable& texts_;
@@ -140,6 +148,7 @@ private:
     QTabWidget* tabs_ = nullptr;
     std::vector<GridModel*> models_;
     std::vector<QTableView*> views_;
+    bool viewsMade_ = false;
     QPushButton* insertRow_;
     QPushButton* deleteRow_;
     QPushButton* copyRow_;
