@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -13,9 +14,12 @@
 #include "core/lang/language_table.h"
 #include "core/shell/shell.h"
 #include "gui/common/messages.h"
+#include "gui/params/TFParGen.h"
 #include "gui/shell/TFMosaicoreFirmWare.h"
 #include "gui/shell/TFSoftOptions.h"
 #include "gui/shell/dialogs.h"
+#include "gui/tables/TFSetAccess.h"
+#include "gui/tables/grid_model.h"
 
 using namespace mosaicor;
 using namespace mosaicor::gui;
@@ -331,6 +335,31 @@ private slots:
         QVERIFY(timerTicks > 3); // the event loop kept running
         QCOMPARE(window.Start_Program(h.home.filePath("no-such-updater").toStdString(), "", false),
                  ProgramWait::NotStarted);
+    }
+
+    // The step windows make their fields and grids when first opened or asked for; those take
+    // the language of that moment, after any change since start-up.
+    void contentsMadeLaterTakeTheLanguageOfTheMoment() {
+        Harness h(25);
+        TFMosaicoreFirmWare& window = h.open();
+        MessageRecorder messages; // no project: the windows report it
+        h.texts.set(118, "Zeitlimit (ms)");
+        h.texts.set(149, "Speichern");
+        h.texts.set(253, "Modbus lesen");
+        window.Change_Language();
+
+        auto* parGen = window.findChild<TFParGen*>();
+        parGen->show();
+        QCOMPARE(parGen->findChild<QLabel*>("L_MODBUS_MASTER_TIMEOUT")->text(), QString("Zeitlimit (ms)"));
+        QCOMPARE(parGen->findChild<QPushButton*>("Btn_OK")->text(), QString("Speichern"));
+        parGen->hide();
+
+        // Asked for before any opening, a grid comes with its columns set up.
+        auto* access = window.findChild<TFSetAccess*>();
+        QTableView* read = access->view(kModbusReadGrid);
+        QCOMPARE(read->columnWidth(GridModel::modelColumn(modbus_read::Type)), 120);
+        QVERIFY(read->isColumnHidden(GridModel::modelColumn(modbus_read::FormatSnmp)));
+        QCOMPARE(access->tabs()->tabText(kModbusReadGrid), QString("Modbus lesen"));
     }
 
     void closeWritesTheSettingsKeepingAMissingProject() {

@@ -135,10 +135,25 @@ TFParGen::TFParGen(Shell& shell, const LanguageTable& texts, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), shell_(shell), texts_(texts),
       model_(newParGen(shell.variant())) {
     setObjectName("TFParGen");
-    const Variant v = shell.variant();
-    title_ = new TitlePanel(v, this);
+    title_ = new TitlePanel(shell.variant(), this);
     title_->setGeometry(0, 0, kGroupWidth + 2 * kGroupLeft, kTitleHeight);
+    Set_Lang();
+}
 
+TFParGen::~TFParGen() = default;
+
+void TFParGen::setVisible(bool visible) {
+    if (visible) makeFields();
+    QDialog::setVisible(visible);
+}
+
+// The groups, the fields and the buttons are made at the first opening, or when first asked
+// for: a window never opened does not pay for them. They come in the order the focus moves
+// through them.
+void TFParGen::makeFields() {
+    if (fieldsMade_) return;
+    fieldsMade_ = true;
+    const Variant v = shell_.variant();
     buildGroup(ParGroup::Ethernet);
     if (const auto second = secondGroup(v)) buildGroup(*second);
     for (const ParGenElement& element : parGenElements(v)) {
@@ -158,8 +173,6 @@ TFParGen::TFParGen(Shell& shell, const LanguageTable& texts, QWidget* parent)
     showModel(model_);
     Set_Lang();
 }
-
-TFParGen::~TFParGen() = default;
 
 void TFParGen::buildGroup(ParGroup id) {
     auto group = std::make_unique<Group>();
@@ -241,6 +254,8 @@ void TFParGen::buildField(Group& group, const std::string& element, const FieldS
 void TFParGen::Set_Lang() {
     setWindowTitle(entry(texts_, 86));
     title_->setHeading(entry(texts_, 87));
+    // Fields made later take the texts of the language of that moment.
+    if (!fieldsMade_) return;
     ok_->setText(entry(texts_, 149));
     cancel_->setText(entry(texts_, 150));
     for (const auto& group : groups_) {
@@ -267,12 +282,14 @@ void TFParGen::Set_Lang() {
     arrange();
 }
 
-QWidget* TFParGen::field(const std::string& element) const {
+QWidget* TFParGen::field(const std::string& element) {
+    makeFields();
     const Field* f = find(element);
     return f ? f->widget : nullptr;
 }
 
-QGroupBox* TFParGen::groupBox(int index) const {
+QGroupBox* TFParGen::groupBox(int index) {
+    makeFields();
     return index >= 0 && static_cast<std::size_t>(index) < groups_.size()
                ? groups_[static_cast<std::size_t>(index)]->box
                : nullptr;
@@ -343,7 +360,8 @@ void TFParGen::showModel(const ParGen& model) {
     loading_ = false;
 }
 
-ParGen TFParGen::fieldsToModel() const {
+ParGen TFParGen::fieldsToModel() {
+    makeFields();
     const Variant v = shell_.variant();
     ParGen model = model_;
     for (const auto& f : fields_) {

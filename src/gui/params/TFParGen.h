@@ -35,14 +35,15 @@ public:
     TFParGen(Shell& shell, const LanguageTable& texts, QWidget* parent);
     ~TFParGen() override;
     void Set_Lang();
+    void setVisible(bool visible) override;
 
     // The field of an element, as the window shows it (null when the variant has none).
-    QWidget* field(const std::string& element) const;
+    QWidget* field(const std::string& element);
     // The group box of the Ethernet side (0) or of the other bus (1).
-    QGroupBox* groupBox(int index) const;
+    QGroupBox* groupBox(int index);
     bool changed() const { return changed_; }
     // The values on screen as a model; hidden fields keep what was loaded.
-    ParGen fieldsToModel() const;
+    ParGen fieldsToModel();
 
 public slots:
     void Btn_OK_Click();
@@ -58,6 +59,7 @@ private:
     struct Group;
 
     void FormShow();
+    void makeFields();
     void buildGroup(ParGroup id);
     void buildField(Group& group, const std::string& element, const FieldSpec& spec);
     void showModel(const ParGen& model);
@@ -75,11 +77,12 @@ private:
     PollCounts polls_;
     bool changed_ = false;
     bool loading_ = false;
+    bool fieldsMade_ = false;
     TitlePanel* title_;
     std::vector<std::unique_ptr<Group>> groups_;
     std::vector<std::unique_ptr<Field>> fields_;
-    QPushButton* ok_;
-    QPushButton* cancel_;
+    QPushButton* ok_ = nullptr;
+    QPushButton* cancel_ = nullptr;
 };
 
 // Creates the window and hooks "Set Communication" to it.
