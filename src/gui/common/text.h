@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QLabel>
 #include <QString>
 #include <string_view>
@@ -23,6 +24,15 @@ inline QString entry(const LanguageTable& texts, int index) { return qs(texts.te
 inline void placeLabel(QLabel* label, int width, int height = 17) {
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->resize(width, height);
+}
+
+// Text colours go through the palette: a style sheet would give the widget a style of its
+// own, worked out again at every show.
+inline constexpr QColor kGreyText(0x80, 0x80, 0x80);
+inline void setTextColor(QWidget* widget, const QColor& color) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    widget->setPalette(palette);
 }
 
 } // namespace mosaicor::gui

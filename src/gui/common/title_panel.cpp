@@ -19,7 +19,7 @@ TitlePanel::TitlePanel(const Variant& variant, QWidget* parent) : QWidget(parent
     QFont big = toolCode_->font();
     big.setPointSize(toolCodePointSize(variant));
     toolCode_->setFont(big);
-    toolCode_->setStyleSheet("color: grey");
+    setTextColor(toolCode_, kGreyText);
     toolCode_->move(16, 8);
     placeLabel(toolCode_, 400, 40);
     heading_ = new QLabel(this);
@@ -27,7 +27,7 @@ TitlePanel::TitlePanel(const Variant& variant, QWidget* parent) : QWidget(parent
     QFont bold = heading_->font();
     bold.setBold(true);
     heading_->setFont(bold);
-    heading_->setStyleSheet("color: grey");
+    setTextColor(heading_, kGreyText);
     heading_->move(16, 42);
 }
 

@@ -79,7 +79,7 @@ TFMosaicoreFirmWare::TFMosaicoreFirmWare(Shell& shell, LanguageTable& texts, QWi
     QFont big = toolCode_->font();
     big.setPointSize(24);
     toolCode_->setFont(big);
-    toolCode_->setStyleSheet("color: grey");
+    setTextColor(toolCode_, kGreyText);
     toolCode_->move(16, 8);
     placeLabel(toolCode_, 400, 40);
     description_ = new QLabel(qs(variant.info().description), this);
@@ -114,13 +114,17 @@ TFMosaicoreFirmWare::TFMosaicoreFirmWare(Shell& shell, LanguageTable& texts, QWi
     updateLink_->setObjectName("LL_Update");
     updateLink_->move(208, 19);
     updateLink_->setCursor(Qt::PointingHandCursor);
-    updateLink_->setStyleSheet("color: blue; text-decoration: underline");
+    setTextColor(updateLink_, Qt::blue);
+    QFont underlined = updateLink_->font();
+    underlined.setUnderline(true);
+    updateLink_->setFont(underlined);
     updateLink_->installEventFilter(new LinkOpener(makerUrl(downloadPath(variant)), updateLink_));
     updateLink_->hide();
 
     webLabel_ = new QLabel(makerSiteLabel(), this);
     webLabel_->setObjectName("L_Zorvex");
-    webLabel_->setStyleSheet("color: grey; font-weight: bold");
+    setTextColor(webLabel_, kGreyText);
+    webLabel_->setFont(bold);
     webLabel_->setCursor(Qt::PointingHandCursor);
     webLabel_->installEventFilter(new LinkOpener(makerUrl(homePagePath(variant)), webLabel_));
     placeLabel(webLabel_, 125);

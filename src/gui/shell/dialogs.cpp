@@ -166,7 +166,10 @@ TFAbout::TFAbout(const Variant& variant, QWidget* parent) : QDialog(parent), var
     if (!variant.isOem()) {
         QLabel* web = addLabel(this, "L_Web", makerSiteLabel(), 220, 120);
         web->setCursor(Qt::PointingHandCursor);
-        web->setStyleSheet("color: grey; font-weight: bold");
+        setTextColor(web, kGreyText);
+        QFont bold = web->font();
+        bold.setBold(true);
+        web->setFont(bold);
         placeLabel(web, 180);
         web->installEventFilter(new LinkOpener(makerUrl(homePagePath(variant)), web));
         picture->setCursor(Qt::PointingHandCursor);
