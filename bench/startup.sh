@@ -1,14 +1,24 @@
 #!/usr/bin/env bash
-# Start-up time of the tool (all windows created, shown offscreen, until the event loop is
+# Start-up cost of the tool (all windows created, shown offscreen, until the event loop is
 # idle) against a minimal Qt Widgets program, measured in the same run.
-# Usage: bench/startup.sh [BUILD_DIR] [RUNS]
+# Usage: bench/startup.sh [--instructions] [BUILD_DIR] [RUNS]
+#   default         mean wall time of RUNS runs of each program (20 unless given)
+#   --instructions  one run of each under valgrind callgrind: the instructions executed, which
+#                   unlike wall time do not depend on what else the machine is doing
 set -euo pipefail
+mode=time
+if [[ "${1:-}" == "--instructions" ]]; then
+  mode=instructions
+  shift
+fi
 build="${1:-build-bench}"
 runs="${2:-20}"
 export QT_QPA_PLATFORM=offscreen
 export MOSAICOR_HOME
 MOSAICOR_HOME=$(mktemp -d)
 trap 'rm -rf "$MOSAICOR_HOME"' EXIT
+app=("$build/src/gui/mosaicor" --quit-when-idle)
+minimal=("$build/bench/minimal_window")
 
 mean_ms() {
   local total=0 start end
@@ -22,7 +32,25 @@ mean_ms() {
   echo $((total / runs / 1000))
 }
 
-app=$(mean_ms "$build/src/gui/mosaicor" --quit-when-idle)
-minimal=$(mean_ms "$build/bench/minimal_window")
-echo "mosaicor start-up: ${app} us, minimal Qt window: ${minimal} us"
-awk -v a="$app" -v m="$minimal" 'BEGIN { printf "ratio: %.2f\n", a / m }'
+# Callgrind's total of executed instructions ("I refs") for one run of the command.
+instructions() {
+  local log="$MOSAICOR_HOME/callgrind.log" count
+  valgrind --tool=callgrind --callgrind-out-file=/dev/null --log-file="$log" "$@" >/dev/null 2>&1 ||
+    { echo "startup.sh: failed under valgrind: $*" >&2; cat "$log" >&2; return 1; }
+  count=$(awk '/I +refs:/ { gsub(",", "", $NF); print $NF }' "$log")
+  [[ -n "$count" ]] || { echo "startup.sh: no instruction count for $*" >&2; return 1; }
+  echo "$count"
+}
+
+if [[ "$mode" == instructions ]]; then
+  command -v valgrind >/dev/null || { echo "startup.sh: valgrind is not installed" >&2; exit 1; }
+  app_count=$(instructions "${app[@]}")
+  minimal_count=$(instructions "${minimal[@]}")
+  echo "mosaicor start-up: ${app_count} instructions, minimal Qt window: ${minimal_count} instructions"
+  awk -v a="$app_count" -v m="$minimal_count" 'BEGIN { printf "ratio: %.2f\n", a / m }'
+else
+  app_us=$(mean_ms "${app[@]}")
+  minimal_us=$(mean_ms "${minimal[@]}")
+  echo "mosaicor start-up: ${app_us} us, minimal Qt window: ${minimal_us} us"
+  awk -v a="$app_us" -v m="$minimal_us" 'BEGIN { printf "ratio: %.2f\n", a / m }'
+fi
