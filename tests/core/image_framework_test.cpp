@@ -138,25 +138,29 @@ TEST(BlockInitialisers, SetTheDocumentedDefaultsAndNothingElse) {
     EXPECT_EQ(blockSum(p), 72u + 232 + 1 + 165 + 8 + 55 + 56 + 56 + 165 + 8 + 255);
 }
 
-TEST(RowReader, FindsEveryAttributeOfLongRowsAndRecordsTheFirstFault) {
-    RowAttributes attributes;
-    for (int i = 0; i < 30; ++i) attributes.emplace_back("a" + std::to_string(i), std::to_string(i * 10));
-    attributes.emplace_back("a3", "duplicate");
+TEST(RowReader, FindsFieldsInAnyOrderAndRecordsTheFirstFault) {
+    constexpr std::string_view kFields[] = {"a", "b", "c", "d", "e", "f"};
+    // Out of the fields' order, with attributes no field asks for and one given twice.
+    const RowAttributes attributes = {{"x", "1"},  {"d", "40"},   {"a", "$A"}, {"ab", "2"},
+                                      {"d", "41"}, {"c", "many"}, {"f", ""}};
     const TableData table = TableData::fromSections({{"S", {attributes}}});
     ASSERT_EQ(table.section("S")->size(), 1u);
-    RowReader row(table.section("S")->front(), "T.xml", "S", 4);
-    EXPECT_EQ(row.text("a3"), "30") << "the first of two attributes of one name";
-    EXPECT_EQ(row.text("a28"), "280") << "beyond the measured ones";
-    EXPECT_EQ(row.text("a"), std::nullopt);
-    EXPECT_EQ(row.requiredNumber("a29"), 290);
+    RowReader row(table.section("S")->front(), kFields, "T.xml", "S", 4);
+    EXPECT_EQ(row.text(3), "40") << "the first of two attributes of one name";
+    EXPECT_EQ(row.requiredNumber(0), 10);
+    EXPECT_EQ(row.text(1), std::nullopt) << "\"ab\" is not \"b\"";
+    EXPECT_EQ(row.text(5), "");
+    EXPECT_TRUE(row.equals(5, ""));
+    EXPECT_FALSE(row.equals(1, ""));
+    EXPECT_EQ(row.number(2, 7), 7);
     EXPECT_FALSE(row.failure());
-    EXPECT_EQ(row.requiredNumber("b"), 0);
-    EXPECT_EQ(row.requiredNumber("a3"), 30);
-    row.requiredText("c");
+    EXPECT_EQ(row.requiredNumber(2), 0);
+    row.requiredText(4);
     ASSERT_TRUE(row.failure());
-    EXPECT_EQ(row.failure()->attribute, "b");
+    EXPECT_EQ(row.failure()->attribute, "c");
     EXPECT_EQ(row.failure()->row, 4);
-    EXPECT_EQ(describe(*row.failure()), "Error! T.xml, section \"S\", row 4: attribute \"b\" is missing");
+    EXPECT_EQ(describe(*row.failure()),
+              "Error! T.xml, section \"S\", row 4: \"many\" in attribute \"c\" is not a valid integer value");
     EXPECT_EQ(table.section("T"), nullptr);
 }
 

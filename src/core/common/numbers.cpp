@@ -2,45 +2,57 @@
 
 namespace mosaicor {
 
-std::optional<std::int32_t> parseInt32(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+namespace {
 
-    unsigned base = 10;
-    if (i < text.size() && (text[i] == '$' || text[i] == 'x' || text[i] == 'X')) {
-        base = 16;
-        ++i;
-    } else if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
-        base = 16;
-        i += 2;
+// The value of a hexadecimal digit, or 16 for any other character.
+unsigned hexDigit(char c) {
+    if (c >= '0' && c <= '9') return static_cast<unsigned>(c - '0');
+    const char lower = static_cast<char>(c | 0x20);
+    if (lower >= 'a' && lower <= 'f') return static_cast<unsigned>(lower - 'a' + 10);
+    return 16;
+}
+
+} // namespace
+
+bool parseInt32(std::string_view text, std::int32_t& result) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p != end && (*p == ' ' || *p == '\t')) ++p;
+    bool negative = false;
+    if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+
+    bool hex = false;
+    if (p != end && (*p == '$' || *p == 'x' || *p == 'X')) {
+        hex = true;
+        ++p;
+    } else if (end - p >= 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
+        hex = true;
+        p += 2;
     }
-    if (i == text.size()) return std::nullopt;
+    if (p == end) return false;
 
     std::uint64_t value = 0;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        unsigned digit;
-        if (c >= '0' && c <= '9')
-            digit = static_cast<unsigned>(c - '0');
-        else if (base == 16 && c >= 'a' && c <= 'f')
-            digit = static_cast<unsigned>(c - 'a' + 10);
-        else if (base == 16 && c >= 'A' && c <= 'F')
-            digit = static_cast<unsigned>(c - 'A' + 10);
-        else
-            return std::nullopt;
-        value = value * base + digit;
-        if (value > 0xFFFFFFFFull) return std::nullopt;
-    }
-
-    if (base == 16) {
+    if (hex) {
+        for (; p != end; ++p) {
+            const unsigned digit = hexDigit(*p);
+            if (digit > 15) return false;
+            value = value * 16 + digit;
+            if (value > 0xFFFFFFFFull) return false;
+        }
         const auto wrapped = static_cast<std::int64_t>(static_cast<std::int32_t>(static_cast<std::uint32_t>(value)));
-        return static_cast<std::int32_t>(negative ? -wrapped : wrapped);
+        result = static_cast<std::int32_t>(negative ? -wrapped : wrapped);
+        return true;
+    }
+    for (; p != end; ++p) {
+        const unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
+        if (digit > 9) return false;
+        value = value * 10 + digit;
+        if (value > 0xFFFFFFFFull) return false;
     }
     const std::int64_t signedValue = negative ? -static_cast<std::int64_t>(value) : static_cast<std::int64_t>(value);
-    if (signedValue < INT32_MIN || signedValue > INT32_MAX) return std::nullopt;
-    return static_cast<std::int32_t>(signedValue);
+    if (signedValue < INT32_MIN || signedValue > INT32_MAX) return false;
+    result = static_cast<std::int32_t>(signedValue);
+    return true;
 }
 
 } // namespace mosaicor

@@ -10,7 +10,15 @@ namespace mosaicor {
 // integer, decimal or hexadecimal after "$", "x" or "0x" (either case), with leading blanks
 // and a sign allowed. Hexadecimal takes up to 32 bits and wraps into the signed range.
 // Anything else, trailing blanks included, is not a number.
-std::optional<std::int32_t> parseInt32(std::string_view text);
+bool parseInt32(std::string_view text, std::int32_t& value);
+
+// Inline, so that the optional stays in registers: returned from another file, it is stored
+// and reloaded at a cost that shows in the image compiler's row loop.
+inline std::optional<std::int32_t> parseInt32(std::string_view text) {
+    std::int32_t value = 0;
+    if (!parseInt32(text, value)) return std::nullopt;
+    return value;
+}
 
 // A numeric table cell: the number, or -1 when the text is not one.
 inline std::int32_t numericCell(std::string_view text) { return parseInt32(text).value_or(-1); }

@@ -1,8 +1,17 @@
 #include "core/common/xml_file.h"
 
 #include <fstream>
+#include <memory>
 
 namespace mosaicor {
+
+namespace {
+
+struct PugiFree {
+    void operator()(char* bytes) const { pugi::get_memory_deallocation_function()(bytes); }
+};
+
+} // namespace
 
 XmlLoad loadXmlFile(const std::filesystem::path& file, pugi::xml_document& document) {
     document.reset();
@@ -12,15 +21,19 @@ XmlLoad loadXmlFile(const std::filesystem::path& file, pugi::xml_document& docum
     if (!std::filesystem::is_regular_file(status))
         return {XmlLoad::Status::NotAFile, file.string() + ": not a regular file"};
 
+    // The bytes are read into a buffer the document then owns and parses in place, as
+    // pugixml's own file loading does: a large table is not copied a second time.
     std::ifstream in(file, std::ios::binary);
     const auto size = std::filesystem::file_size(file, error);
-    std::string content(error ? 0 : size, '\0');
-    if (!in || !in.read(content.data(), static_cast<std::streamsize>(content.size())))
+    const std::size_t length = error ? 0 : static_cast<std::size_t>(size);
+    std::unique_ptr<char, PugiFree> content(static_cast<char*>(pugi::get_memory_allocation_function()(length + 1)));
+    if (!content) return {XmlLoad::Status::Unreadable, file.string() + ": too large to be read"};
+    if (!in || !in.read(content.get(), static_cast<std::streamsize>(length)))
         return {XmlLoad::Status::Unreadable, file.string() + ": cannot be read"};
 
     // An element holding only blanks keeps them, as typed.
     const pugi::xml_parse_result parsed =
-        document.load_buffer(content.data(), content.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
+        document.load_buffer_inplace_own(content.release(), length, pugi::parse_default | pugi::parse_ws_pcdata_single);
     if (!parsed) {
         document.reset(); // never leave a half-parsed tree for a caller to apply
         return {XmlLoad::Status::Malformed,

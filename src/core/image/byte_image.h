@@ -10,8 +10,13 @@
 namespace mosaicor {
 
 // Stores the low `width` bytes of value at offset, least significant byte first. Bytes that
-// would fall outside `bytes` are not written.
-void storeLittleEndian(std::span<std::uint8_t> bytes, std::size_t offset, std::uint64_t value, std::size_t width);
+// would fall outside `bytes` are not written. Inline: a build stores some ten thousand fields.
+inline void storeLittleEndian(std::span<std::uint8_t> bytes, std::size_t offset, std::uint64_t value,
+                              std::size_t width) {
+    for (std::size_t i = 0; i < width && offset < bytes.size() && i < bytes.size() - offset; ++i)
+        bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
 std::uint64_t loadLittleEndian(std::span<const std::uint8_t> bytes, std::size_t offset, std::size_t width);
 
 // A text as the image holds it: one byte per character (the low eight bits of its code

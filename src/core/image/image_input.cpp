@@ -1,11 +1,10 @@
 #include "core/image/image_input.h"
 
-#include <cstring>
-
 #include <pugixml.hpp>
 
 #include "core/common/numbers.h"
 #include "core/common/xml_file.h"
+#include "core/common/xml_rows.h"
 
 namespace mosaicor {
 
@@ -31,22 +30,6 @@ std::int32_t ParameterTexts::number(std::string_view name, std::int32_t fallback
 }
 
 bool ParameterTexts::switchOn(std::string_view name) const { return text(name) == "1"; }
-
-namespace {
-
-// Whether the attribute's zero-terminated name equals `name`, without measuring names that
-// differ early (every row's lookups go through here).
-bool sameName(const char* attributeName, std::string_view name) {
-    return std::strncmp(attributeName, name.data(), name.size()) == 0 && attributeName[name.size()] == '\0';
-}
-
-} // namespace
-
-std::optional<std::string_view> TableRow::attribute(std::string_view name) const {
-    for (pugi::xml_attribute attribute = node_.first_attribute(); attribute; attribute = attribute.next_attribute())
-        if (sameName(attribute.name(), name)) return std::string_view(attribute.value());
-    return std::nullopt;
-}
 
 TableData TableData::fromDocument(std::shared_ptr<const pugi::xml_document> document) {
     TableData table(std::move(document));
@@ -107,62 +90,56 @@ TableLoadResult loadTableData(const std::filesystem::path& file) {
     return {TableData::fromDocument(std::move(document)), std::nullopt};
 }
 
-RowReader::RowReader(const TableRow& row, std::string_view file, std::string_view section, int rowNumber)
-    : row_(row), file_(file), section_(section), rowNumber_(rowNumber) {
-    for (pugi::xml_attribute attribute = row.node().first_attribute(); attribute;
-         attribute = attribute.next_attribute()) {
-        if (cached_ == kCached) {
-            complete_ = false;
-            break;
-        }
-        attributes_[cached_++] = {attribute.name(), attribute.value()};
-    }
+RowReader::RowReader(const TableRow& row, RowFields fields, std::string_view file, std::string_view section,
+                     int rowNumber)
+    : fields_(fields), file_(file), section_(section), rowNumber_(rowNumber) {
+    matchAttributes(
+        row.node(), static_cast<int>(fields_.size()), [&](int i) { return fields_[static_cast<std::size_t>(i)]; },
+        [&](int i, const pugi::xml_attribute& attribute) {
+            const char*& value = values_[static_cast<std::size_t>(i)];
+            if (!value) value = attribute.value();
+        });
 }
 
-std::optional<std::string_view> RowReader::text(std::string_view name) const {
-    // Names of one length often differ in their first letter: a cheap test before the whole one.
-    for (std::size_t i = 0; i < cached_; ++i) {
-        const std::string_view candidate = attributes_[i].first;
-        if (candidate.size() == name.size() && !name.empty() && candidate[0] == name[0] && candidate == name)
-            return attributes_[i].second;
-    }
-    return complete_ ? std::nullopt : row_.attribute(name);
+std::optional<std::string_view> RowReader::text(std::size_t field) const {
+    if (field >= fields_.size() || !values_[field]) return std::nullopt;
+    return std::string_view(values_[field]);
 }
 
-void RowReader::fail(BuildFailure::Kind kind, std::string_view name, std::string_view detail) {
+void RowReader::fail(BuildFailure::Kind kind, std::size_t field, std::string_view detail) {
     if (failure_) return;
     BuildFailure failure;
     failure.kind = kind;
     failure.file = file_;
     failure.section = section_;
     failure.row = rowNumber_;
-    failure.attribute = name;
+    failure.attribute = field < fields_.size() ? fields_[field] : std::string_view{};
     failure.detail = detail;
     failure_ = std::move(failure);
 }
 
-std::string_view RowReader::requiredText(std::string_view name) {
-    const auto value = text(name);
-    if (!value) fail(BuildFailure::Kind::MissingAttribute, name, {});
+std::string_view RowReader::requiredText(std::size_t field) {
+    const auto value = text(field);
+    if (!value) fail(BuildFailure::Kind::MissingAttribute, field, {});
     return value.value_or(std::string_view{});
 }
 
-std::int32_t RowReader::requiredNumber(std::string_view name) {
-    const auto value = text(name);
+std::int32_t RowReader::requiredNumber(std::size_t field) {
+    const auto value = text(field);
     if (!value) {
-        fail(BuildFailure::Kind::MissingAttribute, name, {});
+        fail(BuildFailure::Kind::MissingAttribute, field, {});
         return 0;
     }
     const auto parsed = parseInt32(*value);
-    if (!parsed) fail(BuildFailure::Kind::NotANumber, name, *value);
+    if (!parsed) fail(BuildFailure::Kind::NotANumber, field, *value);
     return parsed.value_or(0);
 }
 
-std::int32_t RowReader::number(std::string_view name, std::int32_t fallback) const {
-    const auto value = text(name);
+std::int32_t RowReader::number(std::size_t field, std::int32_t fallback) const {
+    const auto value = text(field);
     return value ? parseInt32(*value).value_or(fallback) : fallback;
 }
 
-bool RowReader::equals(std::string_view name, std::string_view value) const { return text(name) == value; }
+bool RowReader::equals(std::size_t field, std::string_view value) const { return text(field) == value; }
 
 } // namespace mosaicor

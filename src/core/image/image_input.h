@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -50,7 +51,6 @@ private:
 class TableRow {
 public:
     explicit TableRow(pugi::xml_node node) : node_(node) {}
-    std::optional<std::string_view> attribute(std::string_view name) const;
     pugi::xml_node node() const { return node_; }
 
 private:
@@ -97,33 +97,42 @@ struct TableLoadResult {
 };
 TableLoadResult loadTableData(const std::filesystem::path& file);
 
+// The attributes a section writer reads from each row of a section, by name; it asks for
+// them by their position in this list.
+using RowFields = std::span<const std::string_view>;
+
 // Reads the attributes of one row for a section writer, keeping the first failure with its
-// file, section, row and attribute.
+// file, section, row and attribute. An attribute given twice counts the first time, as in the
+// table windows.
 class RowReader {
 public:
-    RowReader(const TableRow& row, std::string_view file, std::string_view section, int rowNumber);
+    static constexpr std::size_t kMaxFields = 16;
 
-    std::optional<std::string_view> text(std::string_view name) const;
+    template <std::size_t N>
+    RowReader(const TableRow& row, const std::string_view (&fields)[N], std::string_view file, std::string_view section,
+              int rowNumber)
+        : RowReader(row, RowFields(fields), file, section, rowNumber) {
+        static_assert(N <= kMaxFields);
+    }
+
+    std::optional<std::string_view> text(std::size_t field) const;
     // The text, or "" after recording the failure when it is missing.
-    std::string_view requiredText(std::string_view name);
+    std::string_view requiredText(std::size_t field);
     // The number, or 0 after recording the failure when it is missing or not an integer.
-    std::int32_t requiredNumber(std::string_view name);
+    std::int32_t requiredNumber(std::size_t field);
     // The number, or `fallback` when it is missing or not an integer.
-    std::int32_t number(std::string_view name, std::int32_t fallback) const;
+    std::int32_t number(std::size_t field, std::int32_t fallback) const;
     // Whether the attribute's text equals `value` exactly; a missing attribute is not.
-    bool equals(std::string_view name, std::string_view value) const;
+    bool equals(std::size_t field, std::string_view value) const;
 
     const std::optional<BuildFailure>& failure() const { return failure_; }
 
 private:
-    void fail(BuildFailure::Kind kind, std::string_view name, std::string_view detail);
+    RowReader(const TableRow& row, RowFields fields, std::string_view file, std::string_view section, int rowNumber);
+    void fail(BuildFailure::Kind kind, std::size_t field, std::string_view detail);
 
-    // The row's attributes measured once: a row is asked for a dozen of them.
-    static constexpr std::size_t kCached = 24;
-    std::array<std::pair<std::string_view, std::string_view>, kCached> attributes_;
-    std::size_t cached_ = 0;
-    bool complete_ = true; // false: the row has more attributes than the cache holds
-    const TableRow& row_;
+    RowFields fields_;
+    std::array<const char*, kMaxFields> values_{}; // nullptr: the row has no such attribute
     std::string_view file_;
     std::string_view section_;
     int rowNumber_;

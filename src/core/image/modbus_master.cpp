@@ -47,11 +47,6 @@ std::uint32_t profinetPort(const ParameterTexts& texts) {
     return port;
 }
 
-struct EntryPlace {
-    std::string_view section;
-    int row;
-};
-
 BuildFailure tooManyEntries(std::size_t count, std::size_t limit) {
     BuildFailure failure;
     failure.kind = BuildFailure::Kind::TooManyRows;
@@ -69,16 +64,38 @@ BuildFailure missingSection(std::string_view section) {
     return failure;
 }
 
+// The attributes of a read or write row, in the order the table window saves them (the
+// mnemonic is read by no one; it is listed so that each saved attribute is matched at once).
+enum AccessField : std::size_t {
+    kEnable,
+    kSlaveId,
+    kType,
+    kAddress,
+    kNPoint,
+    kPollTime,
+    kOnChange,
+    kMaxError,
+    kPosition,
+    kBit,
+    kSwap,
+    kSwapWord,
+    kFormatSnmp,
+    kForceF16,
+    kMnemonic
+};
+constexpr std::string_view kAccessFields[] = {"Enable",   "Slave_ID",  "Type",        "Address",   "NPoint",
+                                              "PollTime", "OnChange",  "MaxError",    "Position",  "Bit",
+                                              "Swap",     "Swap_Word", "Format_SNMP", "Force_F16", "Mnemonic"};
+
 bool isBitFunction(std::uint32_t function) { return function == 1 || function == 2 || function == 5 || function == 15; }
 
 // The fields of a read or write row, in the order they are read (the first fault wins).
-std::optional<BuildFailure> fillEntry(const Variant& variant, std::int32_t snmpMapType, const TableRow& tableRow,
-                                      EntryPlace place, bool write, ModbusEntry& entry) {
-    RowReader row(tableRow, kAccessFile, place.section, place.row);
-    const std::int32_t slaveId = row.requiredNumber("Slave_ID");
-    const std::int32_t address = row.requiredNumber("Address");
-    const std::int32_t nPoint = row.requiredNumber("NPoint");
-    const std::string_view type = trimBlanks(row.requiredText("Type"));
+std::optional<BuildFailure> fillEntry(const Variant& variant, std::int32_t snmpMapType, RowReader& row, bool write,
+                                      ModbusEntry& entry) {
+    const std::int32_t slaveId = row.requiredNumber(kSlaveId);
+    const std::int32_t address = row.requiredNumber(kAddress);
+    const std::int32_t nPoint = row.requiredNumber(kNPoint);
+    const std::string_view type = trimBlanks(row.requiredText(kType));
     std::uint32_t function = 0;
     if (write)
         function = sameIgnoringCase(type, "COIL STATUS") ? (nPoint == 1 ? 5 : 15) : (nPoint == 1 ? 6 : 16);
@@ -88,12 +105,12 @@ std::optional<BuildFailure> fillEntry(const Variant& variant, std::int32_t snmpM
         function = 2;
     else
         function = sameIgnoringCase(type, "HOLDING REGISTER") ? 3 : 4;
-    const std::int32_t pollTime = row.requiredNumber("PollTime");
-    const bool onChange = write && sameIgnoringCase(trimBlanks(row.requiredText("OnChange")), "Y");
-    const std::int32_t maxError = row.requiredNumber("MaxError");
-    const std::int32_t position = row.requiredNumber("Position");
+    const std::int32_t pollTime = row.requiredNumber(kPollTime);
+    const bool onChange = write && sameIgnoringCase(trimBlanks(row.requiredText(kOnChange)), "Y");
+    const std::int32_t maxError = row.requiredNumber(kMaxError);
+    const std::int32_t position = row.requiredNumber(kPosition);
     const bool bits = isBitFunction(function);
-    const std::int32_t bit = bits ? row.requiredNumber("Bit") : 0;
+    const std::int32_t bit = bits ? row.requiredNumber(kBit) : 0;
     if (row.failure()) return row.failure();
 
     entry.put16(0, word(position));
@@ -106,12 +123,12 @@ std::optional<BuildFailure> fillEntry(const Variant& variant, std::int32_t snmpM
     const std::int64_t byteCount = bits ? (std::int64_t{nPoint} + 7) / 8 : 2 * std::int64_t{nPoint};
     entry.put8(30, static_cast<std::uint32_t>(byteCount & 0xFF));
     std::uint32_t flags = onChange ? 0x01 : 0x00;
-    if (row.equals("Swap", "Y")) flags |= 0x04;
-    if (row.equals("Swap_Word", "Y")) flags |= 0x08;
+    if (row.equals(kSwap, "Y")) flags |= 0x04;
+    if (row.equals(kSwapWord, "Y")) flags |= 0x08;
     entry.put8(31, flags);
     if (variant.is({18}) && snmpMapType == 0)
-        entry.put8(28, word(snmpDataTypeCode(row.text("Format_SNMP").value_or(""))));
-    if (write && sameIgnoringCase(row.text("Force_F16").value_or(""), "Y")) {
+        entry.put8(28, word(snmpDataTypeCode(row.text(kFormatSnmp).value_or(""))));
+    if (write && sameIgnoringCase(row.text(kForceF16).value_or(""), "Y")) {
         if (function == 5) function = 15;
         if (function == 6) function = 16;
     }
@@ -244,13 +261,11 @@ std::optional<BuildFailure> readModbusAccess(const Variant& variant, const Table
             const std::vector<TableRow>* rows = table.section(name);
             if (!rows) return missingSection(name);
             for (std::size_t i = 0; i < rows->size(); ++i) {
-                const TableRow& row = (*rows)[i];
-                if (row.attribute("Enable").value_or("Y") != "Y") continue;
+                RowReader row((*rows)[i], kAccessFields, kAccessFile, name, static_cast<int>(i + 1));
+                if (row.text(kEnable).value_or("Y") != "Y") continue;
                 // Rows beyond the limit are only counted, for the message.
                 if (enabled < limit) {
-                    const EntryPlace place{name, static_cast<int>(i + 1)};
-                    if (auto failure =
-                            fillEntry(variant, records.snmpMapType, row, place, write, entries.items[enabled]))
+                    if (auto failure = fillEntry(variant, records.snmpMapType, row, write, entries.items[enabled]))
                         return failure;
                 }
                 ++enabled;

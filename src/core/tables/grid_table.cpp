@@ -4,6 +4,7 @@
 #include <pugixml.hpp>
 
 #include "core/common/xml_file.h"
+#include "core/common/xml_rows.h"
 
 namespace mosaicor {
 namespace {
@@ -29,9 +30,8 @@ void appendAttributeText(std::string& out, const std::string& text) {
     }
 }
 
-// Fills the grid from the row elements by position. Each row's attributes are matched to the
-// columns by name in one pass; files the tool wrote hold them in column order, so the column
-// after the last match is tried first. An attribute given twice counts once, the first time.
+// Fills the grid from the row elements by position, each row's attributes matched to the
+// columns by name. An attribute given twice counts once, the first time.
 void loadGrid(Grid& grid, const pugi::xml_node& container, int& rowsLeftOut) {
     const int columns = grid.columnCount();
     std::vector<char> filled(static_cast<std::size_t>(columns));
@@ -43,19 +43,13 @@ void loadGrid(Grid& grid, const pugi::xml_node& container, int& rowsLeftOut) {
             continue;
         }
         std::fill(filled.begin(), filled.end(), 0);
-        int next = 0;
-        for (pugi::xml_attribute attribute = element.first_attribute(); attribute;
-             attribute = attribute.next_attribute()) {
-            const std::string_view name = attribute.name();
-            int column = next < columns && grid.column(next).attribute == name ? next : -1;
-            for (int c = 0; column < 0 && c < columns; ++c)
-                if (grid.column(c).attribute == name) column = c;
-            if (column < 0) continue;
-            next = column + 1;
-            if (!grid.column(column).stored || filled[static_cast<std::size_t>(column)]) continue;
-            filled[static_cast<std::size_t>(column)] = 1;
-            grid.assignCell(row, column, attribute.value());
-        }
+        matchAttributes(
+            element, columns, [&](int c) -> std::string_view { return grid.column(c).attribute; },
+            [&](int column, const pugi::xml_attribute& attribute) {
+                if (!grid.column(column).stored || filled[static_cast<std::size_t>(column)]) return;
+                filled[static_cast<std::size_t>(column)] = 1;
+                grid.assignCell(row, column, attribute.value());
+            });
         for (int column = 0; column < columns; ++column) {
             const ColumnSpec& spec = grid.column(column);
             if (spec.stored && !filled[static_cast<std::size_t>(column)])

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstring>
+#include <string_view>
+
+#include <pugixml.hpp>
+
+namespace mosaicor {
+
+// Whether a zero-terminated attribute name equals `name`. Names that differ in their first
+// letter, the common case, are told apart without a call.
+inline bool sameAttributeName(const char* stored, std::string_view name) {
+    if (name.empty()) return stored[0] == '\0';
+    return stored[0] == name[0] && std::strncmp(stored, name.data(), name.size()) == 0 && stored[name.size()] == '\0';
+}
+
+// Matches a row element's attributes to the `count` names `nameAt(i)` in one pass, calling
+// `found(i, attribute)` for each attribute that has one of the names (a name given twice is
+// found twice; the caller keeps the first). Files the tool wrote hold the attributes in the
+// names' order, some of them left out, so each search starts at the name after the last match.
+template <typename NameAt, typename Found>
+void matchAttributes(const pugi::xml_node& row, int count, NameAt nameAt, Found found) {
+    int next = 0;
+    for (pugi::xml_attribute attribute = row.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+        const char* name = attribute.name();
+        int index = next;
+        for (int step = 0; step < count; ++step, index = index + 1 == count ? 0 : index + 1) {
+            if (!sameAttributeName(name, nameAt(index))) continue;
+            next = index + 1 == count ? 0 : index + 1;
+            found(index, attribute);
+            break;
+        }
+    }
+}
+
+} // namespace mosaicor
