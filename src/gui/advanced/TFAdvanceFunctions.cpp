@@ -73,13 +73,16 @@ PollAction actionOf(const QComboBox* list) {
 }
 
 // A poll grid's view, made after the rest of the window: it is put back first in its page's
-// stacking and tab order, where the user expects it.
+// stacking and tab order, where it has always been. setTabOrder moves a widget only behind
+// one that takes focus, so the page takes it for that moment.
 QTableView* pollView(QWidget* page, const char* name, GridModel* model, std::initializer_list<int> widths) {
     QTableView* view = createGridView(page);
     view->setObjectName(name);
     view->setGeometry(8, 8, kWidth - 40, 340);
     view->lower();
+    page->setFocusPolicy(Qt::TabFocus);
     QWidget::setTabOrder(page, view);
+    page->setFocusPolicy(Qt::NoFocus);
     setGridModel(view, model);
     int column = 0;
     for (const int width : widths) view->setColumnWidth(column++, width);
