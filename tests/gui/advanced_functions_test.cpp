@@ -358,6 +358,21 @@ private slots:
         h.window->hide();
     }
 
+    // The grids, made at the first opening, still come first in their pages' tab order.
+    void tabOrderFollowsThePages() {
+        Harness h;
+        h.open(kConverterStatusPort);
+        QStringList order;
+        for (QWidget* w = h.window->nextInFocusChain(); w != h.window; w = w->nextInFocusChain())
+            if ((w->focusPolicy() & Qt::TabFocus) && QRegularExpression("^(E|SG|Btn|CB)_").match(w->objectName()).hasMatch())
+                order << w->objectName();
+        QCOMPARE(order, (QStringList{"E_IP", "SG_Status", "Btn_ReadStatus", "Btn_WriteStatus", "Btn_CopyStatus",
+                                     "SG_Errors", "Btn_ReadErrors", "Btn_ReadTransparent", "CB_Transparent",
+                                     "Btn_WriteTransparent", "E_SlaveID", "CB_B5Action", "Btn_B5", "E_PollNumber",
+                                     "CB_B6Action", "Btn_B6", "Btn_Exit"}));
+        h.window->hide();
+    }
+
     // The address comes from ParGen.xml, each missing element taking its default; an unreadable
     // access table is reported; without a project the grids are empty.
     void addressPresetFromTheProject() {
