@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <malloc.h>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -111,6 +112,11 @@ double threadSeconds() {
 // The two measured in turns within each iteration, on this thread's CPU clock, so that load
 // from other programs weighs on both alike: the counters give each one's mean and the ratio.
 void BM_BuildToParseRatio(benchmark::State& state) {
+    // glibc returns the freed top of the heap to the system after each run and takes it back
+    // page by page in the next: a cost of the loop, not of either task, and one that swings
+    // with the heap's layout. Kept off here, so both are measured on warm memory.
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
     ImageCompiler compiler;
     const Variant variant = *Variant::fromCode(25);
     double parse = 0;

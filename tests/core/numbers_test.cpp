@@ -44,6 +44,11 @@ TEST(Numbers, NumericCells) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(numericCell(c.text), c.value);
+        // The zero-terminated form gives the same answers.
+        std::int32_t value = -1;
+        const bool parsed = parseInt32(c.text, value);
+        EXPECT_EQ(parsed ? value : -1, c.value);
+        EXPECT_EQ(parsed, parseInt32(std::string_view(c.text)).has_value());
     }
     EXPECT_FALSE(parseInt32("-1x"));
     EXPECT_EQ(parseInt32("-1"), -1);

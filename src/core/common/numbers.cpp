@@ -12,28 +12,26 @@ unsigned hexDigit(char c) {
     return 16;
 }
 
-} // namespace
-
-bool parseInt32(std::string_view text, std::int32_t& result) {
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    while (p != end && (*p == ' ' || *p == '\t')) ++p;
+// The parse over the characters before `atEnd`: the end of a view, or the zero that ends a
+// C string, which spares measuring it first.
+template <typename AtEnd> bool parseUntil(const char* p, AtEnd atEnd, std::int32_t& result) {
+    while (!atEnd(p) && (*p == ' ' || *p == '\t')) ++p;
     bool negative = false;
-    if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+    if (!atEnd(p) && (*p == '+' || *p == '-')) negative = *p++ == '-';
 
     bool hex = false;
-    if (p != end && (*p == '$' || *p == 'x' || *p == 'X')) {
+    if (!atEnd(p) && (*p == '$' || *p == 'x' || *p == 'X')) {
         hex = true;
         ++p;
-    } else if (end - p >= 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
+    } else if (!atEnd(p) && p[0] == '0' && !atEnd(p + 1) && (p[1] == 'x' || p[1] == 'X')) {
         hex = true;
         p += 2;
     }
-    if (p == end) return false;
+    if (atEnd(p)) return false;
 
     std::uint64_t value = 0;
     if (hex) {
-        for (; p != end; ++p) {
+        for (; !atEnd(p); ++p) {
             const unsigned digit = hexDigit(*p);
             if (digit > 15) return false;
             value = value * 16 + digit;
@@ -43,7 +41,7 @@ bool parseInt32(std::string_view text, std::int32_t& result) {
         result = static_cast<std::int32_t>(negative ? -wrapped : wrapped);
         return true;
     }
-    for (; p != end; ++p) {
+    for (; !atEnd(p); ++p) {
         const unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
         if (digit > 9) return false;
         value = value * 10 + digit;
@@ -53,6 +51,17 @@ bool parseInt32(std::string_view text, std::int32_t& result) {
     if (signedValue < INT32_MIN || signedValue > INT32_MAX) return false;
     result = static_cast<std::int32_t>(signedValue);
     return true;
+}
+
+} // namespace
+
+bool parseInt32(std::string_view text, std::int32_t& result) {
+    const char* const end = text.data() + text.size();
+    return parseUntil(text.data(), [end](const char* p) { return p == end; }, result);
+}
+
+bool parseInt32(const char* text, std::int32_t& result) {
+    return parseUntil(text, [](const char* p) { return *p == '\0'; }, result);
 }
 
 } // namespace mosaicor

@@ -11,6 +11,8 @@ namespace mosaicor {
 // and a sign allowed. Hexadecimal takes up to 32 bits and wraps into the signed range.
 // Anything else, trailing blanks included, is not a number.
 bool parseInt32(std::string_view text, std::int32_t& value);
+// The same for a zero-terminated text.
+bool parseInt32(const char* text, std::int32_t& value);
 
 // Inline, so that the optional stays in registers: returned from another file, it is stored
 // and reloaded at a cost that shows in the image compiler's row loop.

@@ -7,11 +7,11 @@
 
 namespace mosaicor {
 
-// Whether a zero-terminated attribute name equals `name`. Names that differ in their first
-// letter, the common case, are told apart without a call.
-inline bool sameAttributeName(const char* stored, std::string_view name) {
-    if (name.empty()) return stored[0] == '\0';
-    return stored[0] == name[0] && std::strncmp(stored, name.data(), name.size()) == 0 && stored[name.size()] == '\0';
+// Whether a zero-terminated text (an attribute's name or value) equals `text`. Texts that
+// differ in their first letter, the common case, are told apart without a call.
+inline bool sameZeroTerminated(const char* stored, std::string_view text) {
+    if (text.empty()) return stored[0] == '\0';
+    return stored[0] == text[0] && std::strncmp(stored, text.data(), text.size()) == 0 && stored[text.size()] == '\0';
 }
 
 // Matches a row element's attributes to the `count` names `nameAt(i)` in one pass, calling
@@ -25,7 +25,7 @@ void matchAttributes(const pugi::xml_node& row, int count, NameAt nameAt, Found 
         const char* name = attribute.name();
         int index = next;
         for (int step = 0; step < count; ++step, index = index + 1 == count ? 0 : index + 1) {
-            if (!sameAttributeName(name, nameAt(index))) continue;
+            if (!sameZeroTerminated(name, nameAt(index))) continue;
             next = index + 1 == count ? 0 : index + 1;
             found(index, attribute);
             break;

@@ -125,21 +125,24 @@ std::string_view RowReader::requiredText(std::size_t field) {
 }
 
 std::int32_t RowReader::requiredNumber(std::size_t field) {
-    const auto value = text(field);
+    const char* value = field < fields_.size() ? values_[field] : nullptr;
     if (!value) {
         fail(BuildFailure::Kind::MissingAttribute, field, {});
         return 0;
     }
-    const auto parsed = parseInt32(*value);
-    if (!parsed) fail(BuildFailure::Kind::NotANumber, field, *value);
-    return parsed.value_or(0);
+    std::int32_t number = 0;
+    if (!parseInt32(value, number)) fail(BuildFailure::Kind::NotANumber, field, value);
+    return number;
 }
 
 std::int32_t RowReader::number(std::size_t field, std::int32_t fallback) const {
-    const auto value = text(field);
-    return value ? parseInt32(*value).value_or(fallback) : fallback;
+    const char* value = field < fields_.size() ? values_[field] : nullptr;
+    std::int32_t number = fallback;
+    return value && parseInt32(value, number) ? number : fallback;
 }
 
-bool RowReader::equals(std::size_t field, std::string_view value) const { return text(field) == value; }
+bool RowReader::equals(std::size_t field, std::string_view value) const {
+    return field < fields_.size() && values_[field] && sameZeroTerminated(values_[field], value);
+}
 
 } // namespace mosaicor
