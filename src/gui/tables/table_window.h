@@ -61,11 +61,11 @@ struct TableWindowLayout {
 //   core's faults.
 //
 // A window derives from it, passes the layout, hands over its core table with setTable()
-// (the models and views are made there, one per page of the layout) and calls Set_Lang()
-// at the end of its constructor. Its own rules live in the core; the hooks below only tie
-// them in. The views are made only at the first opening (or the first call of view()), so
-// that a window never opened costs little; right after, the window sets their column
-// widths, hidden columns and table options in setUpViews().
+// (the models are made there, one per page of the layout) and calls Set_Lang() at the end
+// of its constructor. Its own rules live in the core; the hooks below only tie them in.
+// The views are made only at the first opening (or the first call of view()), so that a
+// window never opened costs little; right after, the window sets their column widths,
+// hidden columns and table options in setUpViews().
 class TableWindow : public QDialog {
     Q_OBJECT
 public:
