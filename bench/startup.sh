@@ -19,6 +19,9 @@ MOSAICOR_HOME=$(mktemp -d)
 trap 'rm -rf "$MOSAICOR_HOME"' EXIT
 app=("$build/src/gui/mosaicor" --quit-when-idle)
 minimal=("$build/bench/minimal_window")
+for program in "${app[0]}" "${minimal[0]}"; do
+  [[ -x "$program" ]] || { echo "startup.sh: $program not built (configure with -DMOSAICOR_BENCH=ON)" >&2; exit 1; }
+done
 
 mean_ms() {
   local total=0 start end
@@ -36,7 +39,7 @@ mean_ms() {
 instructions() {
   local log="$MOSAICOR_HOME/callgrind.log" count
   valgrind --tool=callgrind --callgrind-out-file=/dev/null --log-file="$log" "$@" >/dev/null 2>&1 ||
-    { echo "startup.sh: failed under valgrind: $*" >&2; cat "$log" >&2; return 1; }
+    { echo "startup.sh: failed under valgrind: $*" >&2; [[ -f "$log" ]] && cat "$log" >&2; return 1; }
   count=$(awk '/I +refs:/ { gsub(",", "", $NF); print $NF }' "$log")
   [[ -n "$count" ]] || { echo "startup.sh: no instruction count for $*" >&2; return 1; }
   echo "$count"
