@@ -6,7 +6,7 @@
 #   --instructions  one run of each under valgrind callgrind: the instructions executed, which
 #                   unlike wall time do not depend on what else the machine is doing
 set -euo pipefail
-mode=time
+mode=wall
 if [[ "${1:-}" == "--instructions" ]]; then
   mode=instructions
   shift
@@ -23,7 +23,7 @@ for program in "${app[0]}" "${minimal[0]}"; do
   [[ -x "$program" ]] || { echo "startup.sh: $program not built (configure with -DMOSAICOR_BENCH=ON)" >&2; exit 1; }
 done
 
-mean_ms() {
+mean_us() {
   local total=0 start end
   "$@" >/dev/null 2>&1 # warm the caches once
   for _ in $(seq "$runs"); do
@@ -52,8 +52,8 @@ if [[ "$mode" == instructions ]]; then
   echo "mosaicor start-up: ${app_count} instructions, minimal Qt window: ${minimal_count} instructions"
   awk -v a="$app_count" -v m="$minimal_count" 'BEGIN { printf "ratio: %.2f\n", a / m }'
 else
-  app_us=$(mean_ms "${app[@]}")
-  minimal_us=$(mean_ms "${minimal[@]}")
+  app_us=$(mean_us "${app[@]}")
+  minimal_us=$(mean_us "${minimal[@]}")
   echo "mosaicor start-up: ${app_us} us, minimal Qt window: ${minimal_us} us"
   awk -v a="$app_us" -v m="$minimal_us" 'BEGIN { printf "ratio: %.2f\n", a / m }'
 fi
