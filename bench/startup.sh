@@ -7,12 +7,12 @@
 #                   unlike wall time do not depend on what else the machine is doing
 set -euo pipefail
 mode=wall
-if [[ "${1:-}" == "--instructions" ]]; then
-  mode=instructions
-  shift
-fi
-build="${1:-build-bench}"
-runs="${2:-20}"
+positional=()
+for arg in "$@"; do
+  if [[ "$arg" == "--instructions" ]]; then mode=instructions; else positional+=("$arg"); fi
+done
+build="${positional[0]:-build-bench}"
+runs="${positional[1]:-20}"
 export QT_QPA_PLATFORM=offscreen
 export MOSAICOR_HOME
 MOSAICOR_HOME=$(mktemp -d)
