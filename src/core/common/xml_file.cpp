@@ -1,15 +1,11 @@
 #include "core/common/xml_file.h"
 
-#include <cstdio>
+#include <fstream>
 #include <memory>
 
 namespace mosaicor {
 
 namespace {
-
-struct FileClose {
-    void operator()(std::FILE* stream) const { std::fclose(stream); }
-};
 
 struct PugiFree {
     void operator()(char* bytes) const { pugi::get_memory_deallocation_function()(bytes); }
@@ -27,12 +23,13 @@ XmlLoad loadXmlFile(const std::filesystem::path& file, pugi::xml_document& docum
 
     // The bytes are read into a buffer the document then owns and parses in place, as
     // pugixml's own file loading does: a large table is not copied a second time.
-    const std::unique_ptr<std::FILE, FileClose> in(std::fopen(file.c_str(), "rb"));
+    std::ifstream in(file, std::ios::binary);
     const auto size = std::filesystem::file_size(file, error);
     const std::size_t length = error ? 0 : static_cast<std::size_t>(size);
+    // One byte more, so that an empty file gets a buffer too.
     std::unique_ptr<char, PugiFree> content(static_cast<char*>(pugi::get_memory_allocation_function()(length + 1)));
     if (!content) return {XmlLoad::Status::Unreadable, file.string() + ": too large to be read"};
-    if (!in || std::fread(content.get(), 1, length, in.get()) != length)
+    if (!in || !in.read(content.get(), static_cast<std::streamsize>(length)))
         return {XmlLoad::Status::Unreadable, file.string() + ": cannot be read"};
 
     // An element holding only blanks keeps them, as typed.
