@@ -3,6 +3,7 @@
 #include "core/common/snmp_codes.h"
 #include "core/common/text.h"
 #include "core/image/snmp_sections.h"
+#include "core/tables/modbus_master_table.h"
 
 namespace mosaicor {
 namespace {
@@ -64,38 +65,18 @@ BuildFailure missingSection(std::string_view section) {
     return failure;
 }
 
-// The attributes of a read or write row, in the order the table window saves them (the
-// mnemonic is read by no one; it is listed so that each saved attribute is matched at once).
-enum AccessField : std::size_t {
-    kEnable,
-    kSlaveId,
-    kType,
-    kAddress,
-    kNPoint,
-    kPollTime,
-    kOnChange,
-    kMaxError,
-    kPosition,
-    kBit,
-    kSwap,
-    kSwapWord,
-    kFormatSnmp,
-    kForceF16,
-    kMnemonic
-};
-constexpr std::string_view kAccessFields[] = {"Enable",   "Slave_ID",  "Type",        "Address",   "NPoint",
-                                              "PollTime", "OnChange",  "MaxError",    "Position",  "Bit",
-                                              "Swap",     "Swap_Word", "Format_SNMP", "Force_F16", "Mnemonic"};
+// Rows are read by the Write grid's columns; a read row lacks OnChange and Force_F16.
+namespace column = modbus_write;
 
 bool isBitFunction(std::uint32_t function) { return function == 1 || function == 2 || function == 5 || function == 15; }
 
 // The fields of a read or write row, in the order they are read (the first fault wins).
 std::optional<BuildFailure> fillEntry(const Variant& variant, std::int32_t snmpMapType, RowReader& row, bool write,
                                       ModbusEntry& entry) {
-    const std::int32_t slaveId = row.requiredNumber(kSlaveId);
-    const std::int32_t address = row.requiredNumber(kAddress);
-    const std::int32_t nPoint = row.requiredNumber(kNPoint);
-    const std::string_view type = trimBlanks(row.requiredText(kType));
+    const std::int32_t slaveId = row.requiredNumber(column::SlaveId);
+    const std::int32_t address = row.requiredNumber(column::Address);
+    const std::int32_t nPoint = row.requiredNumber(column::NPoint);
+    const std::string_view type = trimBlanks(row.requiredText(column::Type));
     std::uint32_t function = 0;
     if (write)
         function = sameIgnoringCase(type, "COIL STATUS") ? (nPoint == 1 ? 5 : 15) : (nPoint == 1 ? 6 : 16);
@@ -105,12 +86,12 @@ std::optional<BuildFailure> fillEntry(const Variant& variant, std::int32_t snmpM
         function = 2;
     else
         function = sameIgnoringCase(type, "HOLDING REGISTER") ? 3 : 4;
-    const std::int32_t pollTime = row.requiredNumber(kPollTime);
-    const bool onChange = write && sameIgnoringCase(trimBlanks(row.requiredText(kOnChange)), "Y");
-    const std::int32_t maxError = row.requiredNumber(kMaxError);
-    const std::int32_t position = row.requiredNumber(kPosition);
+    const std::int32_t pollTime = row.requiredNumber(column::PollTime);
+    const bool onChange = write && sameIgnoringCase(trimBlanks(row.requiredText(column::OnChange)), "Y");
+    const std::int32_t maxError = row.requiredNumber(column::MaxError);
+    const std::int32_t position = row.requiredNumber(column::Position);
     const bool bits = isBitFunction(function);
-    const std::int32_t bit = bits ? row.requiredNumber(kBit) : 0;
+    const std::int32_t bit = bits ? row.requiredNumber(column::Bit) : 0;
     if (row.failure()) return row.failure();
 
     entry.put16(0, word(position));
@@ -123,12 +104,12 @@ std::optional<BuildFailure> fillEntry(const Variant& variant, std::int32_t snmpM
     const std::int64_t byteCount = bits ? (std::int64_t{nPoint} + 7) / 8 : 2 * std::int64_t{nPoint};
     entry.put8(30, static_cast<std::uint32_t>(byteCount & 0xFF));
     std::uint32_t flags = onChange ? 0x01 : 0x00;
-    if (row.equals(kSwap, "Y")) flags |= 0x04;
-    if (row.equals(kSwapWord, "Y")) flags |= 0x08;
+    if (row.equals(column::Swap, "Y")) flags |= 0x04;
+    if (row.equals(column::SwapWord, "Y")) flags |= 0x08;
     entry.put8(31, flags);
     if (variant.is({18}) && snmpMapType == 0)
-        entry.put8(28, word(snmpDataTypeCode(row.text(kFormatSnmp).value_or(""))));
-    if (write && sameIgnoringCase(row.text(kForceF16).value_or(""), "Y")) {
+        entry.put8(28, word(snmpDataTypeCode(row.text(column::FormatSnmp).value_or(""))));
+    if (write && sameIgnoringCase(row.text(column::ForceF16).value_or(""), "Y")) {
         if (function == 5) function = 15;
         if (function == 6) function = 16;
     }
@@ -261,8 +242,8 @@ std::optional<BuildFailure> readModbusAccess(const Variant& variant, const Table
             const std::vector<TableRow>* rows = table.section(name);
             if (!rows) return missingSection(name);
             for (std::size_t i = 0; i < rows->size(); ++i) {
-                RowReader row((*rows)[i], kAccessFields, kAccessFile, name, static_cast<int>(i + 1));
-                if (row.text(kEnable).value_or("Y") != "Y") continue;
+                RowReader row((*rows)[i], kModbusAttributes, kAccessFile, name, static_cast<int>(i + 1));
+                if (row.text(column::Enable).value_or("Y") != "Y") continue;
                 // Rows beyond the limit are only counted, for the message.
                 if (enabled < limit) {
                     if (auto failure = fillEntry(variant, records.snmpMapType, row, write, entries.items[enabled]))

@@ -11,9 +11,6 @@
 
 namespace mosaicor {
 
-inline constexpr std::string_view kModbusReadSection = "Modbus_Read";
-inline constexpr std::string_view kModbusWriteSection = "Modbus_Write";
-
 // The Modbus master variants: PROFINET on the other side (4, 25, 2004) or an SNMP agent
 // (18, 30, 1018).
 bool buildsModbusMasterImage(const Variant& variant);

@@ -6,6 +6,7 @@
 #include "core/common/address.h"
 #include "core/common/snmp_codes.h"
 #include "core/common/text.h"
+#include "core/tables/snmp_trap_table.h"
 
 namespace mosaicor {
 
@@ -25,53 +26,34 @@ constexpr std::uint8_t kFlagOnCommand = 0x02;
 constexpr std::uint8_t kFlagOnTimer = 0x04;
 constexpr std::uint8_t kFlagInt = 0x08;
 
-// The attributes of a trap row, in the order the table window saves them (the mnemonic is
-// read by no one; it is listed so that each saved attribute is matched at once).
-enum TrapField : std::size_t {
-    kEnable,
-    kCommunityName,
-    kType,
-    kOnChange,
-    kOnCommand,
-    kOnTimer,
-    kTime,
-    kPosition,
-    kBit,
-    kNumBits,
-    kDescription,
-    kIpAddress,
-    kConversion,
-    kMnemonic
-};
-constexpr std::string_view kTrapFields[] = {"Enable",      "Community_Name", "Type",       "On_Change", "On_Command",
-                                            "On_Timer",    "Time",           "Position",   "Bit",       "NumBits",
-                                            "Description", "IP_Address",     "Conversion", "Mnemonic"};
+// Rows are read by the Read grid's columns; a write row holds some of them.
+namespace column = snmp_read;
 
 // The fields both tables share: position, bit, bit count, conversion, INT flag and texts.
 std::uint8_t fillCommon(const Variant& variant, const RowReader& row, SnmpEntry& entry) {
-    const bool isInt = sameIgnoringCase(row.text(kType).value_or(""), "INT");
-    entry.put16(0, static_cast<std::uint32_t>(row.number(kPosition, 0)));
-    entry.put16(2, static_cast<std::uint32_t>(row.number(kBit, 0)));
+    const bool isInt = sameIgnoringCase(row.text(column::Type).value_or(""), "INT");
+    entry.put16(0, static_cast<std::uint32_t>(row.number(column::Position, 0)));
+    entry.put16(2, static_cast<std::uint32_t>(row.number(column::Bit, 0)));
     // Byte-sized values give their count in bytes; the converter counts bits.
-    const std::int64_t bits = std::int64_t{row.number(kNumBits, 1)} * (isInt ? 1 : 8);
+    const std::int64_t bits = std::int64_t{row.number(column::NumBits, 1)} * (isInt ? 1 : 8);
     entry.put16(4, static_cast<std::uint32_t>(bits));
     if (readsConversion(variant))
-        entry.put8(6, static_cast<std::uint32_t>(snmpConversionCode(row.text(kConversion).value_or(""))));
-    entry.putText(12, 16, row.text(kCommunityName).value_or(""));
-    entry.putText(28, 16, row.text(kDescription).value_or(""));
+        entry.put8(6, static_cast<std::uint32_t>(snmpConversionCode(row.text(column::Conversion).value_or(""))));
+    entry.putText(12, 16, row.text(column::CommunityName).value_or(""));
+    entry.putText(28, 16, row.text(column::Description).value_or(""));
     return isInt ? kFlagInt : 0;
 }
 
 void fillReadEntry(const Variant& variant, const RowReader& row, SnmpEntry& entry) {
     std::uint8_t flags = fillCommon(variant, row, entry);
-    if (row.equals(kOnChange, "Y")) flags |= kFlagOnChange;
-    if (!ignoresOnCommand(variant) && row.equals(kOnCommand, "Y")) flags |= kFlagOnCommand;
-    if (row.equals(kOnTimer, "Y")) flags |= kFlagOnTimer;
+    if (row.equals(column::OnChange, "Y")) flags |= kFlagOnChange;
+    if (!ignoresOnCommand(variant) && row.equals(column::OnCommand, "Y")) flags |= kFlagOnCommand;
+    if (row.equals(column::OnTimer, "Y")) flags |= kFlagOnTimer;
     entry.put8(7, flags);
-    entry.put32(8, static_cast<std::uint32_t>(row.number(kTime, 0)));
+    entry.put32(8, static_cast<std::uint32_t>(row.number(column::Time, 0)));
     Ipv4Bytes address{0, 0, 0, 0};
     // A part that is not a number from 0 to 255 is 0 in its byte; the error flag adds nothing.
-    (void)parseDottedAddress(row.text(kIpAddress).value_or(""), address);
+    (void)parseDottedAddress(row.text(column::IpAddress).value_or(""), address);
     entry.put32(44, addressAsNumber(address));
 }
 
@@ -88,8 +70,8 @@ std::optional<BuildFailure> readSection(const Variant& variant, const TableData&
     if (!rows) return std::nullopt;
     std::size_t enabled = 0;
     for (std::size_t i = 0; i < rows->size(); ++i) {
-        const RowReader row((*rows)[i], kTrapFields, kTrapFile, name, static_cast<int>(i + 1));
-        if (!sameIgnoringCase(row.text(kEnable).value_or(""), "Y")) continue;
+        const RowReader row((*rows)[i], kSnmpTrapAttributes, kTrapFile, name, static_cast<int>(i + 1));
+        if (!sameIgnoringCase(row.text(column::Enable).value_or(""), "Y")) continue;
         if (enabled < kSnmpSlots) fill(variant, row, target[enabled]);
         ++enabled;
     }

@@ -10,9 +10,6 @@
 
 namespace mosaicor {
 
-inline constexpr std::string_view kSnmpReadSection = "SNMP_Trap_Read";
-inline constexpr std::string_view kSnmpWriteSection = "SNMP_Trap_Write";
-
 // Where the converter finds the SNMP read and write tables in its memory.
 struct SnmpTableAddresses {
     std::uint32_t read = 0;

@@ -140,5 +140,4 @@ bool Grid::rowUsed(int row) const {
     return false;
 }
 
-
 } // namespace mosaicor

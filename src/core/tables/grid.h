@@ -115,5 +115,4 @@ private:
     std::vector<std::string> cells_; // row-major, row 1 first
 };
 
-
 } // namespace mosaicor

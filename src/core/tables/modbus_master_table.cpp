@@ -40,6 +40,9 @@ constexpr GridRules kWriteRules{kWriteTexts, w::SlaveId,  w::Type, w::Address,  
                                 w::MaxError, w::Position, w::Bit,  w::FormatSnmp, 0,         0,
                                 1968,        123,         false,   false};
 
+// A row attribute's name, by Write grid column (the names are literals, so zero-terminated).
+const char* attributeOf(w::Column column) { return kModbusAttributes[column].data(); }
+
 ColumnSpec text(const char* attribute, int header) {
     ColumnSpec column;
     column.attribute = attribute;
@@ -78,13 +81,13 @@ GridSpec gridSpec(const char* section, int faultEntry) {
 }
 
 ColumnSpec enableColumn(int header) {
-    ColumnSpec column = checkBox("Enable", header, std::string(kChecked));
+    ColumnSpec column = checkBox(attributeOf(w::Enable), header, std::string(kChecked));
     column.resetValue = kChecked;
     return column;
 }
 
 ColumnSpec formatSnmpColumn(int header, bool stored) {
-    ColumnSpec column = list("Format_SNMP", header, formatSnmpChoices());
+    ColumnSpec column = list(attributeOf(w::FormatSnmp), header, formatSnmpChoices());
     column.absentValue = "Byte";
     column.stored = stored;
     return column;
@@ -152,42 +155,43 @@ TableFileSpec modbusMasterTableSpec(const Variant& variant) {
     const bool snmp = modbusMasterHasFormatSnmp(variant);
     const ChoiceList bits = ChoiceList::numbers(8);
 
-    GridSpec read = gridSpec("Modbus_Read", kMsgModbusRowError);
+    GridSpec read = gridSpec(kModbusReadSection, kMsgModbusRowError);
     const GridTexts& rt = kReadTexts;
     read.columns = {
         enableColumn(rt.enable),
-        text("Slave_ID", rt.slaveId),
-        list("Type", rt.type, ChoiceList::texts({"Coil Status", "Input Status", "Holding Register", "Input Register"})),
-        text("Address", rt.address),
-        text("NPoint", rt.nPoint),
-        text("PollTime", rt.pollTime),
-        text("MaxError", rt.maxError),
-        list("Position", rt.position, ChoiceList::numbers(1024)),
-        list("Bit", rt.bit, bits),
-        checkBox("Swap", rt.swap, "N"),
-        checkBox("Swap_Word", rt.swapWord, "N"),
+        text(attributeOf(w::SlaveId), rt.slaveId),
+        list(attributeOf(w::Type), rt.type,
+             ChoiceList::texts({"Coil Status", "Input Status", "Holding Register", "Input Register"})),
+        text(attributeOf(w::Address), rt.address),
+        text(attributeOf(w::NPoint), rt.nPoint),
+        text(attributeOf(w::PollTime), rt.pollTime),
+        text(attributeOf(w::MaxError), rt.maxError),
+        list(attributeOf(w::Position), rt.position, ChoiceList::numbers(1024)),
+        list(attributeOf(w::Bit), rt.bit, bits),
+        checkBox(attributeOf(w::Swap), rt.swap, "N"),
+        checkBox(attributeOf(w::SwapWord), rt.swapWord, "N"),
         formatSnmpColumn(rt.formatSnmp, snmp),
-        text("Mnemonic", rt.mnemonic),
+        text(attributeOf(w::Mnemonic), rt.mnemonic),
     };
 
-    GridSpec write = gridSpec("Modbus_Write", kMsgModbusRowError);
+    GridSpec write = gridSpec(kModbusWriteSection, kMsgModbusRowError);
     const GridTexts& wt = kWriteTexts;
     write.columns = {
         enableColumn(wt.enable),
-        text("Slave_ID", wt.slaveId),
-        list("Type", wt.type, ChoiceList::texts({"Coil Status", "Holding Register"})),
-        text("Address", wt.address),
-        text("NPoint", wt.nPoint),
-        text("PollTime", wt.pollTime),
-        checkBox("OnChange", wt.onChange, std::nullopt),
-        text("MaxError", wt.maxError),
-        list("Position", wt.position, ChoiceList::numbers(1024)),
-        list("Bit", wt.bit, bits),
-        checkBox("Swap", wt.swap, "N"),
-        checkBox("Swap_Word", wt.swapWord, "N"),
+        text(attributeOf(w::SlaveId), wt.slaveId),
+        list(attributeOf(w::Type), wt.type, ChoiceList::texts({"Coil Status", "Holding Register"})),
+        text(attributeOf(w::Address), wt.address),
+        text(attributeOf(w::NPoint), wt.nPoint),
+        text(attributeOf(w::PollTime), wt.pollTime),
+        checkBox(attributeOf(w::OnChange), wt.onChange, std::nullopt),
+        text(attributeOf(w::MaxError), wt.maxError),
+        list(attributeOf(w::Position), wt.position, ChoiceList::numbers(1024)),
+        list(attributeOf(w::Bit), wt.bit, bits),
+        checkBox(attributeOf(w::Swap), wt.swap, "N"),
+        checkBox(attributeOf(w::SwapWord), wt.swapWord, "N"),
         formatSnmpColumn(wt.formatSnmp, snmp),
-        checkBox("Force_F16", wt.forceF16, "N"),
-        text("Mnemonic", wt.mnemonic),
+        checkBox(attributeOf(w::ForceF16), wt.forceF16, "N"),
+        text(attributeOf(w::Mnemonic), wt.mnemonic),
     };
 
     return TableFileSpec{"EtherNetIP_to_Modbus", versionOf(variant), kMsgModbusDeleteRow, {read, write}};

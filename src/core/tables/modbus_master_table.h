@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
 #include "core/common/fault.h"
 #include "core/tables/grid_table.h"
@@ -50,6 +51,15 @@ enum Column : int {
     kCount
 };
 }
+
+inline constexpr const char* kModbusReadSection = "Modbus_Read";
+inline constexpr const char* kModbusWriteSection = "Modbus_Write";
+
+// The attribute names of a row, by Write grid column; a Read row holds the same names
+// without OnChange and Force_F16.
+inline constexpr std::string_view kModbusAttributes[modbus_write::kCount] = {
+    "Enable",   "Slave_ID", "Type", "Address",   "NPoint",      "PollTime",  "OnChange", "MaxError",
+    "Position", "Bit",      "Swap", "Swap_Word", "Format_SNMP", "Force_F16", "Mnemonic"};
 
 inline constexpr int kModbusReadGrid = 0;
 inline constexpr int kModbusWriteGrid = 1;

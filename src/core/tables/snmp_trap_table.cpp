@@ -67,6 +67,9 @@ constexpr GridRules kWriteRules{wr::CommunityName,
                                 -1,
                                 1086};
 
+// A row attribute's name, by Read grid column (the names are literals, so zero-terminated).
+const char* attributeOf(rd::Column column) { return kSnmpTrapAttributes[column].data(); }
+
 ColumnSpec column(const char* attribute, int header, EditorKind editor = EditorKind::Text) {
     ColumnSpec spec;
     spec.attribute = attribute;
@@ -89,14 +92,14 @@ ColumnSpec list(const char* attribute, int header, ChoiceList choices) {
 }
 
 ColumnSpec enable(int header) {
-    ColumnSpec spec = checkBox("Enable", header, "Y");
+    ColumnSpec spec = checkBox(attributeOf(rd::Enable), header, "Y");
     spec.resetValue = kChecked;
     return spec;
 }
 
 ColumnSpec conversion(int header) {
     ColumnSpec spec =
-        list("Conversion", header,
+        list(attributeOf(rd::Conversion), header,
              ChoiceList::texts({"None", "Float", "Float * 10", "Float * 100", "Float * 1000", "Float / 10",
                                 "Float / 100", "Float / 1000", "Int * 10", "Int * 100", "Int * 1000"}));
     spec.absentValue = "None";
@@ -105,7 +108,7 @@ ColumnSpec conversion(int header) {
 
 // Typed freely, with the two usual names offered.
 ColumnSpec community(int header) {
-    ColumnSpec spec = column("Community_Name", header);
+    ColumnSpec spec = column(attributeOf(rd::CommunityName), header);
     spec.choices = ChoiceList::texts({"Public", "Private"});
     return spec;
 }
@@ -173,35 +176,35 @@ TableFileSpec snmpTrapTableSpec(const Variant& variant) {
     const ChoiceList positions = ChoiceList::numbers(1024);
     const ChoiceList bits = ChoiceList::numbers(8);
 
-    GridSpec read = gridSpec("SNMP_Trap_Read", rd::CommunityName, rd::Enable);
+    GridSpec read = gridSpec(kSnmpReadSection, rd::CommunityName, rd::Enable);
     read.columns = {
         enable(1017),
         community(1018),
-        list("Type", 1019, typeChoices()),
-        checkBox("On_Change", 1020, "N"),
-        checkBox("On_Command", 1021, "N"),
-        checkBox("On_Timer", 1022, "N"),
-        column("Time", 1023),
-        list("Position", 1024, positions),
-        list("Bit", 1025, bits),
-        column("NumBits", 1026),
-        column("Description", 1027),
-        column("IP_Address", 1028),
+        list(attributeOf(rd::Type), 1019, typeChoices()),
+        checkBox(attributeOf(rd::OnChange), 1020, "N"),
+        checkBox(attributeOf(rd::OnCommand), 1021, "N"),
+        checkBox(attributeOf(rd::OnTimer), 1022, "N"),
+        column(attributeOf(rd::Time), 1023),
+        list(attributeOf(rd::Position), 1024, positions),
+        list(attributeOf(rd::Bit), 1025, bits),
+        column(attributeOf(rd::NumBits), 1026),
+        column(attributeOf(rd::Description), 1027),
+        column(attributeOf(rd::IpAddress), 1028),
         conversion(1081),
-        column("Mnemonic", 1029),
+        column(attributeOf(rd::Mnemonic), 1029),
     };
 
-    GridSpec write = gridSpec("SNMP_Trap_Write", wr::CommunityName, wr::Enable);
+    GridSpec write = gridSpec(kSnmpWriteSection, wr::CommunityName, wr::Enable);
     write.columns = {
         enable(1031),
         community(1032),
-        list("Type", 1033, typeChoices()),
-        list("Position", 1034, positions),
-        list("Bit", 1035, bits),
-        column("NumBits", 1036),
-        column("Description", 1037),
+        list(attributeOf(rd::Type), 1033, typeChoices()),
+        list(attributeOf(rd::Position), 1034, positions),
+        list(attributeOf(rd::Bit), 1035, bits),
+        column(attributeOf(rd::NumBits), 1036),
+        column(attributeOf(rd::Description), 1037),
         conversion(1082),
-        column("Mnemonic", 1038),
+        column(attributeOf(rd::Mnemonic), 1038),
     };
     // Variant 21 has no SNMP write objects: its section is always saved empty and never read.
     write.rowsInFile = !variant.is({21});

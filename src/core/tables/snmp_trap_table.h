@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/common/fault.h"
@@ -36,6 +37,14 @@ enum Column : int {
 namespace snmp_write {
 enum Column : int { Enable, CommunityName, Type, Position, Bit, NumBits, Description, Conversion, Mnemonic, kCount };
 }
+
+inline constexpr const char* kSnmpReadSection = "SNMP_Trap_Read";
+inline constexpr const char* kSnmpWriteSection = "SNMP_Trap_Write";
+
+// The attribute names of a row, by Read grid column; a Write row holds some of them.
+inline constexpr std::string_view kSnmpTrapAttributes[snmp_read::kCount] = {
+    "Enable", "Community_Name", "Type",        "On_Change",  "On_Command", "On_Timer", "Time", "Position",
+    "Bit",    "NumBits",        "Description", "IP_Address", "Conversion", "Mnemonic"};
 
 inline constexpr int kSnmpReadGrid = 0;
 inline constexpr int kSnmpWriteGrid = 1;
