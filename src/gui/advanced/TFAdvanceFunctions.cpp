@@ -25,7 +25,6 @@ namespace {
 
 constexpr int kWidth = 820;
 constexpr int kHeight = 580;
-constexpr int kTitleHeight = 69;
 constexpr int kButtonWidth = 120;
 constexpr int kButtonHeight = 28;
 // Datagrams handled per wake-up of the notifier, so that a flood cannot stall painting;

@@ -8,6 +8,9 @@ class QLabel;
 
 namespace mosaicor::gui {
 
+// Every window puts its title panel at the top, across its whole width, this high.
+inline constexpr int kTitleHeight = 69;
+
 // The grey band across the top of the dialogs: the tool code in large type and a heading.
 class TitlePanel : public QWidget {
     Q_OBJECT

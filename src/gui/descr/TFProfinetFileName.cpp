@@ -50,7 +50,7 @@ TFProfinetFileName::TFProfinetFileName(const Variant& variant, const LanguageTab
     const int suffixX = 447 + shift;
     setFixedSize(width, 205);
     title_ = new TitlePanel(variant, this);
-    title_->setGeometry(0, 0, width, 69);
+    title_->setGeometry(0, 0, width, kTitleHeight);
     select_ = addLabel(this, "L_Select", 16, 80, 400);
     fixedHeader_ = addLabel(this, "L_FixedPart", 16, 108, userX - 24);
     userHeader_ = addLabel(this, "L_UserPart", userX, 108, suffixX - userX - 8);

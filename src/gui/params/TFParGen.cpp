@@ -23,7 +23,6 @@ namespace mosaicor::gui {
 namespace {
 
 constexpr int kMsgExitWithoutSaving = 187;
-constexpr int kTitleHeight = 69;
 constexpr int kGroupLeft = 8;
 constexpr int kGroupWidth = 296;
 constexpr int kFirstRowTop = 24;

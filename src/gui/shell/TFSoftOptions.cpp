@@ -45,7 +45,7 @@ TFSoftOptions::TFSoftOptions(Shell& shell, LanguageTable& texts, QWidget* parent
     setFixedSize(480, 360);
     const Variant variant = shell_.variant();
     title_ = new TitlePanel(variant, this);
-    title_->setGeometry(0, 0, 480, 69);
+    title_->setGeometry(0, 0, 480, kTitleHeight);
     pages_ = new QTabWidget(this);
     pages_->setObjectName("PC_Options");
     pages_->setGeometry(8, 76, 464, 240);

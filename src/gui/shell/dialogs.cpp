@@ -18,7 +18,7 @@ TFNew_Project::TFNew_Project(Shell& shell, const LanguageTable& texts, QWidget* 
     setObjectName("TFNew_Project");
     setFixedSize(331, 162);
     title_ = new TitlePanel(shell.variant(), this);
-    title_->setGeometry(0, 0, 331, 69);
+    title_->setGeometry(0, 0, 331, kTitleHeight);
     label_ = new QLabel(this);
     label_->move(16, 80);
     name_ = new QLineEdit(this);
@@ -64,7 +64,7 @@ TFOpenConf::TFOpenConf(Shell& shell, const LanguageTable& texts, QWidget* parent
     setObjectName("TFOpenConf");
     setFixedSize(377, 351);
     title_ = new TitlePanel(shell.variant(), this);
-    title_->setGeometry(0, 0, 377, 69);
+    title_->setGeometry(0, 0, 377, kTitleHeight);
     label_ = new QLabel(this);
     label_->move(16, 80);
     list_ = new QListWidget(this);

@@ -15,7 +15,6 @@
 namespace mosaicor::gui {
 namespace {
 
-constexpr int kTitleHeight = 69;
 constexpr int kMargin = 8;
 constexpr int kButtonWidth = 90;
 constexpr int kButtonHeight = 28;

@@ -19,7 +19,6 @@ namespace mosaicor::gui {
 namespace {
 
 constexpr int kWidth = 350;
-constexpr int kTitleHeight = 69;
 constexpr int kBottomHeight = 40;
 constexpr int kHeight = 233;
 constexpr int kPageTop = kTitleHeight;
