@@ -39,11 +39,6 @@ TableWindowLayout snmpTrapLayout() {
 constexpr std::array<int, rd::kCount> kReadWidths{50, 110, 70, 70, 65, 65, 75, 65, 65, 100, 110, 110, 100, 0};
 constexpr std::array<int, wr::kCount> kWriteWidths{50, 110, 70, 65, 65, 100, 110, 100, 0};
 
-template <std::size_t N> void setWidths(QTableView* view, const std::array<int, N>& widths) {
-    for (std::size_t column = 0; column + 1 < N; ++column)
-        view->setColumnWidth(GridModel::modelColumn(static_cast<int>(column)), widths[column]);
-}
-
 } // namespace
 
 TFSNMP_Trap_Access::TFSNMP_Trap_Access(Shell& shell, const LanguageTable& texts, QWidget* parent)
@@ -61,8 +56,8 @@ TFSNMP_Trap_Access::TFSNMP_Trap_Access(Shell& shell, const LanguageTable& texts,
 }
 
 void TFSNMP_Trap_Access::setUpViews() {
-    setWidths(view(kSnmpReadGrid), kReadWidths);
-    setWidths(view(kSnmpWriteGrid), kWriteWidths);
+    setColumnWidths(view(kSnmpReadGrid), kReadWidths);
+    setColumnWidths(view(kSnmpWriteGrid), kWriteWidths);
     for (auto [grid, community, description] :
          {std::array{kSnmpReadGrid, int{rd::CommunityName}, int{rd::Description}},
           std::array{kSnmpWriteGrid, int{wr::CommunityName}, int{wr::Description}}}) {

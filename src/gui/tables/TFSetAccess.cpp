@@ -6,6 +6,7 @@
 
 #include "gui/shell/TFMosaicoreFirmWare.h"
 #include "gui/tables/grid_model.h"
+#include "gui/tables/grid_view.h"
 
 namespace mosaicor::gui {
 namespace {
@@ -34,9 +35,8 @@ constexpr std::array<int, modbus_read::kCount> kReadWidths{50, 55, 120, 60, 55, 
 constexpr std::array<int, modbus_write::kCount> kWriteWidths{50, 55, 120, 60, 55,  60, 75, 65,
                                                              60, 60, 45,  78, 130, 72, 0};
 
-template <std::size_t N> void setWidths(QTableView* view, const std::array<int, N>& widths) {
-    for (std::size_t column = 0; column + 1 < N; ++column)
-        view->setColumnWidth(GridModel::modelColumn(static_cast<int>(column)), widths[column]);
+void setWidthsStretchingLast(QTableView* view, std::span<const int> widths) {
+    setColumnWidths(view, widths);
     view->horizontalHeader()->setStretchLastSection(true);
 }
 
@@ -50,8 +50,8 @@ TFSetAccess::TFSetAccess(Shell& shell, const LanguageTable& texts, QWidget* pare
 }
 
 void TFSetAccess::setUpViews() {
-    setWidths(view(kModbusReadGrid), kReadWidths);
-    setWidths(view(kModbusWriteGrid), kWriteWidths);
+    setWidthsStretchingLast(view(kModbusReadGrid), kReadWidths);
+    setWidthsStretchingLast(view(kModbusWriteGrid), kWriteWidths);
     hideViewColumns();
 }
 

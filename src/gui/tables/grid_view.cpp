@@ -76,6 +76,11 @@ void setGridModel(QTableView* view, GridModel* model) {
 
 GridDelegate* gridDelegate(QTableView* view) { return qobject_cast<GridDelegate*>(view->itemDelegate()); }
 
+void setColumnWidths(QTableView* view, std::span<const int> widths) {
+    for (std::size_t column = 0; column + 1 < widths.size(); ++column)
+        view->setColumnWidth(GridModel::modelColumn(static_cast<int>(column)), widths[column]);
+}
+
 void installTableOptions(QTableView* view, const Settings& settings) {
     view->installEventFilter(new EnterJump(view, settings));
     QObject::connect(view->horizontalHeader(), &QHeaderView::sectionDoubleClicked, view, [view, &settings](int column) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <span>
 
 #include "core/shell/settings.h"
 
@@ -21,6 +22,9 @@ QTableView* createGridView(QWidget* parent);
 // widths and hidden columns need the model and are set after it.
 void setGridModel(QTableView* view, GridModel* model);
 GridDelegate* gridDelegate(QTableView* view);
+// Widths of the data columns, in grid column order; the last column is not set here, as
+// each window sizes it its own way.
+void setColumnWidths(QTableView* view, std::span<const int> widths);
 
 // The two table options of the settings, for the windows whose tables use them. The flags
 // are read at every key press and double-click, so a change in the options window counts
