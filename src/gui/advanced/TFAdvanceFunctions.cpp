@@ -74,7 +74,7 @@ PollAction actionOf(const QComboBox* list) {
 // A poll grid's view, made after the rest of the window: it is put back first in its page's
 // stacking and tab order, where it has always been. setTabOrder moves a widget only behind
 // one that takes focus, so the page takes it for that moment.
-QTableView* pollView(QWidget* page, const char* name, GridModel* model, std::initializer_list<int> widths) {
+void addPollView(QWidget* page, const char* name, GridModel* model, std::initializer_list<int> widths) {
     QTableView* view = createGridView(page);
     view->setObjectName(name);
     view->setGeometry(8, 8, kWidth - 40, 340);
@@ -85,7 +85,6 @@ QTableView* pollView(QWidget* page, const char* name, GridModel* model, std::ini
     setGridModel(view, model);
     int column = 0;
     for (const int width : widths) view->setColumnWidth(column++, width);
-    return view;
 }
 
 // The converter's address from the project's PROFINET address; the defaults stand in for
@@ -225,9 +224,10 @@ std::uint16_t TFAdvanceFunctions::localPort() const { return socket_ ? socket_->
 void TFAdvanceFunctions::setVisible(bool visible) {
     // The grids (a row per poll the converter can number) are made at the first opening: a
     // window never opened does not pay for them.
-    if (visible && !statusView_) {
-        statusView_ = pollView(statusPage_, "SG_Status", statusModel_, {40, 90, 90, 540});
-        errorsView_ = pollView(errorsPage_, "SG_Errors", errorsModel_, {40, 90, 630});
+    if (visible && !gridsMade_) {
+        gridsMade_ = true;
+        addPollView(statusPage_, "SG_Status", statusModel_, {40, 90, 90, 540});
+        addPollView(errorsPage_, "SG_Errors", errorsModel_, {40, 90, 630});
     }
     QDialog::setVisible(visible);
 }

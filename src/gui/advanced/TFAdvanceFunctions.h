@@ -15,7 +15,6 @@ class QLineEdit;
 class QPushButton;
 class QSocketNotifier;
 class QTabWidget;
-class QTableView;
 
 namespace mosaicor::gui {
 
@@ -94,8 +93,7 @@ private:
     QWidget* errorsPage_;
     QWidget* transparentPage_;
     QWidget* commandsPage_;
-    QTableView* statusView_ = nullptr;
-    QTableView* errorsView_ = nullptr;
+    bool gridsMade_ = false;
     QPushButton* readStatus_;
     QPushButton* writeStatus_;
     QPushButton* copyStatus_;

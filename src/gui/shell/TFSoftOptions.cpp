@@ -120,15 +120,15 @@ TFSoftOptions::TFSoftOptions(Shell& shell, LanguageTable& texts, QWidget* parent
         pages_->addTab(advancedPage_, QString());
     }
     if (variant.is({15, 34})) {
-        settingsPage_ = new QWidget;
-        settingsPage_->setObjectName("TS_Settings");
-        jumpField_ = new QCheckBox("Jump into next field in the tables by pressing the Enter Key", settingsPage_);
+        auto* settingsPage = new QWidget;
+        settingsPage->setObjectName("TS_Settings");
+        jumpField_ = new QCheckBox("Jump into next field in the tables by pressing the Enter Key", settingsPage);
         jumpField_->setObjectName("CB_JumpField");
         jumpField_->setGeometry(12, 12, 440, 20);
-        autoSize_ = new QCheckBox("Enable Auto Size of Table Columns by Double Click", settingsPage_);
+        autoSize_ = new QCheckBox("Enable Auto Size of Table Columns by Double Click", settingsPage);
         autoSize_->setObjectName("CB_AutoSize");
         autoSize_->setGeometry(12, 40, 440, 20);
-        pages_->addTab(settingsPage_, "Software Settings");
+        pages_->addTab(settingsPage, "Software Settings");
     }
 
     ok_ = new QPushButton(this);

@@ -56,7 +56,6 @@ private:
     QWidget* languagePage_;
     QWidget* connectionPage_ = nullptr;
     QWidget* advancedPage_ = nullptr;
-    QWidget* settingsPage_ = nullptr;
     QLabel* selected_;
     QLabel* pageLabel_;
     QLabel* slotPictures_[LanguageChoice::kSlotsPerPage];
