@@ -55,13 +55,11 @@ TFProfinetFileName::TFProfinetFileName(const Variant& variant, const LanguageTab
     fixedHeader_ = addLabel(this, "L_FixedPart", 16, 108, userX - 24);
     userHeader_ = addLabel(this, "L_UserPart", userX, 108, suffixX - userX - 8);
     suffixHeader_ = addLabel(this, "L_FixedPart2", suffixX, 108, width - suffixX - 8);
-    prefixLabel_ = addLabel(this, "L_Prefix", 16, 130, userX - 20);
-    prefixLabel_->setText(prefix_);
+    addLabel(this, "L_Prefix", 16, 130, userX - 20)->setText(prefix_);
     userPart_ = new QLineEdit(this);
     userPart_->setObjectName("E_UserPart");
     userPart_->setGeometry(userX, 126, suffixX - userX - 8, 22);
-    suffixLabel_ = addLabel(this, "L_Suffix", suffixX, 130, width - suffixX - 8);
-    suffixLabel_->setText(suffix_);
+    addLabel(this, "L_Suffix", suffixX, 130, width - suffixX - 8)->setText(suffix_);
     ok_ = new QPushButton(this);
     ok_->setObjectName("Btn_OK");
     ok_->setGeometry(width - 186, 169, 80, 26);

@@ -51,9 +51,7 @@ private:
     QLabel* fixedHeader_;
     QLabel* userHeader_;
     QLabel* suffixHeader_;
-    QLabel* prefixLabel_;
     QLineEdit* userPart_;
-    QLabel* suffixLabel_;
     QPushButton* ok_;
     QPushButton* cancel_;
 };

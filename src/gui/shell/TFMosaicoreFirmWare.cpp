@@ -1,12 +1,12 @@
 #include "gui/shell/TFMosaicoreFirmWare.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QFrame>
 #include <QLabel>
-#include <QPushButton>
 #include <QPainter>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 
@@ -74,21 +74,21 @@ TFMosaicoreFirmWare::TFMosaicoreFirmWare(Shell& shell, LanguageTable& texts, QWi
     setObjectName("TFMosaicoreFirmWare");
     const Variant variant = shell_.variant();
 
-    toolCode_ = new QLabel(qs(variant.info().toolCode), this);
-    toolCode_->setObjectName("L_ToolCode");
-    QFont big = toolCode_->font();
+    auto* toolCode = new QLabel(qs(variant.info().toolCode), this);
+    toolCode->setObjectName("L_ToolCode");
+    QFont big = toolCode->font();
     big.setPointSize(24);
-    toolCode_->setFont(big);
-    setTextColor(toolCode_, kGreyText);
-    toolCode_->move(16, 8);
-    placeLabel(toolCode_, 400, 40);
-    description_ = new QLabel(qs(variant.info().description), this);
-    description_->setObjectName("L_Description");
-    QFont bold = description_->font();
+    toolCode->setFont(big);
+    setTextColor(toolCode, kGreyText);
+    toolCode->move(16, 8);
+    placeLabel(toolCode, 400, 40);
+    auto* description = new QLabel(qs(variant.info().description), this);
+    description->setObjectName("L_Description");
+    QFont bold = description->font();
     bold.setBold(true);
-    description_->setFont(bold);
-    description_->move(16, 42);
-    placeLabel(description_, 490);
+    description->setFont(bold);
+    description->move(16, 42);
+    placeLabel(description, 490);
     begin_ = new QLabel(this);
     begin_->setObjectName("L_Begin");
     begin_->move(16, 84);
@@ -222,7 +222,8 @@ void TFMosaicoreFirmWare::Set_Lang() {
     options_button_->setToolTip(entry(texts_, 13));
     close_->setToolTip(entry(texts_, 14));
     for (const StepButtonInfo& info : allStepButtons())
-        buttons_[info.button]->setText(info.captionEntry < 0 ? qs(info.fixedCaption) : entry(texts_, info.captionEntry));
+        buttons_[info.button]->setText(info.captionEntry < 0 ? qs(info.fixedCaption)
+                                                             : entry(texts_, info.captionEntry));
 }
 
 void TFMosaicoreFirmWare::Change_Language() {

@@ -76,8 +76,6 @@ private:
     std::map<StepButton, std::function<void()>> actions_;
     std::vector<std::function<void()>> languageListeners_;
     std::function<int(QDialog&)> runDialog_;
-    QLabel* toolCode_;
-    QLabel* description_;
     QLabel* begin_;
     QLabel* boxLine1_;
     QLabel* boxLine2_;
