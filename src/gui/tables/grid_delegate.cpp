@@ -83,10 +83,8 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
         // Leaving the blank entry keeps the cell as it was.
         if (spin->value() >= 0) model->setData(index, QString::number(spin->value()));
     } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-        if (combo->isEditable())
-            model->setData(index, combo->currentText());
-        else if (combo->currentIndex() >= 0)
-            model->setData(index, combo->currentText());
+        // A fixed list with nothing chosen keeps the cell as it was.
+        if (combo->isEditable() || combo->currentIndex() >= 0) model->setData(index, combo->currentText());
     } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
         model->setData(index, edit->text());
     } else {
