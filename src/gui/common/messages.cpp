@@ -21,9 +21,6 @@ bool deliver(QWidget* parent, MessageKind kind, const QString& text) {
     case MessageKind::Warning:
         QMessageBox::warning(parent, title, text);
         return true;
-    case MessageKind::Information:
-        QMessageBox::information(parent, title, text);
-        return true;
     case MessageKind::Question:
         return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     }

@@ -7,7 +7,7 @@ class QWidget;
 
 namespace mosaicor::gui {
 
-enum class MessageKind { Error, Warning, Information, Question };
+enum class MessageKind { Error, Warning, Question };
 
 // Every modal message box of the tool goes through here, so tests can answer them.
 void showError(QWidget* parent, const QString& text);
