@@ -586,8 +586,7 @@ void TFParGen::reject() {
 
 TFParGen* createParGenWindow(TFMosaicoreFirmWare& mainWindow, Shell& shell, LanguageTable& texts) {
     auto* window = new TFParGen(shell, texts, &mainWindow);
-    mainWindow.addLanguageListener([window] { window->Set_Lang(); });
-    mainWindow.setStepAction(StepButton::PrmGen, [&mainWindow, window] { mainWindow.runModal(*window); });
+    mainWindow.addStepWindow(StepButton::PrmGen, window);
     return window;
 }
 

@@ -46,6 +46,11 @@ public:
     int runModal(QDialog& dialog) { return runDialog_(dialog); }
     // How a modal dialog is run; tests replace it to answer dialogs without a user.
     void setDialogRunner(std::function<int(QDialog&)> runner) { runDialog_ = std::move(runner); }
+    // A step window that re-labels itself with the language and opens modally from its step.
+    template <class Window> void addStepWindow(StepButton step, Window* window) {
+        addLanguageListener([window] { window->Set_Lang(); });
+        setStepAction(step, [this, window] { runModal(*window); });
+    }
 
     void Set_Lang();
     void Change_Language();

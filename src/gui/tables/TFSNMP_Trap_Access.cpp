@@ -105,8 +105,7 @@ void TFSNMP_Trap_Access::gridEdited(int grid, int firstRow, int /*lastRow*/) {
 TFSNMP_Trap_Access* createSnmpTrapAccessWindow(TFMosaicoreFirmWare& mainWindow, Shell& shell, LanguageTable& texts) {
     if (!hasSnmpTrapTable(shell.variant())) return nullptr;
     auto* window = new TFSNMP_Trap_Access(shell, texts, &mainWindow);
-    mainWindow.addLanguageListener([window] { window->Set_Lang(); });
-    mainWindow.setStepAction(StepButton::SnmpTrap, [&mainWindow, window] { mainWindow.runModal(*window); });
+    mainWindow.addStepWindow(StepButton::SnmpTrap, window);
     return window;
 }
 

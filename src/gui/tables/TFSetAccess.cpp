@@ -80,8 +80,7 @@ TableLoad TFSetAccess::loadTable() {
 TFSetAccess* createSetAccessWindow(TFMosaicoreFirmWare& mainWindow, Shell& shell, LanguageTable& texts) {
     if (!hasModbusMasterTable(shell.variant())) return nullptr;
     auto* window = new TFSetAccess(shell, texts, &mainWindow);
-    mainWindow.addLanguageListener([window] { window->Set_Lang(); });
-    mainWindow.setStepAction(StepButton::ModMSetAccess, [&mainWindow, window] { mainWindow.runModal(*window); });
+    mainWindow.addStepWindow(StepButton::ModMSetAccess, window);
     return window;
 }
 
