@@ -3,8 +3,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string_view>
+#include <vector>
 
 #include "core/image/image_compiler.h"
+#include "core/image/modbus_master.h"
 
 namespace {
 
@@ -18,8 +20,8 @@ const std::filesystem::path& scratch() {
 }
 
 void write(const std::filesystem::path& file, std::string_view content) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(content.data(),
-                                                                  static_cast<std::streamsize>(content.size()));
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(content.data(), static_cast<std::streamsize>(content.size()));
 }
 
 } // namespace
@@ -29,8 +31,14 @@ void write(const std::filesystem::path& file, std::string_view content) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static mosaicor::ImageCompiler compiler;
     if (size == 0) return 0;
-    static const int kCodes[] = {4, 18, 25, 30, 1018, 2004};
-    const mosaicor::Variant variant = *mosaicor::Variant::fromCode(kCodes[data[0] % std::size(kCodes)]);
+    static const std::vector<mosaicor::Variant> variants = [] {
+        std::vector<mosaicor::Variant> built;
+        for (int code : mosaicor::Variant::allCodes())
+            if (const auto v = mosaicor::Variant::fromCode(code); mosaicor::buildsModbusMasterImage(*v))
+                built.push_back(*v);
+        return built;
+    }();
+    const mosaicor::Variant variant = variants[data[0] % variants.size()];
     std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
 
     using mosaicor::ProjectFile;

@@ -23,7 +23,7 @@ int runBuildCommand(Shell& shell, const LanguageTable& texts, const std::vector<
         return 1;
     }
     ImageCompiler compiler;
-    if (const auto failure = compiler.buildImage(shell.variant(), projectPaths(shell))) {
+    if (const auto failure = compiler.buildImage(shell.variant(), shell.project().files)) {
         err << renderFault(toFault(*failure), texts) << '\n';
         return 1;
     }

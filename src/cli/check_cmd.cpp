@@ -1,6 +1,5 @@
 #include "cli/check_cmd.h"
 
-#include <functional>
 #include <optional>
 #include <ostream>
 #include <vector>
@@ -9,47 +8,18 @@
 #include "core/params/pargen.h"
 #include "core/params/pargen_check.h"
 #include "core/shell/shell.h"
-#include "core/shell/snmp_steps.h"
-#include "core/tables/modbus_master_table.h"
-#include "core/tables/snmp_trap_table.h"
+#include "core/tables/table_types.h"
 
 namespace mosaicor {
 namespace {
 
-// What checking one project file found.
-struct FileCheck {
-    TableLoad load;
-    std::optional<Fault> fault;
-};
-
-// A table as its window shows it (limits from ParGen.xml), then its OK check.
-template <class Access>
-FileCheck checkTable(const Shell& shell, ProjectFile file) {
-    Access access(shell.variant());
-    FileCheck result;
-    result.load = access.show(shell.projectFile(ProjectFile::ParGen), shell.projectFile(file));
-    if (!result.load.failed()) result.fault = access.check();
-    return result;
-}
-
-struct FileChecker {
-    ProjectFile file;
-    std::function<FileCheck(const Shell&)> check;
-};
-
-// One row per table file whose check exists.
-const FileChecker kCheckers[] = {
-    {ProjectFile::ModbusMSetAccess,
-     [](const Shell& shell) { return checkTable<ModbusMasterAccess>(shell, ProjectFile::ModbusMSetAccess); }},
-    {ProjectFile::SnmpTrap, [](const Shell& shell) { return checkTable<SnmpTrapAccess>(shell, ProjectFile::SnmpTrap); }},
-};
-
-// The table files, and SNMP_Trap.xml while its step is on (the map type or mode can turn it off).
-std::vector<ProjectFile> checkedFiles(const Shell& shell) {
-    std::vector<ProjectFile> files = shell.variant().tableFiles();
-    if (shell.variant().hasSnmpSteps() && snmpStepsEnabled(shell.variant(), shell.projectFile(ProjectFile::ParGen)))
-        files.push_back(ProjectFile::SnmpTrap);
-    return files;
+// The variant's table files that the project has switched on, with their types.
+std::vector<const TableType*> checkedTables(const Shell& shell) {
+    std::vector<const TableType*> types;
+    const std::filesystem::path parGen = shell.projectFile(ProjectFile::ParGen);
+    for (const TableType* type : tableTypesOf(shell.variant()))
+        if (!type->enabled || type->enabled(shell.variant(), parGen)) types.push_back(type);
+    return types;
 }
 
 } // namespace
@@ -65,7 +35,7 @@ int runCheck(Shell& shell, const LanguageTable& texts, std::ostream& out, std::o
     const ParGenReadResult parameters = readParGen(shell.projectFile(ProjectFile::ParGen), shell.variant());
     out << projectFileName(ProjectFile::ParGen) << ": ";
     std::optional<Fault> parametersFault = parameters.fault;
-    if (!parametersFault) parametersFault = Controllo_Dati(parameters.model, shell.variant(), countPolls(shell));
+    if (!parametersFault) parametersFault = Controllo_Dati(parameters.model, shell.variant(), countPolls(shell.project()));
     if (parametersFault) {
         out << renderFault(*parametersFault, texts) << '\n';
         status = 1;
@@ -73,26 +43,25 @@ int runCheck(Shell& shell, const LanguageTable& texts, std::ostream& out, std::o
         out << (parameters.status == ParGenStatus::NewProject ? "OK (no file: new-project values)" : "OK") << '\n';
     }
 
-    for (ProjectFile file : checkedFiles(shell)) {
-        for (const FileChecker& checker : kCheckers) {
-            if (checker.file != file) continue;
-            const FileCheck result = checker.check(shell);
-            out << projectFileName(file) << ": ";
-            if (result.load.failed()) {
-                out << result.load.message << '\n';
-                status = 1;
-                continue;
-            }
-            if (result.fault) {
-                out << renderFault(*result.fault, texts) << '\n';
-                status = 1;
-            } else {
-                out << (result.load.status == TableLoad::Status::Missing ? "OK (no file: empty table)" : "OK") << '\n';
-            }
-            if (const int leftOut = result.load.totalRowsLeftOut(); leftOut > 0)
-                out << projectFileName(file) << ": warning: " << leftOut
-                    << " rows beyond the table's rows were not loaded or checked; saving from the window drops them\n";
+    for (const TableType* type : checkedTables(shell)) {
+        const ProjectFile file = type->file;
+        const TableCheck result =
+            type->check(shell.variant(), shell.projectFile(ProjectFile::ParGen), shell.projectFile(file));
+        out << projectFileName(file) << ": ";
+        if (result.load.failed()) {
+            out << result.load.message << '\n';
+            status = 1;
+            continue;
         }
+        if (result.fault) {
+            out << renderFault(*result.fault, texts) << '\n';
+            status = 1;
+        } else {
+            out << (result.load.status == TableLoad::Status::Missing ? "OK (no file: empty table)" : "OK") << '\n';
+        }
+        if (const int leftOut = result.load.totalRowsLeftOut(); leftOut > 0)
+            out << projectFileName(file) << ": warning: " << leftOut
+                << " rows beyond the table's rows were not loaded or checked; saving from the window drops them\n";
     }
     return status;
 }

@@ -221,7 +221,7 @@ int runCli(const std::vector<std::string>& args, int variantCode, std::ostream& 
     Shell shell(*variant, ProgramDirs::under(chooseProgramDirectory(executableDirectory(), environment)));
     shell.startUp();
     LanguageTable texts;
-    shell.settings().language = loadLanguage(texts, shell.dirs().language, shell.settings().language);
+    shell.setLanguage(loadLanguage(texts, shell.dirs().language, shell.settings().language));
     Context context{shell, texts, std::move(commandArgs), out, err};
     return command->run(context);
 }

@@ -37,7 +37,7 @@ int runGsdmlCommand(Shell& shell, const LanguageTable& texts, const std::vector<
     }
     const std::string name = gsdmlFileName(gsdmlPrefix(variant), userPart, gsdmlSuffix(programStartDate()));
     const std::filesystem::path target = folder.value_or(shell.activeProjectPath()) / name;
-    const GsdmlWrite write = writeGsdml(variant, gsdmlSources(shell), target);
+    const GsdmlWrite write = writeGsdml(variant, gsdmlSources(shell.project()), target);
     if (write.fault) {
         err << renderFault(*write.fault, texts) << '\n';
         return 1;

@@ -19,9 +19,10 @@ int usage(std::ostream& err) {
 // that the window takes from the project's other files when it is shown.
 std::optional<Fault> check(ParGen& model, const Shell& shell) {
     const Variant v = shell.variant();
-    if (v.is({10}) && model.autoCalcBytes && model.singleSlaveMode) return Fault::message(kMsgAutoCalcNeedsNormalMode);
+    if (v.is(Family::MBus) && !v.isSnmpAgent() && model.autoCalcBytes && model.singleSlaveMode)
+        return Fault::message(kMsgAutoCalcNeedsNormalMode);
     fillAutoByteCount(model, v, shell.projectFile(ProjectFile::MBus));
-    return Controllo_Dati(model, v, countPolls(shell));
+    return Controllo_Dati(model, v, countPolls(shell.project()));
 }
 
 } // namespace

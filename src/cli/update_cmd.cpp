@@ -95,7 +95,7 @@ public:
         if (args_.choices.project)
             if (const int built = runBuildCommand(shell_, texts_, {}, out_, err_); built != 0) return built;
         if (args_.ping && !reachable()) return 1;
-        shell_.settings().ipAddress = joinedAddress(request_.address);
+        shell_.setDeviceAddress(joinedAddress(request_.address));
         if (const SaveResult saved = shell_.saveSettings(); !saved) err_ << saved.message << '\n';
 
         const UpdaterRun run = executeUpdate(

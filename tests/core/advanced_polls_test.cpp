@@ -2,7 +2,7 @@
 
 #include "core/lang/language_table.h"
 #include "core/net/advanced_codec.h"
-#include "core/net/advanced_polls.h"
+#include "core/tables/advanced_polls.h"
 #include "core/tables/modbus_master_table.h"
 #include "temp_dir.h"
 

@@ -42,7 +42,7 @@ protected:
                 "Force_F16=\"N\"/>\n</Modbus_Write>\n</ModbusM_SetAccess>");
     }
     std::optional<BuildFailure> build(ImageCompiler& compiler) {
-        return compiler.buildImage(shell.variant(), projectPaths(shell));
+        return compiler.buildImage(shell.variant(), shell.project().files);
     }
 
     TempDir home;

@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "core/net/process.h"
-#include "core/shell/snmp_steps.h"
+#include "core/tables/snmp_steps.h"
 #include "core/shell/update_check.h"
 #include "temp_dir.h"
 

@@ -113,7 +113,7 @@ TEST_F(ShellTest, ReopensTheLastProjectAndKeepsAMissingName) {
     {
         Shell shell = start();
         ASSERT_FALSE(shell.createProject("Kept"));
-        shell.settings().ipAddress = "10.1.1.1";
+        shell.setDeviceAddress("10.1.1.1");
         ASSERT_TRUE(shell.saveSettings());
     }
     Shell again = start();

@@ -188,7 +188,7 @@ TEST(Updater, BankFilesBeforeTheWindow) {
     {
         SCOPED_TRACE("built and written");
         UpdateShell s(25);
-        const BankBuild build = buildBankFiles(s.shell);
+        const BankBuild build = buildBankFiles(s.shell.project());
         EXPECT_FALSE(build.fault.has_value());
         EXPECT_TRUE(build.openWindow);
         EXPECT_TRUE(std::filesystem::exists(s.shell.binDirectory() / "bank.bin"));
@@ -200,7 +200,7 @@ TEST(Updater, BankFilesBeforeTheWindow) {
         writeFile(s.shell.projectFile(ProjectFile::ModbusMSetAccess),
                   "<ModbusM_SetAccess><Modbus_Read/><Modbus_Write><row Slave_ID=\"1\"/></Modbus_Write>"
                   "</ModbusM_SetAccess>");
-        const BankBuild build = buildBankFiles(s.shell);
+        const BankBuild build = buildBankFiles(s.shell.project());
         EXPECT_TRUE(build.fault.has_value());
         EXPECT_FALSE(build.openWindow);
         EXPECT_EQ(readFile(s.shell.binDirectory() / "bank.bin"), "old");
@@ -210,14 +210,14 @@ TEST(Updater, BankFilesBeforeTheWindow) {
         UpdateShell s(25);
         std::filesystem::remove_all(s.shell.binDirectory());
         writeFile(s.shell.binDirectory(), "a file in the bin directory's place");
-        const BankBuild build = buildBankFiles(s.shell);
+        const BankBuild build = buildBankFiles(s.shell.project());
         EXPECT_TRUE(build.fault.has_value());
         EXPECT_FALSE(build.openWindow);
     }
     {
         SCOPED_TRACE("no image for this variant: the firmware can still be written");
         UpdateShell s(1);
-        const BankBuild build = buildBankFiles(s.shell);
+        const BankBuild build = buildBankFiles(s.shell.project());
         EXPECT_TRUE(build.fault.has_value());
         EXPECT_TRUE(build.openWindow);
     }

@@ -178,7 +178,7 @@ private slots:
     void enterJumpsOverTheHiddenColumns() {
         Project p(18);
         QVERIFY(p.created);
-        p.shell.settings().jumpFieldTables = true;
+        p.shell.setTableOptions(true, p.shell.settings().doubleClickAutoSize);
         MessageRecorder messages;
         TFSNMP_Trap_Access window(p.shell, p.texts, nullptr);
         window.show();

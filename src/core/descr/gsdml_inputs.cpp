@@ -6,7 +6,7 @@
 
 #include "core/common/numbers.h"
 #include "core/common/xml_file.h"
-#include "core/shell/shell.h"
+#include "core/shell/project.h"
 #include "core/tables/grid.h"
 
 namespace mosaicor {
@@ -71,15 +71,15 @@ std::string stationName(const GsdmlMember& member, const std::string& stored) {
 
 } // namespace
 
-GsdmlSources gsdmlSources(const Shell& shell) {
-    GsdmlSources sources{shell.projectFile(ProjectFile::ParGen), {}, {}};
-    const GsdmlMember* member = gsdmlMember(shell.variant());
+GsdmlSources gsdmlSources(const Project& project) {
+    GsdmlSources sources{project.file(ProjectFile::ParGen), {}, {}};
+    const GsdmlMember* member = gsdmlMember(project.variant);
     if (member && member->lengths == LengthRule::J1939) {
-        sources.receiveFrames = shell.projectFile(ProjectFile::J1939RecFrames);
-        sources.sendFrames = shell.projectFile(ProjectFile::J1939SendFrames);
+        sources.receiveFrames = project.file(ProjectFile::J1939RecFrames);
+        sources.sendFrames = project.file(ProjectFile::J1939SendFrames);
     } else if (member && member->lengths == LengthRule::Nmea2000) {
-        sources.receiveFrames = shell.projectFile(ProjectFile::NmeaRecFrames);
-        sources.sendFrames = shell.projectFile(ProjectFile::NmeaSendFrames);
+        sources.receiveFrames = project.file(ProjectFile::NmeaRecFrames);
+        sources.sendFrames = project.file(ProjectFile::NmeaSendFrames);
     }
     return sources;
 }

@@ -10,7 +10,7 @@
 
 namespace mosaicor {
 
-class Shell;
+struct Project;
 
 // What a GSDML document takes from the project.
 struct GsdmlInputs {
@@ -28,7 +28,7 @@ struct GsdmlSources {
 };
 
 // The open project's files for the variant's member.
-GsdmlSources gsdmlSources(const Shell& shell);
+GsdmlSources gsdmlSources(const Project& project);
 
 struct GsdmlInputRead {
     GsdmlInputs inputs;

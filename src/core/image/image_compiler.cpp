@@ -3,64 +3,29 @@
 #include <system_error>
 
 #include "core/common/atomic_file.h"
-#include "core/image/image_input.h"
-#include "core/image/modbus_master.h"
 #include "core/image/snmp_sections.h"
-#include "core/shell/shell.h"
 
 namespace mosaicor {
 namespace {
 
-std::filesystem::path pathOf(const ProjectPaths& files, ProjectFile file) {
-    const auto found = files.find(file);
-    return found == files.end() ? std::filesystem::path{} : found->second;
-}
-
-// A project file the variant does not have reads as missing.
-ParameterLoad parameters(const ProjectPaths& files) {
-    const auto path = pathOf(files, ProjectFile::ParGen);
-    return path.empty() ? ParameterLoad{} : loadParameterTexts(path);
-}
-
-TableLoadResult table(const ProjectPaths& files, ProjectFile file) {
-    const auto path = pathOf(files, file);
-    return path.empty() ? TableLoadResult{} : loadTableData(path);
-}
-
-std::optional<BuildFailure> buildModbusMaster(const Variant& variant, const ProjectPaths& files,
-                                              ImageRecords& records) {
-    ParameterLoad parGen = parameters(files);
-    if (parGen.failure) return parGen.failure;
-    TableLoadResult access = table(files, ProjectFile::ModbusMSetAccess);
-    if (access.failure) return access.failure;
-    TableLoadResult trap = table(files, ProjectFile::SnmpTrap);
-    if (trap.failure) return trap.failure;
-    return buildModbusMasterRecords(variant, parGen.texts, access.table, trap.table, records);
-}
-
-using Builder = std::optional<BuildFailure> (*)(const Variant&, const ProjectPaths&, ImageRecords&);
-
-// The builder of each variant family; the families without one are not built yet.
-Builder builderFor(const Variant& variant) {
-    if (buildsModbusMasterImage(variant)) return buildModbusMaster;
-    return nullptr;
-}
-
-using SectionWriter = std::size_t (*)(ImageBuffer&, std::size_t, ImageRecords&);
-
-SectionWriter sectionWriter(Section section) {
+// The sections every family shares.
+SectionWriter commonWriter(Section section) {
     switch (section) {
     case Section::ParamBlock:
         return [](ImageBuffer& b, std::size_t at, ImageRecords& r) { return putParamBlock(b, at, r.param); };
     case Section::AuxParamBlock:
         return [](ImageBuffer& b, std::size_t at, ImageRecords& r) { return putChecksummedBlock(b, at, r.aux); };
-    case Section::ModbusEntries:
-        return [](ImageBuffer& b, std::size_t at, ImageRecords& r) { return putModbusEntries(b, at, r.modbus); };
     case Section::SnmpTables:
         return [](ImageBuffer& b, std::size_t at, ImageRecords& r) { return putSnmpTables(b, at, r.snmp); };
     default:
         return nullptr;
     }
+}
+
+SectionWriter sectionWriter(const ImageFamily& family, Section section) {
+    for (const FamilySection& own : family.sections)
+        if (own.section == section) return own.write;
+    return commonWriter(section);
 }
 
 BuildFailure notAvailable(const Variant& variant, std::string_view what) {
@@ -73,14 +38,7 @@ BuildFailure notAvailable(const Variant& variant, std::string_view what) {
 
 } // namespace
 
-ProjectPaths projectPaths(const Shell& shell) {
-    ProjectPaths paths;
-    for (ProjectFile file : shell.variant().projectFiles())
-        if (auto path = shell.projectFile(file); !path.empty()) paths.emplace(file, std::move(path));
-    return paths;
-}
-
-bool imageBuildAvailable(const Variant& variant) { return builderFor(variant) != nullptr; }
+bool imageBuildAvailable(const Variant& variant) { return imageFamily(variant) != nullptr; }
 
 ImageCompiler::ImageCompiler() : records_(std::make_unique<ImageRecords>()) {
     buffers_.reserve(kBufferCount);
@@ -92,21 +50,25 @@ ImageCompiler::~ImageCompiler() = default;
 std::optional<BuildFailure> ImageCompiler::buildImage(const Variant& variant, const ProjectPaths& files) {
     built_ = nullptr;
     const ImagePlan* plan = imagePlan(variant);
-    const Builder builder = builderFor(variant);
-    if (!plan || !builder) return notAvailable(variant, "configuration image");
-    if (auto failure = builder(variant, files, *records_)) return failure;
-    if (auto failure = layOut(*plan)) return failure;
+    const ImageFamily* family = imageFamily(variant);
+    if (!plan || !family) return notAvailable(variant, "configuration image");
+    // Each family's records are made at its first build and reused by the next ones.
+    std::unique_ptr<FamilyRecords>& own = familyRecords_[family];
+    if (!own && family->makeRecords) own = family->makeRecords();
+    records_->own = own.get();
+    if (auto failure = family->build(variant, files, *records_)) return failure;
+    if (auto failure = layOut(*family, *plan)) return failure;
     built_ = plan;
     return std::nullopt;
 }
 
-std::optional<BuildFailure> ImageCompiler::layOut(const ImagePlan& plan) {
+std::optional<BuildFailure> ImageCompiler::layOut(const ImageFamily& family, const ImagePlan& plan) {
     for (const BufferLayout& layout : plan.buffers) {
         ImageBuffer& buffer = buffers_[static_cast<std::size_t>(layout.buffer)];
         buffer.start();
         std::size_t position = 0;
         for (Section section : layout.sections) {
-            const SectionWriter writer = sectionWriter(section);
+            const SectionWriter writer = sectionWriter(family, section);
             if (!writer) {
                 BuildFailure failure;
                 failure.kind = BuildFailure::Kind::NotAvailable;

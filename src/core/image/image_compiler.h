@@ -11,17 +11,15 @@
 
 #include "core/image/build_failure.h"
 #include "core/image/byte_image.h"
+#include "core/image/image_family.h"
 #include "core/image/image_plan.h"
 #include "core/image/image_records.h"
 #include "core/variant/variant.h"
 
 namespace mosaicor {
 
-class Shell;
-
 // The project files a build reads, as Set_Files derived them.
 using ProjectPaths = std::map<ProjectFile, std::filesystem::path>;
-ProjectPaths projectPaths(const Shell& shell);
 
 struct WrittenFile {
     std::string name;
@@ -66,10 +64,11 @@ public:
     const ImageRecords& records() const { return *records_; }
 
 private:
-    std::optional<BuildFailure> layOut(const ImagePlan& plan);
+    std::optional<BuildFailure> layOut(const ImageFamily& family, const ImagePlan& plan);
 
     std::unique_ptr<ImageRecords> records_;
     std::vector<ImageBuffer> buffers_;
+    std::map<const ImageFamily*, std::unique_ptr<FamilyRecords>> familyRecords_;
     const ImagePlan* built_ = nullptr;
 };
 

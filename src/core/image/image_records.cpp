@@ -2,11 +2,6 @@
 
 namespace mosaicor {
 
-void ModbusEntries::clear() {
-    for (ModbusEntry& entry : items) entry.clear();
-    count = 0;
-}
-
 void SnmpTables::clear() {
     for (SnmpEntry& entry : read) entry.clear();
     for (SnmpEntry& entry : write) entry.clear();

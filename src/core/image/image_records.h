@@ -8,18 +8,6 @@
 
 namespace mosaicor {
 
-// Modbus master entries: 32 bytes each; the table window's 512 read and 512 write rows.
-inline constexpr std::size_t kModbusEntrySize = 32;
-inline constexpr std::size_t kModbusEntrySlots = 1024;
-using ModbusEntry = ByteRecord<kModbusEntrySize>;
-
-struct ModbusEntries {
-    std::array<ModbusEntry, kModbusEntrySlots> items;
-    std::size_t count = 0; // Entry_Count
-
-    void clear(); // Clear_Modbus_Entries
-};
-
 // The SNMP read and write tables: 256 entries of 48 bytes each.
 inline constexpr std::size_t kSnmpEntrySize = 48;
 inline constexpr std::size_t kSnmpSlots = 256;
@@ -35,13 +23,20 @@ struct SnmpTables {
     void clear(); // Clear_SNMP_Tables
 };
 
+// The records of one image family beyond those every build has (its entries, frames, ...).
+struct FamilyRecords {
+    virtual ~FamilyRecords() = default;
+};
+
 // The records a build fills before its sections are laid out. Every build starts them over.
 struct ImageRecords {
     ParamRecord param;
     BlockRecord aux;
-    ModbusEntries modbus;
     SnmpTables snmp;
     std::int32_t snmpMapType = 0; // SNMP_Map_Type: 1 dynamic map, 0 fixed map
+    FamilyRecords* own = nullptr; // the building family's records, made by that family
+
+    template <class Records> Records& family() const { return static_cast<Records&>(*own); }
 };
 
 } // namespace mosaicor

@@ -11,8 +11,7 @@ namespace {
 constexpr std::string_view kAccessFile = "ModbusM_SetAccess.xml";
 constexpr std::string_view kDefaultStationName = "devicename1";
 
-// 18, 30 and 1018: the converter's other side is an SNMP agent.
-bool isSnmpSide(const Variant& v) { return v.is({18, 30, 1018}); }
+bool isSnmpSide(const Variant& v) { return v.isSnmpAgent(); }
 // 4, 2004, 18 and 1018 also write Aux_Param_Block and bank2.bin.
 bool hasSecondProcessor(const Variant& v) { return v.is({4, 2004, 18, 1018}); }
 
@@ -107,7 +106,7 @@ std::optional<BuildFailure> fillEntry(const Variant& variant, std::int32_t snmpM
     if (row.equals(column::Swap, "Y")) flags |= 0x04;
     if (row.equals(column::SwapWord, "Y")) flags |= 0x08;
     entry.put8(31, flags);
-    if (variant.is({18}) && snmpMapType == 0)
+    if (variant.code() == 18 && snmpMapType == 0) // only 18 offers the fixed map
         entry.put8(28, word(snmpDataTypeCode(row.text(column::FormatSnmp).value_or(""))));
     if (write && sameIgnoringCase(row.text(column::ForceF16).value_or(""), "Y")) {
         if (function == 5) function = 15;
@@ -119,7 +118,7 @@ std::optional<BuildFailure> fillEntry(const Variant& variant, std::int32_t snmpM
 
 } // namespace
 
-bool buildsModbusMasterImage(const Variant& variant) { return variant.is({4, 18, 25, 30, 1018, 2004}); }
+bool buildsModbusMasterImage(const Variant& variant) { return variant.is(Family::ModbusMaster); }
 
 std::uint32_t modbusMasterBitRate(std::int32_t index) {
     constexpr std::uint32_t kRates[] = {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200, 230400, 500000, 625000};
@@ -145,7 +144,7 @@ void readModbusMasterParameters(const Variant& variant, const ParameterTexts& te
     param.put8(98, 0);
     param.put8(99, 0);
     param.put16(52, snmp ? 10000 : 5000);
-    if (!snmp || variant.is({18})) {
+    if (!snmp || variant.code() == 18) { // 18 keeps the PROFINET-side constants of its second processor
         aux.copyFrom(param, 96, 96, 4);
         aux.copyFrom(param, 52, 52, 2);
     }
@@ -206,7 +205,7 @@ void readModbusMasterParameters(const Variant& variant, const ParameterTexts& te
         aux.put32(120, 1024);
         aux.put32(384, 0);
         readSnmpContactLocation(texts, param, &aux);
-        records.snmpMapType = variant.is({18}) ? texts.number("SNMP_MapType", 0) : 1;
+        records.snmpMapType = variant.code() == 18 ? texts.number("SNMP_MapType", 0) : 1;
         return;
     }
 
@@ -232,7 +231,7 @@ void readModbusMasterParameters(const Variant& variant, const ParameterTexts& te
 }
 
 std::optional<BuildFailure> readModbusAccess(const Variant& variant, const TableData& table, ImageRecords& records) {
-    ModbusEntries& entries = records.modbus;
+    ModbusEntries& entries = records.family<ModbusMasterRecords>().entries;
     entries.count = 0;
     const std::size_t limit = modbusEntryLimit(variant);
     std::size_t enabled = 0;
@@ -272,7 +271,7 @@ std::optional<BuildFailure> buildModbusMasterRecords(const Variant& variant, con
                                                      ImageRecords& records) {
     initParamRecord(records.param);
     initAuxBlock(records.aux);
-    records.modbus.clear();
+    records.family<ModbusMasterRecords>().entries.clear();
     const bool snmp = isSnmpSide(variant);
     if (snmp) records.snmp.clear();
     records.snmpMapType = 0;
@@ -290,5 +289,39 @@ std::optional<BuildFailure> buildModbusMasterRecords(const Variant& variant, con
     if (hasSecondProcessor(variant)) records.aux.put32(196, snmp ? 0x86000 : 0x80000);
     return std::nullopt;
 }
+
+void ModbusEntries::clear() {
+    for (ModbusEntry& entry : items) entry.clear();
+    count = 0;
+}
+
+namespace {
+
+std::optional<BuildFailure> buildModbusMaster(const Variant& variant, const ProjectPaths& files,
+                                              ImageRecords& records) {
+    ParameterLoad parGen = loadParameters(files);
+    if (parGen.failure) return parGen.failure;
+    TableLoadResult access = loadTable(files, ProjectFile::ModbusMSetAccess);
+    if (access.failure) return access.failure;
+    TableLoadResult trap = loadTable(files, ProjectFile::SnmpTrap);
+    if (trap.failure) return trap.failure;
+    return buildModbusMasterRecords(variant, parGen.texts, access.table, trap.table, records);
+}
+
+constexpr FamilySection kModbusSections[] = {
+    {Section::ModbusEntries,
+     [](ImageBuffer& b, std::size_t at, ImageRecords& r) {
+         return putModbusEntries(b, at, r.family<ModbusMasterRecords>().entries);
+     }},
+};
+
+} // namespace
+
+const ImageFamily kModbusMasterImage{
+    buildsModbusMasterImage,
+    [] { return std::unique_ptr<FamilyRecords>(std::make_unique<ModbusMasterRecords>()); },
+    buildModbusMaster,
+    kModbusSections,
+};
 
 } // namespace mosaicor

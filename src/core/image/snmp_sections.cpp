@@ -95,6 +95,7 @@ std::uint8_t hexValue(char c) {
 } // namespace
 
 std::optional<SnmpTableAddresses> snmpParamAddresses(const Variant& variant) {
+    // Where each converter's firmware expects the SNMP tables.
     if (variant.is({18, 19, 30, 1018})) return SnmpTableAddresses{0x62000, 0x65000};
     if (variant.is({33})) return SnmpTableAddresses{0x68A00, 0x6BA00};
     if (variant.is({15, 16, 17, 20, 32, 34})) return SnmpTableAddresses{0x68800, 0x6B800};
@@ -120,7 +121,7 @@ std::optional<BuildFailure> readSnmpTables(const Variant& variant, const TableDa
         return failure;
     tables.writeCount = 0;
     // Variant 21's converter has no SNMP write table.
-    if (variant.is({21})) return std::nullopt;
+    if (variant.is(Family::MBus)) return std::nullopt;
     return readSection(variant, table, kSnmpWriteSection, tables.write, tables.writeCount, fillWriteEntry);
 }
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/net/advanced_codec.h"
-#include "core/net/advanced_polls.h"
+#include "core/tables/advanced_polls.h"
 #include "core/net/udp_socket.h"
 
 namespace mosaicor {

@@ -11,7 +11,7 @@
 #include "core/common/text.h"
 #include "core/common/xml_file.h"
 #include "core/params/pargen_layout.h"
-#include "core/shell/shell.h"
+#include "core/shell/project.h"
 
 namespace mosaicor {
 namespace {
@@ -30,35 +30,6 @@ int sectionRows(const fs::path& file, const char* section) {
     pugi::xml_document document;
     if (file.empty() || !loadXmlFile(file, document).ok()) return 0;
     return childElements(document.document_element().child(section));
-}
-
-int attributeNumber(pugi::xml_node node, const char* name) {
-    const pugi::xml_attribute attribute = node.attribute(name);
-    return attribute ? numericCell(attribute.value()) : 0;
-}
-
-bool attributeIs(pugi::xml_node node, const char* name, std::string_view text) {
-    return std::string_view(node.attribute(name).value()) == text;
-}
-
-int variableSize(pugi::xml_node variable) {
-    switch (attributeNumber(variable, "Dim")) {
-    case 0:
-        return 1;
-    case 2:
-    case 6:
-        return 4;
-    case 3:
-        return 8;
-    case 4:
-        return 3;
-    case 5:
-        return 6;
-    case 7:
-        return std::max(0, attributeNumber(variable, "Length"));
-    default:
-        return 2;
-    }
 }
 
 using Check = std::optional<Fault>;
@@ -120,9 +91,9 @@ Check privacyFault(const SnmpV3Fields& snmp, bool hexInForce) {
 }
 
 Check portFault(const ParGen& p, Variant v) {
-    if (v.is({0, 4, 8, 24, 25, 27, 2004}))
-        return portAllowed(p.port, 1, {5000, 10000, 10001, 34962, 34963, 34964}) ? Check{} : fail(164);
-    if (v.is({15, 34})) return portAllowed(p.port, 1, {5000, 10000, 10001, 34962, 34963, 34964}) ? Check{} : fail(877);
+    if (v.hasTunnellingPort())
+        return portAllowed(p.port, 1, {5000, 10000, 10001, 34962, 34963, 34964}) ? Check{}
+                                                                                 : fail(v.isSnmpAgent() ? 877 : 164);
     if (v.isSnmpAgent()) return {};
     return number(p.port) == 34964 ? Check{} : fail(165);
 }
@@ -138,32 +109,34 @@ Check firstOf(std::initializer_list<Check> checks) {
 Check variantFault(const ParGen& p, Variant v, const PollCounts& polls) {
     const int in = number(p.bytesIn);
     const int out = number(p.bytesOut);
+    using F = Family;
     const int c = v.code();
+    const bool agent = v.isSnmpAgent();
     const auto ethernetBytes = [&](int high) {
         return firstOf({range(p.bytesIn, 1, high, 166), range(p.bytesOut, 1, high, 167)});
     };
 
-    if (v.is({0, 27, 1})) {
+    if ((v.is(F::Can) && !agent) || v.is(F::DeviceNetMaster)) {
         if (auto f = ethernetBytes(1439)) return f;
         if (p.diagnostic)
             if (auto f = upTo(p.diagnosticAddress, out - 8, 712)) return f;
         if (c == 0 && p.polls)
             if (auto f = upTo(p.pollsAddress, out - polls.can, 1839)) return f;
-        if (c == 1) return range(p.deviceNetMaster.id, 0, 63, 168);
+        if (v.is(F::DeviceNetMaster)) return range(p.deviceNetMaster.id, 0, 63, 168);
         return {};
     }
-    if (c == 2)
+    if (v.is(F::DeviceNetSlave))
         return firstOf({range(p.deviceNetSlave.id, 0, 63, 169), range(p.deviceNetSlave.bytesIn, 0, 455, 170),
                         range(p.deviceNetSlave.bytesOut, 0, 455, 171)});
-    if (v.is({3, 23}))
+    if (v.is(F::ProfibusSlave))
         return firstOf({range(p.profibusSlave.id, 1, 125, 172), range(p.profibusSlave.bytesIn, 0, 244, 173),
                         range(p.profibusSlave.bytesOut, 0, 244, 174)});
-    if (v.is({4, 18, 25, 30, 1018})) {
+    if (v.is(F::ModbusMaster)) {
         const auto& m = p.modbusMaster;
         constexpr int kRs232 = 0, kBaud500000 = 9, kBaud625000 = 10;
         if (m.serial == kRs232 && (m.baud == kBaud500000 || m.baud == kBaud625000)) return fail(967);
         if (auto f = firstOf({range(m.timeout, 0, 100000, 175), range(m.cyclicDelay, 0, 10000, 176)})) return f;
-        if (!v.is({4, 25})) return {};
+        if (agent) return {};
         if (auto f = ethernetBytes(1439)) return f;
         if (p.diagnostic)
             if (auto f = upTo(p.diagnosticAddress, out - 1, 712)) return f;
@@ -173,18 +146,18 @@ Check variantFault(const ParGen& p, Variant v, const PollCounts& polls) {
         if (m.stopBits == kTwoStopBits && m.parity != kNoParity) return fail(960);
         return {};
     }
-    if (v.is({5, 26})) {
+    if (v.is(F::ModbusSlave) && !agent) {
         if (p.modbusSlave.stopBits == 1 && p.modbusSlave.parity != 0) return fail(1830);
         if (auto f = range(p.modbusSlave.id, 1, 247, 177)) return f;
         return ethernetBytes(1439);
     }
-    if (v.is({6, 14, 32})) {
+    if (v.is(F::J1939)) {
         if (auto f = firstOf({range(p.j1939.timeout, 0, 100000, 178), range(p.j1939.id, 0, 255, 998)})) return f;
         if (p.j1939.notStandardCancel) return range(p.j1939.notStandardCancelValue, 0, 255, 999);
         return {};
     }
-    if (v.is({7, 28})) return range(p.nmea2000.timeout, 0, 100000, 179);
-    if (v.is({8, 24, 33})) {
+    if (v.is(F::Nmea2000)) return range(p.nmea2000.timeout, 0, 100000, 179);
+    if (v.is(F::CanOpen)) {
         const auto& co = p.canOpen;
         if (auto f = ethernetBytes(1439)) return f;
         if (c == 8 && p.diagnostic)
@@ -204,44 +177,44 @@ Check variantFault(const ParGen& p, Variant v, const PollCounts& polls) {
             if (auto f = upTo(co.triggeredSdoOutput, out - 5, 996)) return f;
         }
         if (auto f = range(co.heartbeatTime, 10, 30000, 1832)) return f;
-        if (c != 33 && co.idBaudFromProfinet) return upTo(co.idBaudAddress, in - 2, 1848);
+        if (!agent && co.idBaudFromProfinet) return upTo(co.idBaudAddress, in - 2, 1848);
         return {};
     }
-    if (c == 9) {
+    if (v.is(F::Serial)) {
         if (auto f = firstOf({range(p.bytesIn, 1, 500, 183), range(p.bytesOut, 1, 500, 184)})) return f;
         constexpr int kSevenBits = 1, kNoParity = 0;
         return p.serial.dataBits == kSevenBits && p.serial.parity == kNoParity ? fail(1834) : Check{};
     }
-    if (v.is({10, 21})) {
-        if (c == 10)
+    if (v.is(F::MBus)) {
+        if (!agent)
             if (auto f = range(p.bytesOut, 1, 1439, 167)) return f;
         return firstOf({range(p.mbus.cyclicDelay, 0, 864000, 185), range(p.mbus.nodeStateValue, 0, 255, 186)});
     }
-    if (v.is({11, 19})) {
+    if (v.is(F::ModbusTcpMaster)) {
         if (auto f = firstOf({range(p.modbusTcpMaster.timeout, 0, 100000, 651),
                               range(p.modbusTcpMaster.cyclicDelay, 0, 10000, 652)}))
             return f;
-        if (c == 11)
+        if (!agent)
             if (auto f = ethernetBytes(1439)) return f;
         return addressFault(p.modbusTcpMaster.address, 719);
     }
-    if (v.is({12, 17})) {
+    if (v.is(F::ModbusTcpSlave)) {
         const int port = number(p.modbusTcpSlave.port);
         if (port < 0 || port > 65535 || port == 10000 || port == number(p.port)) return fail(653);
-        if (c == 12)
+        if (!agent)
             if (auto f = ethernetBytes(1439)) return f;
         return addressFault(p.modbusTcpSlave.address, 731);
     }
-    if (v.is({13, 35})) {
-        if (c == 13)
+    if (v.is(F::EtherNetIp)) {
+        if (!agent)
             if (auto f = firstOf({range(p.bytesIn, 1, 496, 885), range(p.bytesOut, 1, 496, 886)})) return f;
         if (auto f = addressFault(p.etherNetIp.address, 887)) return f;
-        if (c == 35)
+        if (agent)
             return firstOf({range(p.etherNetIp.bytesIn, 0, 500, 1842), range(p.etherNetIp.bytesOut, 0, 496, 1843)});
         return {};
     }
-    if (c == 16) return range(p.modbusSlave.id, 1, 247, 177);
-    if (c == 20) {
+    if (v.is(F::ModbusSlave)) return range(p.modbusSlave.id, 1, 247, 177);
+    if (v.is(F::Snmp)) {
         if (auto f = firstOf({range(p.bytesIn, 1, 1023, 922), range(p.bytesOut, 1, 1023, 923)})) return f;
         if (auto f = addressFault(p.snmpAgent.address, 924)) return f;
         if (p.snmp.version != kVersion3) return {};
@@ -249,8 +222,8 @@ Check variantFault(const ParGen& p, Variant v, const PollCounts& polls) {
         if (auto f = authorityFault(p.snmp)) return f;
         return privacyFault(p.snmp, false);
     }
-    if (v.is({22, 29})) return range(p.dmx.channels, 1, 512, 939);
-    if (c == 31) {
+    if (v.is(F::Dmx)) return range(p.dmx.channels, 1, 512, 939);
+    if (v.is(F::Ethernet)) {
         if (auto f = ethernetBytes(1439)) return f;
         if (auto f = addressFault(p.ethernet2.address, 1811)) return f;
         const std::initializer_list<int> reserved = {5000, 36962, 36963, 36964, 49154, 49155};
@@ -272,42 +245,21 @@ int canPollCount(const fs::path& recFramesFile, const fs::path& sendFramesFile) 
     return (sectionRows(recFramesFile, "Receive_Frames") + sectionRows(sendFramesFile, "Send_Frames") + 7) / 8;
 }
 
-PollCounts countPolls(const Shell& shell) {
+PollCounts countPolls(const Project& project) {
     PollCounts counts;
-    const Variant v = shell.variant();
+    const Variant v = project.variant;
     // Variant 25 counts its polls like 4 and 2004, so its polls address stays inside the area.
-    if (v.is({4, 25, 2004})) counts.modbus = modbusPollCount(shell.projectFile(ProjectFile::ModbusMSetAccess));
-    if (v.is({0}))
+    if (v.is(Family::ModbusMaster) && !v.isSnmpAgent())
+        counts.modbus = modbusPollCount(project.file(ProjectFile::ModbusMSetAccess));
+    if (v.code() == 0) // the only CAN variant with the polls area
         counts.can =
-            canPollCount(shell.projectFile(ProjectFile::CanRecFrames), shell.projectFile(ProjectFile::CanSendFrames));
+            canPollCount(project.file(ProjectFile::CanRecFrames), project.file(ProjectFile::CanSendFrames));
     return counts;
 }
 
-int mbusAutoByteCount(const fs::path& mbusFile) {
-    pugi::xml_document document;
-    if (mbusFile.empty() || !loadXmlFile(mbusFile, document).ok()) return 1;
-    std::int64_t total = 0;
-    for (pugi::xml_node meter : document.document_element().children()) {
-        if (meter.type() != pugi::node_element || attributeIs(meter, "Enable_Node", "0")) continue;
-        if (attributeNumber(meter, "Node_State") == 1) total += 1;
-        if (attributeNumber(meter, "Ident_Num") == 1) total += 4;
-        const bool byPosition = attributeNumber(meter, "Var_List_Type") != 0;
-        for (pugi::xml_node variable : meter.children()) {
-            if (variable.type() != pugi::node_element || !attributeIs(variable, "Enable", "1")) continue;
-            const bool timePoint = attributeIs(variable, "TP_Mod_Regs", "1");
-            if (byPosition)
-                total += timePoint ? 5 : variableSize(variable);
-            else
-                total += timePoint && attributeNumber(variable, "Type") == 20 ? 5 : variableSize(variable);
-            if (attributeIs(variable, "Scale", "1")) total += 1;
-        }
-        total = std::min<std::int64_t>(total, std::numeric_limits<int>::max());
-    }
-    return total == 0 ? 1 : static_cast<int>(total);
-}
-
 void fillAutoByteCount(ParGen& model, Variant variant, const fs::path& mbusFile) {
-    if (variant.is({10}) && model.autoCalcBytes) model.bytesOut = std::to_string(mbusAutoByteCount(mbusFile));
+    if (variant.is(Family::MBus) && !variant.isSnmpAgent() && model.autoCalcBytes)
+        model.bytesOut = std::to_string(mbusAutoByteCount(mbusFile));
 }
 
 std::optional<Fault> Controllo_Dati(const ParGen& model, Variant variant, const PollCounts& polls) {
@@ -320,7 +272,7 @@ std::optional<Fault> Controllo_Dati(const ParGen& model, Variant variant, const 
     }
     if (auto f = portFault(model, variant)) return f;
     // 2004 shows only the address fields and the station name; its hidden values are kept as loaded.
-    if (variant.is({2004})) return {};
+    if (variant.code() == 2004) return {};
     return variantFault(model, variant, polls);
 }
 

@@ -4,11 +4,12 @@
 #include <optional>
 
 #include "core/common/fault.h"
+#include "core/mbus/meter_bytes.h"
 #include "core/params/pargen.h"
 
 namespace mosaicor {
 
-class Shell;
+struct Project;
 
 // Poll counts taken from the table files when the window is shown; the checks bound the
 // polls addresses with them.
@@ -22,11 +23,8 @@ int modbusPollCount(const std::filesystem::path& setAccessFile);
 // (rows of Receive_Frames + rows of Send_Frames + 7) / 8, each file counted only if it exists.
 int canPollCount(const std::filesystem::path& recFramesFile, const std::filesystem::path& sendFramesFile);
 // The counts the variant uses, from the active project's files.
-PollCounts countPolls(const Shell& shell);
+PollCounts countPolls(const Project& project);
 
-// The bytes that M_Bus.xml uses, for "Auto Calculation of Bytes Used" (variant 10): 1 when
-// the file is missing or unreadable or the total is 0.
-int mbusAutoByteCount(const std::filesystem::path& mbusFile);
 
 // Variant 10 with "Auto Calculation of Bytes Used" set: bytes OUT become the count of M_Bus.xml.
 void fillAutoByteCount(ParGen& model, Variant variant, const std::filesystem::path& mbusFile);

@@ -159,6 +159,7 @@ public:
     }
 
     void mapType() {
+        // These agents keep the dynamic map and do not show the choice.
         if (v.is({30, 32, 1018}))
             fixed("SNMP_MapType", FIELD(snmpMapType), 1, "1");
         else if (v.is({18}))
@@ -213,9 +214,9 @@ public:
     }
 
     void snmpAgentSection() {
-        if (v.is({21})) contactAndLocation();
+        if (v.is(Family::MBus)) contactAndLocation();
         snmpVersionAndV3(true);
-        if (v.is({21})) {
+        if (v.is(Family::MBus)) {
             add(
                 "SNMP_MAP", [](ParGen& p, const ElementSource& s) { p.snmpMap = s.text ? snmpMapModeCode(s.text) : 0; },
                 [](const ParGen& p) { return listText(kSnmpMaps, p.snmpMap); });
@@ -226,34 +227,36 @@ public:
 };
 
 void Builder::variantSection() {
+    using F = Family;
     const int c = v.code();
-    if (v.is({0, 27})) {
+    const bool agent = v.isSnmpAgent();
+    if (v.is(F::Can) && !agent) {
         canMessages();
         bytes("PROFINET_NB_IN", "PROFINET_NB_OUT", "1439");
         diagnostic();
         if (c == 0) polls();
         group = ParGroup::Can;
         list("CAN_BAUDRATE", FIELD(can.baud), kCanBauds, 9);
-    } else if (c == 1) {
+    } else if (v.is(F::DeviceNetMaster)) {
         bytes("PROFINET_NB_IN", "PROFINET_NB_OUT", "1439");
         diagnostic();
         group = ParGroup::DeviceNetMaster;
         text("DNETM_ID_DEV", FIELD(deviceNetMaster.id), "0");
         list("DNETM_BAUDRATE", FIELD(deviceNetMaster.baud), kDeviceNetBauds, 2);
-    } else if (c == 2) {
+    } else if (v.is(F::DeviceNetSlave)) {
         group = ParGroup::DeviceNetSlave;
         text("DNETS_ID_DEV", FIELD(deviceNetSlave.id), "10");
         list("DNETS_BAUDRATE", FIELD(deviceNetSlave.baud), kDeviceNetBauds, 2);
         text("DNETS_NB_IN", FIELD(deviceNetSlave.bytesIn), "455");
         text("DNETS_NB_OUT", FIELD(deviceNetSlave.bytesOut), "455");
-    } else if (v.is({3, 23})) {
+    } else if (v.is(F::ProfibusSlave)) {
         group = ParGroup::ProfibusSlave;
         text("PROFIBUS_SLAVE_ID_DEV", FIELD(profibusSlave.id), "10");
         list("PROFIBUS_SLAVE_BAUDRATE", FIELD(profibusSlave.baud), kProfibusBauds, 0);
         text("PROFIBUS_SLAVE_NB_IN", FIELD(profibusSlave.bytesIn), "244");
         text("PROFIBUS_SLAVE_NB_OUT", FIELD(profibusSlave.bytesOut), "244");
         if (c == 3) check("PROFIBUS_SLAVE_RESET_DATA", FIELD(profibusSlave.resetData));
-    } else if (v.is({4, 25, 2004})) {
+    } else if (v.is(F::ModbusMaster) && !agent) {
         bytes("MODBUS_MASTER_NB_IN", "MODBUS_MASTER_NB_OUT", "512");
         diagnostic();
         polls();
@@ -267,7 +270,7 @@ void Builder::variantSection() {
         check("MODBUS_MASTER_ENABLE_POLL", FIELD(modbusMaster.enablePoll));
         check("MODBUS_MASTER_CLEAR_DATA", FIELD(modbusMaster.clearData));
         list("MODBUS_MASTER_ENABLE_MODE", FIELD(modbusMaster.enableMode), kTwo, 0);
-    } else if (v.is({18, 30, 1018})) {
+    } else if (v.is(F::ModbusMaster)) {
         contactAndLocation();
         mapType();
         group = ParGroup::ModbusMaster;
@@ -276,11 +279,11 @@ void Builder::variantSection() {
         list("MODBUS_MASTER_PARITY", FIELD(modbusMaster.parity), kParities, 0);
         text("MODBUS_MASTER_TIMEOUT", FIELD(modbusMaster.timeout), "1000");
         text("MODBUS_MASTER_CYCLICDELAY", FIELD(modbusMaster.cyclicDelay), "100");
-    } else if (c == 32) {
+    } else if (v.is(F::J1939) && agent) {
         contactAndLocation();
         mapType();
         j1939();
-    } else if (v.is({5, 26})) {
+    } else if (v.is(F::ModbusSlave) && !agent) {
         bytes("MODBUS_SLAVE_NB_IN", "MODBUS_SLAVE_NB_OUT", "512");
         group = ParGroup::ModbusSlave;
         list("MODBUS_SLAVE_SERIAL", FIELD(modbusSlave.serial), kTwo, 0);
@@ -289,15 +292,15 @@ void Builder::variantSection() {
         list("MODBUS_SLAVE_STOPBITS", FIELD(modbusSlave.stopBits), kTwo, 0);
         text("MODBUS_SLAVE_IDDEVICE", FIELD(modbusSlave.id), "10");
         check("MODBUS_SLAVE_READ_INPUT_REG", FIELD(modbusSlave.readInputReg), true);
-    } else if (v.is({6, 14})) {
+    } else if (v.is(F::J1939)) {
         j1939();
-    } else if (v.is({7, 28})) {
+    } else if (v.is(F::Nmea2000)) {
         group = ParGroup::Nmea2000;
         list("NMEA2000_BAUDRATE", FIELD(nmea2000.baud), kCanOpenBauds, 5);
         text("NMEA2000_TIMEOUT", FIELD(nmea2000.timeout), "0");
         check("NMEA2000_PEER_TO_PEER", FIELD(nmea2000.peerToPeer));
-    } else if (v.is({8, 24, 33})) {
-        if (c == 33) contactAndLocation();
+    } else if (v.is(F::CanOpen)) {
+        if (agent) contactAndLocation();
         bytes("PROFINET_NB_IN", "PROFINET_NB_OUT", "1439");
         if (c == 8) {
             diagnostic();
@@ -313,7 +316,7 @@ void Builder::variantSection() {
         text("CANopen_SDO_TimeOut", FIELD(canOpen.sdoTimeout), "10000");
         check("CANopen_Sync_Enable", FIELD(canOpen.syncEnable));
         text("CANopen_Sync_Time", FIELD(canOpen.syncTime), "1000");
-        if (c != 24) {
+        if (v.has(kNodeGuarding)) {
             check("CANopen_Enable_Restart", FIELD(canOpen.enableRestart));
             check("CANopen_Enable_Reset_Data", FIELD(canOpen.enableResetData));
         }
@@ -321,20 +324,20 @@ void Builder::variantSection() {
         text("CANopen_Triggered_SDO_Address_Input", FIELD(canOpen.triggeredSdoInput), "0");
         text("CANopen_Triggered_SDO_Address_Output", FIELD(canOpen.triggeredSdoOutput), "0");
         text("CANopen_HeartBeat_Time", FIELD(canOpen.heartbeatTime), "1000");
-        if (c != 33) {
+        if (!agent) {
             check("CANopen_Reset_Data_PROFINET_Fault", FIELD(canOpen.resetDataOnFault));
             check("CANopen_Enable_ID_Baud_ProfiNet", FIELD(canOpen.idBaudFromProfinet));
             text("CANopen_ID_Baud_ProfiNet", FIELD(canOpen.idBaudAddress), "0");
         }
-    } else if (c == 9) {
+    } else if (v.is(F::Serial)) {
         bytes("PROFINET_NB_IN", "PROFINET_NB_OUT", "500");
         group = ParGroup::Serial;
         list("SERIAL_SERIAL", FIELD(serial.serial), kTwo, 0);
         list("SERIAL_BAUDRATE", FIELD(serial.baud), kSerialBauds, 7);
         list("SERIAL_PARITY", FIELD(serial.parity), kParities, 0);
         list("SERIAL_DATABITS", FIELD(serial.dataBits), kTwo, 0);
-    } else if (v.is({10, 21})) {
-        if (c == 10) {
+    } else if (v.is(F::MBus)) {
+        if (!agent) {
             text("PROFINET_NB_OUT", FIELD(bytesOut), "1439");
             check("PROFINET_AUTO_CALC_BYTE", FIELD(autoCalcBytes));
         } else {
@@ -347,12 +350,12 @@ void Builder::variantSection() {
         list("Meter_Par", FIELD(mbus.parity), kParities, 2);
         text("Meter_Req_Delay", FIELD(mbus.cyclicDelay), "100");
         text("Meter_NS_Error_Code", FIELD(mbus.nodeStateValue), "0");
-        if (c == 21) {
+        if (agent) {
             group = ParGroup::Ethernet;
             list("SNMP_AUX_INT_DIM", FIELD(auxIntDim), kAuxIntDims, 0);
         }
-    } else if (v.is({11, 19})) {
-        if (c == 11) {
+    } else if (v.is(F::ModbusTcpMaster)) {
+        if (!agent) {
             bytes("MODBUS_TCP_MASTER_NB_IN", "MODBUS_TCP_MASTER_NB_OUT", "512");
             diagnostic();
         } else {
@@ -363,35 +366,35 @@ void Builder::variantSection() {
         text("Modbus_TCP_Master_TimeOut", FIELD(modbusTcpMaster.timeout), "1000");
         text("Modbus_TCP_Master_Cyclic", FIELD(modbusTcpMaster.cyclicDelay), "100");
         address("Modbus_TCP_Master_", FIELD(modbusTcpMaster.address), "5");
-    } else if (v.is({12, 17})) {
-        if (c == 12) bytes("MODBUS_TCP_Slave_NB_IN", "MODBUS_TCP_Slave_NB_OUT", "512");
+    } else if (v.is(F::ModbusTcpSlave)) {
+        if (!agent) bytes("MODBUS_TCP_Slave_NB_IN", "MODBUS_TCP_Slave_NB_OUT", "512");
         group = ParGroup::ModbusTcpSlave;
         text("Modbus_TCP_Slave_Port", FIELD(modbusTcpSlave.port), "502");
         address("Modbus_TCP_Slave_", FIELD(modbusTcpSlave.address), "5");
         check("Modbus_TCP_Slave_READ_INPUT_REG", FIELD(modbusTcpSlave.readInputReg), true);
-        if (c == 17) {
+        if (agent) {
             group = ParGroup::Ethernet;
             contactAndLocation();
             mapType();
             group = ParGroup::ModbusTcpSlave;
             check("Modbus_TCP_Slave_SWAPBYTES", FIELD(modbusTcpSlave.swapBytes));
         }
-    } else if (v.is({13, 35})) {
+    } else if (v.is(F::EtherNetIp)) {
         bytes("PROFINET_NB_IN", "PROFINET_NB_OUT", "496");
         group = ParGroup::EtherNetIp;
         address("EtherNetIP_", FIELD(etherNetIp.address), "10", "5");
         text("EtherNetIP_PORT", FIELD(etherNetIp.port), "44818");
-        if (c == 35) {
+        if (agent) {
             text("EtherNetIP_Num_Byte_In", FIELD(etherNetIp.bytesIn), "500");
             text("EtherNetIP_Num_Byte_Out", FIELD(etherNetIp.bytesOut), "496");
         }
-    } else if (v.is({15, 34})) {
+    } else if (v.is(F::Can)) {
         canMessages();
         list("SNMP_AUX_INT_DIM", FIELD(auxIntDim), kAuxIntDims, 0);
         contactAndLocation();
         group = ParGroup::Can;
         list("CAN_BAUDRATE", FIELD(can.baud), kCanBauds, 9);
-    } else if (c == 16) {
+    } else if (v.is(F::ModbusSlave)) {
         group = ParGroup::ModbusSlave;
         list("MODBUS_SLAVE_SERIAL", FIELD(modbusSlave.serial), kTwo, 0);
         list("MODBUS_SLAVE_BAUDRATE", FIELD(modbusSlave.baud), kModbusSlaveBauds, 7);
@@ -401,7 +404,7 @@ void Builder::variantSection() {
         group = ParGroup::Ethernet;
         contactAndLocation();
         mapType();
-    } else if (c == 20) {
+    } else if (v.is(F::Snmp)) {
         // The area of this variant holds at most 1023 bytes; a larger default would be refused by its own check.
         bytes("PROFINET_NB_IN", "PROFINET_NB_OUT", "1023");
         group = ParGroup::Snmp;
@@ -409,7 +412,7 @@ void Builder::variantSection() {
         text("SNMP_Name_of_Station", FIELD(snmpAgent.stationName), "snmpname1");
         contactAndLocation();
         snmpVersionAndV3(false);
-    } else if (v.is({22, 29})) {
+    } else if (v.is(F::Dmx)) {
         // The channel count sits in the element of the direction: NB_IN for OUT, NB_OUT for IN.
         group = ParGroup::Dmx;
         add(
@@ -427,7 +430,7 @@ void Builder::variantSection() {
                 p.dmx.channels = !s.fresh && channels ? channels.text().get() : "512";
             },
             [](const ParGen& p) { return std::to_string(p.dmx.direction); });
-    } else if (c == 31) {
+    } else if (v.is(F::Ethernet)) {
         bytes("PROFINET_NB_IN", "PROFINET_NB_OUT", "1439");
         group = ParGroup::Ethernet2;
         address("Ethernet_", FIELD(ethernet2.address), "10");

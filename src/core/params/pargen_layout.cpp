@@ -24,23 +24,43 @@ SnmpV3Shown cascade(const SnmpV3Fields& snmp, bool hexAllowed) {
 
 std::optional<ParGroup> secondGroup(Variant v) {
     using G = ParGroup;
-    if (v.is({0, 27, 15, 34})) return G::Can;
-    if (v.is({1})) return G::DeviceNetMaster;
-    if (v.is({2})) return G::DeviceNetSlave;
-    if (v.is({3, 23})) return G::ProfibusSlave;
-    if (v.is({4, 25, 18, 30, 1018})) return G::ModbusMaster;
-    if (v.is({5, 26, 16})) return G::ModbusSlave;
-    if (v.is({6, 14, 32})) return G::J1939;
-    if (v.is({7, 28})) return G::Nmea2000;
-    if (v.is({8, 24, 33})) return G::CanOpen;
-    if (v.is({9})) return G::Serial;
-    if (v.is({10, 21})) return G::MBus;
-    if (v.is({11, 19})) return G::ModbusTcpMaster;
-    if (v.is({12, 17})) return G::ModbusTcpSlave;
-    if (v.is({13, 35})) return G::EtherNetIp;
-    if (v.is({20})) return G::Snmp;
-    if (v.is({22, 29})) return G::Dmx;
-    if (v.is({31})) return G::Ethernet2;
+    if (v.code() == 2004) return std::nullopt; // the OEM build shows the Ethernet box alone
+    switch (v.family()) {
+    case Family::Can:
+        return G::Can;
+    case Family::DeviceNetMaster:
+        return G::DeviceNetMaster;
+    case Family::DeviceNetSlave:
+        return G::DeviceNetSlave;
+    case Family::ProfibusSlave:
+        return G::ProfibusSlave;
+    case Family::ModbusMaster:
+        return G::ModbusMaster;
+    case Family::ModbusSlave:
+        return G::ModbusSlave;
+    case Family::J1939:
+        return G::J1939;
+    case Family::Nmea2000:
+        return G::Nmea2000;
+    case Family::CanOpen:
+        return G::CanOpen;
+    case Family::Serial:
+        return G::Serial;
+    case Family::MBus:
+        return G::MBus;
+    case Family::ModbusTcpMaster:
+        return G::ModbusTcpMaster;
+    case Family::ModbusTcpSlave:
+        return G::ModbusTcpSlave;
+    case Family::EtherNetIp:
+        return G::EtherNetIp;
+    case Family::Snmp:
+        return G::Snmp;
+    case Family::Dmx:
+        return G::Dmx;
+    case Family::Ethernet:
+        return G::Ethernet2;
+    }
     return std::nullopt;
 }
 
@@ -52,8 +72,8 @@ ParGenArrangement arrangeParGen(Variant v, const ParGen& choices) {
         if (a.second && element.group == *a.second) a.secondGroupElements.push_back(element.name);
     a.ethernetTitleEntry = agent ? 863 : 88;
     a.stationLabelEntry = agent ? 864 : 93;
-    a.stationNameLimit = agent && !v.is({23}) ? 15 : 31;
-    if (v.is({2004})) return a; // the address fields and the station name only
+    a.stationNameLimit = agent && !v.is(Family::ProfibusSlave) ? 15 : 31;
+    if (v.code() == 2004) return a; // the address fields and the station name only
 
     if (v.hasTunnellingPort()) {
         a.port = PortField::Editable;
@@ -62,18 +82,24 @@ ParGenArrangement arrangeParGen(Variant v, const ParGen& choices) {
         a.port = PortField::Disabled;
         a.portLabelEntry = 92;
     }
+    const bool mbus = v.is(Family::MBus);
+    // The window's own lists of the variants that show the exchange sizes, the diagnostic
+    // and the polls fields.
     a.bytesIn = v.is({0, 1, 4, 5, 8, 9, 11, 12, 13, 20, 24, 25, 26, 27, 31});
-    a.bytesOut = a.bytesIn || v.is({10});
-    a.autoCalcBytes = a.workingMode = v.is({10});
+    a.bytesOut = a.bytesIn || (mbus && !agent);
+    a.autoCalcBytes = a.workingMode = mbus && !agent;
     a.diagnostic = v.is({0, 1, 4, 8, 11, 25, 27});
     a.polls = v.is({0, 4, 25});
-    a.pollsLabelEntry = v.is({0}) ? 1838 : 957;
-    a.canOpenCmd = v.is({8});
-    a.canMessages = v.is({0, 27, 15, 34});
-    a.contactAndLocation = v.is({15, 16, 17, 18, 19, 21, 30, 32, 33, 34, 35, 1018});
-    a.auxIntDim = a.snmpMap = v.is({21});
+    a.pollsLabelEntry = v.code() == 0 ? 1838 : 957; // the CAN polls of variant 0
+    a.canOpenCmd = v.code() == 8;                   // the PROFINET command channel of the CANopen master
+    a.canMessages = v.is(Family::Can);
+    // Every SNMP agent but the PROFIBUS one (23) has contact and location.
+    a.contactAndLocation = agent && !v.is(Family::ProfibusSlave);
+    a.auxIntDim = a.snmpMap = mbus && agent;
+    // The agents whose map type the user chooses.
     a.mapType = v.is({16, 17, 18, 19});
 
+    // The agents that show the SNMP version whatever the map, and those that show it with the dynamic map.
     const bool alwaysVersion = v.is({15, 21, 34});
     const bool withMapType = v.is({16, 17, 18, 19, 30, 32, 33, 35, 1018});
     if (alwaysVersion || (withMapType && choices.snmpMapType == kDynamicMap)) {
@@ -81,7 +107,7 @@ ParGenArrangement arrangeParGen(Variant v, const ParGen& choices) {
         const bool hexSet = a.snmp.hex && choices.snmp.privacyHex;
         a.snmp.privacyLimit = alwaysVersion ? (hexSet ? 30 : 15) : (hexSet ? 32 : 16);
     }
-    if (v.is({20})) a.snmpGroup = cascade(choices.snmp, false);
+    if (v.is(Family::Snmp)) a.snmpGroup = cascade(choices.snmp, false);
     return a;
 }
 

@@ -15,29 +15,26 @@ bool isSingleComponent(const std::string& name) {
 
 } // namespace
 
-Shell::Shell(Variant variant, ProgramDirs dirs) : variant_(variant), dirs_(std::move(dirs)) {}
+Shell::Shell(Variant variant, ProgramDirs dirs) : dirs_(std::move(dirs)), project_(variant) {}
 
 void Shell::startUp() {
     createProgramDirectories(dirs_);
     settings_ = readSettings(settingsFile());
     std::error_code error;
     const fs::path remembered = dirs_.projects / settings_.projectName;
-    activeProject_ = !settings_.projectName.empty() && isSingleComponent(settings_.projectName) &&
-                             fs::is_directory(remembered, error)
-                         ? remembered
-                         : fs::path{};
-    setFiles();
+    const bool reopen = !settings_.projectName.empty() && isSingleComponent(settings_.projectName) &&
+                        fs::is_directory(remembered, error);
+    project_ = Project(project_.variant, reopen ? remembered : fs::path{});
 }
 
-fs::path Shell::projectFile(ProjectFile file) const {
-    const auto it = files_.find(file);
-    return it == files_.end() ? fs::path{} : it->second;
+void Shell::setInternetOptions(bool internet, bool updateCheck) {
+    settings_.enableInternet = internet;
+    settings_.enableUpdate = updateCheck;
 }
 
-void Shell::setFiles() {
-    files_.clear();
-    if (!projectOpen()) return;
-    for (ProjectFile file : variant_.projectFiles()) files_[file] = activeProject_ / projectFileName(file);
+void Shell::setTableOptions(bool jumpField, bool doubleClickAutoSize) {
+    settings_.jumpFieldTables = jumpField;
+    settings_.doubleClickAutoSize = doubleClickAutoSize;
 }
 
 std::optional<Fault> Shell::createProject(const std::string& name) {
@@ -57,8 +54,7 @@ std::optional<Fault> Shell::createProject(const std::string& name) {
         return Fault::message(kMsgNameNotCreated);
     }
     settings_.projectName = name;
-    activeProject_ = directory;
-    setFiles();
+    project_ = Project(project_.variant, directory);
     return std::nullopt;
 }
 
@@ -75,7 +71,7 @@ std::vector<std::string> Shell::listProjects() const {
 std::optional<std::size_t> Shell::preselect(const std::vector<std::string>& projects) const {
     if (projects.empty()) return std::nullopt;
     if (projectOpen()) {
-        const std::string active = activeProject_.filename().string();
+        const std::string active = project_.directory.filename().string();
         for (std::size_t i = 0; i < projects.size(); ++i)
             if (sameIgnoringCase(projects[i], active)) return i;
     }
@@ -84,8 +80,7 @@ std::optional<std::size_t> Shell::preselect(const std::vector<std::string>& proj
 
 void Shell::openProject(const std::string& name) {
     settings_.projectName = name;
-    activeProject_ = name.empty() ? fs::path{} : dirs_.projects / name;
-    setFiles();
+    project_ = Project(project_.variant, name.empty() ? fs::path{} : dirs_.projects / name);
 }
 
 SaveResult Shell::saveSettings() const { return writeSettings(settingsFile(), settings_); }

@@ -8,6 +8,7 @@
 
 #include "core/common/fault.h"
 #include "core/shell/program_dirs.h"
+#include "core/shell/project.h"
 #include "core/shell/settings.h"
 #include "core/variant/variant.h"
 
@@ -23,20 +24,25 @@ public:
     // project when its directory still exists.
     void startUp();
 
-    Variant variant() const { return variant_; }
+    Variant variant() const { return project_.variant; }
     const ProgramDirs& dirs() const { return dirs_; }
     std::filesystem::path settingsFile() const { return dirs_.program / kSettingsFileName; }
-    Settings& settings() { return settings_; }
     const Settings& settings() const { return settings_; }
+    void setDeviceAddress(std::string address) { settings_.ipAddress = std::move(address); }
+    void setLanguage(std::string language) { settings_.language = std::move(language); }
+    void setInternetOptions(bool internet, bool updateCheck);
+    void setTableOptions(bool jumpField, bool doubleClickAutoSize);
 
-    bool projectOpen() const { return !activeProject_.empty(); }
+    // The active project; what the core's project functions take.
+    const Project& project() const { return project_; }
+    bool projectOpen() const { return project_.isOpen(); }
     // The remembered project name; kept even when its directory is gone.
     const std::string& projectName() const { return settings_.projectName; }
-    const std::filesystem::path& activeProjectPath() const { return activeProject_; }
-    std::filesystem::path binDirectory() const { return projectOpen() ? activeProject_ / "bin" : std::filesystem::path{}; }
+    const std::filesystem::path& activeProjectPath() const { return project_.directory; }
+    std::filesystem::path binDirectory() const { return project_.binDirectory(); }
     // The path Set_Files derived for the file; empty when the variant has no such file
     // or no project is open.
-    std::filesystem::path projectFile(ProjectFile file) const;
+    std::filesystem::path projectFile(ProjectFile file) const { return project_.file(file); }
 
     // New configuration: creates PROJECTS/name and its bin directory and makes it active.
     std::optional<Fault> createProject(const std::string& name);
@@ -51,13 +57,9 @@ public:
     SaveResult saveSettings() const;
 
 private:
-    void setFiles();
-
-    Variant variant_;
     ProgramDirs dirs_;
     Settings settings_;
-    std::filesystem::path activeProject_;
-    std::map<ProjectFile, std::filesystem::path> files_;
+    Project project_;
 };
 
 // Message entries of the new-project dialog.

@@ -140,4 +140,31 @@ bool Grid::rowUsed(int row) const {
     return false;
 }
 
+ColumnSpec textColumn(std::string_view attribute, int header, std::optional<std::string> absent) {
+    ColumnSpec column;
+    column.attribute = attribute;
+    column.headerEntry = header;
+    column.absentValue = std::move(absent);
+    return column;
+}
+
+ColumnSpec checkBoxColumn(std::string_view attribute, int header, std::optional<std::string> absent) {
+    ColumnSpec column = textColumn(attribute, header, std::move(absent));
+    column.editor = EditorKind::CheckBox;
+    return column;
+}
+
+ColumnSpec listColumn(std::string_view attribute, int header, ChoiceList choices, std::optional<std::string> absent) {
+    ColumnSpec column = textColumn(attribute, header, std::move(absent));
+    column.editor = EditorKind::List;
+    column.choices = std::move(choices);
+    return column;
+}
+
+ColumnSpec enableColumn(std::string_view attribute, int header) {
+    ColumnSpec column = checkBoxColumn(attribute, header, std::string(kChecked));
+    column.resetValue = kChecked;
+    return column;
+}
+
 } // namespace mosaicor

@@ -53,6 +53,15 @@ struct ColumnSpec {
     ChoiceList choices; // entries of a List column
 };
 
+// Column builders of the table descriptions. `absent` is the cell's text when a row lacks the
+// attribute; none for a required one.
+ColumnSpec textColumn(std::string_view attribute, int header, std::optional<std::string> absent = std::nullopt);
+ColumnSpec checkBoxColumn(std::string_view attribute, int header, std::optional<std::string> absent);
+ColumnSpec listColumn(std::string_view attribute, int header, ChoiceList choices,
+                      std::optional<std::string> absent = std::nullopt);
+// An Enable column: ticked after a reset and when a row lacks it.
+ColumnSpec enableColumn(std::string_view attribute, int header);
+
 // One grid of a table window: fixed rows by fixed columns. The row-number column of the
 // window is not part of it; rows are addressed 1 .. rowCount, columns 0 .. columnCount - 1.
 struct GridSpec {

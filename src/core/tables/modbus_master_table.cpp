@@ -43,27 +43,6 @@ constexpr GridRules kWriteRules{kWriteTexts, w::SlaveId,  w::Type, w::Address,  
 // A row attribute's name, by Write grid column (the names are literals, so zero-terminated).
 const char* attributeOf(w::Column column) { return kModbusAttributes[column].data(); }
 
-ColumnSpec text(const char* attribute, int header) {
-    ColumnSpec column;
-    column.attribute = attribute;
-    column.headerEntry = header;
-    return column;
-}
-
-ColumnSpec checkBox(const char* attribute, int header, std::optional<std::string> absent) {
-    ColumnSpec column = text(attribute, header);
-    column.editor = EditorKind::CheckBox;
-    column.absentValue = std::move(absent);
-    return column;
-}
-
-ColumnSpec list(const char* attribute, int header, ChoiceList choices) {
-    ColumnSpec column = text(attribute, header);
-    column.editor = EditorKind::List;
-    column.choices = std::move(choices);
-    return column;
-}
-
 ChoiceList formatSnmpChoices() {
     return ChoiceList::texts({"Byte", "Int 1 byte", "Int 2 bytes", "Int 4 bytes", "Octet String", "Float to Int 1 byte",
                               "Float to Int 2 bytes", "Float to Int 4 bytes"});
@@ -80,19 +59,14 @@ GridSpec gridSpec(const char* section, int faultEntry) {
     return grid;
 }
 
-ColumnSpec enableColumn(int header) {
-    ColumnSpec column = checkBox(attributeOf(w::Enable), header, std::string(kChecked));
-    column.resetValue = kChecked;
-    return column;
-}
-
 ColumnSpec formatSnmpColumn(int header, bool stored) {
-    ColumnSpec column = list(attributeOf(w::FormatSnmp), header, formatSnmpChoices());
+    ColumnSpec column = listColumn(attributeOf(w::FormatSnmp), header, formatSnmpChoices());
     column.absentValue = "Byte";
     column.stored = stored;
     return column;
 }
 
+// The firmware version the file's comment names; the OEM build 2004 names none.
 const char* versionOf(const Variant& variant) {
     if (variant.is({4})) return "1.816";
     if (variant.is({18, 1018})) return "1.700";
@@ -147,9 +121,11 @@ std::optional<Fault> checkRow(const Grid& grid, int row, const GridRules& rules,
 
 } // namespace
 
-bool hasModbusMasterTable(const Variant& variant) { return variant.is({4, 18, 25, 30, 1018, 2004}); }
+bool hasModbusMasterTable(const Variant& variant) { return variant.is(Family::ModbusMaster); }
 
-bool modbusMasterHasFormatSnmp(const Variant& variant) { return variant.is({18, 30, 1018}); }
+bool modbusMasterHasFormatSnmp(const Variant& variant) {
+    return variant.is(Family::ModbusMaster) && variant.isSnmpAgent();
+}
 
 TableFileSpec modbusMasterTableSpec(const Variant& variant) {
     const bool snmp = modbusMasterHasFormatSnmp(variant);
@@ -158,40 +134,40 @@ TableFileSpec modbusMasterTableSpec(const Variant& variant) {
     GridSpec read = gridSpec(kModbusReadSection, kMsgModbusRowError);
     const GridTexts& rt = kReadTexts;
     read.columns = {
-        enableColumn(rt.enable),
-        text(attributeOf(w::SlaveId), rt.slaveId),
-        list(attributeOf(w::Type), rt.type,
+        enableColumn(attributeOf(w::Enable), rt.enable),
+        textColumn(attributeOf(w::SlaveId), rt.slaveId),
+        listColumn(attributeOf(w::Type), rt.type,
              ChoiceList::texts({"Coil Status", "Input Status", "Holding Register", "Input Register"})),
-        text(attributeOf(w::Address), rt.address),
-        text(attributeOf(w::NPoint), rt.nPoint),
-        text(attributeOf(w::PollTime), rt.pollTime),
-        text(attributeOf(w::MaxError), rt.maxError),
-        list(attributeOf(w::Position), rt.position, ChoiceList::numbers(1024)),
-        list(attributeOf(w::Bit), rt.bit, bits),
-        checkBox(attributeOf(w::Swap), rt.swap, "N"),
-        checkBox(attributeOf(w::SwapWord), rt.swapWord, "N"),
+        textColumn(attributeOf(w::Address), rt.address),
+        textColumn(attributeOf(w::NPoint), rt.nPoint),
+        textColumn(attributeOf(w::PollTime), rt.pollTime),
+        textColumn(attributeOf(w::MaxError), rt.maxError),
+        listColumn(attributeOf(w::Position), rt.position, ChoiceList::numbers(1024)),
+        listColumn(attributeOf(w::Bit), rt.bit, bits),
+        checkBoxColumn(attributeOf(w::Swap), rt.swap, "N"),
+        checkBoxColumn(attributeOf(w::SwapWord), rt.swapWord, "N"),
         formatSnmpColumn(rt.formatSnmp, snmp),
-        text(attributeOf(w::Mnemonic), rt.mnemonic),
+        textColumn(attributeOf(w::Mnemonic), rt.mnemonic),
     };
 
     GridSpec write = gridSpec(kModbusWriteSection, kMsgModbusRowError);
     const GridTexts& wt = kWriteTexts;
     write.columns = {
-        enableColumn(wt.enable),
-        text(attributeOf(w::SlaveId), wt.slaveId),
-        list(attributeOf(w::Type), wt.type, ChoiceList::texts({"Coil Status", "Holding Register"})),
-        text(attributeOf(w::Address), wt.address),
-        text(attributeOf(w::NPoint), wt.nPoint),
-        text(attributeOf(w::PollTime), wt.pollTime),
-        checkBox(attributeOf(w::OnChange), wt.onChange, std::nullopt),
-        text(attributeOf(w::MaxError), wt.maxError),
-        list(attributeOf(w::Position), wt.position, ChoiceList::numbers(1024)),
-        list(attributeOf(w::Bit), wt.bit, bits),
-        checkBox(attributeOf(w::Swap), wt.swap, "N"),
-        checkBox(attributeOf(w::SwapWord), wt.swapWord, "N"),
+        enableColumn(attributeOf(w::Enable), wt.enable),
+        textColumn(attributeOf(w::SlaveId), wt.slaveId),
+        listColumn(attributeOf(w::Type), wt.type, ChoiceList::texts({"Coil Status", "Holding Register"})),
+        textColumn(attributeOf(w::Address), wt.address),
+        textColumn(attributeOf(w::NPoint), wt.nPoint),
+        textColumn(attributeOf(w::PollTime), wt.pollTime),
+        checkBoxColumn(attributeOf(w::OnChange), wt.onChange, std::nullopt),
+        textColumn(attributeOf(w::MaxError), wt.maxError),
+        listColumn(attributeOf(w::Position), wt.position, ChoiceList::numbers(1024)),
+        listColumn(attributeOf(w::Bit), wt.bit, bits),
+        checkBoxColumn(attributeOf(w::Swap), wt.swap, "N"),
+        checkBoxColumn(attributeOf(w::SwapWord), wt.swapWord, "N"),
         formatSnmpColumn(wt.formatSnmp, snmp),
-        checkBox(attributeOf(w::ForceF16), wt.forceF16, "N"),
-        text(attributeOf(w::Mnemonic), wt.mnemonic),
+        checkBoxColumn(attributeOf(w::ForceF16), wt.forceF16, "N"),
+        textColumn(attributeOf(w::Mnemonic), wt.mnemonic),
     };
 
     return TableFileSpec{"EtherNetIP_to_Modbus", versionOf(variant), kMsgModbusDeleteRow, {read, write}};
@@ -237,5 +213,10 @@ int ModbusMasterAccess::windowWidth() const {
     if (!modbusMasterHasFormatSnmp(variant_)) return 1020;
     return formatSnmpShown() ? 1132 : 992;
 }
+
+const TableType kModbusMasterTableType{
+    ProjectFile::ModbusMSetAccess, "TFSetAccess", StepButton::ModMSetAccess, hasModbusMasterTable,
+    checkTableAccess<ModbusMasterAccess>,
+};
 
 } // namespace mosaicor

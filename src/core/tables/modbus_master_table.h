@@ -7,6 +7,7 @@
 
 #include "core/common/fault.h"
 #include "core/tables/grid_table.h"
+#include "core/tables/table_types.h"
 #include "core/variant/variant.h"
 
 namespace mosaicor {
@@ -118,6 +119,8 @@ private:
     ModbusMasterLimits limits_;
     GridTable table_;
 };
+
+extern const TableType kModbusMasterTableType;
 
 // Message entries of the window.
 inline constexpr int kMsgModbusRowError = 276;

@@ -6,6 +6,7 @@
 #include "core/common/name_check.h"
 #include "core/common/numbers.h"
 #include "core/params/pargen.h"
+#include "core/tables/snmp_steps.h"
 
 namespace mosaicor {
 namespace {
@@ -70,45 +71,16 @@ constexpr GridRules kWriteRules{wr::CommunityName,
 // A row attribute's name, by Read grid column (the names are literals, so zero-terminated).
 const char* attributeOf(rd::Column column) { return kSnmpTrapAttributes[column].data(); }
 
-ColumnSpec column(const char* attribute, int header, EditorKind editor = EditorKind::Text) {
-    ColumnSpec spec;
-    spec.attribute = attribute;
-    spec.headerEntry = header;
-    spec.editor = editor;
-    spec.absentValue = std::string(); // every SNMP attribute is optional
-    return spec;
-}
-
-ColumnSpec checkBox(const char* attribute, int header, const char* absent) {
-    ColumnSpec spec = column(attribute, header, EditorKind::CheckBox);
-    spec.absentValue = absent;
-    return spec;
-}
-
-ColumnSpec list(const char* attribute, int header, ChoiceList choices) {
-    ColumnSpec spec = column(attribute, header, EditorKind::List);
-    spec.choices = std::move(choices);
-    return spec;
-}
-
-ColumnSpec enable(int header) {
-    ColumnSpec spec = checkBox(attributeOf(rd::Enable), header, "Y");
-    spec.resetValue = kChecked;
-    return spec;
-}
-
 ColumnSpec conversion(int header) {
-    ColumnSpec spec =
-        list(attributeOf(rd::Conversion), header,
-             ChoiceList::texts({"None", "Float", "Float * 10", "Float * 100", "Float * 1000", "Float / 10",
-                                "Float / 100", "Float / 1000", "Int * 10", "Int * 100", "Int * 1000"}));
-    spec.absentValue = "None";
-    return spec;
+    return listColumn(attributeOf(rd::Conversion), header,
+                      ChoiceList::texts({"None", "Float", "Float * 10", "Float * 100", "Float * 1000", "Float / 10",
+                                         "Float / 100", "Float / 1000", "Int * 10", "Int * 100", "Int * 1000"}),
+                      "None");
 }
 
 // Typed freely, with the two usual names offered.
 ColumnSpec community(int header) {
-    ColumnSpec spec = column(attributeOf(rd::CommunityName), header);
+    ColumnSpec spec = textColumn(attributeOf(rd::CommunityName), header, "");
     spec.choices = ChoiceList::texts({"Public", "Private"});
     return spec;
 }
@@ -127,6 +99,7 @@ GridSpec gridSpec(const char* section, int keyColumn, int enableColumn) {
     return grid;
 }
 
+// The firmware version the file's comment names; 15, 21 and 23 keep the oldest one.
 const char* versionOf(const Variant& variant) {
     if (variant.is({16})) return "1.103";
     if (variant.is({17, 20})) return "1.200";
@@ -169,7 +142,8 @@ std::optional<Fault> checkRow(const Grid& grid, int row, const GridRules& r, boo
 } // namespace
 
 bool hasSnmpTrapTable(const Variant& variant) {
-    return variant.is({15, 16, 17, 18, 19, 20, 21, 23, 30, 32, 33, 34, 35, 1018});
+    // The PROFIBUS agent (23) has the file without the steps that open it.
+    return variant.hasSnmpSteps() || variant.isSnmpAgent();
 }
 
 TableFileSpec snmpTrapTableSpec(const Variant& variant) {
@@ -178,42 +152,42 @@ TableFileSpec snmpTrapTableSpec(const Variant& variant) {
 
     GridSpec read = gridSpec(kSnmpReadSection, rd::CommunityName, rd::Enable);
     read.columns = {
-        enable(1017),
+        enableColumn(attributeOf(rd::Enable), 1017),
         community(1018),
-        list(attributeOf(rd::Type), 1019, typeChoices()),
-        checkBox(attributeOf(rd::OnChange), 1020, "N"),
-        checkBox(attributeOf(rd::OnCommand), 1021, "N"),
-        checkBox(attributeOf(rd::OnTimer), 1022, "N"),
-        column(attributeOf(rd::Time), 1023),
-        list(attributeOf(rd::Position), 1024, positions),
-        list(attributeOf(rd::Bit), 1025, bits),
-        column(attributeOf(rd::NumBits), 1026),
-        column(attributeOf(rd::Description), 1027),
-        column(attributeOf(rd::IpAddress), 1028),
+        listColumn(attributeOf(rd::Type), 1019, typeChoices(), ""),
+        checkBoxColumn(attributeOf(rd::OnChange), 1020, "N"),
+        checkBoxColumn(attributeOf(rd::OnCommand), 1021, "N"),
+        checkBoxColumn(attributeOf(rd::OnTimer), 1022, "N"),
+        textColumn(attributeOf(rd::Time), 1023, ""),
+        listColumn(attributeOf(rd::Position), 1024, positions, ""),
+        listColumn(attributeOf(rd::Bit), 1025, bits, ""),
+        textColumn(attributeOf(rd::NumBits), 1026, ""),
+        textColumn(attributeOf(rd::Description), 1027, ""),
+        textColumn(attributeOf(rd::IpAddress), 1028, ""),
         conversion(1081),
-        column(attributeOf(rd::Mnemonic), 1029),
+        textColumn(attributeOf(rd::Mnemonic), 1029, ""),
     };
 
     GridSpec write = gridSpec(kSnmpWriteSection, wr::CommunityName, wr::Enable);
     write.columns = {
-        enable(1031),
+        enableColumn(attributeOf(rd::Enable), 1031),
         community(1032),
-        list(attributeOf(rd::Type), 1033, typeChoices()),
-        list(attributeOf(rd::Position), 1034, positions),
-        list(attributeOf(rd::Bit), 1035, bits),
-        column(attributeOf(rd::NumBits), 1036),
-        column(attributeOf(rd::Description), 1037),
+        listColumn(attributeOf(rd::Type), 1033, typeChoices(), ""),
+        listColumn(attributeOf(rd::Position), 1034, positions, ""),
+        listColumn(attributeOf(rd::Bit), 1035, bits, ""),
+        textColumn(attributeOf(rd::NumBits), 1036, ""),
+        textColumn(attributeOf(rd::Description), 1037, ""),
         conversion(1082),
-        column(attributeOf(rd::Mnemonic), 1038),
+        textColumn(attributeOf(rd::Mnemonic), 1038, ""),
     };
     // Variant 21 has no SNMP write objects: its section is always saved empty and never read.
-    write.rowsInFile = !variant.is({21});
+    write.rowsInFile = !variant.is(Family::MBus);
 
     return TableFileSpec{"SNMP_Trap", versionOf(variant), kMsgSnmpDeleteRow, {read, write}};
 }
 
 std::int32_t snmpTrapMapType(const Variant& variant, const std::filesystem::path& parGen) {
-    if (!variant.is({17, 18, 19})) return 1;
+    if (!variant.is({17, 18, 19})) return 1; // the agents whose table follows the stored map type
     const ParGenReadResult parameters = readParGen(parGen, variant);
     // The reader gives 0 for a missing element and for a text that is not a number.
     return parameters.status == ParGenStatus::Loaded ? parameters.model.snmpMapType : 1;
@@ -221,6 +195,7 @@ std::int32_t snmpTrapMapType(const Variant& variant, const std::filesystem::path
 
 SnmpTrapColumns snmpTrapColumns(const Variant& variant, std::int32_t mapType) {
     SnmpTrapColumns columns;
+    // The agents whose tables show the conversion and on-command columns at all.
     if (!variant.is({17, 18, 19, 20, 21, 30, 33, 35, 1018})) return columns;
     columns.onCommandShown = variant.is({17});
     columns.conversionShown = !variant.is({20}) && mapType == 1;
@@ -306,5 +281,18 @@ void SnmpTrapAccess::renumber(int grid) {
     if (grid >= 0 && grid < table_.gridCount())
         rowNumbers_[static_cast<std::size_t>(grid)] = enabledRowNumbers(table_.grid(grid));
 }
+
+// The PROFIBUS agent has the file but no step that opens it; the other agents' steps can be
+// switched off by the stored map type or mode.
+const TableType kSnmpTrapTableType{
+    ProjectFile::SnmpTrap,
+    "TFSNMP_Trap_Access",
+    StepButton::SnmpTrap,
+    hasSnmpTrapTable,
+    checkTableAccess<SnmpTrapAccess>,
+    [](const Variant& variant, const std::filesystem::path& parGen) {
+        return variant.hasSnmpSteps() && snmpStepsEnabled(variant, parGen);
+    },
+};
 
 } // namespace mosaicor

@@ -9,6 +9,7 @@
 
 #include "core/common/fault.h"
 #include "core/tables/grid_table.h"
+#include "core/tables/table_types.h"
 #include "core/variant/variant.h"
 
 namespace mosaicor {
@@ -123,6 +124,8 @@ private:
 };
 
 // Language entries of the window.
+extern const TableType kSnmpTrapTableType;
+
 inline constexpr int kMsgSnmpRowError = 1060;
 inline constexpr int kMsgSnmpDeleteRow = 1075;
 inline constexpr int kMsgSnmpDescriptionsNotDistinct = 1080;

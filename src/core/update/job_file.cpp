@@ -335,16 +335,18 @@ std::string joinedAddress(const std::array<std::string, 4>& boxes) {
 }
 
 UpdateJob updateJob(const Variant& variant) {
-    if (variant.is({10, 21})) return UpdateJob::MBus;
+    if (variant.is(Family::MBus)) return UpdateJob::MBus;
+    // The updater each converter's boot loader needs, as the makers of those updaters list them.
     if (variant.is({29, 31})) return UpdateJob::NewBoot;
     if (variant.is({1, 2, 3, 5, 7, 14, 22, 23, 24})) return UpdateJob::CommandLine;
     return UpdateJob::Standard;
 }
 
+// The agents whose firmware file depends on the SNMP map type.
 bool readsMapTypeSnmp(const Variant& variant) { return variant.is({16, 17, 18, 19, 30, 1018}); }
 
 int Get_Map_Type_SNMP(const Variant& variant, const std::filesystem::path& parGen) {
-    if (variant.is({30, 1018})) return 1;
+    if (variant.is({30, 1018})) return 1; // fixed to the dynamic map
     const ParGenReadResult read = readParGen(parGen, variant);
     switch (read.status) {
     case ParGenStatus::NewProject:
@@ -451,6 +453,7 @@ std::string updaterCommandLine(const Variant& variant, const UpdateRequest& requ
     line += c.readProject ? "PR " : "NO ";
     line += "\"" + (request.masterDirectory / ("sim" + variantNumber(variant) + ".sim")).string() + "\" ";
     const std::filesystem::path bin = request.projectDirectory / "bin";
+    // These updaters take the bin directory and find the bank files themselves.
     line += "\"" + (variant.is({7, 14, 24}) ? bin : bin / "bank.bin").string() + "\"";
     return line;
 }

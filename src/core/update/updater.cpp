@@ -5,11 +5,11 @@
 
 namespace mosaicor {
 
-BankBuild buildBankFiles(const Shell& shell) {
+BankBuild buildBankFiles(const Project& project) {
     ImageCompiler compiler;
-    if (const auto failure = compiler.buildImage(shell.variant(), projectPaths(shell)))
+    if (const auto failure = compiler.buildImage(project.variant, project.files))
         return {toFault(*failure), failure->kind == BuildFailure::Kind::NotAvailable};
-    if (const BankWrite write = compiler.writeBankFiles(shell.binDirectory()); write.failure)
+    if (const BankWrite write = compiler.writeBankFiles(project.binDirectory()); write.failure)
         return {toFault(*write.failure), false};
     return {};
 }

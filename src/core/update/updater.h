@@ -14,6 +14,7 @@
 namespace mosaicor {
 
 class Shell;
+struct Project;
 
 // Update_Device before the update window: the image of the active project is built and its
 // bank files written. A fault is to be shown; the window opens only when `openWindow` is set:
@@ -24,7 +25,7 @@ struct BankBuild {
     std::optional<Fault> fault;
     bool openWindow = true;
 };
-BankBuild buildBankFiles(const Shell& shell);
+BankBuild buildBankFiles(const Project& project);
 
 // The updater program of the variant, by its documented name (e.g. "Ethernet_Update.exe").
 std::string updaterProgramName(const Variant& variant);

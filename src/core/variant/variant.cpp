@@ -7,6 +7,7 @@ namespace mosaicor {
 namespace {
 
 using SB = StepButton;
+using F = Family;
 
 constexpr std::array kButtons = {
     StepButtonInfo{SB::New, "Btn_New", 17, {}},
@@ -64,45 +65,97 @@ constexpr std::array kFileNames = {
 };
 
 constexpr std::array kVariants = {
-    VariantInfo{0, "TX-200", "PROFINET / CAN - Converter", "Zorvex - Mosaicor TX-200 - PROFINET / CAN ", "GX-200", "MX-200", "1.114", "200"},
-    VariantInfo{1, "TX-201", "PROFINET / DeviceNet Master - Converter", "Zorvex - Mosaicor TX-201 - PROFINET / DeviceNet m ", "GX-201", "MX-201", "1.102", "201"},
-    VariantInfo{2, "TX-202", "PROFINET / DeviceNet Slave - Converter", "Zorvex - Mosaicor TX-202 - PROFINET / DeviceNet s ", "GX-202", "MX-202", "1.104", "202"},
-    VariantInfo{3, "TX-203", "PROFINET / PROFIBUS Slave - Converter", "Zorvex - Mosaicor TX-203 - PROFINET / PROFIBUS s ", "GX-203", "MX-203", "1.204", "203"},
-    VariantInfo{4, "TX-204", "PROFINET / Modbus Master - Converter", "Zorvex - Mosaicor TX-204 - PROFINET / Modbus m ", "GX-204", "MX-204", "1.816", "204"},
-    VariantInfo{5, "TX-205", "PROFINET / Modbus Slave - Converter", "Zorvex - Mosaicor TX-205 - PROFINET / Modbus s ", "GX-205", "MX-205", "1.206", "205"},
-    VariantInfo{6, "TX-206", "PROFINET / J1939 - Converter", "Zorvex - Mosaicor TX-206 - PROFINET / J1939 ", "GX-206", "MX-206", "1.207", "206"},
-    VariantInfo{7, "TX-207", "PROFINET / NMEA 2000 - Converter", "Zorvex - Mosaicor TX-207 - PROFINET / NMEA 2000 ", "GX-207", "MX-207", "1.004", "207"},
-    VariantInfo{8, "TX-208", "PROFINET / CANopen - Converter", "Zorvex - Mosaicor TX-208 - PROFINET / CANopen ", "GX-208", "MX-208", "1.511", "208"},
-    VariantInfo{9, "TX-209", "PROFINET / Serial - Converter", "Zorvex - Mosaicor TX-209 - PROFINET / Serial ", "GX-209", "MX-209", "1.100", "209"},
-    VariantInfo{10, "TX-210", "PROFINET / M-Bus - Converter", "Zorvex - Mosaicor TX-210 - PROFINET / M-Bus ", "GX-210", "MX-210", "1.310", "210"},
-    VariantInfo{11, "TX-211", "PROFINET / Modbus TCP Master - Converter", "Zorvex - Mosaicor TX-211 - PROFINET / Modbus TCP Master ", "GX-211", "MX-211", "1.204", "211"},
-    VariantInfo{12, "TX-212", "PROFINET / Modbus TCP Slave - Converter", "Zorvex - Mosaicor TX-212 - PROFINET / Modbus TCP Slave ", "GX-212", "MX-212", "1.300", "212"},
-    VariantInfo{13, "TX-213", "PROFINET / EtherNet/IP - Converter", "Zorvex - Mosaicor TX-213 - PROFINET / EtherNet/IP ", "GX-213", "MX-213", "1.101", "213"},
-    VariantInfo{14, "TX-214", "PROFINET / J1939 - Converter", "Zorvex - Mosaicor TX-214 - PROFINET / J1939 ", "GX-214", "MX-214", "1.100", "214"},
-    VariantInfo{15, "TX-215", "CAN / SNMP - Converter", "Zorvex - Mosaicor TX-215 - CAN / SNMP ", "GX-215", "MX-215", "1.202", "215"},
-    VariantInfo{16, "TX-216", "Modbus Slave / SNMP - Converter", "Zorvex - Mosaicor TX-216 - Modbus Slave / SNMP ", "GX-216", "MX-216", "1.103", "216"},
-    VariantInfo{17, "TX-217", "Modbus TCP Slave / SNMP - Converter", "Zorvex - Mosaicor TX-217 - Modbus TCP Slave / SNMP ", "GX-217", "MX-217", "1.200", "217"},
-    VariantInfo{18, "TX-218", "Modbus Master / SNMP - Converter", "Zorvex - Mosaicor TX-218 - Modbus Master / SNMP ", "GX-218", "MX-218", "1.700", "218"},
-    VariantInfo{19, "TX-219", "Modbus TCP Master / SNMP - Converter", "Zorvex - Mosaicor TX-219 - Modbus TCP Master / SNMP ", "GX-219", "MX-219", "1.505", "219"},
-    VariantInfo{20, "TX-220", "PROFINET Slave / SNMP - Converter", "Zorvex - Mosaicor TX-220 - PROFINET Slave / SNMP ", "GX-220", "MX-220", "1.200", "220"},
-    VariantInfo{21, "TX-221", "M-Bus Master / SNMP Agent - Converter", "Zorvex - Mosaicor TX-221 - M-Bus Master / SNMP Agent ", "GX-221", "MX-221", "1.202", "221"},
-    VariantInfo{22, "TX-222", "DMX / PROFINET - Converter", "Zorvex - Mosaicor TX-222 - DMX / PROFINET ", "GX-222", "MX-222", "1.002", "222"},
-    VariantInfo{23, "TX-223", "PROFIBUS slave / SNMP Agent - Converter", "Zorvex - Mosaicor TX-223 - PROFIBUS slave / SNMP Agent ", "GX-223", "MX-223", "1.000", "223"},
-    VariantInfo{24, "TX-224", "PROFINET / CANopen - Converter", "Zorvex - Mosaicor TX-224 - PROFINET / CANopen ", "GX-224", "MX-224", "1.000", "224"},
-    VariantInfo{25, "TX-225", "PROFINET / Modbus Master - Converter", "Zorvex - Mosaicor TX-225 - PROFINET / Modbus m ", "GX-225", "MX-225", "1.003", "225"},
-    VariantInfo{26, "TX-226", "PROFINET / Modbus Slave - Converter", "Zorvex - Mosaicor TX-226 - PROFINET / Modbus s ", "GX-226", "MX-226", "1.000", "226"},
-    VariantInfo{27, "TX-227", "PROFINET / CAN - Converter", "Zorvex - Mosaicor TX-227 - PROFINET / CAN ", "GX-227", "MX-227", "1.000", "227"},
-    VariantInfo{28, "TX-228", "PROFINET / NMEA 2000 - Converter", "Zorvex - Mosaicor TX-228 - PROFINET / NMEA 2000 ", "GX-228", "MX-228", "1.001", "228"},
-    VariantInfo{29, "TX-229", "DMX / PROFINET - Converter", "Zorvex - Mosaicor TX-229 - DMX / PROFINET ", "GX-229", "MX-229", "1.000", "229"},
-    VariantInfo{30, "TX-230", "Modbus Master / SNMP Agent - Converter", "Zorvex - Mosaicor TX-230 - Modbus Master / SNMP Agent ", "GX-230", "MX-230", "1.002", "230"},
-    VariantInfo{31, "TX-231", "Ethernet / PROFINET - Converter", "Zorvex - Mosaicor TX-231 - Ethernet / PROFINET ", "GX-231", "MX-231", "1.005", "231"},
-    VariantInfo{32, "TX-232", "J1939 / SNMP Agent - Converter", "Zorvex - Mosaicor TX-232 - J1939 / SNMP Agent ", "GX-232", "MX-232", "1.000", "232"},
-    VariantInfo{33, "TX-233", "CANopen / SNMP Agent - Converter", "Zorvex - Mosaicor TX-233 - CANopen / SNMP Agent ", "GX-233", "MX-233", "1.001", "233"},
-    VariantInfo{34, "TX-234", "CAN / SNMP Agent - Converter", "Zorvex - Mosaicor TX-234 - CAN / SNMP Agent ", "GX-234", "MX-234", "1.000", "234"},
-    VariantInfo{35, "TX-235", "SNMP Agent / EtherNet/IP Slave - Converter", "Zorvex - Mosaicor TX-235 - SNMP Agent / EtherNet/IP Slave ", "GX-235", "", "1.000", "235"},
+    VariantInfo{0, "TX-200", "PROFINET / CAN - Converter", "Zorvex - Mosaicor TX-200 - PROFINET / CAN ", "GX-200",
+                "MX-200", "1.114", "200", F::Can, kTunnellingPort},
+    VariantInfo{1, "TX-201", "PROFINET / DeviceNet Master - Converter",
+                "Zorvex - Mosaicor TX-201 - PROFINET / DeviceNet m ", "GX-201", "MX-201", "1.102", "201",
+                F::DeviceNetMaster, 0},
+    VariantInfo{2, "TX-202", "PROFINET / DeviceNet Slave - Converter",
+                "Zorvex - Mosaicor TX-202 - PROFINET / DeviceNet s ", "GX-202", "MX-202", "1.104", "202",
+                F::DeviceNetSlave, 0},
+    VariantInfo{3, "TX-203", "PROFINET / PROFIBUS Slave - Converter",
+                "Zorvex - Mosaicor TX-203 - PROFINET / PROFIBUS s ", "GX-203", "MX-203", "1.204", "203",
+                F::ProfibusSlave, 0},
+    VariantInfo{4, "TX-204", "PROFINET / Modbus Master - Converter", "Zorvex - Mosaicor TX-204 - PROFINET / Modbus m ",
+                "GX-204", "MX-204", "1.816", "204", F::ModbusMaster, kTunnellingPort | kAdvancedFunctions},
+    VariantInfo{5, "TX-205", "PROFINET / Modbus Slave - Converter", "Zorvex - Mosaicor TX-205 - PROFINET / Modbus s ",
+                "GX-205", "MX-205", "1.206", "205", F::ModbusSlave, 0},
+    VariantInfo{6, "TX-206", "PROFINET / J1939 - Converter", "Zorvex - Mosaicor TX-206 - PROFINET / J1939 ", "GX-206",
+                "MX-206", "1.207", "206", F::J1939, 0},
+    VariantInfo{7, "TX-207", "PROFINET / NMEA 2000 - Converter", "Zorvex - Mosaicor TX-207 - PROFINET / NMEA 2000 ",
+                "GX-207", "MX-207", "1.004", "207", F::Nmea2000, 0},
+    VariantInfo{8, "TX-208", "PROFINET / CANopen - Converter", "Zorvex - Mosaicor TX-208 - PROFINET / CANopen ",
+                "GX-208", "MX-208", "1.511", "208", F::CanOpen, kTunnellingPort | kNodeGuarding},
+    VariantInfo{9, "TX-209", "PROFINET / Serial - Converter", "Zorvex - Mosaicor TX-209 - PROFINET / Serial ", "GX-209",
+                "MX-209", "1.100", "209", F::Serial, 0},
+    VariantInfo{10, "TX-210", "PROFINET / M-Bus - Converter", "Zorvex - Mosaicor TX-210 - PROFINET / M-Bus ", "GX-210",
+                "MX-210", "1.310", "210", F::MBus, 0},
+    VariantInfo{11, "TX-211", "PROFINET / Modbus TCP Master - Converter",
+                "Zorvex - Mosaicor TX-211 - PROFINET / Modbus TCP Master ", "GX-211", "MX-211", "1.204", "211",
+                F::ModbusTcpMaster, 0},
+    VariantInfo{12, "TX-212", "PROFINET / Modbus TCP Slave - Converter",
+                "Zorvex - Mosaicor TX-212 - PROFINET / Modbus TCP Slave ", "GX-212", "MX-212", "1.300", "212",
+                F::ModbusTcpSlave, 0},
+    VariantInfo{13, "TX-213", "PROFINET / EtherNet/IP - Converter",
+                "Zorvex - Mosaicor TX-213 - PROFINET / EtherNet/IP ", "GX-213", "MX-213", "1.101", "213", F::EtherNetIp,
+                0},
+    VariantInfo{14, "TX-214", "PROFINET / J1939 - Converter", "Zorvex - Mosaicor TX-214 - PROFINET / J1939 ", "GX-214",
+                "MX-214", "1.100", "214", F::J1939, 0},
+    VariantInfo{15, "TX-215", "CAN / SNMP - Converter", "Zorvex - Mosaicor TX-215 - CAN / SNMP ", "GX-215", "MX-215",
+                "1.202", "215", F::Can, kSnmpAgent | kTunnellingPort | kSnmpSteps},
+    VariantInfo{16, "TX-216", "Modbus Slave / SNMP - Converter", "Zorvex - Mosaicor TX-216 - Modbus Slave / SNMP ",
+                "GX-216", "MX-216", "1.103", "216", F::ModbusSlave, kSnmpAgent | kSnmpSteps},
+    VariantInfo{17, "TX-217", "Modbus TCP Slave / SNMP - Converter",
+                "Zorvex - Mosaicor TX-217 - Modbus TCP Slave / SNMP ", "GX-217", "MX-217", "1.200", "217",
+                F::ModbusTcpSlave, kSnmpAgent | kSnmpSteps},
+    VariantInfo{18, "TX-218", "Modbus Master / SNMP - Converter", "Zorvex - Mosaicor TX-218 - Modbus Master / SNMP ",
+                "GX-218", "MX-218", "1.700", "218", F::ModbusMaster, kSnmpAgent | kSnmpSteps},
+    VariantInfo{19, "TX-219", "Modbus TCP Master / SNMP - Converter",
+                "Zorvex - Mosaicor TX-219 - Modbus TCP Master / SNMP ", "GX-219", "MX-219", "1.505", "219",
+                F::ModbusTcpMaster, kSnmpAgent | kSnmpSteps},
+    VariantInfo{20, "TX-220", "PROFINET Slave / SNMP - Converter", "Zorvex - Mosaicor TX-220 - PROFINET Slave / SNMP ",
+                "GX-220", "MX-220", "1.200", "220", F::Snmp, kSnmpSteps},
+    VariantInfo{21, "TX-221", "M-Bus Master / SNMP Agent - Converter",
+                "Zorvex - Mosaicor TX-221 - M-Bus Master / SNMP Agent ", "GX-221", "MX-221", "1.202", "221", F::MBus,
+                kSnmpAgent | kSnmpSteps},
+    VariantInfo{22, "TX-222", "DMX / PROFINET - Converter", "Zorvex - Mosaicor TX-222 - DMX / PROFINET ", "GX-222",
+                "MX-222", "1.002", "222", F::Dmx, 0},
+    VariantInfo{23, "TX-223", "PROFIBUS slave / SNMP Agent - Converter",
+                "Zorvex - Mosaicor TX-223 - PROFIBUS slave / SNMP Agent ", "GX-223", "MX-223", "1.000", "223",
+                F::ProfibusSlave, kSnmpAgent},
+    VariantInfo{24, "TX-224", "PROFINET / CANopen - Converter", "Zorvex - Mosaicor TX-224 - PROFINET / CANopen ",
+                "GX-224", "MX-224", "1.000", "224", F::CanOpen, kTunnellingPort},
+    VariantInfo{25, "TX-225", "PROFINET / Modbus Master - Converter", "Zorvex - Mosaicor TX-225 - PROFINET / Modbus m ",
+                "GX-225", "MX-225", "1.003", "225", F::ModbusMaster, kTunnellingPort | kAdvancedFunctions},
+    VariantInfo{26, "TX-226", "PROFINET / Modbus Slave - Converter", "Zorvex - Mosaicor TX-226 - PROFINET / Modbus s ",
+                "GX-226", "MX-226", "1.000", "226", F::ModbusSlave, 0},
+    VariantInfo{27, "TX-227", "PROFINET / CAN - Converter", "Zorvex - Mosaicor TX-227 - PROFINET / CAN ", "GX-227",
+                "MX-227", "1.000", "227", F::Can, kTunnellingPort},
+    VariantInfo{28, "TX-228", "PROFINET / NMEA 2000 - Converter", "Zorvex - Mosaicor TX-228 - PROFINET / NMEA 2000 ",
+                "GX-228", "MX-228", "1.001", "228", F::Nmea2000, 0},
+    VariantInfo{29, "TX-229", "DMX / PROFINET - Converter", "Zorvex - Mosaicor TX-229 - DMX / PROFINET ", "GX-229",
+                "MX-229", "1.000", "229", F::Dmx, 0},
+    VariantInfo{30, "TX-230", "Modbus Master / SNMP Agent - Converter",
+                "Zorvex - Mosaicor TX-230 - Modbus Master / SNMP Agent ", "GX-230", "MX-230", "1.002", "230",
+                F::ModbusMaster, kSnmpAgent | kSnmpSteps},
+    VariantInfo{31, "TX-231", "Ethernet / PROFINET - Converter", "Zorvex - Mosaicor TX-231 - Ethernet / PROFINET ",
+                "GX-231", "MX-231", "1.005", "231", F::Ethernet, 0},
+    VariantInfo{32, "TX-232", "J1939 / SNMP Agent - Converter", "Zorvex - Mosaicor TX-232 - J1939 / SNMP Agent ",
+                "GX-232", "MX-232", "1.000", "232", F::J1939, kSnmpAgent | kSnmpSteps},
+    VariantInfo{33, "TX-233", "CANopen / SNMP Agent - Converter", "Zorvex - Mosaicor TX-233 - CANopen / SNMP Agent ",
+                "GX-233", "MX-233", "1.001", "233", F::CanOpen, kSnmpAgent | kSnmpSteps | kNodeGuarding},
+    VariantInfo{34, "TX-234", "CAN / SNMP Agent - Converter", "Zorvex - Mosaicor TX-234 - CAN / SNMP Agent ", "GX-234",
+                "MX-234", "1.000", "234", F::Can, kSnmpAgent | kTunnellingPort | kSnmpSteps},
+    VariantInfo{35, "TX-235", "SNMP Agent / EtherNet/IP Slave - Converter",
+                "Zorvex - Mosaicor TX-235 - SNMP Agent / EtherNet/IP Slave ", "GX-235", "", "1.000", "235",
+                F::EtherNetIp, kSnmpAgent | kSnmpSteps},
     // The OEM builds show their own brand and codes; the device code is the tool code.
-    VariantInfo{1018, "BK-88 Desktop", "Modbus Master / SNMP - Converter", "OEM-B - Mosaicor BK-88 Desktop - Modbus Master / SNMP ", "BK-88 Desktop", "", "1.700", "218"},
-    VariantInfo{2004, "KA-4402", "PROFINET / Modbus Master - Converter", "OEM-A - Mosaicor KA-4402 - PROFINET / Modbus m ", "KA-4402", "", "1.816", "204"},
+    VariantInfo{1018, "BK-88 Desktop", "Modbus Master / SNMP - Converter",
+                "OEM-B - Mosaicor BK-88 Desktop - Modbus Master / SNMP ", "BK-88 Desktop", "", "1.700", "218",
+                F::ModbusMaster, kSnmpAgent | kSnmpSteps | kOem},
+    VariantInfo{2004, "KA-4402", "PROFINET / Modbus Master - Converter",
+                "OEM-A - Mosaicor KA-4402 - PROFINET / Modbus m ", "KA-4402", "", "1.816", "204", F::ModbusMaster,
+                kTunnellingPort | kOem},
 };
 
 constexpr std::array kCodes = [] {
@@ -115,52 +168,68 @@ bool contains(std::initializer_list<int> codes, int code) {
     return std::find(codes.begin(), codes.end(), code) != codes.end();
 }
 
-// The steps between "Set Communication" and "Update Device".
-std::vector<StepRow> middleSteps(int code) {
-    auto in = [code](std::initializer_list<int> codes) { return contains(codes, code); };
-    if (in({0, 27}))
-        return {{SB::CanRecFrame, SB::CanRecInfo}, {SB::CanSendFrame, SB::CanSendInfo}, {SB::ProfinetXml, {}}};
-    if (in({1})) return {{SB::DNetNet, SB::DNetOffset}, {SB::ProfinetXml, {}}};
-    if (in({2, 5, 9, 12, 13, 26, 31})) return {{SB::ProfinetXml, {}}};
-    if (in({3})) return {{SB::ProfinetXml, SB::ProfibusGsd}};
-    if (in({4, 11, 25})) return {{SB::ModMSetAccess, {}}, {SB::ProfinetXml, {}}};
-    if (in({6, 14})) return {{SB::J1939RecFrame, {}}, {SB::J1939SendFrame, {}}, {SB::ProfinetXml, {}}};
-    if (in({7, 28})) return {{SB::NmeaRecFrame, {}}, {SB::NmeaSendFrame, {}}, {SB::ProfinetXml, {}}};
-    if (in({8}))
-        return {{SB::SdoServerCanOpen, {}}, {SB::SdoClientCanOpen, {}},     {SB::PdoCanOpen, {}},
-                {SB::NodeGuardCanOpen, {}}, {SB::ReStartDevicesCanOpen, {}}, {SB::ProfinetXml, SB::CanOpenEds}};
-    if (in({24}))
-        return {{SB::SdoServerCanOpen, {}}, {SB::SdoClientCanOpen, {}}, {SB::PdoCanOpen, {}},
-                {SB::ProfinetXml, SB::CanOpenEds}};
-    if (in({10})) return {{SB::MBus, {}}, {SB::ProfinetXml, {}}};
-    if (in({15, 34}))
-        return {{SB::CanRecFrame, SB::CanRecInfo}, {SB::CanSendFrame, SB::CanSendInfo}, {SB::SnmpTrap, {}},
-                {SB::SnmpMib, {}}};
-    if (in({16, 17, 35})) return {{SB::SnmpTrap, {}}, {SB::SnmpMib, {}}};
-    if (in({18, 19, 30, 1018})) return {{SB::ModMSetAccess, {}}, {SB::SnmpTrap, {}}, {SB::SnmpMib, {}}};
-    if (in({20})) return {{SB::SnmpTrap, {}}, {SB::ProfinetXml, {}}, {SB::SnmpMib, {}}};
-    if (in({21})) return {{SB::MBus, {}}, {SB::SnmpTrap, {}}, {SB::SnmpMib, {}}};
-    if (in({22, 29})) return {{SB::DmxDefault, {}}, {SB::ProfinetXml, {}}};
-    if (in({23})) return {{SB::ProfibusGsd, {}}};
-    if (in({32})) return {{SB::J1939RecFrame, {}}, {SB::J1939SendFrame, {}}, {SB::SnmpTrap, {}}, {SB::SnmpMib, {}}};
-    if (in({33}))
-        return {{SB::SdoServerCanOpen, {}}, {SB::SdoClientCanOpen, {}},     {SB::PdoCanOpen, {}},
-                {SB::NodeGuardCanOpen, {}}, {SB::ReStartDevicesCanOpen, {}}, {SB::SnmpTrap, {}},
-                {SB::SnmpMib, SB::CanOpenEds}};
-    return {}; // 2004
+// The description file a variant offers beside its main description step.
+std::optional<StepButton> descriptionFileStep(Family family) {
+    if (family == F::ProfibusSlave) return SB::ProfibusGsd;
+    if (family == F::CanOpen) return SB::CanOpenEds;
+    return std::nullopt;
+}
+
+// The steps between "Set Communication" and "Update Device": the family's tables, then the
+// description files of the first side.
+std::vector<StepRow> middleSteps(const Variant& v) {
+    if (v.code() == 2004) return {}; // the OEM PROFINET build only opens, sets and updates
+    std::vector<StepRow> rows;
+    switch (v.family()) {
+    case F::Can:
+        rows = {{SB::CanRecFrame, SB::CanRecInfo}, {SB::CanSendFrame, SB::CanSendInfo}};
+        break;
+    case F::DeviceNetMaster:
+        rows = {{SB::DNetNet, SB::DNetOffset}};
+        break;
+    case F::ModbusMaster:
+    case F::ModbusTcpMaster:
+        rows = {{SB::ModMSetAccess, {}}};
+        break;
+    case F::J1939:
+        rows = {{SB::J1939RecFrame, {}}, {SB::J1939SendFrame, {}}};
+        break;
+    case F::Nmea2000:
+        rows = {{SB::NmeaRecFrame, {}}, {SB::NmeaSendFrame, {}}};
+        break;
+    case F::CanOpen:
+        rows = {{SB::SdoServerCanOpen, {}}, {SB::SdoClientCanOpen, {}}, {SB::PdoCanOpen, {}}};
+        if (v.has(kNodeGuarding))
+            rows.insert(rows.end(), {{SB::NodeGuardCanOpen, {}}, {SB::ReStartDevicesCanOpen, {}}});
+        break;
+    case F::MBus:
+        rows = {{SB::MBus, {}}};
+        break;
+    case F::Dmx:
+        rows = {{SB::DmxDefault, {}}};
+        break;
+    default:
+        break;
+    }
+    const std::optional<StepButton> descriptionFile = descriptionFileStep(v.family());
+    if (v.is(F::Snmp))
+        rows.insert(rows.end(), {{SB::SnmpTrap, {}}, {SB::ProfinetXml, {}}, {SB::SnmpMib, {}}});
+    else if (v.hasSnmpSteps())
+        rows.insert(rows.end(), {{SB::SnmpTrap, {}}, {SB::SnmpMib, descriptionFile}});
+    else if (v.isSnmpAgent())
+        rows.push_back({*descriptionFile, {}});
+    else
+        rows.push_back({SB::ProfinetXml, descriptionFile});
+    return rows;
 }
 
 } // namespace
 
-const StepButtonInfo& stepButtonInfo(StepButton button) {
-    return kButtons[static_cast<std::size_t>(button)];
-}
+const StepButtonInfo& stepButtonInfo(StepButton button) { return kButtons[static_cast<std::size_t>(button)]; }
 
 std::span<const StepButtonInfo> allStepButtons() { return kButtons; }
 
-std::string_view projectFileName(ProjectFile file) {
-    return kFileNames[static_cast<std::size_t>(file)].second;
-}
+std::string_view projectFileName(ProjectFile file) { return kFileNames[static_cast<std::size_t>(file)].second; }
 
 std::optional<Variant> Variant::fromCode(int code) {
     for (const auto& info : kVariants)
@@ -179,28 +248,37 @@ std::vector<StepRow> Variant::steps() const {
     else
         rows.push_back({SB::Open, {}});
     rows.push_back({SB::PrmGen, {}});
-    for (const auto& row : middleSteps(code())) rows.push_back(row);
+    for (const auto& row : middleSteps(*this)) rows.push_back(row);
     rows.push_back({SB::CreateBin, {}});
     return rows;
 }
 
 int Variant::webLabelStep() const { return isOem() ? 0 : static_cast<int>(steps().size()); }
 
-bool Variant::hasScanDecode() const { return is({10, 21}); }
-
 std::vector<ProjectFile> Variant::tableFiles() const {
     using PF = ProjectFile;
-    if (is({0, 15, 27, 34})) return {PF::CanRecFrames, PF::CanSendFrames, PF::CanRecInfo, PF::CanSendInfo};
-    if (is({1})) return {PF::DNetMNet, PF::DNetMDefOff};
-    if (is({4, 18, 25, 30, 1018, 2004})) return {PF::ModbusMSetAccess};
-    if (is({6, 14, 32})) return {PF::J1939RecFrames, PF::J1939SendFrames};
-    if (is({7, 28})) return {PF::NmeaRecFrames, PF::NmeaSendFrames};
-    if (is({8, 24, 33}))
+    switch (family()) {
+    case F::Can:
+        return {PF::CanRecFrames, PF::CanSendFrames, PF::CanRecInfo, PF::CanSendInfo};
+    case F::DeviceNetMaster:
+        return {PF::DNetMNet, PF::DNetMDefOff};
+    case F::ModbusMaster:
+        return {PF::ModbusMSetAccess};
+    case F::J1939:
+        return {PF::J1939RecFrames, PF::J1939SendFrames};
+    case F::Nmea2000:
+        return {PF::NmeaRecFrames, PF::NmeaSendFrames};
+    case F::CanOpen:
         return {PF::SdoServerCanOpen, PF::SdoClientCanOpen, PF::PdoCanOpen, PF::ReStartCanOpen, PF::NodeGuard};
-    if (is({10, 21})) return {PF::MBus};
-    if (is({11, 19})) return {PF::ModbusTcpMSetAccess};
-    if (is({22, 29})) return {PF::DmxDefaultValues};
-    return {};
+    case F::MBus:
+        return {PF::MBus};
+    case F::ModbusTcpMaster:
+        return {PF::ModbusTcpMSetAccess};
+    case F::Dmx:
+        return {PF::DmxDefaultValues};
+    default:
+        return {};
+    }
 }
 
 std::vector<ProjectFile> Variant::projectFiles() const {
@@ -209,13 +287,5 @@ std::vector<ProjectFile> Variant::projectFiles() const {
     files.push_back(ProjectFile::SnmpTrap);
     return files;
 }
-
-bool Variant::isOem() const { return is({1018, 2004}); }
-
-bool Variant::isSnmpAgent() const { return is({15, 16, 17, 18, 19, 21, 23, 30, 32, 33, 34, 35, 1018}); }
-
-bool Variant::hasTunnellingPort() const { return is({0, 4, 8, 15, 24, 25, 27, 34, 2004}); }
-
-bool Variant::hasSnmpSteps() const { return is({15, 16, 17, 18, 19, 20, 21, 30, 32, 33, 34, 35, 1018}); }
 
 } // namespace mosaicor

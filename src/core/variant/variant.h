@@ -82,6 +82,38 @@ enum class ProjectFile {
 
 std::string_view projectFileName(ProjectFile file);
 
+// What the converter joins on its second side (the first is PROFINET or, for the SNMP agent
+// variants, the SNMP agent). Tables, parameter groups and image builders follow the family.
+enum class Family {
+    Can,
+    DeviceNetMaster,
+    DeviceNetSlave,
+    ProfibusSlave,
+    ModbusMaster,
+    ModbusSlave,
+    J1939,
+    Nmea2000,
+    CanOpen,
+    Serial,
+    MBus,
+    ModbusTcpMaster,
+    ModbusTcpSlave,
+    EtherNetIp,
+    Snmp, // a PROFINET slave whose other side is an SNMP agent alone
+    Dmx,
+    Ethernet,
+};
+
+// Capability columns of the variant table.
+enum Capability : unsigned {
+    kSnmpAgent = 1u << 0,         // the SNMP agent replaces the PROFINET side
+    kTunnellingPort = 1u << 1,    // the parameters carry a tunnelling port
+    kSnmpSteps = 1u << 2,         // the main window offers the SNMP table and MIB steps
+    kAdvancedFunctions = 1u << 3, // status and transparent-mode commands over UDP
+    kOem = 1u << 4,               // built for another brand
+    kNodeGuarding = 1u << 5,      // CANopen node guarding and device restart tables
+};
+
 struct VariantInfo {
     int code;
     std::string_view toolCode;
@@ -91,6 +123,8 @@ struct VariantInfo {
     std::string_view manualCode; // empty where the variant has none
     std::string_view version;
     std::string_view productNumber;
+    Family family;
+    unsigned capabilities;
 };
 
 // A device variant. Only the programs' main() pick the build's code; everything else
@@ -107,19 +141,24 @@ public:
     std::vector<StepRow> steps() const;
     // 1-based step whose row carries the maker's web label; 0 where it is hidden.
     int webLabelStep() const;
-    bool hasScanDecode() const;
+    Family family() const { return info_->family; }
+    bool is(Family family) const { return info_->family == family; }
+    bool has(Capability capability) const { return (info_->capabilities & capability) != 0; }
+    // The M-Bus variants scan and decode the bus through the converter.
+    bool hasScanDecode() const { return is(Family::MBus); }
     // The variant's own table files, without ParGen.xml and SNMP_Trap.xml.
     std::vector<ProjectFile> tableFiles() const;
     // Every file Set_Files derives: the table files, ParGen.xml and SNMP_Trap.xml.
     std::vector<ProjectFile> projectFiles() const;
 
-    bool isOem() const;
-    bool isSnmpAgent() const;
-    bool hasTunnellingPort() const;
-    bool hasSnmpSteps() const;
+    bool isOem() const { return has(kOem); }
+    bool isSnmpAgent() const { return has(kSnmpAgent); }
+    bool hasTunnellingPort() const { return has(kTunnellingPort); }
+    bool hasSnmpSteps() const { return has(kSnmpSteps); }
+    // The OEM PROFINET build opens configurations made elsewhere and creates none.
     bool hasNewConfiguration() const { return code() != 2004; }
     // The options window's page of status and transparent-mode commands over UDP.
-    bool hasAdvancedFunctions() const { return is({4, 25}); }
+    bool hasAdvancedFunctions() const { return has(kAdvancedFunctions); }
 
     bool is(std::initializer_list<int> codes) const;
     friend bool operator==(const Variant& a, const Variant& b) { return a.code() == b.code(); }

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/net/advanced_codec.h"
-#include "core/net/advanced_polls.h"
+#include "core/tables/advanced_polls.h"
 #include "core/tables/grid.h"
 
 namespace mosaicor {

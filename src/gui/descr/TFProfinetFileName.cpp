@@ -95,7 +95,7 @@ void saveProfinetXml(QWidget* parent, Shell& shell, const LanguageTable& texts, 
     const std::filesystem::path target = gsdmlTarget(toPath(chosen), builtName.toStdString());
     std::error_code error;
     if (std::filesystem::exists(target, error) && !askYesNo(parent, entry(texts, kMsgOverwrite))) return;
-    const GsdmlWrite write = writeGsdml(shell.variant(), gsdmlSources(shell), target);
+    const GsdmlWrite write = writeGsdml(shell.variant(), gsdmlSources(shell.project()), target);
     if (write.fault) showError(parent, qs(renderFault(*write.fault, texts)));
 }
 

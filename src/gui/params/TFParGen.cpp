@@ -308,7 +308,7 @@ void TFParGen::showEvent(QShowEvent* event) {
 
 void TFParGen::FormShow() {
     const Variant v = shell_.variant();
-    polls_ = countPolls(shell_);
+    polls_ = countPolls(shell_.project());
     ParGenReadResult read = readParGen(shell_.projectFile(ProjectFile::ParGen), v);
     if (read.fault) showError(this, qs(renderFault(*read.fault, texts_)));
     model_ = std::move(read.model);

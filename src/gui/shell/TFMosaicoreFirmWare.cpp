@@ -11,7 +11,7 @@
 #include <QToolButton>
 
 #include "core/lang/language_file.h"
-#include "core/shell/snmp_steps.h"
+#include "core/tables/snmp_steps.h"
 #include "core/shell/update_check.h"
 #include "gui/common/messages.h"
 #include "gui/common/text.h"
@@ -154,7 +154,7 @@ TFMosaicoreFirmWare::TFMosaicoreFirmWare(Shell& shell, LanguageTable& texts, QWi
     shell_.startUp();
     armUpdateTimer();
     setWindowTitle(qs(variant.info().title));
-    shell_.settings().language = loadLanguage(texts_, shell_.dirs().language, shell_.settings().language);
+    shell_.setLanguage(loadLanguage(texts_, shell_.dirs().language, shell_.settings().language));
 
     newProject_ = new TFNew_Project(shell_, texts_, this);
     openConf_ = new TFOpenConf(shell_, texts_, this);
@@ -244,8 +244,9 @@ void TFMosaicoreFirmWare::showEvent(QShowEvent* event) {
 }
 
 void TFMosaicoreFirmWare::FormShow() {
-    if (shell_.variant().is({18, 19, 30, 1018})) Select_Type();
-    if (shell_.variant().is({21})) Select_Map_SNMP();
+    const Variant v = shell_.variant();
+    if (v.isSnmpAgent() && (v.is(Family::ModbusMaster) || v.is(Family::ModbusTcpMaster))) Select_Type();
+    if (v.isSnmpAgent() && v.is(Family::MBus)) Select_Map_SNMP();
 }
 
 void TFMosaicoreFirmWare::Select_Type() {

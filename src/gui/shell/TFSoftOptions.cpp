@@ -119,7 +119,7 @@ TFSoftOptions::TFSoftOptions(Shell& shell, LanguageTable& texts, QWidget* parent
         });
         pages_->addTab(advancedPage_, QString());
     }
-    if (variant.is({15, 34})) {
+    if (variant.isSnmpAgent() && variant.is(Family::Can)) {
         auto* settingsPage = new QWidget;
         settingsPage->setObjectName("TS_Settings");
         jumpField_ = new QCheckBox("Jump into next field in the tables by pressing the Enter Key", settingsPage);
@@ -238,16 +238,9 @@ void TFSoftOptions::checkAvailableUpdate() {
 }
 
 void TFSoftOptions::Btn_OK_Click() {
-    Settings& settings = shell_.settings();
-    settings.language = choice_->languageInUse();
-    if (internet_) {
-        settings.enableInternet = internet_->isChecked();
-        settings.enableUpdate = update_->isChecked();
-    }
-    if (jumpField_) {
-        settings.jumpFieldTables = jumpField_->isChecked();
-        settings.doubleClickAutoSize = autoSize_->isChecked();
-    }
+    shell_.setLanguage(choice_->languageInUse());
+    if (internet_) shell_.setInternetOptions(internet_->isChecked(), update_->isChecked());
+    if (jumpField_) shell_.setTableOptions(jumpField_->isChecked(), autoSize_->isChecked());
     accept();
 }
 

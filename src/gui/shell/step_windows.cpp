@@ -9,6 +9,16 @@
 #include "gui/update/TFBootTCP.h"
 
 namespace mosaicor::gui {
+namespace {
+
+// A table window where the variant has its table type, opened by the type's step.
+template <class Window>
+void createTableWindow(TFMosaicoreFirmWare& mainWindow, Shell& shell, LanguageTable& texts, const TableType& type) {
+    if (!type.present(shell.variant())) return;
+    mainWindow.addStepWindow(type.step, new Window(shell, texts, &mainWindow));
+}
+
+} // namespace
 
 // Each step window is created here once, as a child of the main window, in the order the
 // tool has always created its windows (communication parameters, update, ..., PROFINET file
@@ -18,9 +28,9 @@ void createStepWindows(TFMosaicoreFirmWare& mainWindow, Shell& shell, LanguageTa
     createParGenWindow(mainWindow, shell, texts);
     createUpdateWindow(mainWindow, shell, texts);
     createProfinetFileNameWindow(mainWindow, shell, texts);
-    createSetAccessWindow(mainWindow, shell, texts);
+    createTableWindow<TFSetAccess>(mainWindow, shell, texts, kModbusMasterTableType);
     createAdvanceFunctionsWindow(mainWindow, shell, texts);
-    createSnmpTrapAccessWindow(mainWindow, shell, texts);
+    createTableWindow<TFSNMP_Trap_Access>(mainWindow, shell, texts, kSnmpTrapTableType);
 }
 
 } // namespace mosaicor::gui

@@ -102,11 +102,4 @@ void TFSNMP_Trap_Access::gridEdited(int grid, int firstRow, int /*lastRow*/) {
     if (access_.rowNumbers(grid) != before) model(grid)->rowsChanged(firstRow, access_.table().grid(grid).rowCount());
 }
 
-TFSNMP_Trap_Access* createSnmpTrapAccessWindow(TFMosaicoreFirmWare& mainWindow, Shell& shell, LanguageTable& texts) {
-    if (!hasSnmpTrapTable(shell.variant())) return nullptr;
-    auto* window = new TFSNMP_Trap_Access(shell, texts, &mainWindow);
-    mainWindow.addStepWindow(StepButton::SnmpTrap, window);
-    return window;
-}
-
 } // namespace mosaicor::gui

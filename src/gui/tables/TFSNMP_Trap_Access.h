@@ -36,8 +36,4 @@ private:
     SnmpTrapAccess access_;
 };
 
-// Creates the window for the variants with an SNMP trap table and hooks "Set SNMP Access"
-// to it; the other variants' step is left alone (nullptr).
-TFSNMP_Trap_Access* createSnmpTrapAccessWindow(TFMosaicoreFirmWare& mainWindow, Shell& shell, LanguageTable& texts);
-
 } // namespace mosaicor::gui

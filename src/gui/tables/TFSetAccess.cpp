@@ -77,11 +77,4 @@ TableLoad TFSetAccess::loadTable() {
     return load;
 }
 
-TFSetAccess* createSetAccessWindow(TFMosaicoreFirmWare& mainWindow, Shell& shell, LanguageTable& texts) {
-    if (!hasModbusMasterTable(shell.variant())) return nullptr;
-    auto* window = new TFSetAccess(shell, texts, &mainWindow);
-    mainWindow.addStepWindow(StepButton::ModMSetAccess, window);
-    return window;
-}
-
 } // namespace mosaicor::gui

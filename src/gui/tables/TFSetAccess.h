@@ -37,8 +37,4 @@ private:
     ModbusMasterAccess access_;
 };
 
-// Creates the window for the variants with a Modbus master table and hooks "Set Access" to
-// it; the other variants' step is left alone (nullptr).
-TFSetAccess* createSetAccessWindow(TFMosaicoreFirmWare& mainWindow, Shell& shell, LanguageTable& texts);
-
 } // namespace mosaicor::gui

@@ -190,7 +190,7 @@ void TFBootTCP::LbButton2Click() {
     next_->hide();
     page2_->show();
     execute_->show();
-    shell_.settings().ipAddress = joinedAddress(boxes());
+    shell_.setDeviceAddress(joinedAddress(boxes()));
 }
 
 void TFBootTCP::LbButton4Click() {
@@ -203,7 +203,7 @@ namespace {
 
 // Update_Device: the image and its bank files first, then the update window.
 void Update_Device(TFMosaicoreFirmWare& mainWindow, TFBootTCP& window) {
-    const BankBuild build = buildBankFiles(mainWindow.shell());
+    const BankBuild build = buildBankFiles(mainWindow.shell().project());
     if (build.fault) showError(&mainWindow, qs(renderFault(*build.fault, mainWindow.texts())));
     if (build.openWindow) mainWindow.runModal(window);
 }

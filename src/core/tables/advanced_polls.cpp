@@ -1,4 +1,4 @@
-#include "core/net/advanced_polls.h"
+#include "core/tables/advanced_polls.h"
 
 #include "core/lang/language_table.h"
 #include "core/tables/modbus_master_table.h"

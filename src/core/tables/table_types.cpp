@@ -1,0 +1,20 @@
+#include "core/tables/table_types.h"
+
+#include "core/tables/modbus_master_table.h"
+#include "core/tables/snmp_trap_table.h"
+
+namespace mosaicor {
+
+std::span<const TableType* const> tableTypes() {
+    static const TableType* const kTypes[] = {&kModbusMasterTableType, &kSnmpTrapTableType};
+    return kTypes;
+}
+
+std::vector<const TableType*> tableTypesOf(const Variant& variant) {
+    std::vector<const TableType*> types;
+    for (const TableType* type : tableTypes())
+        if (type->present(variant)) types.push_back(type);
+    return types;
+}
+
+} // namespace mosaicor
