@@ -2,6 +2,7 @@
 
 #include "gui/advanced/TFAdvanceFunctions.h"
 #include "gui/descr/TFProfinetFileName.h"
+#include "gui/descr/description_steps.h"
 #include "gui/params/TFParGen.h"
 #include "gui/shell/TFMosaicoreFirmWare.h"
 #include "gui/tables/TFSNMP_Trap_Access.h"
@@ -21,6 +22,7 @@ void createStepWindows(TFMosaicoreFirmWare& mainWindow, Shell& shell, LanguageTa
     createSetAccessWindow(mainWindow, shell, texts);
     createAdvanceFunctionsWindow(mainWindow, shell, texts);
     createSnmpTrapAccessWindow(mainWindow, shell, texts);
+    createDescriptionFileSteps(mainWindow, shell, texts);
 }
 
 } // namespace mosaicor::gui
