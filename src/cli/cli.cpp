@@ -11,8 +11,8 @@
 #include "cli/gsdml_cmd.h"
 #include "cli/params_cmd.h"
 #include "cli/update_cmd.h"
-#include "core/common/text.h"
 #include "core/lang/language_file.h"
+#include "core/common/text.h"
 #include "core/lang/language_table.h"
 #include "core/shell/shell.h"
 
@@ -163,9 +163,8 @@ constexpr Command kCommands[] = {
      "Show the communication parameters of the open configuration, check them, or set elements of "
      "ParGen.xml by name (saved only when the check passes).",
      runParams},
-    {"build", "build",
-     "Build the configuration image of the open configuration and write its bank files into its bin "
-     "directory.",
+    {"build", "build", "Build the configuration image of the open configuration and write its bank files into its bin "
+                       "directory.",
      runBuild},
     {"gsdml", kGsdmlUsage,
      "Write the PROFINET GSDML file of the open configuration under its built name into DIR (default: the "
@@ -179,8 +178,8 @@ constexpr Command kCommands[] = {
      "Write the SNMP MIB module of the open configuration to FILE (default: GATEWAY.mib in the configuration's "
      "directory) and print its path.",
      runMib},
-    {"image", kImageUsage,
-     "Print the sections and fields of a bank file of this build's variant, with their checksums.", runImage},
+    {"image", kImageUsage, "Print the sections and fields of a bank file of this build's variant, with their checksums.",
+     runImage},
     {"job", kJobUsage,
      "Write the updater job file of the open configuration into the program directory, or print the "
      "command line of this variant's updater.",
