@@ -6,6 +6,7 @@
 
 #include "cli/build_cmd.h"
 #include "cli/check_cmd.h"
+#include "cli/descr_cmd.h"
 #include "cli/device_cmd.h"
 #include "cli/gsdml_cmd.h"
 #include "cli/params_cmd.h"
@@ -133,6 +134,10 @@ int runBuild(Context& c) { return runBuildCommand(c.shell, c.texts, c.args, c.ou
 
 int runGsdml(Context& c) { return runGsdmlCommand(c.shell, c.texts, c.args, c.out, c.err); }
 
+int runGsd(Context& c) { return runGsdCommand(c.shell, c.texts, c.args, c.out, c.err); }
+
+int runMib(Context& c) { return runMibCommand(c.shell, c.texts, c.args, c.out, c.err); }
+
 int runImage(Context& c) { return runImageCommand(c.shell, c.args, c.out, c.err); }
 
 int runCheckCommand(Context& c) {
@@ -165,6 +170,14 @@ constexpr Command kCommands[] = {
      "Write the PROFINET GSDML file of the open configuration under its built name into DIR (default: the "
      "configuration's directory) and print its path.",
      runGsdml},
+    {"gsd", kGsdUsage,
+     "Write the PROFIBUS GSD file of the open configuration to FILE (default: the device code + \".gsd\" in the "
+     "configuration's directory) and print its path.",
+     runGsd},
+    {"mib", kMibUsage,
+     "Write the SNMP MIB module of the open configuration to FILE (default: GATEWAY.mib in the configuration's "
+     "directory) and print its path.",
+     runMib},
     {"image", kImageUsage, "Print the sections and fields of a bank file of this build's variant, with their checksums.",
      runImage},
     {"job", kJobUsage,

@@ -2,6 +2,7 @@
 
 #include "gui/advanced/TFAdvanceFunctions.h"
 #include "gui/descr/TFProfinetFileName.h"
+#include "gui/descr/description_steps.h"
 #include "gui/params/TFParGen.h"
 #include "gui/shell/TFMosaicoreFirmWare.h"
 #include "gui/tables/TFSNMP_Trap_Access.h"
@@ -31,6 +32,7 @@ void createStepWindows(TFMosaicoreFirmWare& mainWindow, Shell& shell, LanguageTa
     createTableWindow<TFSetAccess>(mainWindow, shell, texts, kModbusMasterTableType);
     createAdvanceFunctionsWindow(mainWindow, shell, texts);
     createTableWindow<TFSNMP_Trap_Access>(mainWindow, shell, texts, kSnmpTrapTableType);
+    createDescriptionFileSteps(mainWindow, shell, texts);
 }
 
 } // namespace mosaicor::gui

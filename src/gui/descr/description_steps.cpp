@@ -1,0 +1,61 @@
+#include "gui/descr/description_steps.h"
+
+#include <QFileDialog>
+#include <filesystem>
+
+#include "core/descr/gsd.h"
+#include "core/descr/mib.h"
+#include "gui/common/messages.h"
+#include "gui/common/text.h"
+#include "gui/shell/TFMosaicoreFirmWare.h"
+
+namespace mosaicor::gui {
+
+QString askSaveFile(QWidget* parent, const SaveFileRequest& request) {
+    return QFileDialog::getSaveFileName(parent, QString(), request.folder, request.filter, nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
+}
+
+DescriptionFileSteps::DescriptionFileSteps(Shell& shell, const LanguageTable& texts, QWidget* parent)
+    : QObject(parent), shell_(shell), texts_(texts), parent_(parent) {
+    setObjectName("DescriptionFileSteps");
+}
+
+QString DescriptionFileSteps::askTarget(const QString& filter, int overwriteEntry,
+                                        std::filesystem::path (*name)(const std::filesystem::path&)) {
+    const QString chosen = saveDialog_(parent_, {qs(shell_.activeProjectPath().string()), filter});
+    if (chosen.isEmpty()) return {};
+    const std::filesystem::path target = name(std::filesystem::path(chosen.toStdString()));
+    std::error_code error;
+    if (std::filesystem::exists(target, error) && !askYesNo(parent_, entry(texts_, overwriteEntry))) return {};
+    return qs(target.string());
+}
+
+void DescriptionFileSteps::Build_GSD_File() {
+    const Variant variant = shell_.variant();
+    const GsdLengthRead read = readGsdLengths(variant, shell_.projectFile(ProjectFile::ParGen));
+    if (read.fault) {
+        showError(parent_, qs(renderFault(*read.fault, texts_)));
+        return;
+    }
+    const QString target = askTarget("Generic Station Description (*.gsd)", kMsgGsdOverwrite, gsdTarget);
+    if (target.isEmpty()) return;
+    if (const auto fault = writeGsd(variant, read.lengths, target.toStdString()))
+        showError(parent_, qs(renderFault(*fault, texts_)));
+}
+
+void DescriptionFileSteps::Build_MIB_File() {
+    const QString target = askTarget("Management Information Base (*.mib)", kMsgMibOverwrite, mibTarget);
+    if (target.isEmpty()) return;
+    if (const auto fault = writeMib(shell_.variant(), shell_.projectFile(ProjectFile::SnmpTrap), target.toStdString()))
+        showError(parent_, qs(renderFault(*fault, texts_)));
+}
+
+DescriptionFileSteps* createDescriptionFileSteps(TFMosaicoreFirmWare& mainWindow, Shell& shell, LanguageTable& texts) {
+    auto* steps = new DescriptionFileSteps(shell, texts, &mainWindow);
+    mainWindow.setStepAction(StepButton::ProfibusGsd, [steps] { steps->Build_GSD_File(); });
+    mainWindow.setStepAction(StepButton::SnmpMib, [steps] { steps->Build_MIB_File(); });
+    return steps;
+}
+
+} // namespace mosaicor::gui

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <filesystem>
+#include <functional>
+
+#include "core/lang/language_table.h"
+#include "core/shell/shell.h"
+
+class QWidget;
+
+namespace mosaicor::gui {
+
+class TFMosaicoreFirmWare;
+
+// What the save dialog of a description step shows.
+struct SaveFileRequest {
+    QString folder; // initial directory: the project's
+    QString filter; // e.g. "Generic Station Description (*.gsd)"
+};
+
+// Asks for a file to save: the chosen path, or an empty text when the user cancels.
+using SaveFileDialog = std::function<QString(QWidget* parent, const SaveFileRequest& request)>;
+
+// The plain save dialog. It does not ask about overwriting: the steps ask themselves, about
+// the name they will really write.
+QString askSaveFile(QWidget* parent, const SaveFileRequest& request);
+
+// The "PROFIBUS GSD" and "SNMP MIB" steps: each asks for a file name and writes the file
+// there. Success shows nothing; a file that cannot be read or written is shown.
+class DescriptionFileSteps : public QObject {
+    Q_OBJECT
+public:
+    DescriptionFileSteps(Shell& shell, const LanguageTable& texts, QWidget* parent);
+
+    void Build_GSD_File();
+    void Build_MIB_File();
+
+    void setSaveDialog(SaveFileDialog dialog) { saveDialog_ = std::move(dialog); }
+
+private:
+    // The target after the dialog and the overwrite question; empty when the user stops.
+    QString askTarget(const QString& filter, int overwriteEntry,
+                      std::filesystem::path (*name)(const std::filesystem::path&));
+
+    Shell& shell_;
+    const LanguageTable& texts_;
+    QWidget* parent_;
+    SaveFileDialog saveDialog_ = askSaveFile;
+};
+
+// Creates the steps' handler and hooks "PROFIBUS GSD" and "SNMP MIB" to it.
+DescriptionFileSteps* createDescriptionFileSteps(TFMosaicoreFirmWare& mainWindow, Shell& shell, LanguageTable& texts);
+
+} // namespace mosaicor::gui
