@@ -41,9 +41,12 @@ public slots:
     void Btn_OK_Click();
 
 private:
+    void placeColumns();
+
     const LanguageTable& texts_;
     QString prefix_;
     QString suffix_;
+    int shift_;
     QString nameFileXml_;
     SavePathDialog saveDialog_ = askGsdmlSavePath;
     TitlePanel* title_;
@@ -51,6 +54,8 @@ private:
     QLabel* fixedHeader_;
     QLabel* userHeader_;
     QLabel* suffixHeader_;
+    QLabel* prefixLabel_;
+    QLabel* suffixLabel_;
     QLineEdit* userPart_;
     QPushButton* ok_;
     QPushButton* cancel_;

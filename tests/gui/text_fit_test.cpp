@@ -1,0 +1,105 @@
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+#include "core/lang/language_table.h"
+#include "core/shell/shell.h"
+#include "fit_check.h"
+#include "gui/common/messages.h"
+#include "gui/shell/TFMosaicoreFirmWare.h"
+
+using namespace mosaicor;
+using namespace mosaicor::gui;
+
+namespace {
+
+// The main window of a variant over a fresh program directory, with a project open.
+struct Harness {
+    explicit Harness(int code) : shell(*Variant::fromCode(code), ProgramDirs::under(home.path().toStdString())) {
+        window = std::make_unique<TFMosaicoreFirmWare>(shell, texts);
+        if (shell.createProject("Plant")) qFatal("project not created");
+        window->Set_Lang();
+        window->show();
+    }
+    QTemporaryDir home;
+    Shell shell;
+    LanguageTable texts;
+    std::unique_ptr<TFMosaicoreFirmWare> window;
+};
+
+void choose(QWidget* window, const char* listName, int index) {
+    if (auto* list = window->findChild<QComboBox*>(listName); list && index < list->count())
+        list->setCurrentIndex(index);
+}
+
+// The states of a window that show texts its opening does not: the update window's second
+// page, and every SNMP field of the parameters window (dynamic map, version 3, Auth Priv, AES).
+void openFurtherStates(QDialog* window) {
+    if (window->objectName() == "TFBootTCP") {
+        for (const char* hidden : {"Page1", "Btn_Cancel", "Btn_Next"}) window->findChild<QWidget*>(hidden)->hide();
+        for (const char* shown : {"Page2", "Btn_Execute"}) window->findChild<QWidget*>(shown)->show();
+    } else if (window->objectName() == "TFParGen") {
+        choose(window, "SNMP_MapType", 1);
+        choose(window, "SNMP_VERSION1", 2);
+        choose(window, "SNMP_VER3_SECURITY_LEVEL", 2);
+        choose(window, "SNMP_VER3_PRIVACY_MODE", 1);
+        choose(window, "DMX_TYPE", 1);
+    }
+}
+
+} // namespace
+
+class TextFitTest : public QObject {
+    Q_OBJECT
+private slots:
+    // One variant of each family of the parameters window's second group, the SNMP agents with
+    // and without map type, the M-Bus pair and the OEM builds: between them every window class.
+    void everyWindowShowsItsTextsWhole_data() {
+        QTest::addColumn<int>("code");
+        for (int code : {25, 18, 10, 21, 2004, 0, 1, 2, 3, 5, 6, 7, 8, 9, 11, 12, 13, 15, 20, 22, 31, 33, 34, 1018})
+            QTest::addRow("%d", code) << code;
+    }
+    void everyWindowShowsItsTextsWhole() {
+        QFETCH(int, code);
+        Harness h(code);
+        MessageRecorder messages;
+        expectNoClippedText(h.window.get());
+        for (QDialog* window : h.window->findChildren<QDialog*>()) {
+            window->show();
+            expectNoClippedText(window);
+            openFurtherStates(window);
+            expectNoClippedText(window);
+            window->hide();
+        }
+    }
+
+    void theCheckNamesTheWidgetTheTextAndBothWidths() {
+        QWidget window;
+        window.setObjectName("W_Sample");
+        window.resize(300, 100);
+        auto* label = new QLabel("Communication Idle Time (ms)", &window);
+        label->setObjectName("L_Idle");
+        label->setGeometry(10, 10, 40, 17);
+        auto* button = new QPushButton("OK", &window);
+        button->setGeometry(10, 40, 80, 28);
+        window.show();
+        const std::vector<ClippedText> clipped = clippedTexts(&window);
+        QCOMPARE(clipped.size(), std::size_t(1));
+        QCOMPARE(clipped[0].window, QString("W_Sample"));
+        QCOMPARE(clipped[0].widget, QString("L_Idle"));
+        QCOMPARE(clipped[0].available, 40);
+        QVERIFY(clipped[0].needed > 40);
+        QVERIFY(describe(clipped[0]).contains("\"Communication Idle Time (ms)\""));
+
+        label->resize(label->sizeHint());
+        QVERIFY(clippedTexts(&window).empty());
+        // a widget running past its window counts with the part that shows
+        label->move(280, 10);
+        QCOMPARE(clippedTexts(&window).size(), std::size_t(1));
+    }
+};
+
+QTEST_MAIN(TextFitTest)
+#include "text_fit_test.moc"
