@@ -57,9 +57,13 @@ public slots:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormShow();
+    void placeControls();
+    void placeGridPage(QWidget* page);
     void openSocket();
     void closeSocket();
     // Sends one command to the address typed and sets the reply it awaits; a failure is
