@@ -1,7 +1,13 @@
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTableView>
 #include <QtTest>
 
 #include "core/lang/language_table.h"
@@ -93,11 +99,101 @@ private slots:
         QVERIFY(clipped[0].needed > 40);
         QVERIFY(describe(clipped[0]).contains("\"Communication Idle Time (ms)\""));
 
-        label->resize(label->sizeHint());
+        label->resize(widthToShowText(label), 17);
         QVERIFY(clippedTexts(&window).empty());
         // a widget running past its window counts with the part that shows
         label->move(280, 10);
         QCOMPARE(clippedTexts(&window).size(), std::size_t(1));
+        label->hide();
+        QVERIFY(clippedTexts(&window).empty());
+    }
+
+    // Each kind of widget: cut off when narrow, whole at the width the check asks for (or a
+    // wide one where it measures no single widget).
+    void everyKindOfTextIsMeasured() {
+        struct Case {
+            const char* kind;
+            std::function<QWidget*(QWidget* window)> make;
+            const char* reported;
+        };
+        const Case cases[] = {
+            {"button",
+             [](QWidget* w) {
+                 auto* b = new QPushButton("Execute update firmware", w);
+                 b->setGeometry(0, 0, 60, 28);
+                 return b;
+             },
+             "QPushButton"},
+            {"check box",
+             [](QWidget* w) {
+                 auto* b = new QCheckBox("Enable Polling when PROFINET OK", w);
+                 b->setGeometry(0, 0, 80, 17);
+                 return b;
+             },
+             "QCheckBox"},
+            {"list",
+             [](QWidget* w) {
+                 auto* list = new QComboBox(w);
+                 list->addItems({"Fixed Map", "Dynamic Map (Recommended)"});
+                 list->setGeometry(0, 0, 100, 22);
+                 return list;
+             },
+             "QComboBox longest entry"},
+            {"tabs",
+             [](QWidget* w) {
+                 auto* tabs = new QTabWidget(w);
+                 tabs->addTab(new QWidget, "Modbus Read");
+                 tabs->addTab(new QWidget, "Modbus Write");
+                 tabs->setGeometry(0, 0, 100, 80);
+                 return tabs;
+             },
+             "tabbar tab"},
+            {"grid title",
+             [](QWidget* w) {
+                 auto* view = new QTableView(w);
+                 auto* model = new QStandardItemModel(1, 2, view);
+                 model->setHorizontalHeaderLabels({"N", "Community Name"});
+                 view->setModel(model);
+                 view->verticalHeader()->hide();
+                 view->setColumnWidth(1, 30);
+                 view->setGeometry(0, 0, 100, 80);
+                 return view;
+             },
+             "QHeaderView"},
+            {"group title",
+             [](QWidget* w) {
+                 auto* box = new QGroupBox(" Modbus TCP Master ", w);
+                 box->setGeometry(0, 0, 50, 40);
+                 return box;
+             },
+             "QGroupBox"},
+            {"caption",
+             [](QWidget* w) {
+                 w->setWindowTitle("Update Firmware from Ethernet (UDP) and a little more");
+                 w->resize(150, 100);
+                 return w;
+             },
+             "caption"},
+        };
+        for (const Case& c : cases) {
+            QWidget window;
+            window.resize(900, 300);
+            QWidget* widget = c.make(&window);
+            window.show();
+            const std::vector<ClippedText> clipped = clippedTexts(&window);
+            QVERIFY2(!clipped.empty(), c.kind);
+            for (const ClippedText& text : clipped) {
+                QVERIFY2(text.widget.contains(c.reported), qPrintable(describe(text)));
+                QVERIFY2(text.needed > text.available, qPrintable(describe(text)));
+            }
+            if (qobject_cast<QAbstractButton*>(widget) || qobject_cast<QComboBox*>(widget))
+                widget->resize(widthToShowText(widget), widget->height());
+            else if (auto* view = qobject_cast<QTableView*>(widget))
+                view->setColumnWidth(1, 300);
+            else
+                widget->resize(800, widget->height());
+            QVERIFY2(clippedTexts(&window).empty(), c.kind);
+        }
     }
 };
 
