@@ -80,7 +80,7 @@ private slots:
         for (const Case& c :
              {Case{25, 550, 189, 457, "GSDML-V2.31-Zorvex-GX225"}, Case{0, 540, 179, 447, "GSDML-V2.31-Zorvex-GX200"},
               Case{15, 540, 179, 447, "GSDML-V2.25-Zorvex-"}}) {
-            // The documented places hold unless the fixed parts need more room: then the
+            // The usual places hold unless the fixed parts need more room: then the
             // columns move right together and the window grows, so that both show whole.
             TFProfinetFileName window(*Variant::fromCode(c.code), texts, {2013, 1, 9}, nullptr);
             window.show();

@@ -374,7 +374,7 @@ private slots:
     }
 
     // A larger window gives its room to the grids; the buttons keep to their corners, a
-    // minimum size keeps them apart, and the next opening starts at the documented size.
+    // minimum size keeps them apart, and the next opening starts at its usual size.
     void theGridsTakeTheRoomOfALargerWindow() {
         Project p;
         QVERIFY(p.created);

@@ -22,7 +22,7 @@ constexpr int kMsgOverwrite = 196;
 // Variants whose columns stand 10 further right in a wider window.
 bool wideLayout(const Variant& variant) { return variant.is({25, 26, 29}); }
 
-// The documented places, before the shift of the wide layout.
+// The usual places, before the shift of the wide layout.
 constexpr int kWidth = 540;
 constexpr int kHeight = 205;
 constexpr int kLeft = 16;

@@ -446,7 +446,7 @@ void TFParGen::arrange() {
     std::vector<int> bottoms;
     int rightmost = 0;
     for (const auto& group : groups_) bottoms.push_back(layOutGroup(*group, a, rightmost));
-    // The documented width, or wider where captions or list entries need it.
+    // The usual width, or wider where captions or list entries need it.
     const int groupWidth = std::max(kGroupWidth + shift_, rightmost + kGroupPadding);
     const bool hasSecond = groups_.size() > 1;
     const GroupStack stack =
@@ -472,7 +472,7 @@ void TFParGen::arrange() {
 }
 
 // How far the value column must move right so that every shown caption fits before its
-// field: 0 where the documented places hold.
+// field: 0 where the usual places hold.
 int TFParGen::fieldShift(const ParGenArrangement& a) const {
     int shift = 0;
     const auto needs = [&shift](int captionRight, int fieldLeft) { shift = std::max(shift, captionRight - fieldLeft); };

@@ -81,7 +81,7 @@ private:
     std::optional<Fault> unread_; // why ParGen.xml could not be read at the last show
     bool loading_ = false;
     bool fieldsMade_ = false;
-    int shift_ = 0; // how far the value column stands right of its documented place
+    int shift_ = 0; // how far the value column stands right of its usual place
     TitlePanel* title_;
     std::vector<std::unique_ptr<Group>> groups_;
     std::vector<std::unique_ptr<Field>> fields_;

@@ -119,7 +119,7 @@ QPushButton* TableWindow::makeButton(const char* name, const ButtonTexts& texts,
 
 void TableWindow::setWindowWidth(int width) {
     layout_.width = width;
-    // Each opening starts at the documented size; a maximised window stays so.
+    // Each opening starts at the layout's size; a maximised window stays so.
     if (!isMaximized()) resize(layout_.width, layout_.height);
     updateMinimumSize();
     placeControls();
@@ -221,7 +221,7 @@ void TableWindow::showEvent(QShowEvent* event) {
 
 void TableWindow::FormShow() {
     load_ = loadTable();
-    // Every opening starts at the documented size (the table may have set a new width).
+    // Every opening starts at the layout's size (the table may have set a new width).
     if (!isMaximized()) resize(layout_.width, layout_.height);
     for (int grid = 0; grid < gridCount(); ++grid) {
         model(grid)->reload();
