@@ -60,12 +60,10 @@ void openFurtherStates(QDialog* window) {
 class TextFitTest : public QObject {
     Q_OBJECT
 private slots:
-    // One variant of each family of the parameters window's second group, the SNMP agents with
-    // and without map type, the M-Bus pair and the OEM builds: between them every window class.
+    // Every variant: between them every window class, and each new family as it lands.
     void everyWindowShowsItsTextsWhole_data() {
         QTest::addColumn<int>("code");
-        for (int code : {25, 18, 10, 21, 2004, 0, 1, 2, 3, 5, 6, 7, 8, 9, 11, 12, 13, 15, 20, 22, 31, 33, 34, 1018})
-            QTest::addRow("%d", code) << code;
+        for (int code : Variant::allCodes()) QTest::addRow("%d", code) << code;
     }
     void everyWindowShowsItsTextsWhole() {
         QFETCH(int, code);
