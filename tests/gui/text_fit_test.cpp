@@ -102,6 +102,8 @@ private slots:
         // a widget running past its window counts with the part that shows
         label->move(280, 10);
         QCOMPARE(clippedTexts(&window).size(), std::size_t(1));
+        label->setText("Idle %4 of %6");
+        QVERIFY(describe(clippedTexts(&window).at(0)).contains("\"Idle %4 of %6\""));
         label->hide();
         QVERIFY(clippedTexts(&window).empty());
     }

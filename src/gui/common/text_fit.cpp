@@ -312,11 +312,10 @@ std::vector<ClippedText> clippedTexts(QWidget* window) {
 }
 
 QString describe(const ClippedText& clipped) {
+    // One pass: a "%" in a text is not taken for a place holder.
     return QString("%1: %2 \"%3\" needs %4 px %5, has %6")
-        .arg(clipped.window, clipped.widget, clipped.text)
-        .arg(clipped.needed)
-        .arg(clipped.measure)
-        .arg(clipped.available);
+        .arg(clipped.window, clipped.widget, clipped.text, QString::number(clipped.needed), clipped.measure,
+             QString::number(clipped.available));
 }
 
 } // namespace mosaicor::gui
