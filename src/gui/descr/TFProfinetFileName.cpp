@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <algorithm>
 #include <filesystem>
 
@@ -85,7 +86,13 @@ void TFProfinetFileName::Set_Lang() {
     suffixHeader_->setText(labelText(texts_.text(193)));
     ok_->setText(entry(texts_, 194));
     cancel_->setText(entry(texts_, 195));
+    // Measured when shown: a window never opened measures nothing at start-up.
+    if (isVisible()) placeColumns();
+}
+
+void TFProfinetFileName::showEvent(QShowEvent* event) {
     placeColumns();
+    QDialog::showEvent(event);
 }
 
 // The three columns stand where they always have, unless the fixed parts or the headings

@@ -40,6 +40,9 @@ public:
 public slots:
     void Btn_OK_Click();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void placeColumns();
 

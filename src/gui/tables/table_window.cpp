@@ -100,6 +100,7 @@ void TableWindow::makeViews() {
         setGridModel(view, model(grid));
         views_.push_back(view);
     }
+    updateMinimumSize();
     placeControls();
     setUpViews();
     fitColumnTitles();
@@ -126,6 +127,7 @@ void TableWindow::setWindowWidth(int width) {
 }
 
 void TableWindow::updateMinimumSize() {
+    if (!viewsMade_) return; // measured once the window is first opened
     int rowButtons = 0;
     for (const QPushButton* button : {insertRow_, deleteRow_, copyRow_, pasteRow_})
         if (button) rowButtons += buttonWidth(button) + kMargin;
@@ -142,6 +144,8 @@ void TableWindow::resizeEvent(QResizeEvent* event) {
 // The grids take all the room between the title and the buttons; the row buttons keep to
 // the bottom left corner and OK and Cancel to the bottom right one.
 void TableWindow::placeControls() {
+    // Placed once the window is first opened: a window never opened measures nothing.
+    if (!viewsMade_) return;
     const int w = width();
     const int h = height();
     title_->setGeometry(0, 0, w, kTitleHeight);
