@@ -1,6 +1,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -369,6 +370,40 @@ private slots:
         QVERIFY(position);
         QCOMPARE(position->count(), 64);
         QCOMPARE(position->itemText(63), QString("63"));
+        QVERIFY(messages.messages().empty());
+    }
+
+    // A larger window gives its room to the grids; the buttons keep to their corners, a
+    // minimum size keeps them apart, and the next opening starts at its usual size.
+    void theGridsTakeTheRoomOfALargerWindow() {
+        Project p;
+        QVERIFY(p.created);
+        MessageRecorder messages;
+        TFSetAccess window(p.shell, p.texts, nullptr);
+        window.show();
+        QVERIFY(window.windowFlags() & Qt::WindowMaximizeButtonHint);
+        QCOMPARE(window.size(), QSize(1020, 337));
+        QTableView* read = window.view(kModbusReadGrid);
+        const QSize grid = read->size();
+        const auto fromCorner = [&window](const char* name) {
+            return QPoint(window.width(), window.height()) - button(window, name)->geometry().topLeft();
+        };
+        const QPoint ok = fromCorner("Btn_OK");
+        const QPoint insertRow = button(window, "Btn_InsertRow")->geometry().topLeft() - QPoint(0, window.height());
+
+        window.resize(1300, 600);
+        QCOMPARE(read->size(), grid + QSize(280, 263));
+        QCOMPARE(fromCorner("Btn_OK"), ok);
+        QCOMPARE(button(window, "Btn_InsertRow")->geometry().topLeft() - QPoint(0, window.height()), insertRow);
+
+        window.resize(100, 100);
+        QCOMPARE(window.size(), window.minimumSize());
+        QVERIFY(button(window, "Btn_PasteRow")->geometry().right() < button(window, "Btn_OK")->x());
+        QVERIFY(read->height() > 3 * read->verticalHeader()->defaultSectionSize());
+
+        window.hide();
+        window.show();
+        QCOMPARE(window.size(), QSize(1020, 337));
         QVERIFY(messages.messages().empty());
     }
 
