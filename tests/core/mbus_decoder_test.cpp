@@ -313,9 +313,10 @@ TEST(MBusDecoder, EveryCorpusTelegramDecodes) {
         const MBusTelegramDecode decoded = decodeTelegram(telegram, slave, true);
         EXPECT_GT(decoded.records, 0u);
         // CI 0x72 announces variable data records; other structures (0x73, fixed) may stop early.
-        if (telegram[6] == 0x72)
+        if (telegram[6] == 0x72) {
             EXPECT_TRUE(decoded.end == MBusDecodeEnd::EndOfData || decoded.end == MBusDecodeEnd::ManufacturerData)
                 << decodeEndText(decoded.end) << " at " << decoded.endOffset;
+        }
         EXPECT_LE(decoded.endOffset, telegram.size() - 2);
         for (const TVariable_MBus& v : slave.List_Var) {
             EXPECT_LE(v.ValueStr.offset + v.ValueStr.length, slave.texts.size());
