@@ -1,17 +1,53 @@
 #include "cli/mbus_cmd.h"
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <ostream>
 #include <sstream>
 
+#include "core/common/address.h"
+#include "core/common/numbers.h"
+#include "core/lang/language_table.h"
 #include "core/mbus/mbus_decoder.h"
 #include "core/mbus/mbus_frame.h"
+#include "core/mbus/mbus_scan.h"
+#include "core/net/mbus_udp_link.h"
 
 namespace mosaicor {
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr int kTextNumberOfSlaves = 1219;
+constexpr int kTextStartSecondary = 1227;
+constexpr int kTextFinishSecondary = 1228;
+constexpr int kTextAnalyzerNotFound = 1229;
+constexpr std::int32_t kBaudRates[] = {300, 600, 1200, 2400, 4800, 9600, 19200, 38400};
+constexpr std::int32_t kDefaultCutAfter = 3;
+
+volatile std::sig_atomic_t interrupts = 0;
+
+extern "C" void countInterrupt(int) { interrupts = interrupts + 1; }
+
+// SIGINT counted while a scan runs; the previous handling comes back afterwards.
+class InterruptCounter {
+public:
+    InterruptCounter() {
+        interrupts = 0;
+        struct sigaction action {};
+        action.sa_handler = countInterrupt;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &previous_);
+    }
+    ~InterruptCounter() { sigaction(SIGINT, &previous_, nullptr); }
+    InterruptCounter(const InterruptCounter&) = delete;
+    InterruptCounter& operator=(const InterruptCounter&) = delete;
+
+private:
+    struct sigaction previous_ {};
+};
 
 // A telegram file is a few hundred bytes; anything far larger is not one.
 constexpr std::uintmax_t kMaxTelegramFile = 1 << 20;
@@ -78,10 +114,14 @@ void writeJsonString(std::ostream& out, std::string_view text) {
     out << '"';
 }
 
-void printText(std::ostream& out, const TSlave_MBus& slave, const std::vector<MBusTelegramDecode>& decodes) {
+void printSlaveHeader(std::ostream& out, const TSlave_MBus& slave) {
     out << "Primary Address = " << slave.Primary_Addresss << " - Secondary Address = " << slave.Secondary_Addresss
         << " - Manufacturer = " << slave.descManufacture << "(" << slave.Manufacture
         << ") - Version = " << slave.Version << " - Type = " << slave.Medium << " - Status = " << slave.Status << '\n';
+}
+
+void printText(std::ostream& out, const TSlave_MBus& slave, const std::vector<MBusTelegramDecode>& decodes) {
+    printSlaveHeader(out, slave);
     std::size_t index = 0;
     for (std::size_t t = 0; t < decodes.size(); ++t) {
         const MBusTelegramDecode& d = decodes[t];
@@ -128,7 +168,7 @@ void printJson(std::ostream& out, const TSlave_MBus& slave, const std::vector<MB
             out << "null";
         else
             out << v.type_data;
-        out << ",\"vife\":" << v.Type_Data_Vife << ',';
+        out << ",\"vifeCode\":" << v.Type_Data_Vife << ',';
         field("description", slave.text(v.Desc_Type_Data));
         out << ",\"value\":";
         const std::string_view value = slave.text(v.ValueStr);
@@ -148,9 +188,9 @@ void printJson(std::ostream& out, const TSlave_MBus& slave, const std::vector<MB
         out << ",\"bcd\":" << (v.Is_BCD ? "true" : "false") << ',';
         field("dif", slave.text(v.DIF));
         out << ',';
-        field("dife", slave.text(v.DIFE));
+        field("difes", slave.text(v.DIFE));
         out << ",\"vif\":" << int(v.VIF) << ',';
-        field("vife", slave.text(v.VIFE));
+        field("vifes", slave.text(v.VIFE));
         out << ',';
         field("data", slave.text(v.totdati));
         if (v.VIF_ASCII.length) {
@@ -200,12 +240,111 @@ int runDecode(const std::vector<std::string>& args, std::ostream& out, std::ostr
     return 0;
 }
 
+struct ScanArgs {
+    ScanSettings settings;
+    UdpEndpoint converter{{}, kAnalyzerPort};
+};
+
+// Fills `parsed`, or returns the complaint.
+std::string parseScanArgs(const std::vector<std::string>& args, ScanArgs& parsed) {
+    ScanSettings& s = parsed.settings;
+    s.Cut_After = kDefaultCutAfter;
+    bool addressGiven = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--secondary") {
+            s.scanType = ScanType::saSecondaryAddress;
+            continue;
+        }
+        if (arg == "--reset" || arg == "--snd-nke") {
+            (arg == "--reset" ? s.App_Reset : s.SND_NKE) = true;
+            continue;
+        }
+        if (arg != "--ip" && arg != "--port" && arg != "--baud" && arg != "--parity" && arg != "--cut-after")
+            return "unknown scan argument \"" + arg + "\"";
+        if (i + 1 == args.size()) return arg + " needs a value";
+        const std::string& value = args[++i];
+        if (arg == "--ip") {
+            if (!parseDottedAddress(value, parsed.converter.address)) return "\"" + value + "\" is not an IPv4 address";
+            addressGiven = true;
+            continue;
+        }
+        if (arg == "--parity") {
+            constexpr const char* names[] = {"none", "even", "odd"};
+            const auto* found = std::find(std::begin(names), std::end(names), value);
+            if (found == std::end(names)) return "--parity takes none, even or odd";
+            s.Parity = static_cast<std::int32_t>(found - std::begin(names));
+            continue;
+        }
+        const auto number = parseInt32(value);
+        if (arg == "--port") {
+            if (!number || *number < 1 || *number > 65535) return "--port takes a port number 1 to 65535";
+            parsed.converter.port = static_cast<std::uint16_t>(*number);
+        } else if (arg == "--baud") {
+            if (!number || std::find(std::begin(kBaudRates), std::end(kBaudRates), *number) == std::end(kBaudRates))
+                return "--baud takes 300, 600, 1200, 2400, 4800, 9600, 19200 or 38400";
+            s.Baudrate = *number;
+        } else {
+            if (!number || *number < 1 || *number > 250) return "--cut-after takes a telegram count 1 to 250";
+            s.Cut_After = *number;
+        }
+    }
+    if (!addressGiven) return "--ip is required";
+    return {};
+}
+
+int runScan(const LanguageTable& texts, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    ScanArgs parsed;
+    if (const std::string problem = parseScanArgs(args, parsed); !problem.empty()) return usage(err, problem);
+    // A loopback converter is reached from loopback only; a real one from every interface.
+    const Ipv4Bytes local = isLoopback(parsed.converter.address) ? Ipv4Bytes{127, 0, 0, 1} : Ipv4Bytes{};
+    UdpOpenResult opened = openUdpSocket({local, 0, false});
+    if (!opened.socket) {
+        err << "mosaicor-cli: cannot open a UDP socket: " << opened.message << '\n';
+        return 1;
+    }
+    UdpScanLink link(*opened.socket, parsed.converter);
+    MBusScan scan(systemScanClock(), link);
+    const auto progress = [&](int code, std::uint32_t value, bool found, int kind) {
+        if (code == kScanStarted && kind == 2) out << texts.text(kTextStartSecondary) << std::endl;
+        if (code == kScanFinished && kind == 2) out << texts.text(kTextFinishSecondary) << std::endl;
+        if (code != kScanAddressDone) return;
+        if (kind == 1)
+            out << "ID = " << value << (found ? "" : "\t[NOT FOUND]") << std::endl;
+        else
+            out << "ID = " << std::hex << std::uppercase << std::setw(8) << std::setfill('0') << value << std::dec
+                << std::setfill(' ') << std::endl;
+    };
+    scan.Start_Scan(parsed.settings, progress);
+    {
+        const InterruptCounter counter;
+        while (scan.inScan()) {
+            if (interrupts == 1) scan.Stop_Scan();
+            if (interrupts > 1) scan.Abort_Scan();
+            scan.Scan_Decode();
+        }
+    }
+    if (!link.failure().empty()) err << "mosaicor-cli: " << link.failure() << '\n';
+    if (scan.result() == kScanAnalyzerNotFound) {
+        err << texts.text(kTextAnalyzerNotFound) << '\n';
+        return 1;
+    }
+    out << texts.text(kTextNumberOfSlaves) << ": " << scan.slaves().size() << '\n';
+    for (const TSlave_MBus& slave : scan.slaves()) {
+        printSlaveHeader(out, slave);
+        out << "  " << slave.List_Var.size() << " records\n";
+    }
+    return 0;
+}
+
 } // namespace
 
-int runMBusCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int runMBusCommand(const LanguageTable& texts, const std::vector<std::string>& args, std::ostream& out,
+                   std::ostream& err) {
     if (args.empty()) return usage(err, "which mbus action?");
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (args[0] == "decode") return runDecode(rest, out, err);
+    if (args[0] == "scan") return runScan(texts, rest, out, err);
     return usage(err, "unknown mbus action \"" + args[0] + "\"");
 }
 
