@@ -24,11 +24,13 @@ MBusBytes shortFrame(std::uint8_t control, std::uint8_t address) {
 
 // A long frame around the user data that starts with C and A.
 MBusBytes longFrame(std::span<const std::uint8_t> userData) {
-    const auto length = static_cast<std::uint8_t>(userData.size());
-    MBusBytes frame{kLongStart, length, length, kLongStart};
-    frame.insert(frame.end(), userData.begin(), userData.end());
-    frame.push_back(checksum(userData));
-    frame.push_back(kStop);
+    const std::size_t size = userData.size();
+    MBusBytes frame(size + 6);
+    frame[0] = frame[3] = kLongStart;
+    frame[1] = frame[2] = static_cast<std::uint8_t>(size);
+    std::copy(userData.begin(), userData.end(), frame.begin() + 4);
+    frame[size + 4] = checksum(userData);
+    frame[size + 5] = kStop;
     return frame;
 }
 
