@@ -7,6 +7,7 @@
 
 #include "core/mbus/analyzer_simulator.h"
 #include "core/mbus/mbus_scan.h"
+#include "core/mbus/scan_parameters.h"
 #include "core/net/mbus_udp_link.h"
 
 namespace mosaicor {
@@ -155,6 +156,14 @@ TEST(MBusFrames, RequestsAndChecks) {
     EXPECT_TRUE(isDataTelegram(telegram));
     telegram[20] ^= 1;
     EXPECT_FALSE(isDataTelegram(telegram));
+}
+
+TEST(MBusScanParameters, DeviceTypeOnlyForTheMBusVariants) {
+    for (int code : Variant::allCodes()) {
+        SCOPED_TRACE(code);
+        const int expected = code == 10 ? 11 : code == 21 ? 20 : 0;
+        EXPECT_EQ(scanDeviceType(*Variant::fromCode(code)), expected);
+    }
 }
 
 TEST(MBusFrames, TimeOutsFollowTheBaudRate) {
