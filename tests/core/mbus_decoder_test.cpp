@@ -283,13 +283,25 @@ TEST(MBusDecoder, CorpusReadingsAgreeWithTheMeters) {
         std::string unit;
     };
     const Reading readings[] = {
-        {"els_falcon.hex", 0, "1234.567", "m3"},         {"els_falcon.hex", 1, "06/02/07 13:58", ""},
-        {"els_falcon.hex", 2, "01/01/07", ""},           {"els_falcon.hex", 3, "456.951", "m3"},
-        {"els_falcon.hex", 5, "5.945", "m3/h"},          {"els_falcon.hex", 7, "6.137", "m3/h"},
-        {"ELV-Elvaco-CMa10.hex", 1, "54.1", "%RH"},      {"ELV-Elvaco-CMa10.hex", 2, "33.64", "%RH"},
-        {"ELV-Elvaco-CMa10.hex", 4, "20.94", "\u00b0C"}, {"ELV-Elvaco-CMa10.hex", 7, "24", "h"},
-        {"ELV-Elvaco-CMa10.hex", 10, "24011561", ""},    {"example_data_01.hex", 0, "1389817000", "Wh"},
-        {"example_data_01.hex", 1, "504647", "m3"},      {"example_data_01.hex", 5, "35.4636497497559", "\u00b0C"},
+        {"els_falcon.hex", 0, "1234.567", "m3"},
+        {"els_falcon.hex", 1, "06/02/07 13:58", ""},
+        {"els_falcon.hex", 2, "01/01/07", ""},
+        {"els_falcon.hex", 3, "456.951", "m3"},
+        {"els_falcon.hex", 5, "5.945", "m3/h"},
+        {"els_falcon.hex", 7, "6.137", "m3/h"},
+        {"ELV-Elvaco-CMa10.hex", 1, "54.1", "%RH"},
+        {"ELV-Elvaco-CMa10.hex", 2, "33.64", "%RH"},
+        {"ELV-Elvaco-CMa10.hex", 4, "20.94", "\u00b0C"},
+        {"ELV-Elvaco-CMa10.hex", 7, "24", "h"},
+        {"ELV-Elvaco-CMa10.hex", 10, "24011561", ""},
+        {"example_data_01.hex", 0, "1389817000", "Wh"},
+        {"example_data_01.hex", 1, "504647", "m3"},
+        {"example_data_01.hex", 5, "35.4636497497559", "\u00b0C"},
+        {"landis+gyr_ultraheat_t230.hex", 6, "19.5", "\u00b0C"},
+        {"landis+gyr_ultraheat_t230.hex", 8, "-0.2", "K"},
+        {"landis+gyr_ultraheat_t230.hex", 10, "7", "min"},
+        {"landis+gyr_ultraheat_t230.hex", 11, "3769", "h"},
+        {"landis+gyr_ultraheat_t230.hex", 17, "30.7", "\u00b0C"},
     };
     for (const Reading& r : readings) {
         SCOPED_TRACE(std::string(r.file) + " record " + std::to_string(r.record));
