@@ -61,7 +61,8 @@ int usage(std::ostream& err, const std::string& problem) {
 std::vector<MBusBytes> readTelegrams(const std::string& source, std::string& problem) {
     std::string text = source;
     std::error_code error;
-    if (fs::is_regular_file(source, error)) {
+    const bool isFile = fs::is_regular_file(source, error);
+    if (isFile) {
         if (fs::file_size(source, error) > kMaxTelegramFile) {
             problem = source + ": too large for a telegram file";
             return {};
@@ -81,7 +82,8 @@ std::vector<MBusBytes> readTelegrams(const std::string& source, std::string& pro
     for (int number = 1; std::getline(lines, line); ++number) {
         auto bytes = parseHexBytes(line);
         if (!bytes) {
-            problem = "line " + std::to_string(number) + " is not hex bytes";
+            problem = isFile ? source + ": line " + std::to_string(number) + " is not hex bytes"
+                             : "\"" + source + "\" is neither a telegram file nor hex bytes";
             return {};
         }
         if (!bytes->empty()) telegrams.push_back(std::move(*bytes));

@@ -65,7 +65,8 @@ TEST_F(MBusCliTest, RefusesWhatIsNotATelegram) {
     std::string badChecksum = kVolumeTelegram;
     badChecksum.replace(badChecksum.size() - 5, 2, "9C");
     const Case cases[] = {
-        {{"mbus", "decode", "68 1G"}, 1, "line 1 is not hex bytes"},
+        {{"mbus", "decode", "68 1G"}, 1, "\"68 1G\" is neither a telegram file nor hex bytes"},
+        {{"mbus", "decode", (kCorpus / "LICENSE").string()}, 1, "LICENSE: line 1 is not hex bytes"},
         {{"mbus", "decode", badChecksum}, 1, "telegram 1 is not a data telegram"},
         {{"mbus", "decode"}, 2, "decode needs a file or hex bytes"},
         {{"mbus", "decode", kVolumeTelegram, "--xml"}, 2, "unknown option \"--xml\""},
