@@ -86,7 +86,6 @@ std::array<UnitInfo, 128> makePrimaryTable() {
     t[0x7B] = {"", "", 19, 0, VifKind::ExtensionFb};
     t[0x7C] = {"Vif in following String", "", 21, 0, VifKind::PlainText};
     t[0x7D] = {"", "", 19, 0, VifKind::ExtensionFd};
-    t[0x7E] = {"Any VIF", "", kNoTypeData, 0};
     t[0x7F] = {"Manufacturer Specific", "", kNoTypeData, 0};
     return t;
 }

@@ -73,7 +73,6 @@ public:
 
     bool inScan() const { return FInScan; }
     int result() const { return FResult; }
-    int step() const { return Step_Scan; }
     // The meters found, in order of discovery.
     const std::vector<TSlave_MBus>& slaves() const { return slaves_; }
 
