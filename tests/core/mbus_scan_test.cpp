@@ -313,6 +313,28 @@ TEST(MBusScan, WrongLineAnswerMeansNoAnalyzerAndADisabledReplyEndsTheTries) {
     EXPECT_EQ(peer.sent.size(), 3u);
 }
 
+// Taken as an answer, the oversized datagram would count as a collision and send the
+// search one digit deeper; dropped, each selection times out.
+TEST(MBusScan, AnswerLongerThanTheBufferIsNotTaken) {
+    FakeClock clock;
+    ScriptedPeer peer(clock, [](const MBusBytes& request) -> std::optional<MBusBytes> {
+        if (isText(request, kEnableAnalyzer)) return textBytes(kAnalyzerEnabled);
+        if (isText(request, kDisableAnalyzer)) return textBytes(kAnalyzerDisabled);
+        if (request.size() > 11 && equalsText(std::span(request).first(11), kSetLinePrefix)) return textBytes(kLineSet);
+        if (request.size() == 17 && request[0] == 0x68) return MBusBytes(kAnswerBufferSize + 1, kAck);
+        return std::nullopt;
+    });
+    MBusScan machine(clock, peer);
+    ScanSettings settings;
+    settings.scanType = ScanType::saSecondaryAddress;
+    ASSERT_TRUE(machine.Start_Scan(settings, {}));
+    machine.run();
+    EXPECT_EQ(machine.result(), kScanNormal);
+    EXPECT_EQ(std::count_if(peer.sent.begin(), peer.sent.end(),
+                            [](const MBusBytes& m) { return m.size() == 17 && m[0] == 0x68; }),
+              10);
+}
+
 TEST(MBusScan, ThrowingProgressProcedureDoesNotStopTheScan) {
     FakeClock clock;
     AnalyzerSimulator analyzer(fourMeters());
