@@ -376,7 +376,7 @@ private slots:
     // A larger window gives its room to the grids; the buttons keep to their corners, a
     // minimum size keeps them apart, and the next opening starts at its usual size.
     void theGridsTakeTheRoomOfALargerWindow() {
-        Project p;
+        TestProject p;
         QVERIFY(p.created);
         MessageRecorder messages;
         TFSetAccess window(p.shell, p.texts, nullptr);
