@@ -146,7 +146,7 @@ int runCheckCommand(Context& c) {
     return runCheck(c.shell, c.texts, c.out, c.err);
 }
 
-int runMBus(Context& c) { return runMBusCommand(c.texts, c.args, c.out, c.err); }
+int runMBus(Context& c) { return runMBusCommand(c.shell, c.texts, c.args, c.out, c.err); }
 
 int runJob(Context& c) { return runJobCommand(c.shell, c.texts, c.args, c.out, c.err); }
 

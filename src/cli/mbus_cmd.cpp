@@ -7,6 +7,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "cli/meter_cmd.h"
 #include "core/common/address.h"
 #include "core/common/numbers.h"
 #include "core/lang/language_table.h"
@@ -341,12 +342,14 @@ int runScan(const LanguageTable& texts, const std::vector<std::string>& args, st
 
 } // namespace
 
-int runMBusCommand(const LanguageTable& texts, const std::vector<std::string>& args, std::ostream& out,
-                   std::ostream& err) {
+int runMBusCommand(const Shell& shell, const LanguageTable& texts, const std::vector<std::string>& args,
+                   std::ostream& out, std::ostream& err) {
     if (args.empty()) return usage(err, "which mbus action?");
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (args[0] == "decode") return runDecode(rest, out, err);
     if (args[0] == "scan") return runScan(texts, rest, out, err);
+    if (args[0] == "export") return runMeterExport(shell, rest, out, err);
+    if (args[0] == "import-scan") return runMeterImport(shell, texts, rest, out, err);
     return usage(err, "unknown mbus action \"" + args[0] + "\"");
 }
 
