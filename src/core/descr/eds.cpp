@@ -396,6 +396,11 @@ std::string edsText(const Variant& variant, const EdsContent& content, const Eds
 
 std::string_view edsFileName(const Variant& variant) { return formOf(variant).fileName; }
 
+std::filesystem::path edsTarget(const std::filesystem::path& chosen) {
+    if (chosen.has_extension()) return chosen;
+    return chosen.string() + ".eds";
+}
+
 std::optional<Fault> writeEds(const Variant& variant, const std::filesystem::path& pdoFile,
                               const std::filesystem::path& sdoServerFile, const std::filesystem::path& target,
                               const EdsClock& clock) {

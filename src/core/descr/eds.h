@@ -76,6 +76,9 @@ std::string edsText(const Variant& variant, const EdsContent& content, const Eds
 // The FileName the EDS names itself by, also the CLI's default file name.
 std::string_view edsFileName(const Variant& variant);
 
+// The name the step writes: the chosen one, with ".eds" appended when it has no extension.
+std::filesystem::path edsTarget(const std::filesystem::path& chosen);
+
 // Write_EDS_File: gathers the project's tables and writes the file through the atomic save,
 // replacing any file there without asking.
 std::optional<Fault> writeEds(const Variant& variant, const std::filesystem::path& pdoFile,
