@@ -78,13 +78,14 @@ protected:
     // As a build of the variant; the CANopen builds also write the EDS file.
     void runEveryCommand(const std::string& where, int code = 25) {
         const auto before = snapshot();
-        std::vector<std::vector<std::string>> commands = {
+        const std::vector<std::vector<std::string>> commands = {
             {"info"},  {"projects"}, {"params", "show"},  {"params", "check"},
             {"check"}, {"build"},    {"gsdml", "--out", (home / "out").string()}, {"open", "P"},
         };
-        if (code == 8) commands.push_back({"eds", "--out", (home / "out" / "converter.eds").string()});
+        std::vector<std::vector<std::string>> all = commands;
+        if (code == 8) all.push_back({"eds", "--out", (home / "out" / "converter.eds").string()});
         fs::create_directories(home / "out");
-        for (const auto& command : commands) {
+        for (const auto& command : all) {
             SCOPED_TRACE(where + ": " + command[0] + (command.size() > 1 ? " " + command[1] : ""));
             const testing::CliRun r = run(command, code);
             EXPECT_TRUE(r.status == 0 || r.status == 1) << r.err;
