@@ -44,8 +44,8 @@ GridSpec pdoGrid(const char* section) {
     return grid;
 }
 
-// COB-ID, Add ID, Dimension and the eight address bytes; `headers` are the entries of the
-// COB-ID, Add ID, Dimension and Add B1 titles.
+// COB-ID, Add ID, Dimension and the eight address bytes, with the entries of their titles
+// (the address titles follow Add B1's).
 void addCommonColumns(std::vector<ColumnSpec>& columns, int cobId, int addId, int dimension, int addressB1) {
     columns.push_back(textColumn("COB-ID", cobId));
     columns.push_back(checkBoxColumn("ADD_ID", addId, std::string(kUnchecked)));
