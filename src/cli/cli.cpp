@@ -8,6 +8,7 @@
 #include "cli/check_cmd.h"
 #include "cli/descr_cmd.h"
 #include "cli/device_cmd.h"
+#include "cli/eds_cmd.h"
 #include "cli/gsdml_cmd.h"
 #include "cli/mbus_cmd.h"
 #include "cli/params_cmd.h"
@@ -139,6 +140,8 @@ int runGsd(Context& c) { return runGsdCommand(c.shell, c.texts, c.args, c.out, c
 
 int runMib(Context& c) { return runMibCommand(c.shell, c.texts, c.args, c.out, c.err); }
 
+int runEds(Context& c) { return runEdsCommand(c.shell, c.texts, c.args, c.out, c.err); }
+
 int runImage(Context& c) { return runImageCommand(c.shell, c.args, c.out, c.err); }
 
 int runCheckCommand(Context& c) {
@@ -182,6 +185,10 @@ constexpr Command kCommands[] = {
      "Write the SNMP MIB module of the open configuration to FILE (default: GATEWAY.mib in the configuration's "
      "directory) and print its path.",
      runMib},
+    {"eds", kEdsUsage,
+     "Write the CANopen EDS file of the open configuration to FILE (default: the name the EDS gives itself in the "
+     "configuration's directory) and print its path.",
+     runEds},
     {"image", kImageUsage, "Print the sections and fields of a bank file of this build's variant, with their checksums.",
      runImage},
     {"mbus", kMBusUsage,
