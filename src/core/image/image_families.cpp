@@ -1,5 +1,7 @@
+#include "core/image/gateway_images.h"
 #include "core/image/image_family.h"
 #include "core/image/modbus_master.h"
+#include "core/image/modbus_tcp_master.h"
 
 namespace mosaicor {
 namespace {
@@ -22,7 +24,9 @@ TableLoadResult loadTable(const ProjectPaths& files, ProjectFile file) {
 }
 
 std::span<const ImageFamily* const> imageFamilies() {
-    static const ImageFamily* const kFamilies[] = {&kModbusMasterImage};
+    static const ImageFamily* const kFamilies[] = {
+        &kModbusMasterImage,   &kDeviceNetSlaveImage, &kProfibusSlaveImage, &kModbusSlaveImage, &kSerialGatewayImage,
+        &kModbusTcpSlaveImage, &kEtherNetIpImage,     &kSnmpSlaveImage,     &kEthernetImage,    &kModbusTcpMasterImage};
     return kFamilies;
 }
 
