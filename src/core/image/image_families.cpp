@@ -1,3 +1,4 @@
+#include "core/image/dmx_image.h"
 #include "core/image/gateway_images.h"
 #include "core/image/image_family.h"
 #include "core/image/modbus_master.h"
@@ -24,9 +25,17 @@ TableLoadResult loadTable(const ProjectPaths& files, ProjectFile file) {
 }
 
 std::span<const ImageFamily* const> imageFamilies() {
-    static const ImageFamily* const kFamilies[] = {
-        &kModbusMasterImage,   &kDeviceNetSlaveImage, &kProfibusSlaveImage, &kModbusSlaveImage, &kSerialGatewayImage,
-        &kModbusTcpSlaveImage, &kEtherNetIpImage,     &kSnmpSlaveImage,     &kEthernetImage,    &kModbusTcpMasterImage};
+    static const ImageFamily* const kFamilies[] = {&kModbusMasterImage,
+                                                   &kDeviceNetSlaveImage,
+                                                   &kProfibusSlaveImage,
+                                                   &kModbusSlaveImage,
+                                                   &kSerialGatewayImage,
+                                                   &kModbusTcpSlaveImage,
+                                                   &kEtherNetIpImage,
+                                                   &kSnmpSlaveImage,
+                                                   &kEthernetImage,
+                                                   &kModbusTcpMasterImage,
+                                                   &kDmxImage};
     return kFamilies;
 }
 

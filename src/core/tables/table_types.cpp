@@ -1,12 +1,15 @@
 #include "core/tables/table_types.h"
 
+#include "core/tables/dmx_table.h"
 #include "core/tables/modbus_master_table.h"
+#include "core/tables/modbus_tcp_master_table.h"
 #include "core/tables/snmp_trap_table.h"
 
 namespace mosaicor {
 
 std::span<const TableType* const> tableTypes() {
-    static const TableType* const kTypes[] = {&kModbusMasterTableType, &kSnmpTrapTableType};
+    static const TableType* const kTypes[] = {&kModbusMasterTableType, &kModbusTcpMasterTableType, &kDmxTableType,
+                                              &kSnmpTrapTableType};
     return kTypes;
 }
 
