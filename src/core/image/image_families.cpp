@@ -1,3 +1,4 @@
+#include "core/image/devicenet_image.h"
 #include "core/image/dmx_image.h"
 #include "core/image/gateway_images.h"
 #include "core/image/image_family.h"
@@ -25,17 +26,10 @@ TableLoadResult loadTable(const ProjectPaths& files, ProjectFile file) {
 }
 
 std::span<const ImageFamily* const> imageFamilies() {
-    static const ImageFamily* const kFamilies[] = {&kModbusMasterImage,
-                                                   &kDeviceNetSlaveImage,
-                                                   &kProfibusSlaveImage,
-                                                   &kModbusSlaveImage,
-                                                   &kSerialGatewayImage,
-                                                   &kModbusTcpSlaveImage,
-                                                   &kEtherNetIpImage,
-                                                   &kSnmpSlaveImage,
-                                                   &kEthernetImage,
-                                                   &kModbusTcpMasterImage,
-                                                   &kDmxImage};
+    static const ImageFamily* const kFamilies[] = {
+        &kModbusMasterImage,  &kDeviceNetSlaveImage,  &kProfibusSlaveImage, &kModbusSlaveImage,
+        &kSerialGatewayImage, &kModbusTcpSlaveImage,  &kEtherNetIpImage,    &kSnmpSlaveImage,
+        &kEthernetImage,      &kModbusTcpMasterImage, &kDmxImage,           &kDeviceNetMasterImage};
     return kFamilies;
 }
 

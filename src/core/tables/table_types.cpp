@@ -1,5 +1,6 @@
 #include "core/tables/table_types.h"
 
+#include "core/tables/devicenet_tables.h"
 #include "core/tables/dmx_table.h"
 #include "core/tables/modbus_master_table.h"
 #include "core/tables/modbus_tcp_master_table.h"
@@ -8,8 +9,9 @@
 namespace mosaicor {
 
 std::span<const TableType* const> tableTypes() {
-    static const TableType* const kTypes[] = {&kModbusMasterTableType, &kModbusTcpMasterTableType, &kDmxTableType,
-                                              &kSnmpTrapTableType};
+    static const TableType* const kTypes[] = {
+        &kDeviceNetOffsetTableType, &kDeviceNetNetTableType, &kModbusMasterTableType,
+        &kModbusTcpMasterTableType, &kDmxTableType,          &kSnmpTrapTableType};
     return kTypes;
 }
 
