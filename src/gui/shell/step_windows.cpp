@@ -5,6 +5,10 @@
 #include "gui/descr/description_steps.h"
 #include "gui/params/TFParGen.h"
 #include "gui/shell/TFMosaicoreFirmWare.h"
+#include "gui/tables/TFDMXDefVal.h"
+#include "gui/tables/TFDNet.h"
+#include "gui/tables/TFDefOffset.h"
+#include "gui/tables/TFModbus_TCP_Master_Set_Access.h"
 #include "gui/tables/TFSNMP_Trap_Access.h"
 #include "gui/tables/TFSetAccess.h"
 #include "gui/update/TFBootTCP.h"
@@ -28,9 +32,13 @@ void createTableWindow(TFMosaicoreFirmWare& mainWindow, Shell& shell, LanguageTa
 void createStepWindows(TFMosaicoreFirmWare& mainWindow, Shell& shell, LanguageTable& texts) {
     createParGenWindow(mainWindow, shell, texts);
     createUpdateWindow(mainWindow, shell, texts);
+    createTableWindow<TFDefOffset>(mainWindow, shell, texts, kDeviceNetOffsetTableType);
+    createTableWindow<TFDNet>(mainWindow, shell, texts, kDeviceNetNetTableType);
     createProfinetFileNameWindow(mainWindow, shell, texts);
     createTableWindow<TFSetAccess>(mainWindow, shell, texts, kModbusMasterTableType);
+    createTableWindow<TFModbus_TCP_Master_Set_Access>(mainWindow, shell, texts, kModbusTcpMasterTableType);
     createAdvanceFunctionsWindow(mainWindow, shell, texts);
+    createTableWindow<TFDMXDefVal>(mainWindow, shell, texts, kDmxTableType);
     createTableWindow<TFSNMP_Trap_Access>(mainWindow, shell, texts, kSnmpTrapTableType);
     createDescriptionFileSteps(mainWindow, shell, texts);
 }
