@@ -107,6 +107,7 @@ TEST_F(DeviceNetImage, FaultyFilesStopTheBuild) {
     EXPECT_EQ(failure->file, "DNETM_Net.xml");
     EXPECT_EQ(failure->row, 2);
     EXPECT_EQ(failure->attribute, "NB_OUT");
+    EXPECT_EQ(describe(*failure), "Error! DNETM_Net.xml, row 2: attribute \"NB_OUT\" is missing");
 
     writeNetwork(std::vector<Attributes>(65, node(1, 1, 1)));
     failure = compiler.buildImage(*Variant::fromCode(1), project.paths());
