@@ -130,33 +130,9 @@ TFDefOffset::TFDefOffset(Shell& shell, const LanguageTable& texts, QWidget* pare
     title_->setGeometry(0, 0, kWidth, kTitleHeight);
     selectSlave_ = makeLabel("L_SelectSlave", this, 12, 76, kWidth - 24);
 
-    slaves_ = new QTableWidget(0, 4, this);
-    slaves_->setObjectName("SG_Slaves");
-    slaves_->setGeometry(12, 96, kWidth - 24, 130);
-    slaves_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    slaves_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    slaves_->setSelectionMode(QAbstractItemView::SingleSelection);
-    slaves_->verticalHeader()->hide();
-    slaves_->verticalHeader()->setDefaultSectionSize(20);
-    slaves_->horizontalHeader()->setStretchLastSection(true);
-    for (int column = 0; column < 3; ++column) slaves_->setColumnWidth(column, 100);
-    connect(slaves_, &QTableWidget::currentCellChanged, this, [this](int row) { selectSlave(row); });
-
     position_ = makeLabel("L_Position", this, 12, 232, kWidth - 24);
     none_ = makeLabel("L_None", this, 12, 252, kWidth - 24, 34);
     none_->setWordWrap(true);
-
-    tabs_ = new QTabWidget(this);
-    tabs_->setObjectName("Tabs");
-    tabs_->setGeometry(12, 290, kWidth - 24, 270);
-    auto* offsetEditor = new OffsetDelegate(
-        [this] { return tabs_->currentIndex() == 1 ? offsets_.maxByteOut() : offsets_.maxByteIn(); }, this);
-    inModel_ = new SlaveBytesModel(texts, 576, this);
-    outModel_ = new SlaveBytesModel(texts, 579, this);
-    bytesIn_ = makeByteGrid("SG_ByteIN", inModel_, offsetEditor, tabs_);
-    bytesOut_ = makeByteGrid("SG_ByteOUT", outModel_, offsetEditor, tabs_);
-    tabs_->addTab(bytesIn_, QString());
-    tabs_->addTab(bytesOut_, QString());
 
     ok_ = new QPushButton(this);
     ok_->setObjectName("Btn_OK");
@@ -169,6 +145,38 @@ TFDefOffset::TFDefOffset(Shell& shell, const LanguageTable& texts, QWidget* pare
     Set_Lang();
 }
 
+// The grids are made at the first opening: a window never opened costs little at start-up.
+void TFDefOffset::makeGrids() {
+    if (slaves_) return;
+    const int w = width();
+    slaves_ = new QTableWidget(0, 4, this);
+    slaves_->setObjectName("SG_Slaves");
+    slaves_->setGeometry(12, 96, w - 24, 130);
+    slaves_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    slaves_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    slaves_->setSelectionMode(QAbstractItemView::SingleSelection);
+    slaves_->verticalHeader()->hide();
+    slaves_->verticalHeader()->setDefaultSectionSize(20);
+    slaves_->horizontalHeader()->setStretchLastSection(true);
+    for (int column = 0; column < 3; ++column) slaves_->setColumnWidth(column, 100);
+    connect(slaves_, &QTableWidget::currentCellChanged, this, [this](int row) { selectSlave(row); });
+
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName("Tabs");
+    tabs_->setGeometry(12, 290, w - 24, 270);
+    auto* offsetEditor = new OffsetDelegate(
+        [this] { return tabs_->currentIndex() == 1 ? offsets_.maxByteOut() : offsets_.maxByteIn(); }, this);
+    inModel_ = new SlaveBytesModel(texts_, 576, this);
+    outModel_ = new SlaveBytesModel(texts_, 579, this);
+    bytesIn_ = makeByteGrid("SG_ByteIN", inModel_, offsetEditor, tabs_);
+    bytesOut_ = makeByteGrid("SG_ByteOUT", outModel_, offsetEditor, tabs_);
+    tabs_->addTab(bytesIn_, QString());
+    tabs_->addTab(bytesOut_, QString());
+
+    retranslateGrids();
+    for (QWidget* grid : {static_cast<QWidget*>(slaves_), static_cast<QWidget*>(tabs_)}) grid->show();
+}
+
 void TFDefOffset::Set_Lang() {
     setWindowTitle(entry(texts_, kDnetOffsetLangCaption));
     title_->setHeading(entry(texts_, kDnetOffsetLangCaption + 1));
@@ -177,6 +185,11 @@ void TFDefOffset::Set_Lang() {
     selectSlave_->setText(entry(texts_, 566));
     position_->setText(entry(texts_, 567));
     none_->setText(entry(texts_, 568) + " \"None\" " + entry(texts_, 569));
+    retranslateGrids();
+}
+
+void TFDefOffset::retranslateGrids() {
+    if (!slaves_) return;
     tabs_->setTabText(0, entry(texts_, 570));
     tabs_->setTabText(1, entry(texts_, 571));
     slaves_->setHorizontalHeaderLabels(
@@ -191,6 +204,7 @@ void TFDefOffset::showEvent(QShowEvent* event) {
 }
 
 void TFDefOffset::FormShow() {
+    makeGrids();
     selected_ = -1;
     inModel_->setBytes(nullptr);
     outModel_->setBytes(nullptr);
@@ -213,6 +227,7 @@ void TFDefOffset::FormShow() {
 }
 
 void TFDefOffset::commitEdits() {
+    if (!slaves_) return;
     // Leaving the current cell commits an editor still open, which holds the last edit.
     for (QTableView* view : {bytesIn_, bytesOut_}) view->setCurrentIndex(QModelIndex());
 }

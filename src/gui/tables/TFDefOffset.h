@@ -25,6 +25,7 @@ public:
     TFDefOffset(Shell& shell, const LanguageTable& texts, QWidget* parent);
 
     DeviceNetOffsets& offsets() { return offsets_; }
+    // The grids, made at the first opening; null before.
     QTableWidget* slaveGrid() const { return slaves_; }
     QTableView* byteGrid(bool output) const { return output ? bytesOut_ : bytesIn_; }
     QTabWidget* tabs() const { return tabs_; }
@@ -44,6 +45,8 @@ protected:
 
 private:
     void FormShow();
+    void makeGrids();
+    void retranslateGrids();
     void commitEdits();
 
     Shell& shell_;
@@ -55,12 +58,12 @@ private:
     QLabel* selectSlave_;
     QLabel* position_;
     QLabel* none_;
-    QTableWidget* slaves_;
-    QTabWidget* tabs_;
-    QTableView* bytesIn_;
-    QTableView* bytesOut_;
-    SlaveBytesModel* inModel_;
-    SlaveBytesModel* outModel_;
+    QTableWidget* slaves_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    QTableView* bytesIn_ = nullptr;
+    QTableView* bytesOut_ = nullptr;
+    SlaveBytesModel* inModel_ = nullptr;
+    SlaveBytesModel* outModel_ = nullptr;
     QPushButton* ok_;
     QPushButton* cancel_;
 };
