@@ -54,7 +54,7 @@ TEST_F(DeviceNetTest, NetworkCheckAndAFullNetwork) {
         network.show(parGen(), net());
         Grid& grid = network.table().grid(0);
         for (int row = 1; row <= 64; ++row) {
-            grid.setCell(row, col::Id, std::to_string(row % 64)); // two slaves with ID 0 pass
+            grid.setCell(row, col::Id, std::to_string(row % 32)); // slaves sharing an ID pass
             grid.setCell(row, col::NbIn, "1");
             grid.setCell(row, col::NbOut, "1");
         }
