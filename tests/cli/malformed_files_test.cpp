@@ -32,17 +32,20 @@ std::vector<BadInput> badInputs(const std::string& root, const std::string& sect
         {"missing sections", "<" + root + "/>"},
         {"empty file", ""},
         {"binary bytes", std::string("\x00\xff\xfe\x01<\x80\x81", 7)},
-        {"non-UTF-8 text", "<" + root + "><" + section + "><row Slave_ID=\"\xe9\xff\"/></" + section + "><PROFINET_NAME_STA>\xe9\xe8</PROFINET_NAME_STA></" + root + ">"},
+        {"non-UTF-8 text", "<" + root + "><" + section + "><row Slave_ID=\"\xe9\xff\"/></" + section +
+                               "><PROFINET_NAME_STA>\xe9\xe8</PROFINET_NAME_STA></" + root + ">"},
         {"numbers past 32 bits",
          "<" + root + "><" + section +
-             "><row Enable=\"Y\" Slave_ID=\"99999999999\" Type=\"Coil Status\" Address=\"$FFFFFFFFF\" NPoint=\"-2147483649\" "
+             "><row Enable=\"Y\" Slave_ID=\"99999999999\" Type=\"Coil Status\" Address=\"$FFFFFFFFF\" "
+             "NPoint=\"-2147483649\" "
              "Position=\"0x7FFFFFFF\" Bit=\"-$80000000\"/></" +
-             section + "><MODBUS_MASTER_NB_IN>4294967296</MODBUS_MASTER_NB_IN><PROFINET_IP1>-1</PROFINET_IP1></" + root +
-             ">"},
-        {"10 MB attribute",
-         "<" + root + "><" + section + "><row Enable=\"Y\" Slave_ID=\"" + std::string(10 << 20, '7') + "\"/></" +
-             section + "><PROFINET_NAME_STA>" + std::string(10 << 20, 'a') + "</PROFINET_NAME_STA></" + root + ">"},
-        {"100000 rows", "<" + root + "><" + section + ">" + repeated(row, 100000) + "</" + section + "></" + root + ">"},
+             section + "><MODBUS_MASTER_NB_IN>4294967296</MODBUS_MASTER_NB_IN><PROFINET_IP1>-1</PROFINET_IP1></" +
+             root + ">"},
+        {"10 MB attribute", "<" + root + "><" + section + "><row Enable=\"Y\" Slave_ID=\"" +
+                                std::string(10 << 20, '7') + "\"/></" + section + "><PROFINET_NAME_STA>" +
+                                std::string(10 << 20, 'a') + "</PROFINET_NAME_STA></" + root + ">"},
+        {"100000 rows",
+         "<" + root + "><" + section + ">" + repeated(row, 100000) + "</" + section + "></" + root + ">"},
         {"a directory", "", true},
     };
 }
@@ -78,14 +81,19 @@ protected:
     // As a build of the variant; the CANopen builds also write the EDS file.
     void runEveryCommand(const std::string& where, int code = 25) {
         const auto before = snapshot();
-        const std::vector<std::vector<std::string>> commands = {
-            {"info"},  {"projects"}, {"params", "show"},  {"params", "check"},
-            {"check"}, {"build"},    {"gsdml", "--out", (home / "out").string()}, {"open", "P"},
+        std::vector<std::vector<std::string>> commands = {
+            {"info"},
+            {"projects"},
+            {"params", "show"},
+            {"params", "check"},
+            {"check"},
+            {"build"},
+            {"gsdml", "--out", (home / "out").string()},
+            {"open", "P"},
         };
-        std::vector<std::vector<std::string>> all = commands;
-        if (code == 8) all.push_back({"eds", "--out", (home / "out" / "converter.eds").string()});
+        if (code == 8) commands.push_back({"eds", "--out", (home / "out" / "converter.eds").string()});
         fs::create_directories(home / "out");
-        for (const auto& command : all) {
+        for (const auto& command : commands) {
             SCOPED_TRACE(where + ": " + command[0] + (command.size() > 1 ? " " + command[1] : ""));
             const testing::CliRun r = run(command, code);
             EXPECT_TRUE(r.status == 0 || r.status == 1) << r.err;
@@ -137,6 +145,29 @@ TEST_F(MalformedFiles, CanOpenTableFilesAreReadSafelyAndKeptIntact) {
             runEveryCommand(std::string(target.file) + " / " + input.name, 8);
         }
         fs::remove_all(project() / target.file);
+    }
+}
+
+TEST_F(MalformedFiles, DeviceNetModbusTcpAndDmxFilesAreReadSafelyAndKeptIntact) {
+    struct Target {
+        int code;
+        const char* file;
+        std::string root, section;
+    };
+    const Target targets[] = {
+        {1, "DNETM_Net.xml", "DNET_Net", "row"},
+        {1, "DNETM_DefOff.xml", "Define_Offset", "Nodo_DNET"},
+        {11, "ModbusTCPM_SetAccess.xml", "PROFINET_Master_to_Modbus_TCP_Master", "Modbus_Read"},
+        {19, "ModbusTCPM_SetAccess.xml", "PROFINET_Master_to_Modbus_TCP_Master", "Modbus_Write"},
+        {22, "DMX_Default_Values.xml", "DMX_Default_Values", "Row"},
+    };
+    for (const Target& target : targets) {
+        const fs::path file = project() / target.file;
+        for (const BadInput& input : badInputs(target.root, target.section)) {
+            place(file, input);
+            runEveryCommand(std::string(target.file) + " / " + input.name, target.code);
+        }
+        fs::remove_all(file);
     }
 }
 

@@ -70,5 +70,53 @@ TEST_F(BankExplain, ReportsChecksumsAndFilesThatDoNotFit) {
     EXPECT_TRUE(explainBankFile(*Variant::fromCode(0), "bank1.bin", files.at("bank1.bin")).failure);
 }
 
+TEST(BankExplainOthers, NamesTheFieldsOfTheNewLayouts) {
+    ImageProject project;
+    project.writeParGen({{"PROFIBUS_SLAVE_ID_DEV", "5"}});
+    project.writeTcpAccess({{{"IP_Address", "192.168.0.5"},
+                             {"Slave_ID", "1"},
+                             {"Type", "Holding Register"},
+                             {"Address", "0"},
+                             {"NPoint", "1"},
+                             {"PollTime", "1"},
+                             {"MaxError", "1"},
+                             {"Position", "0"}}},
+                           {});
+    project.writeText("DNETM_Net.xml", "<DNET_Net><row ID=\"4\" NB_IN=\"2\" NB_OUT=\"1\"/></DNET_Net>");
+    project.writeText("DNETM_DefOff.xml",
+                      "<Define_Offset><Nodo_DNET><ByteIN><row Offset=\"None\"/><row Offset=\"9\"/></ByteIN>"
+                      "</Nodo_DNET></Define_Offset>");
+    project.writeText("DMX_Default_Values.xml",
+                      "<DMX_Default_Values><Row/><Row Default_Value=\"200\"/></DMX_Default_Values>");
+    const struct {
+        int code;
+        const char* file;
+        std::size_t section;
+        std::size_t offset;
+        const char* name;
+        const char* value;
+    } cases[] = {
+        {3, "bank.bin", 0, 58, "PROFIBUS station address", "5"},
+        {11, "bank2.bin", 0, 16, "Modbus TCP entry 0 IP address", "192.168.0.5"},
+        {11, "bank2.bin", 0, 14, "Modbus TCP entry 0 port", "502"},
+        {1, "bank.bin", 0, 4, "node 0 input bytes", "2"},
+        {1, "bank.bin", 0, 2048, "input offset 0 node byte (ID x 1024 + byte)", "4097"},
+        {1, "bank.bin", 0, 2050, "input offset 0 PROFINET byte", "9"},
+        {1, "bank.bin", 1, 14336 + 124, "DeviceNet nodes", "1"},
+        {22, "bank.bin", 1, 2049, "channel 2 default value", "200"},
+        {31, "bank.bin", 0, 304, "Ethernet IP address", "192.168.0.10"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImageCompiler compiler;
+        ASSERT_FALSE(compiler.buildImage(*Variant::fromCode(c.code), project.paths()));
+        const BankExplanation explained =
+            explainBankFile(*Variant::fromCode(c.code), c.file, bankFiles(compiler).at(c.file));
+        ASSERT_FALSE(explained.failure);
+        ASSERT_GT(explained.sections.size(), c.section);
+        EXPECT_EQ(fieldValue(explained.sections[c.section], c.offset, c.name), c.value);
+    }
+}
+
 } // namespace
 } // namespace mosaicor

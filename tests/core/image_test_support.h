@@ -84,10 +84,25 @@ public:
         writeTable("SNMP_Trap.xml", "SNMP_Trap", {{"SNMP_Trap_Read", readRows}, {"SNMP_Trap_Write", writeRows}});
     }
 
+    void writeTcpAccess(const std::vector<Attributes>& readRows, const std::vector<Attributes>& writeRows) {
+        writeTable("ModbusTCPM_SetAccess.xml", "PROFINET_Master_to_Modbus_TCP_Master",
+                   {{"Modbus_Read", readRows}, {"Modbus_Write", writeRows}});
+    }
+
+    // A file as written by hand: saved as it stands.
+    void writeText(const char* file, const std::string& text) const {
+        std::ofstream(path(file), std::ios::binary) << text;
+    }
+
     ProjectPaths paths() const {
         return {{ProjectFile::ParGen, path("ParGen.xml")},
                 {ProjectFile::ModbusMSetAccess, path("ModbusM_SetAccess.xml")},
-                {ProjectFile::SnmpTrap, path("SNMP_Trap.xml")}};
+                {ProjectFile::SnmpTrap, path("SNMP_Trap.xml")},
+                {ProjectFile::ModbusTcpMSetAccess, path("ModbusTCPM_SetAccess.xml")},
+                {ProjectFile::DNetMNet, path("DNETM_Net.xml")},
+                {ProjectFile::DNetMDefOff, path("DNETM_DefOff.xml")},
+                {ProjectFile::DmxDefaultValues, path("DMX_Default_Values.xml")},
+                {ProjectFile::MBus, path("M_Bus.xml")}};
     }
 
 private:

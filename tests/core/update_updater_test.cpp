@@ -216,7 +216,7 @@ TEST(Updater, BankFilesBeforeTheWindow) {
     }
     {
         SCOPED_TRACE("no image for this variant: the firmware can still be written");
-        UpdateShell s(1);
+        UpdateShell s(0);
         const BankBuild build = buildBankFiles(s.shell.project());
         EXPECT_TRUE(build.fault.has_value());
         EXPECT_TRUE(build.openWindow);

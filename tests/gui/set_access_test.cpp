@@ -412,7 +412,8 @@ private slots:
         QTest::addColumn<QString>("opened");
         QTest::newRow("25") << 25 << "TFSetAccess";
         QTest::newRow("1018") << 1018 << "TFSetAccess";
-        QTest::newRow("11 (Modbus TCP)") << 11 << "";
+        QTest::newRow("11 (Modbus TCP)") << 11 << "TFModbus_TCP_Master_Set_Access";
+        QTest::newRow("1 (DeviceNet)") << 1 << "";
     }
     void setAccessStepOpensTheWindowWhereTheVariantHasIt() {
         QFETCH(int, code);

@@ -4,15 +4,21 @@
 #include <cstdio>
 
 #include "core/image/blocks.h"
+#include "core/image/devicenet_image.h"
+#include "core/image/dmx_image.h"
+#include "core/image/image_family.h"
 #include "core/image/image_plan.h"
 #include "core/image/image_records.h"
 #include "core/image/mbus_image.h"
 #include "core/image/modbus_master.h"
+#include "core/image/modbus_tcp_master.h"
 
 namespace mosaicor {
 namespace {
 
-enum class Kind { U8, U16, U32, Hex8, Hex16, Hex32, Address, Text, HexBytes };
+// NumberAddress: an address stored as a little-endian number whose most significant byte is
+// the first octet (Modbus TCP and SNMP entries).
+enum class Kind { U8, U16, U32, Hex8, Hex16, Hex32, Address, NumberAddress, Text, HexBytes };
 
 struct FieldSpec {
     std::size_t offset;
@@ -50,6 +56,9 @@ std::string render(std::span<const std::uint8_t> bytes, const FieldSpec& f) {
     case Kind::Address:
         return std::to_string(bytes[f.offset]) + "." + std::to_string(bytes[f.offset + 1]) + "." +
                std::to_string(bytes[f.offset + 2]) + "." + std::to_string(bytes[f.offset + 3]);
+    case Kind::NumberAddress:
+        return std::to_string(bytes[f.offset + 3]) + "." + std::to_string(bytes[f.offset + 2]) + "." +
+               std::to_string(bytes[f.offset + 1]) + "." + std::to_string(bytes[f.offset]);
     case Kind::Text: {
         std::string text = "\"";
         for (std::size_t i = 0; i < f.width && bytes[f.offset + i] != 0; ++i) {
@@ -169,6 +178,100 @@ constexpr FieldSpec kSnmpEntryFields[] = {
     {44, Kind::Hex32, 0, "address word"},
 };
 
+// Param_Block fields that the other converters give a meaning of their own.
+constexpr FieldSpec kOtherParamFields[] = {
+    {24, Kind::U32, 0, "Modbus slave device id"},
+    {28, Kind::U32, 0, "DeviceNet slave MAC id"},
+    {54, Kind::U16, 0, "second side port"},
+    {76, Kind::Hex32, 0, "entries address"},
+    {80, Kind::Text, 16, "name of station (short)"},
+    {124, Kind::U32, 0, "DeviceNet nodes"},
+    {128, Kind::U8, 0, "DeviceNet master MAC id"},
+    {129, Kind::U8, 0, "PROFIBUS station address"},
+    {136, Kind::U32, 0, "DeviceNet input offset entries"},
+    {140, Kind::U32, 0, "DeviceNet output offset entries"},
+    {196, Kind::Hex32, 0, "table address 196"},
+    {212, Kind::Hex32, 0, "DeviceNet address 212"},
+    {216, Kind::Hex32, 0, "DeviceNet address 216"},
+    {220, Kind::Hex32, 0, "DeviceNet address 220"},
+    {304, Kind::Address, 0, "second side IP address"},
+    {308, Kind::Address, 0, "second side subnet mask"},
+    {312, Kind::Address, 0, "second side gateway"},
+};
+
+// Aux_Param_Block fields of the other converters.
+constexpr FieldSpec kOtherAuxFields[] = {
+    {54, Kind::U16, 0, "second side port"},
+    {76, Kind::Hex32, 0, "entries address"},
+    {80, Kind::Text, 16, "name of station (short)"},
+    {388, Kind::Address, 0, "second side IP address"},
+    {392, Kind::Address, 0, "second side subnet mask"},
+    {396, Kind::Address, 0, "second side gateway"},
+    {436, Kind::U8, 0, "data bits"},
+    {476, Kind::U16, 0, "DMX output channels"},
+    {478, Kind::U16, 0, "DMX input channels"},
+    {480, Kind::Hex32, 0, "DMX values address"},
+};
+
+constexpr FieldSpec kProfibusFields[] = {
+    {0, Kind::U32, 0, "bit rate"},
+    {8, Kind::U32, 0, "serial bit rate"},
+    {40, Kind::Address, 0, "IP address"},
+    {44, Kind::Address, 0, "subnet mask"},
+    {48, Kind::Address, 0, "gateway"},
+    {52, Kind::U16, 0, "port"},
+    {54, Kind::U16, 0, "port 2"},
+    {56, Kind::U16, 0, "port 3"},
+    {58, Kind::U8, 0, "PROFIBUS station address"},
+    {59, Kind::Hex8, 0, "mode byte 59"},
+    {80, Kind::Hex32, 0, "flags"},
+    {368, Kind::U32, 0, "input bytes"},
+    {372, Kind::U32, 0, "output bytes"},
+    {976, Kind::Text, 32, "name of station"},
+    {2044, Kind::U32, 0, "Block_Sum"},
+};
+
+constexpr FieldSpec kEthernetFields[] = {
+    {0, Kind::U32, 0, "bit rate"},
+    {12, Kind::U32, 0, "serial bit rate"},
+    {40, Kind::Address, 0, "IP address"},
+    {44, Kind::Address, 0, "subnet mask"},
+    {48, Kind::Address, 0, "gateway"},
+    {52, Kind::U16, 0, "port"},
+    {54, Kind::U16, 0, "Ethernet TCP port"},
+    {56, Kind::U16, 0, "port 3"},
+    {80, Kind::Text, 16, "name of station"},
+    {104, Kind::U16, 0, "Ethernet UDP port"},
+    {116, Kind::U32, 0, "output area bytes"},
+    {120, Kind::U32, 0, "input area bytes"},
+    {304, Kind::Address, 0, "Ethernet IP address"},
+    {308, Kind::Address, 0, "Ethernet subnet mask"},
+    {312, Kind::Address, 0, "Ethernet gateway"},
+    {2044, Kind::U32, 0, "Block_Sum"},
+};
+
+constexpr FieldSpec kModbusTcpEntryFields[] = {
+    {0, Kind::U16, 0, "position"},    {2, Kind::U16, 0, "bit"},         {4, Kind::U32, 0, "poll time"},
+    {8, Kind::U8, 0, "slave"},        {9, Kind::U8, 0, "function"},     {10, Kind::U16, 0, "address"},
+    {12, Kind::U16, 0, "points"},     {14, Kind::U16, 0, "port"},       {16, Kind::NumberAddress, 0, "IP address"},
+    {24, Kind::U32, 0, "max errors"}, {28, Kind::U8, 0, "SNMP format"}, {30, Kind::U8, 0, "byte count"},
+    {31, Kind::Hex8, 0, "flags"},
+};
+
+constexpr FieldSpec kDeviceNetNodeFields[] = {
+    {0, Kind::U8, 0, "ID"},        {4, Kind::U16, 0, "input bytes"},         {6, Kind::U16, 0, "output bytes"},
+    {10, Kind::Hex16, 0, "flags"}, {12, Kind::U16, 0, "input bytes before"}, {14, Kind::U16, 0, "output bytes before"},
+};
+
+constexpr FieldSpec kDeviceNetEntryFields[] = {
+    {0, Kind::U16, 0, "node byte (ID x 1024 + byte)"},
+    {2, Kind::U16, 0, "PROFINET byte"},
+};
+
+bool allZero(std::span<const std::uint8_t> bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; });
+}
+
 constexpr FieldSpec kMBusParamFields[] = {
     {0, Kind::U32, 0, "fieldbus bit rate"},
     {12, Kind::U32, 0, "M-Bus bit rate"},
@@ -277,6 +380,15 @@ std::size_t fixedSize(Section section) {
         return 1;
     case Section::SnmpTables:
         return kSnmpTablesSize;
+    case Section::DeviceNet:
+        return kDeviceNetSectionSize;
+    case Section::ProfibusSlaveBlock:
+    case Section::EthernetBlock:
+        return kBlockSize;
+    case Section::ModbusTcpEntries:
+        return kModbusTcpSlots * kModbusTcpEntrySize;
+    case Section::DmxDefaultValues:
+        return kDmxChannels;
     default:
         return 0;
     }
@@ -353,7 +465,7 @@ BankExplanation explainBankFile(const Variant& variant, std::string_view fileNam
                                                    std::to_string(variant.code()));
         return result;
     }
-    if (!buildsModbusMasterImage(variant) && !buildsMBusImage(variant)) {
+    if (!imageFamily(variant)) {
         result.failure = unexplained(fileName, "This version does not explain the bank files of device variant " +
                                                    std::to_string(variant.code()) + " yet");
         return result;
@@ -392,11 +504,58 @@ BankExplanation explainBankFile(const Variant& variant, std::string_view fileNam
         case Section::ParamBlock:
             explained.sumMatches = blockSum(block) == number(block, kBlockSumOffset, 4);
             addFields(explained, bytes, kParamFields);
+            if (!buildsModbusMasterImage(variant)) addFields(explained, bytes, kOtherParamFields);
             break;
         case Section::AuxParamBlock:
             explained.sumMatches = blockSum(block) == number(block, kBlockSumOffset, 4);
             addFields(explained, bytes, kAuxFields);
+            if (!buildsModbusMasterImage(variant)) addFields(explained, bytes, kOtherAuxFields);
             break;
+        case Section::ProfibusSlaveBlock:
+            explained.sumMatches = blockSum(block) == number(block, kBlockSumOffset, 4);
+            addFields(explained, bytes, kProfibusFields);
+            break;
+        case Section::EthernetBlock:
+            explained.sumMatches = blockSum(block) == number(block, kBlockSumOffset, 4);
+            addFields(explained, bytes, kEthernetFields);
+            break;
+        case Section::ModbusTcpEntries:
+            // Unused slots are left out.
+            for (std::size_t i = 0; i < kModbusTcpSlots; ++i) {
+                const std::size_t at = offset + i * kModbusTcpEntrySize;
+                if (allZero(bytes.subspan(at, kModbusTcpEntrySize))) continue;
+                ExplainedSection entry{{}, at, kModbusTcpEntrySize, {}, {}};
+                addFields(entry, bytes, kModbusTcpEntryFields, "Modbus TCP entry " + std::to_string(i) + " ");
+                explained.fields.insert(explained.fields.end(), entry.fields.begin(), entry.fields.end());
+            }
+            break;
+        case Section::DmxDefaultValues:
+            for (std::size_t i = 0; i < kDmxChannels; ++i)
+                if (bytes[offset + i] != 0)
+                    explained.fields.push_back({offset + i, "channel " + std::to_string(i + 1) + " default value",
+                                                std::to_string(bytes[offset + i])});
+            break;
+        case Section::DeviceNet: {
+            for (std::size_t i = 0; i < kDeviceNetNodes; ++i) {
+                const std::size_t at = offset + i * kDeviceNetNodeSize;
+                if (allZero(bytes.subspan(at, kDeviceNetNodeSize))) continue;
+                ExplainedSection node{{}, at, kDeviceNetNodeSize, {}, {}};
+                addFields(node, bytes, kDeviceNetNodeFields, "node " + std::to_string(i) + " ");
+                explained.fields.insert(explained.fields.end(), node.fields.begin(), node.fields.end());
+            }
+            // The entries of each direction end at the first unused (FF FF FF FF) one.
+            const std::size_t inputs = offset + kDeviceNetNodes * kDeviceNetNodeSize + kDeviceNetGap;
+            for (const auto& [start, label] : {std::pair{inputs, "input offset "},
+                                               std::pair{inputs + kDeviceNetOffsetSlots * 4, "output offset "}}) {
+                for (std::size_t i = 0; i < kDeviceNetOffsetSlots && number(bytes, start + i * 4, 4) != 0xFFFFFFFFu;
+                     ++i) {
+                    ExplainedSection entry{{}, start + i * 4, 4, {}, {}};
+                    addFields(entry, bytes, kDeviceNetEntryFields, label + std::to_string(i) + " ");
+                    explained.fields.insert(explained.fields.end(), entry.fields.begin(), entry.fields.end());
+                }
+            }
+            break;
+        }
         case Section::ModbusEntries:
             for (std::size_t i = 0; i * kModbusEntrySize < explained.size; ++i) {
                 ExplainedSection entry{{}, offset + i * kModbusEntrySize, kModbusEntrySize, {}, {}};

@@ -1,6 +1,10 @@
+#include "core/image/devicenet_image.h"
+#include "core/image/dmx_image.h"
+#include "core/image/gateway_images.h"
 #include "core/image/image_family.h"
 #include "core/image/mbus_image.h"
 #include "core/image/modbus_master.h"
+#include "core/image/modbus_tcp_master.h"
 
 namespace mosaicor {
 namespace {
@@ -23,7 +27,21 @@ TableLoadResult loadTable(const ProjectPaths& files, ProjectFile file) {
 }
 
 std::span<const ImageFamily* const> imageFamilies() {
-    static const ImageFamily* const kFamilies[] = {&kModbusMasterImage, &kMBusImage};
+    static const ImageFamily* const kFamilies[] = {
+        &kModbusMasterImage,    //
+        &kMBusImage,            //
+        &kDeviceNetSlaveImage,  //
+        &kProfibusSlaveImage,   //
+        &kModbusSlaveImage,     //
+        &kSerialGatewayImage,   //
+        &kModbusTcpSlaveImage,  //
+        &kEtherNetIpImage,      //
+        &kSnmpSlaveImage,       //
+        &kEthernetImage,        //
+        &kModbusTcpMasterImage, //
+        &kDmxImage,             //
+        &kDeviceNetMasterImage,
+    };
     return kFamilies;
 }
 

@@ -14,7 +14,6 @@
 
 #include <pugixml.hpp>
 
-#include "core/common/address.h"
 #include "core/image/build_failure.h"
 
 namespace mosaicor {
@@ -77,11 +76,14 @@ public:
     bool exists() const { return document_ != nullptr; }
     // The first section of that name; nullptr when there is none.
     const std::vector<TableRow>* section(std::string_view name) const;
+    // The root's child elements, for files that keep their rows directly in the root.
+    const std::vector<TableRow>& rootRows() const { return rootRows_; }
 
 private:
     explicit TableData(std::shared_ptr<const pugi::xml_document> document) : document_(std::move(document)) {}
     std::shared_ptr<const pugi::xml_document> document_;
     std::map<std::string, std::vector<TableRow>, std::less<>> sections_;
+    std::vector<TableRow> rootRows_;
 };
 
 // Loading: a missing file gives the absent value; a file that cannot be parsed or is not a
@@ -91,16 +93,6 @@ struct ParameterLoad {
     std::optional<BuildFailure> failure;
 };
 ParameterLoad loadParameterTexts(const std::filesystem::path& file);
-
-// "PROFINET_IP1" to "PROFINET_GAT4" and "PROFINET_EN_GAT", each octet its element's value
-// (192.168.0.5, 255.255.255.0 and 192.168.0.1 where an element is missing or not a number).
-struct ProfinetAddress {
-    Ipv4Bytes ip;
-    Ipv4Bytes mask;
-    Ipv4Bytes gateway; // as read, also when the gateway is off
-    bool gatewayOn = false;
-};
-ProfinetAddress readProfinetAddress(const ParameterTexts& texts);
 
 struct TableLoadResult {
     TableData table = TableData::absent();

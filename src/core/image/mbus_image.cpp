@@ -9,6 +9,7 @@
 #include "core/common/numbers.h"
 #include "core/common/text.h"
 #include "core/common/xml_file.h"
+#include "core/image/param_fields.h"
 #include "core/image/snmp_sections.h"
 #include "core/tables/snmp_trap_table.h"
 
@@ -21,7 +22,14 @@ constexpr std::uint8_t kFlagTimePoint = 0x04;
 constexpr std::uint8_t kFlagForceInteger = 0x08;
 constexpr std::uint8_t kFlagFloat = 0x10;
 
-std::uint32_t word(std::int32_t value) { return static_cast<std::uint32_t>(value); }
+// The parameter area keeps the gateway as typed, also when it is switched off.
+Ipv4Bytes typedGateway(const ParameterTexts& texts) {
+    constexpr std::int32_t kDefault[] = {192, 168, 0, 1};
+    Ipv4Bytes gateway{};
+    for (std::size_t i = 0; i < 4; ++i)
+        gateway[i] = static_cast<std::uint8_t>(texts.number("PROFINET_GAT" + std::to_string(i + 1), kDefault[i]));
+    return gateway;
+}
 
 // The marker byte of the converter's two M-Bus firmwares.
 std::uint32_t firmwareMarker(bool snmpAgent) { return snmpAgent ? 0xE0 : 0xC0; }
@@ -112,15 +120,12 @@ std::optional<BuildFailure> readParameters(const ParameterTexts& texts, const Se
     if (auto failure = requiredParameter(texts, "Meter_Par", parity)) return failure;
     if (auto failure = requiredParameter(texts, "Meter_Req_Delay", delay)) return failure;
     const std::uint32_t rate = mbusBitRate(baud);
-    const ProfinetAddress address = readProfinetAddress(texts);
-    const Ipv4Bytes gateway = address.gatewayOn ? address.gateway : Ipv4Bytes{255, 255, 255, 255};
-    const std::string_view station = texts.text("PROFINET_NAME_STA").value_or("devicename1");
+    const AddressBlock address = readProfinetAddress(texts);
+    const std::string_view station = stationName(texts);
 
     r.param.put32(12, rate);
     r.param.put16(18, parityCode(parity));
-    putAddress(r.param, 40, address.ip);
-    putAddress(r.param, 44, address.mask);
-    putAddress(r.param, 48, gateway);
+    putAddressBlock(r.param, 40, address);
     r.param.put16(54, 34964);
     r.param.put16(56, 34964);
     r.param.put32(60, rate);
@@ -129,9 +134,7 @@ std::optional<BuildFailure> readParameters(const ParameterTexts& texts, const Se
     r.param.put32(116, 4);
     r.param.put32(120, settings.outputSize);
 
-    putAddress(r.aux, 40, address.ip);
-    putAddress(r.aux, 44, address.mask);
-    putAddress(r.aux, 48, gateway);
+    putAddressBlock(r.aux, 40, address);
     r.aux.put16(54, 502);
     r.aux.put16(56, 502);
     r.aux.putText(344, 16, station);
@@ -472,11 +475,11 @@ std::optional<BuildFailure> buildMBusRecords(const Variant& variant, const Param
     }
 
     if (parGen.exists()) {
-        const ProfinetAddress address = readProfinetAddress(parGen);
+        const AddressBlock address = readProfinetAddress(parGen);
         ByteRecord<kMBusParameterAreaSize>& area = r.parameterArea.emplace();
-        putAddress(area, 0, address.ip);
+        putAddress(area, 0, address.address);
         putAddress(area, 4, address.mask);
-        putAddress(area, 8, address.gateway);
+        putAddress(area, 8, typedGateway(parGen));
         area.put8(12, word(parGen.number("PROFINET_EN_GAT", 0)));
         area.put16(13, 34964);
         area.put16(15, settings.outputSize);

@@ -2,6 +2,7 @@
 
 #include "core/common/snmp_codes.h"
 #include "core/common/text.h"
+#include "core/image/param_fields.h"
 #include "core/image/snmp_sections.h"
 #include "core/tables/modbus_master_table.h"
 
@@ -9,26 +10,13 @@ namespace mosaicor {
 namespace {
 
 constexpr std::string_view kAccessFile = "ModbusM_SetAccess.xml";
-constexpr std::string_view kDefaultStationName = "devicename1";
 
 bool isSnmpSide(const Variant& v) { return v.isSnmpAgent(); }
 // 4, 2004, 18 and 1018 also write Aux_Param_Block and bank2.bin.
 bool hasSecondProcessor(const Variant& v) { return v.is({4, 2004, 18, 1018}); }
 
-std::uint32_t word(std::int32_t value) { return static_cast<std::uint32_t>(value); }
-
-// "PROFINET_DIAGNOSTIC_ADDRESS" and "PROFINET_MODBUS_POLLS_ADDRESS": the address + 1 when the
-// switch is on (an address that is not an integer counts as 0, a missing one gives 0), else 0.
-std::uint32_t addressPlusOne(const ParameterTexts& texts, std::string_view enable, std::string_view address) {
-    if (!texts.switchOn(enable) || !texts.text(address)) return 0;
-    return word(texts.number(address, 0)) + 1u;
-}
-
 void readAddressBlock(const ParameterTexts& texts, ImageRecords& records) {
-    const ProfinetAddress address = readProfinetAddress(texts);
-    putAddress(records.param, 40, address.ip);
-    putAddress(records.param, 44, address.mask);
-    putAddress(records.param, 48, address.gatewayOn ? address.gateway : Ipv4Bytes{255, 255, 255, 255});
+    putAddressBlock(records.param, 40, readProfinetAddress(texts));
     records.aux.copyFrom(records.param, 40, 40, 12);
 }
 
@@ -151,7 +139,7 @@ void readModbusMasterParameters(const Variant& variant, const ParameterTexts& te
     param.put16(104, port);
     aux.put16(104, port);
 
-    const std::string_view station = texts.text("PROFINET_NAME_STA").value_or(kDefaultStationName);
+    const std::string_view station = stationName(texts);
     if (snmp) {
         param.putText(440, 16, station);
         aux.putText(1396, 16, station);
@@ -217,7 +205,7 @@ void readModbusMasterParameters(const Variant& variant, const ParameterTexts& te
         param.put8(98, param.get8(98) | 0x40);
         aux.put8(98, aux.get8(98) | 0x40);
     }
-    param.put32(300, addressPlusOne(texts, "PROFINET_ENABLE_DIAGNOSTIC", "PROFINET_DIAGNOSTIC_ADDRESS"));
+    param.put32(300, diagnosticWord(texts));
     aux.put32(384, param.get32(300));
     param.put32(436, addressPlusOne(texts, "PROFINET_ENABLE_MODBUS_POLLS", "PROFINET_MODBUS_POLLS_ADDRESS"));
     aux.put32(1696, param.get32(436));

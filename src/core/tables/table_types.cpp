@@ -1,7 +1,10 @@
 #include "core/tables/table_types.h"
 
+#include "core/tables/devicenet_tables.h"
+#include "core/tables/dmx_table.h"
 #include "core/tables/meter_table.h"
 #include "core/tables/modbus_master_table.h"
+#include "core/tables/modbus_tcp_master_table.h"
 #include "core/tables/node_guard_table.h"
 #include "core/tables/pdo_table.h"
 #include "core/tables/restart_table.h"
@@ -13,13 +16,17 @@ namespace mosaicor {
 std::span<const TableType* const> tableTypes() {
     // One per line, in the order the tool creates the windows.
     static const TableType* const kTypes[] = {
-        &kModbusMasterTableType, //
-        &kPdoTableType,          //
-        &kSdoClientTableType,    //
-        &kSdoServerTableType,    //
-        &kMeterTableType,        //
-        &kSnmpTrapTableType,     //
-        &kRestartTableType,      //
+        &kDeviceNetOffsetTableType, //
+        &kDeviceNetNetTableType,    //
+        &kModbusMasterTableType,    //
+        &kPdoTableType,             //
+        &kSdoClientTableType,       //
+        &kSdoServerTableType,       //
+        &kMeterTableType,           //
+        &kModbusTcpMasterTableType, //
+        &kDmxTableType,             //
+        &kSnmpTrapTableType,        //
+        &kRestartTableType,         //
         &kNodeGuardTableType,
     };
     return kTypes;

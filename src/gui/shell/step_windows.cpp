@@ -5,6 +5,10 @@
 #include "gui/descr/description_steps.h"
 #include "gui/params/TFParGen.h"
 #include "gui/shell/TFMosaicoreFirmWare.h"
+#include "gui/tables/TFDMXDefVal.h"
+#include "gui/tables/TFDNet.h"
+#include "gui/tables/TFDefOffset.h"
+#include "gui/tables/TFModbus_TCP_Master_Set_Access.h"
 #include "gui/tables/TFNodeGuard.h"
 #include "gui/tables/TFReStart_Devices.h"
 #include "gui/tables/TFSNMP_Trap_Access.h"
@@ -26,19 +30,24 @@ void createTableWindow(TFMosaicoreFirmWare& mainWindow, Shell& shell, LanguageTa
 } // namespace
 
 // Each step window is created here once, as a child of the main window, in the order the
-// tool has always created its windows (communication parameters, update, ..., PROFINET file
-// name, Modbus master access, PDO, SDO client and SDO server access, ..., advanced functions,
-// ..., SNMP access, restart devices, node guarding). Steps whose window
-// is not built yet answer with the "not available" box.
+// tool has always created its windows (communication parameters, update, ..., DeviceNet offsets
+// and network, PROFINET file name, Modbus master access, ..., PDO, SDO client and SDO server
+// access, ..., Modbus TCP master access, advanced functions, DMX default values, SNMP access,
+// restart devices, node guarding). Steps whose window is not built yet answer with the "not
+// available" box.
 void createStepWindows(TFMosaicoreFirmWare& mainWindow, Shell& shell, LanguageTable& texts) {
     createParGenWindow(mainWindow, shell, texts);
     createUpdateWindow(mainWindow, shell, texts);
+    createTableWindow<TFDefOffset>(mainWindow, shell, texts, kDeviceNetOffsetTableType);
+    createTableWindow<TFDNet>(mainWindow, shell, texts, kDeviceNetNetTableType);
     createProfinetFileNameWindow(mainWindow, shell, texts);
     createTableWindow<TFSetAccess>(mainWindow, shell, texts, kModbusMasterTableType);
     createTableWindow<TFSet_PDO_Access>(mainWindow, shell, texts, kPdoTableType);
     createTableWindow<TFSet_SDO_Client_Access>(mainWindow, shell, texts, kSdoClientTableType);
     createTableWindow<TFSet_SDO_Server_Access>(mainWindow, shell, texts, kSdoServerTableType);
+    createTableWindow<TFModbus_TCP_Master_Set_Access>(mainWindow, shell, texts, kModbusTcpMasterTableType);
     createAdvanceFunctionsWindow(mainWindow, shell, texts);
+    createTableWindow<TFDMXDefVal>(mainWindow, shell, texts, kDmxTableType);
     createTableWindow<TFSNMP_Trap_Access>(mainWindow, shell, texts, kSnmpTrapTableType);
     createTableWindow<TFReStart_Devices>(mainWindow, shell, texts, kRestartTableType);
     createTableWindow<TFNodeGuard>(mainWindow, shell, texts, kNodeGuardTableType);

@@ -1,0 +1,51 @@
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string_view>
+
+#include "core/tables/devicenet_tables.h"
+
+namespace {
+
+const std::filesystem::path& scratch() {
+    static const std::filesystem::path directory = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "mosaicor-fuzz-XXXXXX").string();
+        return std::filesystem::path(::mkdtemp(pattern.data()));
+    }();
+    return directory;
+}
+
+void write(const std::filesystem::path& file, std::string_view content) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(content.data(), static_cast<std::streamsize>(content.size()));
+}
+
+} // namespace
+
+// DNETM_Net.xml, DNETM_DefOff.xml and ParGen.xml separated by "\n@@\n": the network window's
+// load and check, then the offset window's show, check and save text.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string_view rest(reinterpret_cast<const char*>(data), size);
+    const std::filesystem::path files[] = {scratch() / "DNETM_Net.xml", scratch() / "DNETM_DefOff.xml",
+                                           scratch() / "ParGen.xml"};
+    for (const std::filesystem::path& file : files) {
+        const auto separator = rest.find("\n@@\n");
+        write(file, rest.substr(0, separator));
+        rest = separator == std::string_view::npos ? std::string_view() : rest.substr(separator + 4);
+    }
+    const mosaicor::Variant variant = *mosaicor::Variant::fromCode(1);
+    mosaicor::DeviceNetNetwork network(variant);
+    network.show(files[2], files[0]);
+    (void)network.check();
+    mosaicor::DeviceNetOffsets offsets(variant);
+    offsets.show(files[2], files[0], files[1]);
+    (void)offsets.check();
+    // Writing every byte row of slaves of up to 65535 bytes is the save's job, not the
+    // fuzzer's: the text is made only for small networks.
+    std::size_t bytes = 0;
+    for (const mosaicor::DeviceNetSlave& slave : offsets.slaves())
+        bytes += static_cast<std::size_t>(slave.in.count() + slave.out.count());
+    if (bytes < 20000) (void)offsets.serialize();
+    return 0;
+}

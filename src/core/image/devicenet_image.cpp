@@ -1,0 +1,162 @@
+#include "core/image/devicenet_image.h"
+
+#include "core/common/text.h"
+#include "core/image/gateway_images.h"
+#include "core/image/param_fields.h"
+#include "core/tables/devicenet_tables.h"
+
+namespace mosaicor {
+namespace {
+
+namespace col = dnet_column;
+constexpr std::string_view kNetFile = "DNETM_Net.xml";
+constexpr std::string_view kOffsetFile = "DNETM_DefOff.xml";
+
+BuildFailure tooMany(std::string_view file, std::string_view section, std::size_t count, std::size_t limit) {
+    BuildFailure failure;
+    failure.kind = BuildFailure::Kind::TooManyRows;
+    failure.file = file;
+    failure.section = section;
+    failure.count = count;
+    failure.limit = limit;
+    return failure;
+}
+
+// The node records, one per row of the network file in document order.
+std::optional<BuildFailure> readNodes(const TableData& table, DeviceNetRecords& own) {
+    const std::vector<TableRow>& rows = table.rootRows();
+    if (rows.size() > kDeviceNetNodes) return tooMany(kNetFile, {}, rows.size(), kDeviceNetNodes);
+    std::uint32_t inputsBefore = 0;
+    std::uint32_t outputsBefore = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        RowReader row(rows[i], kDeviceNetNetAttributes, kNetFile, {}, static_cast<int>(i + 1));
+        const std::int32_t id = row.requiredNumber(col::Id);
+        const std::int32_t in = row.requiredNumber(col::NbIn);
+        const std::int32_t out = row.requiredNumber(col::NbOut);
+        if (row.failure()) return row.failure();
+        DeviceNetNode& node = own.nodes[i];
+        node.put8(0, word(id));
+        node.put16(4, word(in));
+        node.put16(6, word(out));
+        std::uint32_t flags = 0;
+        if (sameIgnoringCase(trimBlanks(row.text(col::ResetDeviceNet).value_or("")), "Y")) flags |= 0x0001;
+        if (sameIgnoringCase(trimBlanks(row.text(col::ResetProfinet).value_or("")), "Y")) flags |= 0x0002;
+        node.put16(10, flags);
+        node.put16(12, inputsBefore);
+        node.put16(14, outputsBefore);
+        inputsBefore += word(in);
+        outputsBefore += word(out);
+    }
+    own.nodeCount = rows.size();
+    return std::nullopt;
+}
+
+// The entries of one direction of one node: byte rows below the node's byte count whose
+// offset is a number of 0 or more.
+void readDirection(const pugi::xml_node& direction, std::string_view section, std::uint32_t nodeId,
+                   std::uint32_t byteCount, std::array<std::uint32_t, kDeviceNetOffsetSlots>& entries,
+                   std::size_t& count, std::size_t& wanted) {
+    constexpr std::string_view kFields[] = {"Offset"};
+    std::uint32_t index = 0;
+    for (pugi::xml_node element = direction.first_child(); element && index < byteCount;
+         element = element.next_sibling()) {
+        if (element.type() != pugi::node_element) continue;
+        const RowReader row(TableRow(element), kFields, kOffsetFile, section, static_cast<int>(index + 1));
+        const std::int32_t offset = row.number(0, -1);
+        if (offset >= 0) {
+            if (count < entries.size())
+                entries[count++] = ((nodeId * 1024 + index) & 0xFFFFu) | (word(offset) & 0xFFFFu) << 16;
+            ++wanted;
+        }
+        ++index;
+    }
+}
+
+std::optional<BuildFailure> readOffsets(const TableData& table, DeviceNetRecords& own) {
+    std::size_t wantedIn = 0;
+    std::size_t wantedOut = 0;
+    const std::vector<TableRow>& nodes = table.rootRows();
+    std::size_t j = 0;
+    for (const TableRow& node : nodes) {
+        if (std::string_view(node.node().name()) != "Nodo_DNET") continue;
+        if (j >= own.nodeCount) break;
+        const DeviceNetNode& record = own.nodes[j++];
+        readDirection(node.node().child("ByteIN"), "ByteIN", record.get8(0), record.get16(4), own.inputs,
+                      own.inputCount, wantedIn);
+        readDirection(node.node().child("ByteOUT"), "ByteOUT", record.get8(0), record.get16(6), own.outputs,
+                      own.outputCount, wantedOut);
+    }
+    if (wantedIn > kDeviceNetOffsetSlots) return tooMany(kOffsetFile, "ByteIN", wantedIn, kDeviceNetOffsetSlots);
+    if (wantedOut > kDeviceNetOffsetSlots) return tooMany(kOffsetFile, "ByteOUT", wantedOut, kDeviceNetOffsetSlots);
+    return std::nullopt;
+}
+
+void readDeviceNetParameters(const ParameterTexts& texts, const DeviceNetRecords& own, ParamRecord& param) {
+    param.put16(52, 5000);
+    param.put16(58, 0);
+    for (std::size_t offset = 96; offset < 100; ++offset) param.put8(offset, 0);
+    param.put32(124, static_cast<std::uint32_t>(own.nodeCount));
+    param.put32(136, static_cast<std::uint32_t>(own.inputCount));
+    param.put32(140, static_cast<std::uint32_t>(own.outputCount));
+    // Where the converter finds the parts of the DeviceNet section.
+    param.put32(212, 0x65000);
+    param.put32(216, 0x66800);
+    param.put32(220, 0x64800);
+    if (!texts.exists()) return;
+    putAddressBlock(param, 40, readProfinetAddress(texts));
+    param.putText(680, 32, stationName(texts));
+    param.put32(0, deviceNetBitRate(texts.number("DNETM_BAUDRATE", 2)));
+    param.put32(116, word(texts.number("PROFINET_NB_IN", 1438)));
+    param.put32(120, word(texts.number("PROFINET_NB_OUT", 1438)));
+    param.put8(128, word(texts.number("DNETM_ID_DEV", 0)));
+    param.put32(300, diagnosticWord(texts));
+}
+
+std::optional<BuildFailure> buildDeviceNetMaster(const Variant&, const ProjectPaths& files, ImageRecords& records) {
+    ParameterLoad parGen = loadParameters(files);
+    if (parGen.failure) return parGen.failure;
+    TableLoadResult network = loadTable(files, ProjectFile::DNetMNet);
+    if (network.failure) return network.failure;
+    TableLoadResult offsets = loadTable(files, ProjectFile::DNetMDefOff);
+    if (offsets.failure) return offsets.failure;
+
+    auto& own = records.family<DeviceNetRecords>();
+    initParamRecord(records.param);
+    own.clear();
+    if (auto failure = readNodes(network.table, own)) return failure;
+    if (auto failure = readOffsets(offsets.table, own)) return failure;
+    readDeviceNetParameters(parGen.texts, own, records.param);
+    return std::nullopt;
+}
+
+std::size_t putDeviceNetSection(ImageBuffer& buffer, std::size_t position, ImageRecords& records) {
+    const auto& own = records.family<DeviceNetRecords>();
+    ImageWriter writer(buffer, position);
+    for (const DeviceNetNode& node : own.nodes) writer.putBytes(node.bytes());
+    writer.putZeros(kDeviceNetGap);
+    for (std::size_t i = 0; i < kDeviceNetOffsetSlots; ++i) writer.put32(i < own.inputCount ? own.inputs[i] : ~0u);
+    for (std::size_t i = 0; i < kDeviceNetOffsetSlots; ++i) writer.put32(i < own.outputCount ? own.outputs[i] : ~0u);
+    return writer.position();
+}
+
+constexpr FamilySection kSections[] = {{Section::DeviceNet, putDeviceNetSection}};
+
+} // namespace
+
+void DeviceNetRecords::clear() {
+    for (DeviceNetNode& node : nodes) node.clear();
+    nodeCount = 0;
+    inputs.fill(~0u);
+    outputs.fill(~0u);
+    inputCount = 0;
+    outputCount = 0;
+}
+
+const ImageFamily kDeviceNetMasterImage{
+    [](const Variant& v) { return v.is(Family::DeviceNetMaster); },
+    [] { return std::unique_ptr<FamilyRecords>(std::make_unique<DeviceNetRecords>()); },
+    buildDeviceNetMaster,
+    kSections,
+};
+
+} // namespace mosaicor

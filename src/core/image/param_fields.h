@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/common/address.h"
+#include "core/image/blocks.h"
+#include "core/image/image_input.h"
+
+namespace mosaicor {
+
+// The address, mask and gateway of one side of the converter, first octet first.
+struct AddressBlock {
+    Ipv4Bytes address{};
+    Ipv4Bytes mask{};
+    Ipv4Bytes gateway{};
+};
+
+// The defaults of a side whose elements are missing: mask 255.255.255.0 and gateway x.y.z.1.
+AddressBlock addressDefaults(const Ipv4Bytes& address);
+
+// The elements prefix + "IP1" to "IP4", "SM1" to "SM4", "GAT1" to "GAT4" and "EN_GAT": each
+// octet stored as its low byte, the gateway 255.255.255.255 unless the gateway switch is on.
+AddressBlock readAddressBlock(const ParameterTexts& texts, std::string_view prefix, const AddressBlock& defaults);
+
+// The twelve bytes of an address block at `offset`.
+template <std::size_t N> void putAddressBlock(ByteRecord<N>& record, std::size_t offset, const AddressBlock& block) {
+    putAddress(record, offset, block.address);
+    putAddress(record, offset + 4, block.mask);
+    putAddress(record, offset + 8, block.gateway);
+}
+
+// The PROFINET side's block with its defaults 192.168.0.5, 255.255.255.0, 192.168.0.1.
+AddressBlock readProfinetAddress(const ParameterTexts& texts);
+
+inline constexpr std::string_view kDefaultStationName = "devicename1";
+// "PROFINET_NAME_STA", or the default name when the element is missing.
+std::string_view stationName(const ParameterTexts& texts);
+
+// "PROFINET_DIAGNOSTIC_ADDRESS" and "PROFINET_MODBUS_POLLS_ADDRESS": the address + 1 when the
+// switch is on (an address that is not an integer counts as 0, a missing one gives 0), else 0.
+std::uint32_t addressPlusOne(const ParameterTexts& texts, std::string_view enable, std::string_view address);
+// The diagnostic address word at Param_Block 300.
+std::uint32_t diagnosticWord(const ParameterTexts& texts);
+
+inline std::uint32_t word(std::int32_t value) { return static_cast<std::uint32_t>(value); }
+
+} // namespace mosaicor

@@ -1,0 +1,210 @@
+#include "core/tables/devicenet_tables.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include <pugixml.hpp>
+
+#include "core/common/numbers.h"
+#include "core/common/xml_file.h"
+#include "core/image/image_input.h"
+
+namespace mosaicor {
+namespace {
+
+namespace col = dnet_column;
+
+const char* netAttribute(col::Column column) { return kDeviceNetNetAttributes[column].data(); }
+
+bool inRange(std::int32_t value, std::int64_t low, std::int64_t high) { return value >= low && value <= high; }
+
+// A byte count of the network file; a text that is not a count from 0 to 65535 gives no bytes
+// (the network window refuses such a file, a hand-edited one may hold it).
+int byteCount(std::string_view text) {
+    const std::int32_t value = numericCell(text);
+    return inRange(value, 0, 65535) ? value : 0;
+}
+
+void loadBytes(const pugi::xml_node& direction, SlaveBytes& bytes) {
+    int index = 0;
+    for (pugi::xml_node row = direction.first_child(); row && index < bytes.count(); row = row.next_sibling()) {
+        if (row.type() != pugi::node_element) continue;
+        const pugi::xml_attribute offset = row.attribute("Offset");
+        const pugi::xml_attribute mnemonic = row.attribute("Mnemonic");
+        bytes.set(index++, {offset ? offset.value() : std::string(kNoOffset), mnemonic ? mnemonic.value() : ""});
+    }
+}
+
+void appendBytes(pugi::xml_node direction, const SlaveBytes& bytes) {
+    for (int i = 0; i < bytes.count(); ++i) {
+        const SlaveBytes::Byte byte = bytes.at(i);
+        pugi::xml_node row = direction.append_child("row");
+        row.append_attribute("Offset") = byte.offset.c_str();
+        row.append_attribute("Mnemonic") = byte.mnemonic.c_str();
+    }
+}
+
+std::string sameByteDetail(std::uint8_t firstId, int firstByte, std::uint8_t secondId, int secondByte) {
+    return "\n\r(First ID = " + std::to_string(firstId) + " Byte = " + std::to_string(firstByte) +
+           ", Second ID = " + std::to_string(secondId) + " Byte = " + std::to_string(secondByte) + ")";
+}
+
+} // namespace
+
+bool hasDeviceNetTables(const Variant& variant) { return variant.is(Family::DeviceNetMaster); }
+
+TableFileSpec deviceNetNetSpec(const Variant& variant) {
+    GridSpec grid;
+    grid.rowCount = kDeviceNetSlaves;
+    grid.keyColumn = col::Id;
+    grid.rowFaultEntry = kMsgDnetRowError;
+    grid.columns = {
+        textColumn(netAttribute(col::Id), 553),
+        textColumn(netAttribute(col::NbIn), 554),
+        textColumn(netAttribute(col::NbOut), 555),
+        checkBoxColumn(netAttribute(col::ResetDeviceNet), 955, "N"),
+        checkBoxColumn(netAttribute(col::ResetProfinet), 956, "N"),
+        textColumn(netAttribute(col::Mnemonic), 556),
+    };
+    return TableFileSpec{"DNET_Net", hasDeviceNetTables(variant) ? "1.102" : "", kMsgDnetDeleteRow, {grid}};
+}
+
+std::optional<Fault> checkDeviceNetNet(const GridTable& table) {
+    const Grid& grid = table.grid(0);
+    return checkGridRows(grid, [&](int row) -> std::optional<Fault> {
+        if (!inRange(numericCell(grid.cell(row, col::Id)), 0, 63)) return Fault::message(558);
+        if (!inRange(numericCell(grid.cell(row, col::NbIn)), 0, 65535)) return Fault::message(559);
+        if (!inRange(numericCell(grid.cell(row, col::NbOut)), 0, 65535)) return Fault::message(560);
+        return std::nullopt;
+    });
+}
+
+DeviceNetNetwork::DeviceNetNetwork(const Variant& variant) : table_(deviceNetNetSpec(variant)) {}
+
+TableLoad DeviceNetNetwork::show(const std::filesystem::path&, const std::filesystem::path& file) {
+    return table_.load(file);
+}
+
+const TableType kDeviceNetNetTableType{
+    ProjectFile::DNetMNet, "TFDNet", StepButton::DNetNet, hasDeviceNetTables, checkTableAccess<DeviceNetNetwork>,
+};
+
+void SlaveBytes::resize(int count) {
+    count_ = std::max(count, 0);
+    changed_.erase(changed_.lower_bound(count_), changed_.end());
+}
+
+SlaveBytes::Byte SlaveBytes::at(int index) const {
+    const auto found = changed_.find(index);
+    return found == changed_.end() ? Byte{} : found->second;
+}
+
+void SlaveBytes::set(int index, Byte byte) {
+    if (index < 0 || index >= count_) return;
+    if (byte == Byte{})
+        changed_.erase(index);
+    else
+        changed_[index] = std::move(byte);
+}
+
+DeviceNetOffsetLoad DeviceNetOffsets::show(const std::filesystem::path& parGen,
+                                           const std::filesystem::path& networkFile,
+                                           const std::filesystem::path& offsetFile) {
+    slaves_.clear();
+    const ParameterLoad parameters = loadParameterTexts(parGen);
+    const ParameterTexts& texts = parameters.failure ? ParameterTexts::absent() : parameters.texts;
+    maxByteIn_ = texts.number("PROFINET_NB_IN", 1438);
+    maxByteOut_ = texts.number("PROFINET_NB_OUT", 1438);
+
+    DeviceNetOffsetLoad result;
+    DeviceNetNetwork network(variant_);
+    result.network = network.show(parGen, networkFile);
+    const Grid& grid = network.table().grid(0);
+    for (int row = 1; row <= grid.tableEnd(); ++row) {
+        DeviceNetSlave slave;
+        slave.idText = grid.cell(row, col::Id);
+        slave.nbInText = grid.cell(row, col::NbIn);
+        slave.nbOutText = grid.cell(row, col::NbOut);
+        slave.mnemonic = grid.cell(row, col::Mnemonic);
+        slave.id = static_cast<std::uint8_t>(numericCell(slave.idText));
+        slave.in.resize(byteCount(slave.nbInText));
+        slave.out.resize(byteCount(slave.nbOutText));
+        slaves_.push_back(std::move(slave));
+    }
+
+    pugi::xml_document document;
+    const XmlLoad loaded = loadXmlFile(offsetFile, document);
+    if (loaded.missing()) return result;
+    if (!loaded.ok()) {
+        result.offsets = {TableLoad::Status::Failed, loaded.message, {}};
+        return result;
+    }
+    result.offsets.status = TableLoad::Status::Loaded;
+    // The offsets of the i-th node belong to the i-th slave of the network, by position.
+    std::size_t index = 0;
+    for (pugi::xml_node node : document.document_element().children("Nodo_DNET")) {
+        if (index >= slaves_.size()) break;
+        loadBytes(node.child("ByteIN"), slaves_[index].in);
+        loadBytes(node.child("ByteOUT"), slaves_[index].out);
+        ++index;
+    }
+    return result;
+}
+
+std::optional<Fault> DeviceNetOffsets::check() const {
+    struct Claim {
+        std::uint8_t id;
+        int byte;
+    };
+    std::map<std::int32_t, Claim> claimed;
+    for (const DeviceNetSlave& slave : slaves_) {
+        for (const auto& [index, byte] : slave.out.changed()) {
+            const auto offset = parseInt32(byte.offset);
+            if (!offset) continue;
+            const auto [at, added] = claimed.try_emplace(*offset, Claim{slave.id, index});
+            if (!added)
+                return Fault::message(kMsgDnetSameOutputByte,
+                                      sameByteDetail(at->second.id, at->second.byte, slave.id, index));
+        }
+    }
+    return std::nullopt;
+}
+
+std::string DeviceNetOffsets::serialize() const {
+    pugi::xml_document document;
+    pugi::xml_node root = document.append_child("Define_Offset");
+    for (const DeviceNetSlave& slave : slaves_) {
+        pugi::xml_node node = root.append_child("Nodo_DNET");
+        appendBytes(node.append_child("ByteIN"), slave.in);
+        appendBytes(node.append_child("ByteOUT"), slave.out);
+    }
+    if (hasDeviceNetTables(variant_)) document.append_child(pugi::node_comment).set_value("SW_VERSION = 1.102");
+    std::ostringstream out;
+    document.save(out, "", pugi::format_raw | pugi::format_no_declaration);
+    return out.str();
+}
+
+SaveResult DeviceNetOffsets::save(const std::filesystem::path& file) const {
+    return writeFileAtomically(file, serialize());
+}
+
+namespace {
+
+TableCheck checkOffsets(const Variant& variant, const std::filesystem::path& parGen,
+                        const std::filesystem::path& file) {
+    DeviceNetOffsets offsets(variant);
+    const DeviceNetOffsetLoad load =
+        offsets.show(parGen, file.parent_path() / projectFileName(ProjectFile::DNetMNet), file);
+    TableCheck result;
+    result.load = load.offsets;
+    if (!result.load.failed()) result.fault = offsets.check();
+    return result;
+}
+
+} // namespace
+
+const TableType kDeviceNetOffsetTableType{
+    ProjectFile::DNetMDefOff, "TFDefOffset", StepButton::DNetOffset, hasDeviceNetTables, checkOffsets,
+};
+
+} // namespace mosaicor

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QDialog>
+
+#include "core/lang/language_table.h"
+#include "core/shell/shell.h"
+#include "core/tables/devicenet_tables.h"
+
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+class QTableWidget;
+
+namespace mosaicor::gui {
+
+class TitlePanel;
+class SlaveBytesModel;
+
+// "Define DeviceNet Offset": for each slave of the saved DNETM_Net.xml, the PROFINET byte of
+// each of its input and output bytes, or "None", in DNETM_DefOff.xml.
+class TFDefOffset : public QDialog {
+    Q_OBJECT
+public:
+    TFDefOffset(Shell& shell, const LanguageTable& texts, QWidget* parent);
+
+    DeviceNetOffsets& offsets() { return offsets_; }
+    // The grids, made at the first opening; null before.
+    QTableWidget* slaveGrid() const { return slaves_; }
+    QTableView* byteGrid(bool output) const { return output ? bytesOut_ : bytesIn_; }
+    QTabWidget* tabs() const { return tabs_; }
+    // Index of the slave whose bytes the tab grids show, -1 when none.
+    int Slave_Before_Select() const { return selected_; }
+    void selectSlave(int index);
+
+    void Set_Lang();
+    bool Controllo_Dati();
+
+public slots:
+    void Btn_OK_Click();
+    void Btn_Cancel_Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormShow();
+    void makeGrids();
+    void retranslateGrids();
+    void commitEdits();
+
+    Shell& shell_;
+    const LanguageTable& texts_;
+    DeviceNetOffsets offsets_;
+    DeviceNetOffsetLoad load_;
+    int selected_ = -1;
+    TitlePanel* title_;
+    QLabel* selectSlave_;
+    QLabel* position_;
+    QLabel* none_;
+    QTableWidget* slaves_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    QTableView* bytesIn_ = nullptr;
+    QTableView* bytesOut_ = nullptr;
+    SlaveBytesModel* inModel_ = nullptr;
+    SlaveBytesModel* outModel_ = nullptr;
+    QPushButton* ok_;
+    QPushButton* cancel_;
+};
+
+} // namespace mosaicor::gui

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "core/image/bank_explain.h"
+#include "core/image/image_compiler.h"
+#include "image_test_support.h"
+
+namespace mosaicor {
+namespace {
+
+using namespace mosaicor::testing;
+
+// Every table file a variant may have, filled, beside a ParGen.xml that sets the usual fields.
+void fillProject(ImageProject& project) {
+    project.writeParGen({{"PROFINET_IP1", "10"},
+                         {"PROFINET_NAME_STA", "line-2"},
+                         {"PROFINET_NB_IN", "64"},
+                         {"PROFINET_NB_OUT", "64"},
+                         {"SNMP_MapType", "1"},
+                         {"SNMP_VERSION1", "1"},
+                         {"SERIAL_DATABITS", "1"},
+                         {"Meter_Baud", "5"},
+                         {"Meter_Par", "1"},
+                         {"Meter_Req_Delay", "100"}});
+    project.writeAccess({readRow(1, 0), readRow(2, 4)}, {writeRow(3, 0)});
+    project.writeTrap({{{"Enable", "Y"}, {"Position", "1"}, {"Community_Name", "public"}}},
+                      {{{"Enable", "Y"}, {"Position", "2"}}});
+    project.writeTcpAccess({{{"IP_Address", "10.0.0.9"},
+                             {"Slave_ID", "1"},
+                             {"Type", "Input Register"},
+                             {"Address", "0"},
+                             {"NPoint", "2"},
+                             {"PollTime", "100"},
+                             {"MaxError", "1"},
+                             {"Position", "0"},
+                             {"Bit", "0"}}},
+                           {});
+    project.writeText("DNETM_Net.xml", "<DNET_Net><row ID=\"4\" NB_IN=\"2\" NB_OUT=\"1\" Reset_DeviceNet=\"Y\" "
+                                       "Reset_PROFINET=\"N\" Mnemonic=\"a\"/></DNET_Net>");
+    project.writeText("DNETM_DefOff.xml", "<Define_Offset><Nodo_DNET><ByteIN><row Offset=\"3\" Mnemonic=\"\"/>"
+                                          "</ByteIN><ByteOUT><row Offset=\"None\" Mnemonic=\"\"/></ByteOUT>"
+                                          "</Nodo_DNET></Define_Offset>");
+    project.writeText("M_Bus.xml", "<M-Bus_Network><Nodo ID_Primary=\"5\" Node_State=\"1\"><Variabile Enable=\"1\" "
+                                   "Type=\"21\" Fun_Field=\"0\" Dim=\"2\" VIF_ASCII=\"kWh\"/></Nodo></M-Bus_Network>");
+    project.writeText("DMX_Default_Values.xml", "<DMX_Default_Values><Row Default_Value=\"9\" Mnemonic=\"\"/>"
+                                                "</DMX_Default_Values>");
+}
+
+// Builds the project for every variant that has a builder and explains each file written:
+// every file splits into the sections of its plan and every block's sum holds.
+void buildAndExplainAll(const ImageProject& project) {
+    for (int code : Variant::allCodes()) {
+        const Variant variant = *Variant::fromCode(code);
+        if (!imageBuildAvailable(variant)) continue;
+        SCOPED_TRACE("variant " + std::to_string(code));
+        ImageCompiler compiler;
+        const auto failure = compiler.buildImage(variant, project.paths());
+        ASSERT_FALSE(failure) << describe(*failure);
+        const auto files = compiler.bankFiles();
+        ASSERT_EQ(files.size(), imagePlan(variant)->files.size());
+        for (const BankContent& file : files) {
+            SCOPED_TRACE(std::string(file.name));
+            const BankExplanation explanation = explainBankFile(variant, file.name, file.bytes);
+            ASSERT_FALSE(explanation.failure) << describe(*explanation.failure);
+            // An empty file (bank3.bin of variant 10, entries of an empty table) may have none.
+            if (!file.bytes.empty()) {
+                ASSERT_FALSE(explanation.sections.empty());
+            }
+            for (const ExplainedSection& section : explanation.sections) {
+                EXPECT_NE(section.sumMatches, std::optional<bool>(false)) << section.name;
+            }
+        }
+    }
+}
+
+TEST(ImageAllVariants, EmptyProjectsBuildAndExplain) {
+    const ImageProject project;
+    buildAndExplainAll(project);
+}
+
+TEST(ImageAllVariants, FilledProjectsBuildAndExplain) {
+    ImageProject project;
+    fillProject(project);
+    buildAndExplainAll(project);
+}
+
+TEST(ImageAllVariants, EveryVariantOfThisIssueHasABuilder) {
+    for (int code : {1, 2, 3, 5, 9, 11, 12, 13, 16, 17, 19, 20, 22, 23, 26, 29, 31, 35})
+        EXPECT_TRUE(imageBuildAvailable(*Variant::fromCode(code))) << code;
+}
+
+} // namespace
+} // namespace mosaicor
