@@ -1,3 +1,4 @@
+#include "core/image/can_image.h"
 #include "core/image/image_family.h"
 #include "core/image/modbus_master.h"
 
@@ -22,7 +23,7 @@ TableLoadResult loadTable(const ProjectPaths& files, ProjectFile file) {
 }
 
 std::span<const ImageFamily* const> imageFamilies() {
-    static const ImageFamily* const kFamilies[] = {&kModbusMasterImage};
+    static const ImageFamily* const kFamilies[] = {&kModbusMasterImage, &kCanImage};
     return kFamilies;
 }
 

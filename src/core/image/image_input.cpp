@@ -35,6 +35,7 @@ TableData TableData::fromDocument(std::shared_ptr<const pugi::xml_document> docu
     TableData table(std::move(document));
     for (pugi::xml_node section : table.document_->document_element().children()) {
         if (section.type() != pugi::node_element) continue;
+        if (sameZeroTerminated(section.name(), "row")) table.rootRows_.emplace_back(section);
         const auto [slot, added] = table.sections_.try_emplace(section.name());
         if (!added) continue;
         for (pugi::xml_node row : section.children())

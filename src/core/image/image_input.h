@@ -76,11 +76,14 @@ public:
     bool exists() const { return document_ != nullptr; }
     // The first section of that name; nullptr when there is none.
     const std::vector<TableRow>* section(std::string_view name) const;
+    // The "row" elements directly under the root, in files that have no sections.
+    const std::vector<TableRow>& rootRows() const { return rootRows_; }
 
 private:
     explicit TableData(std::shared_ptr<const pugi::xml_document> document) : document_(std::move(document)) {}
     std::shared_ptr<const pugi::xml_document> document_;
     std::map<std::string, std::vector<TableRow>, std::less<>> sections_;
+    std::vector<TableRow> rootRows_;
 };
 
 // Loading: a missing file gives the absent value; a file that cannot be parsed or is not a

@@ -2,6 +2,7 @@
 
 #include "core/common/snmp_codes.h"
 #include "core/common/text.h"
+#include "core/image/side_parameters.h"
 #include "core/image/snmp_sections.h"
 #include "core/tables/modbus_master_table.h"
 
@@ -9,43 +10,10 @@ namespace mosaicor {
 namespace {
 
 constexpr std::string_view kAccessFile = "ModbusM_SetAccess.xml";
-constexpr std::string_view kDefaultStationName = "devicename1";
 
 bool isSnmpSide(const Variant& v) { return v.isSnmpAgent(); }
 // 4, 2004, 18 and 1018 also write Aux_Param_Block and bank2.bin.
 bool hasSecondProcessor(const Variant& v) { return v.is({4, 2004, 18, 1018}); }
-
-std::uint32_t word(std::int32_t value) { return static_cast<std::uint32_t>(value); }
-
-// "PROFINET_DIAGNOSTIC_ADDRESS" and "PROFINET_MODBUS_POLLS_ADDRESS": the address + 1 when the
-// switch is on (an address that is not an integer counts as 0, a missing one gives 0), else 0.
-std::uint32_t addressPlusOne(const ParameterTexts& texts, std::string_view enable, std::string_view address) {
-    if (!texts.switchOn(enable) || !texts.text(address)) return 0;
-    return word(texts.number(address, 0)) + 1u;
-}
-
-void readAddressBlock(const ParameterTexts& texts, ImageRecords& records) {
-    constexpr std::int32_t kIp[] = {192, 168, 0, 5};
-    constexpr std::int32_t kMask[] = {255, 255, 255, 0};
-    constexpr std::int32_t kGateway[] = {192, 168, 0, 1};
-    const bool gateway = texts.switchOn("PROFINET_EN_GAT");
-    for (int i = 0; i < 4; ++i) {
-        const std::string n = std::to_string(i + 1);
-        const auto at = static_cast<std::size_t>(i);
-        records.param.put8(40 + at, word(texts.number("PROFINET_IP" + n, kIp[i])));
-        records.param.put8(44 + at, word(texts.number("PROFINET_SM" + n, kMask[i])));
-        records.param.put8(48 + at, gateway ? word(texts.number("PROFINET_GAT" + n, kGateway[i])) : 255u);
-    }
-    records.aux.copyFrom(records.param, 40, 40, 12);
-}
-
-// The port of the PROFINET side: the ports the PROFINET stack and the tunnel use are moved
-// to 10001.
-std::uint32_t profinetPort(const ParameterTexts& texts) {
-    const std::uint32_t port = word(texts.number("PROFINET_PORT", 10001)) & 0xFFFFu;
-    if (port == 34962 || port == 34963 || port == 34964 || port == 10000) return 10001;
-    return port;
-}
 
 BuildFailure tooManyEntries(std::size_t count, std::size_t limit) {
     BuildFailure failure;
@@ -153,8 +121,8 @@ void readModbusMasterParameters(const Variant& variant, const ParameterTexts& te
         return;
     }
 
-    readAddressBlock(texts, records);
-    const std::uint32_t port = snmp ? 0 : profinetPort(texts);
+    readProfinetAddressBlock(texts, records);
+    const std::uint32_t port = snmp ? 0 : profinetPort(texts, 10001);
     param.put16(104, port);
     aux.put16(104, port);
 
@@ -224,9 +192,9 @@ void readModbusMasterParameters(const Variant& variant, const ParameterTexts& te
         param.put8(98, param.get8(98) | 0x40);
         aux.put8(98, aux.get8(98) | 0x40);
     }
-    param.put32(300, addressPlusOne(texts, "PROFINET_ENABLE_DIAGNOSTIC", "PROFINET_DIAGNOSTIC_ADDRESS"));
+    param.put32(300, switchedAddressPlusOne(texts, "PROFINET_ENABLE_DIAGNOSTIC", "PROFINET_DIAGNOSTIC_ADDRESS"));
     aux.put32(384, param.get32(300));
-    param.put32(436, addressPlusOne(texts, "PROFINET_ENABLE_MODBUS_POLLS", "PROFINET_MODBUS_POLLS_ADDRESS"));
+    param.put32(436, switchedAddressPlusOne(texts, "PROFINET_ENABLE_MODBUS_POLLS", "PROFINET_MODBUS_POLLS_ADDRESS"));
     aux.put32(1696, param.get32(436));
 }
 
