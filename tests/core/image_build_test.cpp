@@ -126,12 +126,13 @@ TEST_F(ImageBuild, AFileThatCannotBeWrittenIsReported) {
 
 TEST(ImageBuildAvailability, VariantsWithoutABuilderAreRefusedNotSkipped) {
     ImageCompiler compiler;
-    const auto failure = compiler.buildImage(*Variant::fromCode(0), {});
+    const auto failure = compiler.buildImage(*Variant::fromCode(1), {});
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->kind, BuildFailure::Kind::NotAvailable);
-    EXPECT_EQ(describe(*failure), "Error! This version does not build the configuration image of device variant 0 yet");
+    EXPECT_EQ(describe(*failure), "Error! This version does not build the configuration image of device variant 1 yet");
     EXPECT_TRUE(compiler.bankFiles().empty());
-    for (int code : {4, 18, 25, 30, 1018, 2004}) EXPECT_TRUE(imageBuildAvailable(*Variant::fromCode(code)));
+    for (int code : {0, 4, 6, 7, 8, 14, 15, 18, 24, 25, 27, 28, 30, 32, 33, 34, 1018, 2004})
+        EXPECT_TRUE(imageBuildAvailable(*Variant::fromCode(code)));
 }
 
 } // namespace

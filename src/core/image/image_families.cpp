@@ -1,4 +1,5 @@
 #include "core/image/can_image.h"
+#include "core/image/canopen_image.h"
 #include "core/image/image_family.h"
 #include "core/image/modbus_master.h"
 #include "core/image/pgn_frames.h"
