@@ -22,9 +22,9 @@ void copyToAux(ImageRecords& records) {
     aux.put32(384, param.get32(300));
 }
 
-// One frame row and its info row (nullptr when the info file has none for it).
+// One frame row and its info row of the same number (nullptr when the info file has none).
 std::optional<BuildFailure> fillFrame(bool send, const TableRow& row, int rowNumber, const TableRow* info,
-                                      int infoNumber, CanFrame& frame) {
+                                      CanFrame& frame) {
     const std::string_view file = send ? kCanSendFramesFile : kCanRecFramesFile;
     const std::string_view section = send ? kCanSendSection : kCanReceiveSection;
     std::uint32_t cobId = 0;
@@ -34,31 +34,31 @@ std::optional<BuildFailure> fillFrame(bool send, const TableRow& row, int rowNum
     std::uint32_t timeOut = 0;
     if (send) {
         RowReader reader(row, kCanSendAttributes, file, section, rowNumber);
-        cobId = word(reader.requiredNumber(can_send::CobId));
+        cobId = unsignedWord(reader.requiredNumber(can_send::CobId));
         extended = sameIgnoringCase(trimBlanks(reader.requiredText(can_send::Type)), kCan29BitType);
         dimension = reader.requiredNumber(can_send::Dimension);
         const bool onChange = sameIgnoringCase(trimBlanks(reader.requiredText(can_send::SendType)), kCanOnDataChange);
         const std::int32_t timerSend = reader.requiredNumber(can_send::TimerSend);
         if (reader.failure()) return reader.failure();
-        timer = onChange ? 0 : word(timerSend);
+        timer = onChange ? 0 : unsignedWord(timerSend);
     } else {
         RowReader reader(row, kCanReceiveAttributes, file, section, rowNumber);
-        cobId = word(reader.requiredNumber(can_receive::CobId));
+        cobId = unsignedWord(reader.requiredNumber(can_receive::CobId));
         extended = sameIgnoringCase(trimBlanks(reader.requiredText(can_receive::Type)), kCan29BitType);
         dimension = reader.requiredNumber(can_receive::Dimension);
-        timeOut = word(reader.requiredNumber(can_receive::TimeOut));
+        timeOut = unsignedWord(reader.requiredNumber(can_receive::TimeOut));
         if (reader.failure()) return reader.failure();
     }
     frame.put32(0, extended ? cobId | 0x80000000u : cobId);
     frame.put32(4, timer);
     frame.put32(8, timeOut);
     frame.put8(13, send ? 1 : 0);
-    frame.put8(14, word(dimension));
+    frame.put8(14, unsignedWord(dimension));
     if (!info) return std::nullopt;
     // The info file keeps all eight positions; those beyond the frame's length stay -1.
-    RowReader reader(*info, kCanInfoAttributes, send ? kCanSendInfoFile : kCanRecInfoFile, {}, infoNumber);
+    RowReader reader(*info, kCanInfoAttributes, send ? kCanSendInfoFile : kCanRecInfoFile, {}, rowNumber);
     for (std::size_t k = 0; k < kDataPositions && static_cast<std::int64_t>(k) < dimension; ++k)
-        frame.put16(16 + 2 * k, word(reader.requiredNumber(k)));
+        frame.put16(16 + 2 * k, unsignedWord(reader.requiredNumber(k)));
     return reader.failure();
 }
 
@@ -147,8 +147,8 @@ void readCanParameters(const Variant& variant, const ParameterTexts& texts, Imag
     } else {
         param.putText(680, 32, station);
         aux.putText(1012, 32, station);
-        param.put32(116, word(texts.number("PROFINET_NB_IN", 1440)));
-        param.put32(120, word(texts.number("PROFINET_NB_OUT", 1440)));
+        param.put32(116, unsignedWord(texts.number("PROFINET_NB_IN", 1440)));
+        param.put32(120, unsignedWord(texts.number("PROFINET_NB_OUT", 1440)));
         param.put32(300, switchedAddressPlusOne(texts, "PROFINET_ENABLE_DIAGNOSTIC", "PROFINET_DIAGNOSTIC_ADDRESS"));
     }
     if (secondProcessor) {
@@ -176,8 +176,7 @@ std::optional<BuildFailure> readCanFrames(const CanInputs& inputs, ImageRecords&
         const std::vector<TableRow>& info = (sending ? inputs.sendInfo : inputs.receiveInfo).rootRows();
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const TableRow* infoRow = i < info.size() ? &info[i] : nullptr;
-            const int number = static_cast<int>(i + 1);
-            if (auto failure = fillFrame(sending, rows[i], number, infoRow, number, can.frames[can.count]))
+            if (auto failure = fillFrame(sending, rows[i], static_cast<int>(i + 1), infoRow, can.frames[can.count]))
                 return failure;
             ++can.count;
         }

@@ -30,7 +30,7 @@ const std::vector<TableRow>& rowsOf(const TableData& table, std::string_view sec
 void putSdoAddresses(RowReader& row, std::size_t firstAddress, std::int32_t nByte, CanOpenRecord& record) {
     for (std::size_t k = 0; k < 4; ++k) {
         const bool used = k == 0 || (k == 1 && nByte >= 2) || (k >= 2 && nByte >= 4);
-        if (used) record.put16(20 + 2 * k, word(row.requiredNumber(firstAddress + k)));
+        if (used) record.put16(20 + 2 * k, unsignedWord(row.requiredNumber(firstAddress + k)));
     }
 }
 
@@ -41,9 +41,9 @@ std::optional<BuildFailure> fillServer(RowReader& row, bool write, CanOpenRecord
     record.clear();
     putSdoAddresses(row, sdo_server::AddressB1, nByte, record);
     if (row.failure()) return row.failure();
-    record.put16(4, word(index));
-    record.put8(6, word(subIndex));
-    record.put8(28, word(nByte));
+    record.put16(4, unsignedWord(index));
+    record.put8(6, unsignedWord(subIndex));
+    record.put8(28, unsignedWord(nByte));
     record.put8(29, write ? 1 : 0);
     return std::nullopt;
 }
@@ -57,11 +57,11 @@ std::optional<BuildFailure> fillClient(RowReader& row, bool write, CanOpenRecord
     record.clear();
     putSdoAddresses(row, sdo_client::AddressB1, nByte, record);
     if (row.failure()) return row.failure();
-    record.put16(4, word(index));
-    record.put8(6, word(subIndex));
-    record.put8(7, word(device));
-    record.put32(8, word(pollTime));
-    record.put8(28, word(nByte));
+    record.put16(4, unsignedWord(index));
+    record.put8(6, unsignedWord(subIndex));
+    record.put8(7, unsignedWord(device));
+    record.put32(8, unsignedWord(pollTime));
+    record.put8(28, unsignedWord(nByte));
     record.put8(29, write ? (yes(row, sdo_client::OnChange) ? 3 : 1) : 0);
     return std::nullopt;
 }
@@ -71,12 +71,12 @@ std::optional<BuildFailure> fillPdo(RowReader& row, bool transmit, CanOpenRecord
     const std::int32_t dimension = row.requiredNumber(pdo::Dimension);
     record.clear();
     for (std::size_t k = 0; k < 8 && static_cast<std::int64_t>(k) < dimension; ++k)
-        record.put16(12 + 2 * k, word(row.requiredNumber(pdo::AddressB1 + k)));
+        record.put16(12 + 2 * k, unsignedWord(row.requiredNumber(pdo::AddressB1 + k)));
     const std::int32_t time = row.requiredNumber(transmit ? pdo::SendTime : pdo::TimeOut);
     if (row.failure()) return row.failure();
-    record.put32(0, word(cobId));
-    record.put32(8, word(time));
-    record.put8(28, word(dimension));
+    record.put32(0, unsignedWord(cobId));
+    record.put32(8, unsignedWord(time));
+    record.put8(28, unsignedWord(dimension));
     std::uint32_t flags = transmit ? (yes(row, pdo::OnChange) ? 3 : 1) : 0;
     if (yes(row, pdo::AddId)) flags |= 0x04;
     record.put8(29, flags);
@@ -141,9 +141,9 @@ std::optional<BuildFailure> readNodeList(const TableData& nodeGuard, CanOpenReco
         const std::int32_t guardTime = row.requiredNumber(node_guard::GuardTime);
         const std::int32_t lifeTimeFactor = row.requiredNumber(node_guard::LifeTimeFactor);
         if (row.failure()) return row.failure();
-        tables.nodes[i].put16(0, word(guardTime));
-        tables.nodes[i].put8(2, word(node));
-        tables.nodes[i].put8(3, word(lifeTimeFactor));
+        tables.nodes[i].put16(0, unsignedWord(guardTime));
+        tables.nodes[i].put8(2, unsignedWord(node));
+        tables.nodes[i].put8(3, unsignedWord(lifeTimeFactor));
         tables.nodeCount = i + 1;
     }
     return std::nullopt;
@@ -252,9 +252,9 @@ void readCanOpenParameters(const Variant& variant, const ParameterTexts& texts, 
         aux.put32(1520, aux.get32(1520) | 0x20);
     }
     param.put16(104, profinetPort(texts, 10002));
-    param.put32(116, word(texts.number("PROFINET_NB_IN", 1440)));
-    param.put32(120, word(texts.number("PROFINET_NB_OUT", 1440)));
-    param.put32(156, word(texts.number("CANopen_IDDev", 1)));
+    param.put32(116, unsignedWord(texts.number("PROFINET_NB_IN", 1440)));
+    param.put32(120, unsignedWord(texts.number("PROFINET_NB_OUT", 1440)));
+    param.put32(156, unsignedWord(texts.number("CANopen_IDDev", 1)));
     std::uint32_t flags = 0;
     if (texts.switchOn("CANopen_Set_Operational")) flags |= 0x01;
     if (texts.switchOn("CANopen_Network_Start")) flags |= 0x02;
@@ -263,16 +263,16 @@ void readCanOpenParameters(const Variant& variant, const ParameterTexts& texts, 
     if (secondProcessor && texts.switchOn("CANopen_Enable_Reset_Data")) flags |= 0x10;
     if (texts.switchOn("CANopen_Triggered_SDO_Enable")) flags |= 0x20;
     param.put32(160, flags);
-    param.put32(164, word(texts.number("CANopen_Delay", 0)) * 1000u);
-    param.put32(168, word(texts.number("CANopen_SDO_TimeOut", 10000)));
-    param.put32(360, word(texts.number("CANopen_Sync_Time", 1000)) * 1000u);
-    param.put32(580, word(texts.number("CANopen_Triggered_SDO_Address_Input", 0)));
-    param.put32(584, word(texts.number("CANopen_Triggered_SDO_Address_Output", 0)));
+    param.put32(164, unsignedWord(texts.number("CANopen_Delay", 0)) * 1000u);
+    param.put32(168, unsignedWord(texts.number("CANopen_SDO_TimeOut", 10000)));
+    param.put32(360, unsignedWord(texts.number("CANopen_Sync_Time", 1000)) * 1000u);
+    param.put32(580, unsignedWord(texts.number("CANopen_Triggered_SDO_Address_Input", 0)));
+    param.put32(584, unsignedWord(texts.number("CANopen_Triggered_SDO_Address_Output", 0)));
     param.put32(676, switchedAddressPlusOne(texts, "CANopen_Enable_ID_Baud_ProfiNet", "CANopen_ID_Baud_ProfiNet"));
     if (secondProcessor) {
         param.put32(300, switchedAddressPlusOne(texts, "PROFINET_ENABLE_DIAGNOSTIC", "PROFINET_DIAGNOSTIC_ADDRESS"));
         param.put32(436, switchedAddressPlusOne(texts, "PROFINET_ENABLE_CANOPEN_CMD", "PROFINET_CANOPEN_CMD_INDEX"));
-        param.put16(668, word(texts.number("CANopen_HeartBeat_Time", 1000)));
+        param.put16(668, unsignedWord(texts.number("CANopen_HeartBeat_Time", 1000)));
     }
     const std::string_view station = texts.text("PROFINET_NAME_STA").value_or(kDefaultStationName);
     if (snmp) {

@@ -61,13 +61,13 @@ std::optional<BuildFailure> fillEntry(const Variant& variant, std::int32_t snmpM
     const std::int32_t bit = bits ? row.requiredNumber(column::Bit) : 0;
     if (row.failure()) return row.failure();
 
-    entry.put16(0, word(position));
-    entry.put16(2, word(bit));
-    entry.put32(4, word(pollTime));
-    entry.put8(8, word(slaveId));
-    entry.put16(10, word(address));
-    entry.put16(12, word(nPoint));
-    entry.put32(24, word(maxError));
+    entry.put16(0, unsignedWord(position));
+    entry.put16(2, unsignedWord(bit));
+    entry.put32(4, unsignedWord(pollTime));
+    entry.put8(8, unsignedWord(slaveId));
+    entry.put16(10, unsignedWord(address));
+    entry.put16(12, unsignedWord(nPoint));
+    entry.put32(24, unsignedWord(maxError));
     const std::int64_t byteCount = bits ? (std::int64_t{nPoint} + 7) / 8 : 2 * std::int64_t{nPoint};
     entry.put8(30, static_cast<std::uint32_t>(byteCount & 0xFF));
     std::uint32_t flags = onChange ? 0x01 : 0x00;
@@ -75,7 +75,7 @@ std::optional<BuildFailure> fillEntry(const Variant& variant, std::int32_t snmpM
     if (row.equals(column::SwapWord, "Y")) flags |= 0x08;
     entry.put8(31, flags);
     if (variant.code() == 18 && snmpMapType == 0) // only 18 offers the fixed map
-        entry.put8(28, word(snmpDataTypeCode(row.text(column::FormatSnmp).value_or(""))));
+        entry.put8(28, unsignedWord(snmpDataTypeCode(row.text(column::FormatSnmp).value_or(""))));
     if (write && sameIgnoringCase(row.text(column::ForceF16).value_or(""), "Y")) {
         if (function == 5) function = 15;
         if (function == 6) function = 16;
@@ -147,21 +147,21 @@ void readModbusMasterParameters(const Variant& variant, const ParameterTexts& te
     param.put32(60, bitRate);
     for (std::size_t offset : {400, 412, 416}) aux.put32(offset, bitRate);
 
-    const std::uint32_t parity = word(texts.number("MODBUS_MASTER_PARITY", 0));
+    const std::uint32_t parity = unsignedWord(texts.number("MODBUS_MASTER_PARITY", 0));
     param.put16(18, parity);
     param.put16(66, parity);
     for (std::size_t offset : {424, 427, 428}) aux.put8(offset, parity);
 
     if (!snmp) {
-        std::uint32_t stopBits = word(texts.number("MODBUS_MASTER_STOPBITS", 0));
+        std::uint32_t stopBits = unsignedWord(texts.number("MODBUS_MASTER_STOPBITS", 0));
         if (stopBits == 1) stopBits = 2;
         param.put32(20, stopBits);
         param.put32(68, stopBits);
         for (std::size_t offset : {430, 433, 434}) aux.put8(offset, stopBits);
     }
 
-    param.put32(32, word(texts.number("MODBUS_MASTER_TIMEOUT", 1000)));
-    param.put32(36, word(texts.number("MODBUS_MASTER_CYCLICDELAY", 100)));
+    param.put32(32, unsignedWord(texts.number("MODBUS_MASTER_TIMEOUT", 1000)));
+    param.put32(36, unsignedWord(texts.number("MODBUS_MASTER_CYCLICDELAY", 100)));
     aux.copyFrom(param, 32, 32, 8);
 
     if (snmp) {
@@ -177,8 +177,8 @@ void readModbusMasterParameters(const Variant& variant, const ParameterTexts& te
         return;
     }
 
-    param.put32(116, word(texts.number("MODBUS_MASTER_NB_IN", 512)));
-    param.put32(120, word(texts.number("MODBUS_MASTER_NB_OUT", 512)));
+    param.put32(116, unsignedWord(texts.number("MODBUS_MASTER_NB_IN", 512)));
+    param.put32(120, unsignedWord(texts.number("MODBUS_MASTER_NB_OUT", 512)));
     aux.copyFrom(param, 116, 116, 8);
     if (texts.switchOn("MODBUS_MASTER_ENABLE_POLL")) {
         param.put16(58, param.get16(58) | 0x0008);

@@ -72,17 +72,16 @@ std::optional<std::int32_t> integer(const RowReader& row, std::size_t column) {
     return text ? parseInt32(*text) : std::nullopt;
 }
 
-std::uint32_t u32(std::int32_t value) { return static_cast<std::uint32_t>(value); }
-
 // A receive row at `offset` of the input area; returns the frame's byte count.
 std::uint32_t fillReceive(bool nmea, const RowReader& row, const ReceiveColumns& c, const PgnFrameRecords& settings,
                           std::uint32_t offset, PgnFrame& frame) {
     const bool tp = yes(row, c.tp);
     const bool fp = nmea && yes(row, c.fp);
     const bool transport = tp || fp;
-    const std::uint32_t pgn = u32(row.number(c.pgn, 0));
-    const std::uint32_t source = settings.peerToPeer ? 0 : u32(row.number(c.sourceAddress, 0));
-    const std::uint32_t id = nmea ? pgn * 256 + source : (u32(row.number(c.dataPage, 0)) * 65536 + pgn) * 256 + source;
+    const std::uint32_t pgn = unsignedWord(row.number(c.pgn, 0));
+    const std::uint32_t source = settings.peerToPeer ? 0 : unsignedWord(row.number(c.sourceAddress, 0));
+    const std::uint32_t id =
+        nmea ? pgn * 256 + source : (unsignedWord(row.number(c.dataPage, 0)) * 65536 + pgn) * 256 + source;
     const auto start = integer(row, c.start);
     const auto nByte = integer(row, c.nByte);
     std::int32_t first = 0;
@@ -101,11 +100,11 @@ std::uint32_t fillReceive(bool nmea, const RowReader& row, const ReceiveColumns&
 
     frame.clear();
     frame.put32(0, id);
-    frame.put32(8, yes(row, c.cancel) ? u32(settings.timeOut) * 1000u : 0);
+    frame.put32(8, yes(row, c.cancel) ? unsignedWord(settings.timeOut) * 1000u : 0);
     frame.put16(12, offset);
-    frame.put16(14, u32(first));
-    frame.put16(16, u32(count));
-    frame.put32(20, nmea ? 0 : u32(row.number(c.onRequestTime, 0)));
+    frame.put16(14, unsignedWord(first));
+    frame.put16(16, unsignedWord(count));
+    frame.put32(20, nmea ? 0 : unsignedWord(row.number(c.onRequestTime, 0)));
     frame.put16(28, transport ? 1 : 0);
     frame.put8(30, flags);
     return frame.get16(16);
@@ -113,11 +112,12 @@ std::uint32_t fillReceive(bool nmea, const RowReader& row, const ReceiveColumns&
 
 // A send row at `offset` of the output area; returns the frame's byte count.
 std::uint32_t fillSend(bool nmea, const RowReader& row, const SendColumns& c, std::uint32_t offset, PgnFrame& frame) {
-    const std::uint32_t priority = u32(row.number(c.priority, 0));
-    const std::uint32_t pgn = u32(row.number(c.pgn, 0));
-    const std::uint32_t source = u32(row.number(c.sourceAddress, 0));
-    const std::uint32_t id = nmea ? (priority * 262144 + pgn) * 256 + source
-                                  : ((priority * 4 + u32(row.number(c.dataPage, 0))) * 65536 + pgn) * 256 + source;
+    const std::uint32_t priority = unsignedWord(row.number(c.priority, 0));
+    const std::uint32_t pgn = unsignedWord(row.number(c.pgn, 0));
+    const std::uint32_t source = unsignedWord(row.number(c.sourceAddress, 0));
+    const std::uint32_t id =
+        nmea ? (priority * 262144 + pgn) * 256 + source
+             : ((priority * 4 + unsignedWord(row.number(c.dataPage, 0))) * 65536 + pgn) * 256 + source;
     const std::int32_t count = row.number(c.nByte, 8);
     const bool fp = nmea && yes(row, c.fp);
     std::uint32_t flags = 0x01;
@@ -138,9 +138,9 @@ std::uint32_t fillSend(bool nmea, const RowReader& row, const SendColumns& c, st
 
     frame.clear();
     frame.put32(0, id);
-    frame.put32(4, timed ? u32(row.number(c.sendTimer, 0)) : 0);
+    frame.put32(4, timed ? unsignedWord(row.number(c.sendTimer, 0)) : 0);
     frame.put16(12, offset);
-    frame.put16(16, u32(count));
+    frame.put16(16, unsignedWord(count));
     frame.put16(28, count >= 9 || fp ? 1 : 0);
     frame.put8(30, flags);
     return frame.get16(16);
@@ -255,9 +255,9 @@ void readJ1939Parameters(const Variant& variant, const ParameterTexts& texts, Im
     }
     if (texts.exists()) {
         readCommonParameters(texts, "J1939_BAUDRATE", "J1939_PEER_TO_PEER", "J1939_TIMEOUT", records);
-        param.put32(28, word(texts.number("J1939_ID", 0)));
+        param.put32(28, unsignedWord(texts.number("J1939_ID", 0)));
         if (texts.switchOn("J1939_EN_NOT_STANDARD_CANCEL_DATA"))
-            param.put8(131, word(texts.number("J1939_NOT_STANDARD_CANCEL_DATA_VALUE", 255)));
+            param.put8(131, unsignedWord(texts.number("J1939_NOT_STANDARD_CANCEL_DATA_VALUE", 255)));
         putStationName(texts, snmp, records);
         if (snmp) {
             readSnmpAgentParameters(texts, param, nullptr);

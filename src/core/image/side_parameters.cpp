@@ -15,22 +15,23 @@ void readProfinetAddressBlock(const ParameterTexts& texts, ImageRecords& records
     for (int i = 0; i < 4; ++i) {
         const std::string n = std::to_string(i + 1);
         const auto at = static_cast<std::size_t>(i);
-        records.param.put8(40 + at, word(texts.number("PROFINET_IP" + n, kIp[i])));
-        records.param.put8(44 + at, word(texts.number("PROFINET_SM" + n, kMask[i])));
-        records.param.put8(48 + at, gateway ? word(texts.number("PROFINET_GAT" + n, kGateway[i])) : 255u);
+        records.param.put8(40 + at, unsignedWord(texts.number("PROFINET_IP" + n, kIp[i])));
+        records.param.put8(44 + at, unsignedWord(texts.number("PROFINET_SM" + n, kMask[i])));
+        records.param.put8(48 + at, gateway ? unsignedWord(texts.number("PROFINET_GAT" + n, kGateway[i])) : 255u);
     }
     records.aux.copyFrom(records.param, 40, 40, 12);
 }
 
 std::uint32_t profinetPort(const ParameterTexts& texts, std::uint32_t substitute) {
-    const std::uint32_t port = word(texts.number("PROFINET_PORT", static_cast<std::int32_t>(substitute))) & 0xFFFFu;
+    const std::uint32_t port =
+        unsignedWord(texts.number("PROFINET_PORT", static_cast<std::int32_t>(substitute))) & 0xFFFFu;
     if (port == 34962 || port == 34963 || port == 34964 || port == 10000) return substitute;
     return port;
 }
 
 std::uint32_t switchedAddressPlusOne(const ParameterTexts& texts, std::string_view enable, std::string_view address) {
     if (!texts.switchOn(enable) || !texts.text(address)) return 0;
-    return word(texts.number(address, 0)) + 1u;
+    return unsignedWord(texts.number(address, 0)) + 1u;
 }
 
 std::uint32_t canBitRate(std::int32_t index) {

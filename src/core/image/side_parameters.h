@@ -13,7 +13,7 @@ namespace mosaicor {
 
 inline constexpr std::string_view kDefaultStationName = "devicename1";
 
-inline std::uint32_t word(std::int32_t value) { return static_cast<std::uint32_t>(value); }
+inline std::uint32_t unsignedWord(std::int32_t value) { return static_cast<std::uint32_t>(value); }
 
 // "PROFINET_IP1" to "PROFINET_GAT4" and "PROFINET_EN_GAT" into Param_Block 40 to 51, copied to
 // Aux_Param_Block 40 to 51.
