@@ -75,16 +75,19 @@ protected:
             testing::writeFile(file, input.content);
     }
 
-    void runEveryCommand(const std::string& where) {
+    // As a build of the variant; the CANopen builds also write the EDS file.
+    void runEveryCommand(const std::string& where, int code = 25) {
         const auto before = snapshot();
         const std::vector<std::vector<std::string>> commands = {
             {"info"},  {"projects"}, {"params", "show"},  {"params", "check"},
             {"check"}, {"build"},    {"gsdml", "--out", (home / "out").string()}, {"open", "P"},
         };
+        std::vector<std::vector<std::string>> all = commands;
+        if (code == 8) all.push_back({"eds", "--out", (home / "out" / "converter.eds").string()});
         fs::create_directories(home / "out");
-        for (const auto& command : commands) {
+        for (const auto& command : all) {
             SCOPED_TRACE(where + ": " + command[0] + (command.size() > 1 ? " " + command[1] : ""));
-            const testing::CliRun r = run(command);
+            const testing::CliRun r = run(command, code);
             EXPECT_TRUE(r.status == 0 || r.status == 1) << r.err;
             if (r.status != 0) {
                 EXPECT_FALSE(r.err.empty() && r.out.empty()) << "a failure says why";
@@ -113,6 +116,27 @@ TEST_F(MalformedFiles, ProjectFilesAreReadSafelyAndKeptIntact) {
         }
         fs::remove_all(target.file);
         if (!good.empty()) testing::writeFile(target.file, good);
+    }
+}
+
+TEST_F(MalformedFiles, CanOpenTableFilesAreReadSafelyAndKeptIntact) {
+    struct Target {
+        const char* file;
+        std::string root, section;
+    };
+    const Target targets[] = {
+        {"SDO_Server_CANopen.xml", "EtherNetIP_to_SDO_CANopen", "SDO_Read"},
+        {"SDO_Client_CANopen.xml", "EtherNetIP_to_SDO_CANopen", "SDO_Write"},
+        {"PDO_CANopen.xml", "EtherNetIP_to_SDO_CANopen", "Receive_PDO"},
+        {"NodeGuard.xml", "Node_Guarding", "row"},
+        {"ReStart_CANopen.xml", "Enable_ReStart_CANopen", "row"},
+    };
+    for (const Target& target : targets) {
+        for (const BadInput& input : badInputs(target.root, target.section)) {
+            place(project() / target.file, input);
+            runEveryCommand(std::string(target.file) + " / " + input.name, 8);
+        }
+        fs::remove_all(project() / target.file);
     }
 }
 

@@ -131,7 +131,7 @@ TEST(ImageBuildAvailability, VariantsWithoutABuilderAreRefusedNotSkipped) {
     EXPECT_EQ(failure->kind, BuildFailure::Kind::NotAvailable);
     EXPECT_EQ(describe(*failure), "Error! This version does not build the configuration image of device variant 1 yet");
     EXPECT_TRUE(compiler.bankFiles().empty());
-    for (int code : {0, 4, 6, 7, 8, 14, 15, 18, 24, 25, 27, 28, 30, 32, 33, 34, 1018, 2004})
+    for (int code : {0, 4, 6, 7, 8, 10, 14, 15, 18, 21, 24, 25, 27, 28, 30, 32, 33, 34, 1018, 2004})
         EXPECT_TRUE(imageBuildAvailable(*Variant::fromCode(code)));
 }
 

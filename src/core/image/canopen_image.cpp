@@ -49,36 +49,36 @@ std::optional<BuildFailure> fillServer(RowReader& row, bool write, CanOpenRecord
 }
 
 std::optional<BuildFailure> fillClient(RowReader& row, bool write, CanOpenRecord& record) {
-    const std::int32_t device = row.requiredNumber(sdo_client::DeviceId);
-    const std::int32_t index = row.requiredNumber(sdo_client::Index);
-    const std::int32_t subIndex = row.requiredNumber(sdo_client::SubIndex);
-    const std::int32_t nByte = row.requiredNumber(sdo_client::NByte);
-    const std::int32_t pollTime = row.requiredNumber(sdo_client::PollTime);
+    const std::int32_t device = row.requiredNumber(sdo_client_write::DeviceId);
+    const std::int32_t index = row.requiredNumber(sdo_client_write::Index);
+    const std::int32_t subIndex = row.requiredNumber(sdo_client_write::SubIndex);
+    const std::int32_t nByte = row.requiredNumber(sdo_client_write::NByte);
+    const std::int32_t pollTime = row.requiredNumber(sdo_client_write::PollTime);
     record.clear();
-    putSdoAddresses(row, sdo_client::AddressB1, nByte, record);
+    putSdoAddresses(row, sdo_client_write::AddressB1, nByte, record);
     if (row.failure()) return row.failure();
     record.put16(4, unsignedWord(index));
     record.put8(6, unsignedWord(subIndex));
     record.put8(7, unsignedWord(device));
     record.put32(8, unsignedWord(pollTime));
     record.put8(28, unsignedWord(nByte));
-    record.put8(29, write ? (yes(row, sdo_client::OnChange) ? 3 : 1) : 0);
+    record.put8(29, write ? (yes(row, sdo_client_write::OnChange) ? 3 : 1) : 0);
     return std::nullopt;
 }
 
 std::optional<BuildFailure> fillPdo(RowReader& row, bool transmit, CanOpenRecord& record) {
-    const std::int32_t cobId = row.requiredNumber(pdo::CobId);
-    const std::int32_t dimension = row.requiredNumber(pdo::Dimension);
+    const std::int32_t cobId = row.requiredNumber(pdo_row::CobId);
+    const std::int32_t dimension = row.requiredNumber(pdo_row::Dimension);
     record.clear();
     for (std::size_t k = 0; k < 8 && static_cast<std::int64_t>(k) < dimension; ++k)
-        record.put16(12 + 2 * k, unsignedWord(row.requiredNumber(pdo::AddressB1 + k)));
-    const std::int32_t time = row.requiredNumber(transmit ? pdo::SendTime : pdo::TimeOut);
+        record.put16(12 + 2 * k, unsignedWord(row.requiredNumber(pdo_row::AddressB1 + k)));
+    const std::int32_t time = row.requiredNumber(transmit ? pdo_row::SendTime : pdo_row::TimeOut);
     if (row.failure()) return row.failure();
     record.put32(0, unsignedWord(cobId));
     record.put32(8, unsignedWord(time));
     record.put8(28, unsignedWord(dimension));
-    std::uint32_t flags = transmit ? (yes(row, pdo::OnChange) ? 3 : 1) : 0;
-    if (yes(row, pdo::AddId)) flags |= 0x04;
+    std::uint32_t flags = transmit ? (yes(row, pdo_row::OnChange) ? 3 : 1) : 0;
+    if (yes(row, pdo_row::AddId)) flags |= 0x04;
     record.put8(29, flags);
     return std::nullopt;
 }
@@ -94,8 +94,8 @@ constexpr TableSource kSources[kCanOpenTableCount] = {
     {CanOpenTable::ServerWrite, &CanOpenInputs::sdoServer, kSdoServerFile, kSdoWriteSection},
     {CanOpenTable::ClientRead, &CanOpenInputs::sdoClient, kSdoClientFile, kSdoReadSection},
     {CanOpenTable::ClientWrite, &CanOpenInputs::sdoClient, kSdoClientFile, kSdoWriteSection},
-    {CanOpenTable::ReceivePdo, &CanOpenInputs::pdo, kPdoFile, kReceivePdoSection},
-    {CanOpenTable::TransmitPdo, &CanOpenInputs::pdo, kPdoFile, kTransmitPdoSection},
+    {CanOpenTable::ReceivePdo, &CanOpenInputs::pdo, kPdoFile, kPdoReceiveSection},
+    {CanOpenTable::TransmitPdo, &CanOpenInputs::pdo, kPdoFile, kPdoTransmitSection},
 };
 
 std::optional<BuildFailure> readTable(const TableSource& source, const TableData& data, CanOpenRecords& tables) {
@@ -154,7 +154,7 @@ std::optional<BuildFailure> readReStartMap(const TableData& reStart, ParamRecord
     if (rows.size() > kReStartBits) return tooManyRows(kReStartFile, {}, rows.size(), kReStartBits);
     for (std::size_t n = 0; n < rows.size(); ++n) {
         const RowReader row(rows[n], kReStartAttributes, kReStartFile, {}, static_cast<int>(n + 1));
-        if (yes(row, restart::EnableReStart)) param.put8(540 + n / 8, param.get8(540 + n / 8) | 1u << (n % 8));
+        if (yes(row, restart_devices::EnableReStart)) param.put8(540 + n / 8, param.get8(540 + n / 8) | 1u << (n % 8));
     }
     return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #include "core/image/can_image.h"
 #include "core/image/canopen_image.h"
 #include "core/image/image_family.h"
+#include "core/image/mbus_image.h"
 #include "core/image/modbus_master.h"
 #include "core/image/pgn_frames.h"
 
@@ -25,8 +26,8 @@ TableLoadResult loadTable(const ProjectPaths& files, ProjectFile file) {
 }
 
 std::span<const ImageFamily* const> imageFamilies() {
-    static const ImageFamily* const kFamilies[] = {&kModbusMasterImage, &kCanImage, &kJ1939Image, &kNmea2000Image,
-                                                   &kCanOpenImage};
+    static const ImageFamily* const kFamilies[] = {&kModbusMasterImage, &kMBusImage,     &kCanImage,
+                                                   &kJ1939Image,        &kNmea2000Image, &kCanOpenImage};
     return kFamilies;
 }
 

@@ -1,12 +1,27 @@
 #include "core/tables/table_types.h"
 
+#include "core/tables/meter_table.h"
 #include "core/tables/modbus_master_table.h"
+#include "core/tables/node_guard_table.h"
+#include "core/tables/pdo_table.h"
+#include "core/tables/restart_table.h"
+#include "core/tables/sdo_tables.h"
 #include "core/tables/snmp_trap_table.h"
 
 namespace mosaicor {
 
 std::span<const TableType* const> tableTypes() {
-    static const TableType* const kTypes[] = {&kModbusMasterTableType, &kSnmpTrapTableType};
+    // One per line, in the order the tool creates the windows.
+    static const TableType* const kTypes[] = {
+        &kModbusMasterTableType, //
+        &kPdoTableType,          //
+        &kSdoClientTableType,    //
+        &kSdoServerTableType,    //
+        &kMeterTableType,        //
+        &kSnmpTrapTableType,     //
+        &kRestartTableType,      //
+        &kNodeGuardTableType,
+    };
     return kTypes;
 }
 

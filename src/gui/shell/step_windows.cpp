@@ -5,8 +5,12 @@
 #include "gui/descr/description_steps.h"
 #include "gui/params/TFParGen.h"
 #include "gui/shell/TFMosaicoreFirmWare.h"
+#include "gui/tables/TFNodeGuard.h"
+#include "gui/tables/TFReStart_Devices.h"
 #include "gui/tables/TFSNMP_Trap_Access.h"
 #include "gui/tables/TFSetAccess.h"
+#include "gui/tables/TFSet_PDO_Access.h"
+#include "gui/tables/TFSet_SDO_Access.h"
 #include "gui/update/TFBootTCP.h"
 
 namespace mosaicor::gui {
@@ -23,15 +27,21 @@ void createTableWindow(TFMosaicoreFirmWare& mainWindow, Shell& shell, LanguageTa
 
 // Each step window is created here once, as a child of the main window, in the order the
 // tool has always created its windows (communication parameters, update, ..., PROFINET file
-// name, Modbus master access, ..., advanced functions, ..., SNMP access). Steps whose window
+// name, Modbus master access, PDO, SDO client and SDO server access, ..., advanced functions,
+// ..., SNMP access, restart devices, node guarding). Steps whose window
 // is not built yet answer with the "not available" box.
 void createStepWindows(TFMosaicoreFirmWare& mainWindow, Shell& shell, LanguageTable& texts) {
     createParGenWindow(mainWindow, shell, texts);
     createUpdateWindow(mainWindow, shell, texts);
     createProfinetFileNameWindow(mainWindow, shell, texts);
     createTableWindow<TFSetAccess>(mainWindow, shell, texts, kModbusMasterTableType);
+    createTableWindow<TFSet_PDO_Access>(mainWindow, shell, texts, kPdoTableType);
+    createTableWindow<TFSet_SDO_Client_Access>(mainWindow, shell, texts, kSdoClientTableType);
+    createTableWindow<TFSet_SDO_Server_Access>(mainWindow, shell, texts, kSdoServerTableType);
     createAdvanceFunctionsWindow(mainWindow, shell, texts);
     createTableWindow<TFSNMP_Trap_Access>(mainWindow, shell, texts, kSnmpTrapTableType);
+    createTableWindow<TFReStart_Devices>(mainWindow, shell, texts, kRestartTableType);
+    createTableWindow<TFNodeGuard>(mainWindow, shell, texts, kNodeGuardTableType);
     createDescriptionFileSteps(mainWindow, shell, texts);
 }
 
