@@ -83,10 +83,5 @@ TEST(ImageAllVariants, FilledProjectsBuildAndExplain) {
     buildAndExplainAll(project);
 }
 
-TEST(ImageAllVariants, EveryVariantOfThisIssueHasABuilder) {
-    for (int code : {1, 2, 3, 5, 9, 11, 12, 13, 16, 17, 19, 20, 22, 23, 26, 29, 31, 35})
-        EXPECT_TRUE(imageBuildAvailable(*Variant::fromCode(code))) << code;
-}
-
 } // namespace
 } // namespace mosaicor

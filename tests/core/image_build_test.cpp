@@ -124,14 +124,8 @@ TEST_F(ImageBuild, AFileThatCannotBeWrittenIsReported) {
     EXPECT_EQ(fs::file_size(shell.binDirectory() / "bank.bin"), 2048u + 64);
 }
 
-TEST(ImageBuildAvailability, VariantsWithoutABuilderAreRefusedNotSkipped) {
-    ImageCompiler compiler;
-    const auto failure = compiler.buildImage(*Variant::fromCode(0), {});
-    ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->kind, BuildFailure::Kind::NotAvailable);
-    EXPECT_EQ(describe(*failure), "Error! This version does not build the configuration image of device variant 0 yet");
-    EXPECT_TRUE(compiler.bankFiles().empty());
-    for (int code : {4, 18, 25, 30, 1018, 2004}) EXPECT_TRUE(imageBuildAvailable(*Variant::fromCode(code)));
+TEST(ImageBuildAvailability, EveryVariantHasABuilder) {
+    for (int code : Variant::allCodes()) EXPECT_TRUE(imageBuildAvailable(*Variant::fromCode(code))) << code;
 }
 
 } // namespace

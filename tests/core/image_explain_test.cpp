@@ -67,7 +67,101 @@ TEST_F(BankExplain, ReportsChecksumsAndFilesThatDoNotFit) {
     bank.resize(1000);
     EXPECT_TRUE(explainBankFile(*Variant::fromCode(18), "bank.bin", bank).failure);
     EXPECT_TRUE(explainBankFile(*Variant::fromCode(25), "bank1.bin", files.at("bank1.bin")).failure);
-    EXPECT_TRUE(explainBankFile(*Variant::fromCode(0), "bank1.bin", files.at("bank1.bin")).failure);
+    EXPECT_TRUE(explainBankFile(*Variant::fromCode(1), "bank.bin", files.at("bank1.bin")).failure);
+}
+
+// A CAN-side project for the families' explanations.
+class FieldbusExplain : public ::testing::Test {
+protected:
+    std::map<std::string, Bytes> build(int code) {
+        const Variant variant = *Variant::fromCode(code);
+        const auto failure = compiler.buildImage(variant, project.paths(variant));
+        EXPECT_FALSE(failure) << (failure ? describe(*failure) : "");
+        return bankFiles(compiler);
+    }
+    // Every file of the build explained, each whole and with matching checksums.
+    std::map<std::string, BankExplanation> explainAll(int code) {
+        std::map<std::string, BankExplanation> explained;
+        for (const auto& [name, bytes] : build(code)) {
+            BankExplanation bank = explainBankFile(*Variant::fromCode(code), name, bytes);
+            EXPECT_FALSE(bank.failure) << name << ": " << (bank.failure ? describe(*bank.failure) : "");
+            for (const ExplainedSection& section : bank.sections) {
+                if (section.sumMatches) {
+                    EXPECT_TRUE(*section.sumMatches) << name << " " << section.name;
+                }
+            }
+            explained.emplace(name, std::move(bank));
+        }
+        return explained;
+    }
+
+    ImageProject project;
+    ImageCompiler compiler;
+};
+
+TEST_F(FieldbusExplain, CanFramesAndTheSecondProcessorBlock) {
+    project.writeParGen({{"CAN_BAUDRATE", "3"}, {"PROFINET_NAME_STA", "can"}});
+    project.writeTable("CAN_Rec_Frames.xml", "PROFINET_to_Receive_CAN",
+                       {{"Receive_Frames",
+                         {{{"Cob_Id", "0x18FF0001"}, {"Type", "2.0B (29 bits)"}, {"Dimension", "2"}, {"TimeOut", "9"}},
+                          {{"Cob_Id", "5"}, {"Type", "2.0A (11 bits)"}, {"Dimension", "1"}, {"TimeOut", "0"}}}}});
+    const auto files = explainAll(0);
+    ASSERT_EQ(files.size(), 3u);
+    const ExplainedSection& block = files.at("bank1.bin").sections.at(0);
+    EXPECT_EQ(fieldValue(block, 0, "fieldbus bit rate"), "62500");
+    EXPECT_EQ(fieldValue(block, 112, "CAN frames"), "2");
+    EXPECT_EQ(fieldValue(block, 680, "name of station"), "\"can\"");
+    const ExplainedSection& frames = files.at("bank2.bin").sections.at(0);
+    EXPECT_EQ(frames.name, "CAN frames");
+    EXPECT_EQ(fieldValue(frames, 0, "frame 0 identifier"), "0x98FF0001");
+    EXPECT_EQ(fieldValue(frames, 32 + 14, "frame 1 length"), "1");
+    EXPECT_EQ(fieldValue(frames, 32 + 16, "frame 1 B1"), "65535");
+    EXPECT_EQ(fieldValue(files.at("bank3.bin").sections.at(0), 200, "CAN frame table address"), "0x00080000");
+
+    Bytes cut = build(0).at("bank2.bin");
+    cut.pop_back();
+    EXPECT_TRUE(explainBankFile(*Variant::fromCode(0), "bank2.bin", cut).failure);
+}
+
+TEST_F(FieldbusExplain, FrameTablesListTheSlotsInUse) {
+    project.writeParGen({{"J1939_ID", "7"}});
+    project.writeRows("J1939_Rec_Frames.xml", "Receive_J1939", {{{"DP", "0"}, {"PGN", "65265"}, {"SA", "0"}}});
+    project.writeRows("NMEA_Send_Frames.xml", "Receive_NMEA_2000", {{{"Priority", "2"}, {"PGN", "1"}}});
+    const auto j1939 = explainAll(32);
+    const ExplainedSection& agent = j1939.at("bank1.bin").sections.at(0);
+    EXPECT_EQ(fieldValue(agent, 28, "J1939 address"), "7");
+    EXPECT_EQ(fieldValue(agent, 204, "receive frame table address"), "0x00058000");
+    EXPECT_EQ(fieldValue(agent, 424, "SNMP read table address"), "0x00068800");
+    const ExplainedSection& frames = j1939.at("bank2.bin").sections.at(0);
+    EXPECT_EQ(fieldValue(frames, 0, "receive 0 identifier"), "0x00FEF100");
+    EXPECT_EQ(frames.fields.size(), 9u) << "one frame in use";
+
+    const auto nmea = explainAll(7);
+    EXPECT_EQ(nmea.at("bank1.bin").sections.size(), 1u);
+    EXPECT_EQ(fieldValue(nmea.at("bank2.bin").sections.at(0), 16384 + 30, "send 0 flags"), "0x01");
+}
+
+TEST_F(FieldbusExplain, CanOpenTablesAndNodeList) {
+    project.writeParGen({{"CANopen_Sync_Enable", "1"}});
+    const Attributes transmit = {{"COB-ID", "$181"}, {"Dimension", "1"}, {"Address_B1", "4"}, {"Send_Time", "10"}};
+    project.writeTable("PDO_CANopen.xml", "EtherNetIP_to_SDO_CANopen",
+                       {{"Receive_PDO", {}}, {"Transmit_PDO", {transmit}}});
+    project.writeRows("NodeGuard.xml", "Node_Guarding",
+                      {{{"NodeID", "3"}, {"GuardTime", "200"}, {"LifeTimeFactor", "2"}}});
+    const auto files = explainAll(8);
+    ASSERT_EQ(files.size(), 4u);
+    const BankExplanation& first = files.at("bank1.bin");
+    ASSERT_EQ(first.sections.size(), 2u);
+    EXPECT_EQ(fieldValue(first.sections[0], 160, "CANopen flags"), "0x00000004");
+    EXPECT_EQ(fieldValue(first.sections[0], 192, "transmit PDO entries"), "1");
+    EXPECT_EQ(fieldValue(first.sections[1], 2048 + 2, "node 0 node"), "3");
+    EXPECT_EQ(first.sections[1].fields.size(), 3u);
+    const BankExplanation& second = files.at("bank4.bin");
+    ASSERT_EQ(second.sections.size(), 2u);
+    EXPECT_EQ(fieldValue(second.sections[0], 53248, "transmit PDO 0 COB-ID"), "0x00000181");
+    EXPECT_EQ(fieldValue(second.sections[0], 53248 + 12, "transmit PDO 0 B1"), "4");
+    EXPECT_EQ(fieldValue(second.sections[1], 57344, "node 0 guard time"), "200");
+    EXPECT_EQ(fieldValue(files.at("bank3.bin").sections.at(0), 1744, "node list address"), "0x0008E000");
 }
 
 TEST(BankExplainOthers, NamesTheFieldsOfTheNewLayouts) {

@@ -75,6 +75,18 @@ public:
         save(document, file);
     }
 
+    // A file whose "row" elements stand directly under the root.
+    void writeRows(const char* file, const char* rootName, const std::vector<Attributes>& rows) {
+        pugi::xml_document document;
+        pugi::xml_node root = document.append_child(rootName);
+        root.append_child(pugi::node_comment).set_value("SW_VERSION = 1.000");
+        for (const Attributes& attributes : rows) {
+            pugi::xml_node row = root.append_child("row");
+            for (const auto& [attribute, value] : attributes) row.append_attribute(attribute.c_str()) = value.c_str();
+        }
+        save(document, file);
+    }
+
     void writeAccess(const std::vector<Attributes>& readRows, const std::vector<Attributes>& writeRows) {
         writeTable("ModbusM_SetAccess.xml", "ModbusM_SetAccess",
                    {{"Modbus_Read", readRows}, {"Modbus_Write", writeRows}});
@@ -103,6 +115,13 @@ public:
                 {ProjectFile::DNetMDefOff, path("DNETM_DefOff.xml")},
                 {ProjectFile::DmxDefaultValues, path("DMX_Default_Values.xml")},
                 {ProjectFile::MBus, path("M_Bus.xml")}};
+    }
+
+    // Every project file of the variant, as Set_Files names them.
+    ProjectPaths paths(const Variant& variant) const {
+        ProjectPaths files;
+        for (ProjectFile file : variant.projectFiles()) files[file] = dir_ / std::string(projectFileName(file));
+        return files;
     }
 
 private:

@@ -214,11 +214,4 @@ TEST(Updater, BankFilesBeforeTheWindow) {
         EXPECT_TRUE(build.fault.has_value());
         EXPECT_FALSE(build.openWindow);
     }
-    {
-        SCOPED_TRACE("no image for this variant: the firmware can still be written");
-        UpdateShell s(0);
-        const BankBuild build = buildBankFiles(s.shell.project());
-        EXPECT_TRUE(build.fault.has_value());
-        EXPECT_TRUE(build.openWindow);
-    }
 }

@@ -1,17 +1,18 @@
 #pragma once
 
-#include <cstring>
+#include <cstddef>
 #include <string_view>
 
 #include <pugixml.hpp>
 
 namespace mosaicor {
 
-// Whether a zero-terminated text (an attribute's name or value) equals `text`. Texts that
-// differ in their first letter, the common case, are told apart without a call.
+// Whether a zero-terminated text (an attribute's name or value) equals `text`. Compared in
+// place: attribute names are a few characters long, quicker to compare than a call to strncmp.
 inline bool sameZeroTerminated(const char* stored, std::string_view text) {
-    if (text.empty()) return stored[0] == '\0';
-    return stored[0] == text[0] && std::strncmp(stored, text.data(), text.size()) == 0 && stored[text.size()] == '\0';
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (stored[i] != text[i] || stored[i] == '\0') return false;
+    return stored[text.size()] == '\0';
 }
 
 // Matches a row element's attributes to the `count` names `nameAt(i)` in one pass, calling

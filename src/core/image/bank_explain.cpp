@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "core/image/blocks.h"
+#include "core/image/can_image.h"
+#include "core/image/canopen_image.h"
 #include "core/image/devicenet_image.h"
 #include "core/image/dmx_image.h"
 #include "core/image/image_family.h"
@@ -12,6 +14,7 @@
 #include "core/image/mbus_image.h"
 #include "core/image/modbus_master.h"
 #include "core/image/modbus_tcp_master.h"
+#include "core/image/pgn_frames.h"
 
 namespace mosaicor {
 namespace {
@@ -362,11 +365,258 @@ constexpr FieldSpec kMBusParameterAreaFields[] = {
     {24, Kind::U8, 0, "working mode"},   {25, Kind::U8, 0, "node state error code"},
 };
 
+// Param_Block and Aux_Param_Block of the CAN, J1939, NMEA 2000 and CANopen variants: the
+// fields they share, then each family's own.
+constexpr FieldSpec kFieldbusParamFields[] = {
+    {0, Kind::U32, 0, "fieldbus bit rate"},
+    {40, Kind::Address, 0, "IP address"},
+    {44, Kind::Address, 0, "subnet mask"},
+    {48, Kind::Address, 0, "gateway"},
+    {52, Kind::U16, 0, "port"},
+    {58, Kind::Hex16, 0, "option flags"},
+    {96, Kind::Hex8, 0, "mode byte 96"},
+    {97, Kind::Hex8, 0, "mode byte 97"},
+    {98, Kind::Hex8, 0, "mode byte 98"},
+    {99, Kind::Hex8, 0, "mode byte 99"},
+    {104, Kind::U16, 0, "TCP port"},
+    {116, Kind::U32, 0, "input area bytes"},
+    {120, Kind::U32, 0, "output area bytes"},
+    {131, Kind::U8, 0, "byte 131"},
+};
+
+constexpr FieldSpec kCanParamFields[] = {
+    {112, Kind::U32, 0, "CAN frames"},        {300, Kind::U32, 0, "diagnostic address + 1"},
+    {356, Kind::U32, 0, "word 356"},          {672, Kind::U32, 0, "Modbus polls address + 1"},
+    {680, Kind::Text, 32, "name of station"},
+};
+
+constexpr FieldSpec kJ1939ParamFields[] = {
+    {28, Kind::U32, 0, "J1939 address"},
+    {144, Kind::U32, 0, "receive frames"},
+    {148, Kind::U32, 0, "send frames"},
+    {152, Kind::Hex32, 0, "peer-to-peer"},
+    {204, Kind::Hex32, 0, "receive frame table address"},
+    {208, Kind::Hex32, 0, "send frame table address"},
+    {300, Kind::U32, 0, "diagnostic address + 1"},
+    {356, Kind::U32, 0, "word 356"},
+    {680, Kind::Text, 32, "name of station"},
+};
+
+constexpr FieldSpec kNmeaParamFields[] = {
+    {144, Kind::U32, 0, "receive frames"},
+    {148, Kind::U32, 0, "send frames"},
+    {152, Kind::Hex32, 0, "peer-to-peer"},
+    {680, Kind::Text, 32, "name of station"},
+};
+
+constexpr FieldSpec kCanOpenParamFields[] = {
+    {80, Kind::Text, 16, "agent name of station"},
+    {156, Kind::U32, 0, "CANopen node id"},
+    {160, Kind::Hex32, 0, "CANopen flags"},
+    {164, Kind::U32, 0, "delay (us)"},
+    {168, Kind::U32, 0, "SDO time-out (ms)"},
+    {172, Kind::U32, 0, "SDO server read entries"},
+    {176, Kind::U32, 0, "SDO server write entries"},
+    {180, Kind::U32, 0, "SDO client read entries"},
+    {184, Kind::U32, 0, "SDO client write entries"},
+    {188, Kind::U32, 0, "receive PDO entries"},
+    {192, Kind::U32, 0, "transmit PDO entries"},
+    {224, Kind::Hex32, 0, "SDO server read table address"},
+    {228, Kind::Hex32, 0, "SDO server write table address"},
+    {232, Kind::Hex32, 0, "SDO client read table address"},
+    {236, Kind::Hex32, 0, "SDO client write table address"},
+    {240, Kind::Hex32, 0, "receive PDO table address"},
+    {244, Kind::Hex32, 0, "transmit PDO table address"},
+    {300, Kind::U32, 0, "diagnostic address + 1"},
+    {360, Kind::U32, 0, "sync time (us)"},
+    {436, Kind::U32, 0, "CANopen command index + 1"},
+    {540, Kind::HexBytes, 16, "restart map"},
+    {556, Kind::U32, 0, "node-guarding entries"},
+    {560, Kind::Hex32, 0, "node list address"},
+    {580, Kind::U32, 0, "triggered SDO input address"},
+    {584, Kind::U32, 0, "triggered SDO output address"},
+    {668, Kind::U16, 0, "heartbeat time (ms)"},
+    {676, Kind::U32, 0, "ID and baud rate address + 1"},
+    {680, Kind::Text, 32, "name of station"},
+};
+
+// The SNMP words of the agent variants; the map words first.
+constexpr FieldSpec kSnmpAgentFields[] = {
+    {416, Kind::U32, 0, "SNMP read entries"},
+    {420, Kind::U32, 0, "SNMP write entries"},
+    {424, Kind::Hex32, 0, "SNMP read table address"},
+    {428, Kind::Hex32, 0, "SNMP write table address"},
+    {432, Kind::Hex32, 0, "SNMP flags"},
+    {440, Kind::Text, 16, "SNMP name of station"},
+    {456, Kind::Text, 16, "SNMP contact"},
+    {472, Kind::Text, 16, "SNMP location"},
+    {488, Kind::Text, 20, "SNMPv3 user"},
+    {508, Kind::Text, 16, "SNMPv3 authentication pass phrase"},
+    {524, Kind::HexBytes, 16, "SNMPv3 privacy pass phrase"},
+};
+constexpr std::size_t kSnmpMapFieldCount = 4;
+
+constexpr FieldSpec kFieldbusAuxFields[] = {
+    {0, Kind::U32, 0, "fieldbus bit rate"},
+    {4, Kind::U32, 0, "fieldbus bit rate 2"},
+    {40, Kind::Address, 0, "IP address"},
+    {44, Kind::Address, 0, "subnet mask"},
+    {48, Kind::Address, 0, "gateway"},
+    {52, Kind::U16, 0, "port"},
+    {96, Kind::Hex8, 0, "mode byte 96"},
+    {97, Kind::Hex8, 0, "mode byte 97"},
+    {99, Kind::Hex8, 0, "mode byte 99"},
+    {104, Kind::U16, 0, "TCP port"},
+    {116, Kind::U32, 0, "input area bytes"},
+    {120, Kind::U32, 0, "output area bytes"},
+    {384, Kind::U32, 0, "diagnostic address + 1"},
+    {1012, Kind::Text, 32, "name of station"},
+};
+
+constexpr FieldSpec kCanAuxFields[] = {
+    {112, Kind::U32, 0, "CAN frames"},
+    {200, Kind::Hex32, 0, "CAN frame table address"},
+    {1748, Kind::U32, 0, "Modbus polls address + 1"},
+};
+
+constexpr FieldSpec kJ1939AuxFields[] = {
+    {28, Kind::U32, 0, "J1939 address"},
+    {144, Kind::U32, 0, "receive frames"},
+    {148, Kind::U32, 0, "send frames"},
+    {152, Kind::Hex32, 0, "peer-to-peer"},
+    {204, Kind::Hex32, 0, "receive frame table address"},
+    {208, Kind::Hex32, 0, "send frame table address"},
+    {1789, Kind::U8, 0, "cancel data value"},
+};
+
+constexpr FieldSpec kCanOpenAuxFields[] = {
+    {156, Kind::U32, 0, "CANopen node id"},
+    {160, Kind::Hex32, 0, "CANopen flags"},
+    {164, Kind::U32, 0, "delay (us)"},
+    {168, Kind::U32, 0, "SDO time-out (ms)"},
+    {172, Kind::U32, 0, "SDO server read entries"},
+    {176, Kind::U32, 0, "SDO server write entries"},
+    {180, Kind::U32, 0, "SDO client read entries"},
+    {184, Kind::U32, 0, "SDO client write entries"},
+    {188, Kind::U32, 0, "receive PDO entries"},
+    {192, Kind::U32, 0, "transmit PDO entries"},
+    {224, Kind::Hex32, 0, "SDO server read table address"},
+    {228, Kind::Hex32, 0, "SDO server write table address"},
+    {232, Kind::Hex32, 0, "SDO client read table address"},
+    {236, Kind::Hex32, 0, "SDO client write table address"},
+    {240, Kind::Hex32, 0, "receive PDO table address"},
+    {244, Kind::Hex32, 0, "transmit PDO table address"},
+    {1520, Kind::Hex32, 0, "clear-data word"},
+    {1696, Kind::U32, 0, "CANopen command index + 1"},
+    {1708, Kind::U32, 0, "sync time (us)"},
+    {1712, Kind::U32, 0, "triggered SDO input address"},
+    {1716, Kind::U32, 0, "triggered SDO output address"},
+    {1724, Kind::HexBytes, 16, "restart map"},
+    {1740, Kind::U32, 0, "node-guarding entries"},
+    {1744, Kind::Hex32, 0, "node list address"},
+    {1752, Kind::U32, 0, "ID and baud rate address + 1"},
+    {1790, Kind::U16, 0, "heartbeat time (ms)"},
+};
+
+constexpr FieldSpec kBlockSumField[] = {{2044, Kind::U32, 0, "Block_Sum"}};
+
+constexpr FieldSpec kCanFrameFields[] = {
+    {0, Kind::Hex32, 0, "identifier"}, {4, Kind::U32, 0, "send timer"}, {8, Kind::U32, 0, "time-out"},
+    {13, Kind::U8, 0, "send"},         {14, Kind::U8, 0, "length"},     {16, Kind::U16, 0, "B1"},
+    {18, Kind::U16, 0, "B2"},          {20, Kind::U16, 0, "B3"},        {22, Kind::U16, 0, "B4"},
+    {24, Kind::U16, 0, "B5"},          {26, Kind::U16, 0, "B6"},        {28, Kind::U16, 0, "B7"},
+    {30, Kind::U16, 0, "B8"},
+};
+
+constexpr FieldSpec kPgnFrameFields[] = {
+    {0, Kind::Hex32, 0, "identifier"},  {4, Kind::U32, 0, "send timer"},    {8, Kind::U32, 0, "time-out"},
+    {12, Kind::U16, 0, "area offset"},  {14, Kind::U16, 0, "start byte"},   {16, Kind::U16, 0, "bytes"},
+    {20, Kind::U32, 0, "request time"}, {28, Kind::U16, 0, "multi-packet"}, {30, Kind::Hex8, 0, "flags"},
+};
+
+constexpr FieldSpec kSdoFields[] = {
+    {4, Kind::Hex16, 0, "index"},   {6, Kind::U8, 0, "subindex"}, {7, Kind::U8, 0, "device"},
+    {8, Kind::U32, 0, "poll time"}, {20, Kind::U16, 0, "B1"},     {22, Kind::U16, 0, "B2"},
+    {24, Kind::U16, 0, "B3"},       {26, Kind::U16, 0, "B4"},     {28, Kind::U8, 0, "bytes"},
+    {29, Kind::Hex8, 0, "flags"},
+};
+
+constexpr FieldSpec kPdoFields[] = {
+    {0, Kind::Hex32, 0, "COB-ID"}, {8, Kind::U32, 0, "time"}, {12, Kind::U16, 0, "B1"},    {14, Kind::U16, 0, "B2"},
+    {16, Kind::U16, 0, "B3"},      {18, Kind::U16, 0, "B4"},  {20, Kind::U16, 0, "B5"},    {22, Kind::U16, 0, "B6"},
+    {24, Kind::U16, 0, "B7"},      {26, Kind::U16, 0, "B8"},  {28, Kind::U8, 0, "length"}, {29, Kind::Hex8, 0, "flags"},
+};
+
+constexpr FieldSpec kNodeFields[] = {
+    {0, Kind::U16, 0, "guard time"},
+    {2, Kind::U8, 0, "node"},
+    {3, Kind::U8, 0, "life time factor"},
+};
+
+using FieldLists = std::vector<std::span<const FieldSpec>>;
+
+FieldLists paramFieldLists(const Variant& variant) {
+    const std::span<const FieldSpec> snmp(kSnmpAgentFields);
+    const bool agent = variant.isSnmpAgent();
+    switch (variant.family()) {
+    case Family::Can:
+        return agent ? FieldLists{kFieldbusParamFields, kCanParamFields, snmp, kBlockSumField}
+                     : FieldLists{kFieldbusParamFields, kCanParamFields, kBlockSumField};
+    case Family::J1939:
+        return agent ? FieldLists{kFieldbusParamFields, kJ1939ParamFields, snmp, kBlockSumField}
+                     : FieldLists{kFieldbusParamFields, kJ1939ParamFields, kBlockSumField};
+    case Family::Nmea2000:
+        return {kFieldbusParamFields, kNmeaParamFields, kBlockSumField};
+    case Family::CanOpen:
+        // The CANopen agent has the SNMP tables but none of the agent parameters.
+        return agent ? FieldLists{kFieldbusParamFields, kCanOpenParamFields, snmp.first(kSnmpMapFieldCount),
+                                  kBlockSumField}
+                     : FieldLists{kFieldbusParamFields, kCanOpenParamFields, kBlockSumField};
+    case Family::ModbusMaster:
+        return {kParamFields};
+    default:
+        return {kParamFields, kOtherParamFields};
+    }
+}
+
+FieldLists auxFieldLists(const Variant& variant) {
+    switch (variant.family()) {
+    case Family::Can:
+        return {kFieldbusAuxFields, kCanAuxFields, kBlockSumField};
+    case Family::J1939:
+        return {kFieldbusAuxFields, kJ1939AuxFields, kBlockSumField};
+    case Family::CanOpen:
+        return {kFieldbusAuxFields, kCanOpenAuxFields, kBlockSumField};
+    case Family::ModbusMaster:
+        return {kAuxFields};
+    default:
+        return {kAuxFields, kOtherAuxFields};
+    }
+}
+
 void addFields(ExplainedSection& section, std::span<const std::uint8_t> bytes, std::span<const FieldSpec> fields,
                const std::string& prefix = {}) {
     const auto part = bytes.subspan(section.offset);
     for (const FieldSpec& f : fields)
         section.fields.push_back({section.offset + f.offset, prefix + f.name, render(part, f)});
+}
+
+void addFieldLists(ExplainedSection& section, std::span<const std::uint8_t> bytes, const FieldLists& lists) {
+    for (std::span<const FieldSpec> fields : lists) addFields(section, bytes, fields);
+}
+
+// Slots of a table written in full whose bytes are the unused pattern are left out.
+void addSlots(ExplainedSection& explained, std::span<const std::uint8_t> bytes, std::size_t first, std::size_t count,
+              std::size_t size, std::span<const std::uint8_t> unused, std::span<const FieldSpec> fields,
+              const std::string& name) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t at = first + i * size;
+        const auto slot = bytes.subspan(at, size);
+        if (std::equal(slot.begin(), slot.end(), unused.begin(), unused.end())) continue;
+        ExplainedSection entry{{}, at, size, {}, {}};
+        addFields(entry, bytes, fields, name + " " + std::to_string(i) + " ");
+        explained.fields.insert(explained.fields.end(), entry.fields.begin(), entry.fields.end());
+    }
 }
 
 std::size_t fixedSize(Section section) {
@@ -389,9 +639,23 @@ std::size_t fixedSize(Section section) {
         return kModbusTcpSlots * kModbusTcpEntrySize;
     case Section::DmxDefaultValues:
         return kDmxChannels;
+    case Section::J1939Frames:
+    case Section::NmeaFrames:
+        return kPgnFramesSize;
+    case Section::CanOpenTables:
+        return kCanOpenTablesSize;
+    case Section::CanOpenNodeList:
+        return kNodeListSize;
     default:
         return 0;
     }
+}
+
+// Sections as long as their entries: 32 bytes each up to the end of the file.
+std::optional<std::string_view> entryKind(Section section) {
+    if (section == Section::ModbusEntries) return "Modbus entries";
+    if (section == Section::CanFrames) return "CAN frames";
+    return std::nullopt;
 }
 
 BuildFailure unexplained(std::string_view fileName, std::string detail) {
@@ -485,12 +749,12 @@ BankExplanation explainBankFile(const Variant& variant, std::string_view fileNam
                                                        " bytes, which is not a whole number of SNMP entries");
             return result;
         }
-        if (section == Section::ModbusEntries) {
+        if (const auto kind = entryKind(section)) {
             explained.size = bytes.size() - std::min(offset, bytes.size());
             if (explained.size % kModbusEntrySize != 0) {
                 result.failure =
                     unexplained(fileName, std::string(fileName) + " holds " + std::to_string(bytes.size()) +
-                                              " bytes, which is not a whole number of Modbus entries");
+                                              " bytes, which is not a whole number of " + std::string(*kind));
                 return result;
             }
         }
@@ -503,13 +767,11 @@ BankExplanation explainBankFile(const Variant& variant, std::string_view fileNam
         switch (section) {
         case Section::ParamBlock:
             explained.sumMatches = blockSum(block) == number(block, kBlockSumOffset, 4);
-            addFields(explained, bytes, kParamFields);
-            if (!buildsModbusMasterImage(variant)) addFields(explained, bytes, kOtherParamFields);
+            addFieldLists(explained, bytes, paramFieldLists(variant));
             break;
         case Section::AuxParamBlock:
             explained.sumMatches = blockSum(block) == number(block, kBlockSumOffset, 4);
-            addFields(explained, bytes, kAuxFields);
-            if (!buildsModbusMasterImage(variant)) addFields(explained, bytes, kOtherAuxFields);
+            addFieldLists(explained, bytes, auxFieldLists(variant));
             break;
         case Section::ProfibusSlaveBlock:
             explained.sumMatches = blockSum(block) == number(block, kBlockSumOffset, 4);
@@ -600,6 +862,45 @@ BankExplanation explainBankFile(const Variant& variant, std::string_view fileNam
                 explained.fields.insert(explained.fields.end(), entry.fields.begin(), entry.fields.end());
             }
             break;
+        case Section::CanFrames:
+            for (std::size_t i = 0; i * kCanFrameSize < explained.size; ++i) {
+                ExplainedSection entry{{}, offset + i * kCanFrameSize, kCanFrameSize, {}, {}};
+                addFields(entry, bytes, kCanFrameFields, "frame " + std::to_string(i) + " ");
+                explained.fields.insert(explained.fields.end(), entry.fields.begin(), entry.fields.end());
+            }
+            break;
+        case Section::J1939Frames:
+        case Section::NmeaFrames: {
+            PgnFrame receive;
+            PgnFrame send;
+            for (PgnFrame* frame : {&receive, &send})
+                for (std::size_t at : {0, 4, 8}) frame->put32(at, 0xFFFFFFFFu);
+            send.put8(30, 1);
+            addSlots(explained, bytes, offset, kPgnFrameSlots, kPgnFrameSize, receive.bytes(), kPgnFrameFields,
+                     "receive");
+            addSlots(explained, bytes, offset + kPgnFrameSlots * kPgnFrameSize, kPgnFrameSlots, kPgnFrameSize,
+                     send.bytes(), kPgnFrameFields, "send");
+            break;
+        }
+        case Section::CanOpenTables: {
+            constexpr const char* kNames[] = {"SDO server read",  "SDO server write", "SDO client read",
+                                              "SDO client write", "receive PDO",      "transmit PDO"};
+            CanOpenRecord unused;
+            for (std::size_t k = 0; k < 8; ++k) unused.put16(12 + 2 * k, 0xFFFF);
+            std::size_t at = offset;
+            for (std::size_t t = 0; t < kCanOpenTableCount; ++t) {
+                addSlots(explained, bytes, at, kCanOpenSlots[t], kCanOpenRecordSize, unused.bytes(),
+                         t < 4 ? std::span<const FieldSpec>(kSdoFields) : std::span<const FieldSpec>(kPdoFields),
+                         kNames[t]);
+                at += kCanOpenSlots[t] * kCanOpenRecordSize;
+            }
+            break;
+        }
+        case Section::CanOpenNodeList: {
+            const NodeRecord unused;
+            addSlots(explained, bytes, offset, kNodeSlots, kNodeRecordSize, unused.bytes(), kNodeFields, "node");
+            break;
+        }
         default:
             break;
         }

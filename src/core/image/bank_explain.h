@@ -35,7 +35,7 @@ struct BankExplanation {
 };
 
 // Splits a bank file of the variant (named as the plan names it) into its sections and
-// names their fields. Unused SNMP slots are left out.
+// names their fields. Unused slots of the tables written in full are left out.
 BankExplanation explainBankFile(const Variant& variant, std::string_view fileName, std::span<const std::uint8_t> bytes);
 
 } // namespace mosaicor

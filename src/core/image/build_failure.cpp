@@ -12,6 +12,16 @@ std::string place(const BuildFailure& f) {
 
 } // namespace
 
+BuildFailure tooManyRows(std::string_view file, std::string_view section, std::size_t count, std::size_t limit) {
+    BuildFailure failure;
+    failure.kind = BuildFailure::Kind::TooManyRows;
+    failure.file = file;
+    failure.section = section;
+    failure.count = count;
+    failure.limit = limit;
+    return failure;
+}
+
 std::string describe(const BuildFailure& f) {
     using K = BuildFailure::Kind;
     switch (f.kind) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "core/common/fault.h"
 
@@ -31,6 +32,9 @@ struct BuildFailure {
 
     friend bool operator==(const BuildFailure&, const BuildFailure&) = default;
 };
+
+// More rows in a file's section (or under its root) than the image has slots for.
+BuildFailure tooManyRows(std::string_view file, std::string_view section, std::size_t count, std::size_t limit);
 
 // The English message shown for a failure.
 std::string describe(const BuildFailure& failure);

@@ -1,3 +1,5 @@
+#include "core/image/can_image.h"
+#include "core/image/canopen_image.h"
 #include "core/image/devicenet_image.h"
 #include "core/image/dmx_image.h"
 #include "core/image/gateway_images.h"
@@ -5,6 +7,7 @@
 #include "core/image/mbus_image.h"
 #include "core/image/modbus_master.h"
 #include "core/image/modbus_tcp_master.h"
+#include "core/image/pgn_frames.h"
 
 namespace mosaicor {
 namespace {
@@ -30,6 +33,10 @@ std::span<const ImageFamily* const> imageFamilies() {
     static const ImageFamily* const kFamilies[] = {
         &kModbusMasterImage,    //
         &kMBusImage,            //
+        &kCanImage,             //
+        &kJ1939Image,           //
+        &kNmea2000Image,        //
+        &kCanOpenImage,         //
         &kDeviceNetSlaveImage,  //
         &kProfibusSlaveImage,   //
         &kModbusSlaveImage,     //

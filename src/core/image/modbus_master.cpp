@@ -15,19 +15,6 @@ bool isSnmpSide(const Variant& v) { return v.isSnmpAgent(); }
 // 4, 2004, 18 and 1018 also write Aux_Param_Block and bank2.bin.
 bool hasSecondProcessor(const Variant& v) { return v.is({4, 2004, 18, 1018}); }
 
-void readAddressBlock(const ParameterTexts& texts, ImageRecords& records) {
-    putAddressBlock(records.param, 40, readProfinetAddress(texts));
-    records.aux.copyFrom(records.param, 40, 40, 12);
-}
-
-// The port of the PROFINET side: the ports the PROFINET stack and the tunnel use are moved
-// to 10001.
-std::uint32_t profinetPort(const ParameterTexts& texts) {
-    const std::uint32_t port = word(texts.number("PROFINET_PORT", 10001)) & 0xFFFFu;
-    if (port == 34962 || port == 34963 || port == 34964 || port == 10000) return 10001;
-    return port;
-}
-
 BuildFailure tooManyEntries(std::size_t count, std::size_t limit) {
     BuildFailure failure;
     failure.kind = BuildFailure::Kind::TooManyRows;
@@ -134,8 +121,8 @@ void readModbusMasterParameters(const Variant& variant, const ParameterTexts& te
         return;
     }
 
-    readAddressBlock(texts, records);
-    const std::uint32_t port = snmp ? 0 : profinetPort(texts);
+    readProfinetAddressBlock(texts, records);
+    const std::uint32_t port = snmp ? 0 : profinetPort(texts, 10001);
     param.put16(104, port);
     aux.put16(104, port);
 
@@ -205,7 +192,7 @@ void readModbusMasterParameters(const Variant& variant, const ParameterTexts& te
         param.put8(98, param.get8(98) | 0x40);
         aux.put8(98, aux.get8(98) | 0x40);
     }
-    param.put32(300, diagnosticWord(texts));
+    param.put32(300, addressPlusOne(texts, "PROFINET_ENABLE_DIAGNOSTIC", "PROFINET_DIAGNOSTIC_ADDRESS"));
     aux.put32(384, param.get32(300));
     param.put32(436, addressPlusOne(texts, "PROFINET_ENABLE_MODBUS_POLLS", "PROFINET_MODBUS_POLLS_ADDRESS"));
     aux.put32(1696, param.get32(436));

@@ -1,5 +1,9 @@
 #include "core/image/param_fields.h"
 
+#include <iterator>
+
+#include "core/image/image_plan.h"
+
 namespace mosaicor {
 
 AddressBlock addressDefaults(const Ipv4Bytes& address) {
@@ -36,6 +40,38 @@ std::uint32_t addressPlusOne(const ParameterTexts& texts, std::string_view enabl
 
 std::uint32_t diagnosticWord(const ParameterTexts& texts) {
     return addressPlusOne(texts, "PROFINET_ENABLE_DIAGNOSTIC", "PROFINET_DIAGNOSTIC_ADDRESS");
+}
+
+void readProfinetAddressBlock(const ParameterTexts& texts, ImageRecords& records) {
+    putAddressBlock(records.param, 40, readProfinetAddress(texts));
+    records.aux.copyFrom(records.param, 40, 40, 12);
+}
+
+std::uint32_t profinetPort(const ParameterTexts& texts, std::uint32_t substitute) {
+    const std::uint32_t port = word(texts.number("PROFINET_PORT", static_cast<std::int32_t>(substitute))) & 0xFFFFu;
+    if (port == 34962 || port == 34963 || port == 34964 || port == 10000) return substitute;
+    return port;
+}
+
+std::uint32_t canBitRate(std::int32_t index) {
+    constexpr std::uint32_t kRates[] = {10000, 20000, 50000, 62500, 100000, 125000, 250000, 500000, 800000, 1000000};
+    if (index < 0 || static_cast<std::size_t>(index) >= std::size(kRates)) return 1000000;
+    return kRates[index];
+}
+
+std::uint32_t fieldbusBitRate(std::int32_t index) {
+    constexpr std::uint32_t kRates[] = {10000, 20000, 50000, 100000, 125000, 250000, 500000, 800000, 1000000, 250000};
+    if (index < 0 || static_cast<std::size_t>(index) >= std::size(kRates)) return 250000;
+    return kRates[index];
+}
+
+bool writesAuxBlock(const Variant& variant) {
+    const ImagePlan* plan = imagePlan(variant);
+    if (!plan) return false;
+    for (const BufferLayout& layout : plan->buffers)
+        for (Section section : layout.sections)
+            if (section == Section::AuxParamBlock) return true;
+    return false;
 }
 
 } // namespace mosaicor

@@ -7,6 +7,8 @@
 #include "core/common/address.h"
 #include "core/image/blocks.h"
 #include "core/image/image_input.h"
+#include "core/image/image_records.h"
+#include "core/variant/variant.h"
 
 namespace mosaicor {
 
@@ -45,5 +47,20 @@ std::uint32_t addressPlusOne(const ParameterTexts& texts, std::string_view enabl
 std::uint32_t diagnosticWord(const ParameterTexts& texts);
 
 inline std::uint32_t word(std::int32_t value) { return static_cast<std::uint32_t>(value); }
+
+// The PROFINET address block into Param_Block 40 and its copy in Aux_Param_Block.
+void readProfinetAddressBlock(const ParameterTexts& texts, ImageRecords& records);
+
+// The port of the PROFINET side: the ports the PROFINET stack and the tunnel use (and a
+// missing element) give `substitute`.
+std::uint32_t profinetPort(const ParameterTexts& texts, std::uint32_t substitute);
+
+// The bit rate of a "CAN_BAUDRATE" position (1 Mbit/s outside the list).
+std::uint32_t canBitRate(std::int32_t index);
+// The bit rate of the J1939, NMEA 2000 and CANopen "..._BAUDRATE" positions (250 kbit/s outside).
+std::uint32_t fieldbusBitRate(std::int32_t index);
+
+// Whether the variant's plan lays out Aux_Param_Block (the converters with a second processor).
+bool writesAuxBlock(const Variant& variant);
 
 } // namespace mosaicor

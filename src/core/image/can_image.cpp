@@ -1,0 +1,220 @@
+#include "core/image/can_image.h"
+
+#include "core/common/text.h"
+#include "core/image/can_files.h"
+#include "core/image/param_fields.h"
+#include "core/image/snmp_sections.h"
+
+namespace mosaicor {
+namespace {
+
+constexpr std::size_t kDataPositions = std::size(kCanInfoAttributes);
+
+// The words Aux_Param_Block repeats from Param_Block.
+void copyToAux(ImageRecords& records) {
+    const ParamRecord& param = records.param;
+    BlockRecord& aux = records.aux;
+    aux.copyFrom(param, 52, 52, 2);
+    aux.copyFrom(param, 96, 96, 2);
+    aux.copyFrom(param, 99, 99, 1);
+    aux.copyFrom(param, 104, 104, 2);
+    aux.copyFrom(param, 116, 116, 8);
+    aux.put32(384, param.get32(300));
+}
+
+// One frame row and its info row of the same number (nullptr when the info file has none).
+std::optional<BuildFailure> fillFrame(bool send, const TableRow& row, int rowNumber, const TableRow* info,
+                                      CanFrame& frame) {
+    const std::string_view file = send ? kCanSendFramesFile : kCanRecFramesFile;
+    const std::string_view section = send ? kCanSendSection : kCanReceiveSection;
+    std::uint32_t cobId = 0;
+    bool extended = false;
+    std::int32_t dimension = 0;
+    std::uint32_t timer = 0;
+    std::uint32_t timeOut = 0;
+    if (send) {
+        RowReader reader(row, kCanSendAttributes, file, section, rowNumber);
+        cobId = word(reader.requiredNumber(can_send::CobId));
+        extended = sameIgnoringCase(trimBlanks(reader.requiredText(can_send::Type)), kCan29BitType);
+        dimension = reader.requiredNumber(can_send::Dimension);
+        const bool onChange = sameIgnoringCase(trimBlanks(reader.requiredText(can_send::SendType)), kCanOnDataChange);
+        const std::int32_t timerSend = reader.requiredNumber(can_send::TimerSend);
+        if (reader.failure()) return reader.failure();
+        timer = onChange ? 0 : word(timerSend);
+    } else {
+        RowReader reader(row, kCanReceiveAttributes, file, section, rowNumber);
+        cobId = word(reader.requiredNumber(can_receive::CobId));
+        extended = sameIgnoringCase(trimBlanks(reader.requiredText(can_receive::Type)), kCan29BitType);
+        dimension = reader.requiredNumber(can_receive::Dimension);
+        timeOut = word(reader.requiredNumber(can_receive::TimeOut));
+        if (reader.failure()) return reader.failure();
+    }
+    frame.put32(0, extended ? cobId | 0x80000000u : cobId);
+    frame.put32(4, timer);
+    frame.put32(8, timeOut);
+    frame.put8(13, send ? 1 : 0);
+    frame.put8(14, word(dimension));
+    if (!info) return std::nullopt;
+    // The info file keeps all eight positions; those beyond the frame's length stay -1.
+    RowReader reader(*info, kCanInfoAttributes, send ? kCanSendInfoFile : kCanRecInfoFile, {}, rowNumber);
+    for (std::size_t k = 0; k < kDataPositions && static_cast<std::int64_t>(k) < dimension; ++k)
+        frame.put16(16 + 2 * k, word(reader.requiredNumber(k)));
+    return reader.failure();
+}
+
+const std::vector<TableRow>& rowsOf(const TableData& table, std::string_view section) {
+    static const std::vector<TableRow> kNone;
+    const std::vector<TableRow>* rows = table.section(section);
+    return rows ? *rows : kNone;
+}
+
+std::optional<BuildFailure> buildCan(const Variant& variant, const ProjectPaths& files, ImageRecords& records) {
+    CanInputs inputs;
+    ParameterLoad parGen = loadParameters(files);
+    if (parGen.failure) return parGen.failure;
+    inputs.parGen = std::move(parGen.texts);
+    for (const auto& [file, table] : {std::pair{ProjectFile::CanRecFrames, &inputs.receiveFrames},
+                                      std::pair{ProjectFile::CanSendFrames, &inputs.sendFrames},
+                                      std::pair{ProjectFile::CanRecInfo, &inputs.receiveInfo},
+                                      std::pair{ProjectFile::CanSendInfo, &inputs.sendInfo}}) {
+        TableLoadResult load = loadTable(files, file);
+        if (load.failure) return load.failure;
+        *table = std::move(load.table);
+    }
+    TableData trap = TableData::absent();
+    if (variant.isSnmpAgent()) {
+        TableLoadResult load = loadTable(files, ProjectFile::SnmpTrap);
+        if (load.failure) return load.failure;
+        trap = std::move(load.table);
+    }
+    return buildCanRecords(variant, inputs, trap, records);
+}
+
+constexpr FamilySection kCanSections[] = {
+    {Section::CanFrames,
+     [](ImageBuffer& b, std::size_t at, ImageRecords& r) { return putCanFrames(b, at, r.family<CanRecords>()); }},
+};
+
+} // namespace
+
+void CanRecords::clear() {
+    for (CanFrame& frame : frames) {
+        frame.clear();
+        for (std::size_t k = 0; k < kDataPositions; ++k) frame.put16(16 + 2 * k, 0xFFFF);
+    }
+    count = 0;
+}
+
+void readCanParameters(const Variant& variant, const ParameterTexts& texts, ImageRecords& records) {
+    ParamRecord& param = records.param;
+    BlockRecord& aux = records.aux;
+    const bool snmp = variant.isSnmpAgent();
+    // Only variant 0 has a second processor, which also takes the Modbus polls word.
+    const bool secondProcessor = writesAuxBlock(variant);
+
+    param.put16(52, snmp ? 10000 : 5000);
+    param.put16(58, 0);
+    param.put8(96, snmp ? 0 : 2);
+    param.put8(97, 0);
+    param.put8(98, 0);
+    param.put8(99, 0);
+    if (snmp) {
+        param.put32(116, 1024);
+        param.put32(120, 1024);
+        param.put32(356, 0);
+    }
+    if (!texts.exists()) {
+        copyToAux(records);
+        return;
+    }
+
+    readProfinetAddressBlock(texts, records);
+    const std::uint32_t bitRate = canBitRate(texts.number("CAN_BAUDRATE", 9));
+    param.put32(0, bitRate);
+    aux.put32(0, bitRate);
+    aux.put32(4, bitRate);
+    std::uint32_t mode = 0;
+    if (texts.switchOn("PROFINET_SEND_BACK_CAN_MESS")) mode |= 0x01;
+    if (texts.switchOn("PROFINET_SEND_REPLAY_TUNNEL_PORT")) mode |= 0x02;
+    param.put8(99, mode);
+    param.put16(104, profinetPort(texts, 2000));
+
+    const std::string_view station = stationName(texts);
+    if (snmp) {
+        param.putText(440, 16, station);
+        readSnmpAgentParameters(texts, param, nullptr);
+        readSnmpContactLocation(texts, param, nullptr);
+    } else {
+        param.putText(680, 32, station);
+        aux.putText(1012, 32, station);
+        param.put32(116, word(texts.number("PROFINET_NB_IN", 1440)));
+        param.put32(120, word(texts.number("PROFINET_NB_OUT", 1440)));
+        param.put32(300, addressPlusOne(texts, "PROFINET_ENABLE_DIAGNOSTIC", "PROFINET_DIAGNOSTIC_ADDRESS"));
+    }
+    if (secondProcessor) {
+        const std::uint32_t polls =
+            addressPlusOne(texts, "PROFINET_ENABLE_MODBUS_POLLS", "PROFINET_MODBUS_POLLS_ADDRESS");
+        param.put32(672, polls);
+        aux.put32(1748, polls);
+    }
+    copyToAux(records);
+}
+
+std::optional<BuildFailure> readCanFrames(const CanInputs& inputs, ImageRecords& records) {
+    CanRecords& can = records.family<CanRecords>();
+    can.count = 0;
+    const std::vector<TableRow>& receive = rowsOf(inputs.receiveFrames, kCanReceiveSection);
+    const std::vector<TableRow>& send = rowsOf(inputs.sendFrames, kCanSendSection);
+    const std::size_t total = receive.size() + send.size();
+    if (total > kCanFrameSlots) {
+        const bool inReceive = receive.size() > kCanFrameSlots;
+        return tooManyRows(inReceive ? kCanRecFramesFile : kCanSendFramesFile,
+                           inReceive ? kCanReceiveSection : kCanSendSection, total, kCanFrameSlots);
+    }
+    for (const bool sending : {false, true}) {
+        const std::vector<TableRow>& rows = sending ? send : receive;
+        const std::vector<TableRow>& info = (sending ? inputs.sendInfo : inputs.receiveInfo).rootRows();
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const TableRow* infoRow = i < info.size() ? &info[i] : nullptr;
+            if (auto failure = fillFrame(sending, rows[i], static_cast<int>(i + 1), infoRow, can.frames[can.count]))
+                return failure;
+            ++can.count;
+        }
+    }
+    records.param.put32(112, static_cast<std::uint32_t>(can.count));
+    records.aux.put32(112, static_cast<std::uint32_t>(can.count));
+    return std::nullopt;
+}
+
+std::optional<BuildFailure> buildCanRecords(const Variant& variant, const CanInputs& inputs, const TableData& snmpTrap,
+                                            ImageRecords& records) {
+    initParamRecord(records.param);
+    initAuxBlock(records.aux);
+    records.family<CanRecords>().clear();
+    const bool snmp = variant.isSnmpAgent();
+    if (snmp) records.snmp.clear();
+    records.snmpMapType = 0;
+    readCanParameters(variant, inputs.parGen, records);
+    if (auto failure = readCanFrames(inputs, records)) return failure;
+    if (snmp)
+        if (auto failure = readSnmpMap(variant, snmpTrap, records)) return failure;
+    // Where the second processor finds the frames of bank2.bin.
+    records.aux.put32(200, 0x80000);
+    return std::nullopt;
+}
+
+std::size_t putCanFrames(ImageBuffer& buffer, std::size_t position, const CanRecords& records) {
+    ImageWriter writer(buffer, position);
+    for (std::size_t i = 0; i < records.count && i < records.frames.size(); ++i)
+        writer.putBytes(records.frames[i].bytes());
+    return writer.position();
+}
+
+const ImageFamily kCanImage{
+    [](const Variant& v) { return v.is(Family::Can); },
+    [] { return std::unique_ptr<FamilyRecords>(std::make_unique<CanRecords>()); },
+    buildCan,
+    kCanSections,
+};
+
+} // namespace mosaicor

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+
+#include "core/image/build_failure.h"
+#include "core/image/image_family.h"
+#include "core/image/image_input.h"
+#include "core/image/image_records.h"
+#include "core/variant/variant.h"
+
+namespace mosaicor {
+
+// CAN frames: 32 bytes each, receive frames first, then send frames.
+inline constexpr std::size_t kCanFrameSize = 32;
+inline constexpr std::size_t kCanFrameSlots = 1024;
+using CanFrame = ByteRecord<kCanFrameSize>;
+
+struct CanRecords : FamilyRecords {
+    std::array<CanFrame, kCanFrameSlots> frames;
+    std::size_t count = 0; // Param_Block 112
+
+    // Every slot: 16 zero bytes, then eight data positions of -1.
+    void clear();
+};
+
+// The project files the CAN builder reads.
+struct CanInputs {
+    ParameterTexts parGen = ParameterTexts::absent();
+    TableData receiveFrames = TableData::absent();
+    TableData sendFrames = TableData::absent();
+    TableData receiveInfo = TableData::absent();
+    TableData sendInfo = TableData::absent();
+};
+
+// The CAN 2.0A/2.0B variants: PROFINET on the other side (0, 27) or an SNMP agent (15, 34).
+extern const ImageFamily kCanImage;
+
+// ParGen.xml into Param_Block and, for the variant with a second processor, Aux_Param_Block.
+void readCanParameters(const Variant& variant, const ParameterTexts& texts, ImageRecords& records);
+
+// The frames of both frame files with the data positions of their info files; the count at
+// Param_Block 112 and Aux_Param_Block 112.
+std::optional<BuildFailure> readCanFrames(const CanInputs& inputs, ImageRecords& records);
+
+// The builder's records from its inputs, ready for the sections; `records.own` holds CanRecords.
+std::optional<BuildFailure> buildCanRecords(const Variant& variant, const CanInputs& inputs, const TableData& snmpTrap,
+                                            ImageRecords& records);
+
+// The frames 0 to count - 1.
+std::size_t putCanFrames(ImageBuffer& buffer, std::size_t position, const CanRecords& records);
+
+} // namespace mosaicor

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string_view>
+
+#include "core/tables/node_guard_table.h"
+#include "core/tables/pdo_table.h"
+#include "core/tables/restart_table.h"
+#include "core/tables/sdo_tables.h"
+
+namespace mosaicor {
+
+// The CANopen table files as the image compiler reads them: SDO server and client (sections
+// kSdoReadSection and kSdoWriteSection), PDOs (kPdoReceiveSection and kPdoTransmitSection), and
+// node guarding and restart, whose "row" elements stand directly under the root. Columns are
+// those of the table windows.
+
+inline constexpr std::string_view kSdoServerFile = "SDO_Server_CANopen.xml";
+inline constexpr std::string_view kSdoClientFile = "SDO_Client_CANopen.xml";
+inline constexpr std::string_view kPdoFile = "PDO_CANopen.xml";
+inline constexpr std::string_view kNodeGuardFile = "NodeGuard.xml";
+inline constexpr std::string_view kReStartFile = "ReStart_CANopen.xml";
+
+inline constexpr std::string_view kSdoServerAttributes[sdo_server::kCount] = {
+    "Index", "SubIndex", "NByte", "Address_B1", "Address_B2", "Address_B3", "Address_B4", "Mnemonic"};
+
+// By the write grid's columns; a read row has no On_Change.
+inline constexpr std::string_view kSdoClientAttributes[sdo_client_write::kCount] = {
+    "Device_ID",  "Index",      "SubIndex",   "NByte",      "Poll_Time", "On_Change",
+    "Address_B1", "Address_B2", "Address_B3", "Address_B4", "Mnemonic"};
+
+// A PDO row of either grid read by one list: the transmit grid's columns with the receive
+// grid's TimeOut; each row has one of the two times.
+namespace pdo_row {
+enum Column : int {
+    CobId,
+    AddId,
+    Dimension,
+    AddressB1,
+    AddressB8 = AddressB1 + 7,
+    TimeOut,
+    SendTime,
+    OnChange,
+    Mnemonic,
+    kCount
+};
+}
+inline constexpr std::string_view kPdoAttributes[pdo_row::kCount] = {
+    "COB-ID",     "ADD_ID",     "Dimension",  "Address_B1", "Address_B2", "Address_B3", "Address_B4", "Address_B5",
+    "Address_B6", "Address_B7", "Address_B8", "TimeOut",    "Send_Time",  "On_Change",  "Mnemonic"};
+
+inline constexpr std::string_view kNodeGuardAttributes[node_guard::kCount] = {"NodeID", "GuardTime", "LifeTimeFactor",
+                                                                              "Mnemonic"};
+
+inline constexpr std::string_view kReStartAttributes[restart_devices::kCount] = {"Enable_ReStart", "Mnemonic"};
+
+} // namespace mosaicor

@@ -1,0 +1,348 @@
+#include "core/image/canopen_image.h"
+
+#include "core/common/text.h"
+#include "core/image/canopen_files.h"
+#include "core/image/param_fields.h"
+#include "core/image/snmp_sections.h"
+
+namespace mosaicor {
+namespace {
+
+constexpr std::size_t kFirstSlot[kCanOpenTableCount] = {0, 512, 1024, 1280, 1536, 1664};
+static_assert(kFirstSlot[5] + kCanOpenSlots[5] == kCanOpenSlotTotal);
+
+// Where the converter finds the six tables: in bank2.bin of the agent variant, and in bank4.bin
+// for the second processor of variant 8.
+constexpr std::uint32_t kAgentTableAddresses[kCanOpenTableCount] = {0x56000, 0x5A000, 0x5E000,
+                                                                    0x60000, 0x62000, 0x63000};
+constexpr std::uint32_t kSecondProcessorTableAddresses[kCanOpenTableCount] = {0x80000, 0x84000, 0x88000,
+                                                                              0x8A000, 0x8C000, 0x8D000};
+
+bool yes(const RowReader& row, std::size_t column) { return sameIgnoringCase(row.text(column).value_or("N"), "Y"); }
+
+const std::vector<TableRow>& rowsOf(const TableData& table, std::string_view section) {
+    static const std::vector<TableRow> kNone;
+    const std::vector<TableRow>* rows = table.section(section);
+    return rows ? *rows : kNone;
+}
+
+// An SDO object: its value's bytes 1 to NByte lie at the address bytes (at most four).
+void putSdoAddresses(RowReader& row, std::size_t firstAddress, std::int32_t nByte, CanOpenRecord& record) {
+    for (std::size_t k = 0; k < 4; ++k) {
+        const bool used = k == 0 || (k == 1 && nByte >= 2) || (k >= 2 && nByte >= 4);
+        if (used) record.put16(20 + 2 * k, word(row.requiredNumber(firstAddress + k)));
+    }
+}
+
+std::optional<BuildFailure> fillServer(RowReader& row, bool write, CanOpenRecord& record) {
+    const std::int32_t index = row.requiredNumber(sdo_server::Index);
+    const std::int32_t subIndex = row.requiredNumber(sdo_server::SubIndex);
+    const std::int32_t nByte = row.requiredNumber(sdo_server::NByte);
+    record.clear();
+    putSdoAddresses(row, sdo_server::AddressB1, nByte, record);
+    if (row.failure()) return row.failure();
+    record.put16(4, word(index));
+    record.put8(6, word(subIndex));
+    record.put8(28, word(nByte));
+    record.put8(29, write ? 1 : 0);
+    return std::nullopt;
+}
+
+std::optional<BuildFailure> fillClient(RowReader& row, bool write, CanOpenRecord& record) {
+    const std::int32_t device = row.requiredNumber(sdo_client_write::DeviceId);
+    const std::int32_t index = row.requiredNumber(sdo_client_write::Index);
+    const std::int32_t subIndex = row.requiredNumber(sdo_client_write::SubIndex);
+    const std::int32_t nByte = row.requiredNumber(sdo_client_write::NByte);
+    const std::int32_t pollTime = row.requiredNumber(sdo_client_write::PollTime);
+    record.clear();
+    putSdoAddresses(row, sdo_client_write::AddressB1, nByte, record);
+    if (row.failure()) return row.failure();
+    record.put16(4, word(index));
+    record.put8(6, word(subIndex));
+    record.put8(7, word(device));
+    record.put32(8, word(pollTime));
+    record.put8(28, word(nByte));
+    record.put8(29, write ? (yes(row, sdo_client_write::OnChange) ? 3 : 1) : 0);
+    return std::nullopt;
+}
+
+std::optional<BuildFailure> fillPdo(RowReader& row, bool transmit, CanOpenRecord& record) {
+    const std::int32_t cobId = row.requiredNumber(pdo_row::CobId);
+    const std::int32_t dimension = row.requiredNumber(pdo_row::Dimension);
+    record.clear();
+    for (std::size_t k = 0; k < 8 && static_cast<std::int64_t>(k) < dimension; ++k)
+        record.put16(12 + 2 * k, word(row.requiredNumber(pdo_row::AddressB1 + k)));
+    const std::int32_t time = row.requiredNumber(transmit ? pdo_row::SendTime : pdo_row::TimeOut);
+    if (row.failure()) return row.failure();
+    record.put32(0, word(cobId));
+    record.put32(8, word(time));
+    record.put8(28, word(dimension));
+    std::uint32_t flags = transmit ? (yes(row, pdo_row::OnChange) ? 3 : 1) : 0;
+    if (yes(row, pdo_row::AddId)) flags |= 0x04;
+    record.put8(29, flags);
+    return std::nullopt;
+}
+
+struct TableSource {
+    CanOpenTable table;
+    const TableData CanOpenInputs::*data;
+    std::string_view file;
+    std::string_view section;
+};
+constexpr TableSource kSources[kCanOpenTableCount] = {
+    {CanOpenTable::ServerRead, &CanOpenInputs::sdoServer, kSdoServerFile, kSdoReadSection},
+    {CanOpenTable::ServerWrite, &CanOpenInputs::sdoServer, kSdoServerFile, kSdoWriteSection},
+    {CanOpenTable::ClientRead, &CanOpenInputs::sdoClient, kSdoClientFile, kSdoReadSection},
+    {CanOpenTable::ClientWrite, &CanOpenInputs::sdoClient, kSdoClientFile, kSdoWriteSection},
+    {CanOpenTable::ReceivePdo, &CanOpenInputs::pdo, kPdoFile, kPdoReceiveSection},
+    {CanOpenTable::TransmitPdo, &CanOpenInputs::pdo, kPdoFile, kPdoTransmitSection},
+};
+
+std::optional<BuildFailure> readTable(const TableSource& source, const TableData& data, CanOpenRecords& tables) {
+    const auto t = static_cast<std::size_t>(source.table);
+    const std::vector<TableRow>& rows = rowsOf(data, source.section);
+    if (rows.size() > kCanOpenSlots[t]) return tooManyRows(source.file, source.section, rows.size(), kCanOpenSlots[t]);
+    CanOpenRecord* slots = tables.table(source.table);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const int number = static_cast<int>(i + 1);
+        std::optional<BuildFailure> failure;
+        switch (source.table) {
+        case CanOpenTable::ServerRead:
+        case CanOpenTable::ServerWrite: {
+            RowReader row(rows[i], kSdoServerAttributes, source.file, source.section, number);
+            failure = fillServer(row, source.table == CanOpenTable::ServerWrite, slots[i]);
+            break;
+        }
+        case CanOpenTable::ClientRead:
+        case CanOpenTable::ClientWrite: {
+            RowReader row(rows[i], kSdoClientAttributes, source.file, source.section, number);
+            failure = fillClient(row, source.table == CanOpenTable::ClientWrite, slots[i]);
+            break;
+        }
+        case CanOpenTable::ReceivePdo:
+        case CanOpenTable::TransmitPdo: {
+            RowReader row(rows[i], kPdoAttributes, source.file, source.section, number);
+            failure = fillPdo(row, source.table == CanOpenTable::TransmitPdo, slots[i]);
+            break;
+        }
+        }
+        if (failure) return failure;
+        tables.counts[t] = i + 1;
+    }
+    return std::nullopt;
+}
+
+std::optional<BuildFailure> readNodeList(const TableData& nodeGuard, CanOpenRecords& tables) {
+    const std::vector<TableRow>& rows = nodeGuard.rootRows();
+    if (rows.size() > kNodeSlots) return tooManyRows(kNodeGuardFile, {}, rows.size(), kNodeSlots);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        RowReader row(rows[i], kNodeGuardAttributes, kNodeGuardFile, {}, static_cast<int>(i + 1));
+        const std::int32_t node = row.requiredNumber(node_guard::NodeId);
+        const std::int32_t guardTime = row.requiredNumber(node_guard::GuardTime);
+        const std::int32_t lifeTimeFactor = row.requiredNumber(node_guard::LifeTimeFactor);
+        if (row.failure()) return row.failure();
+        tables.nodes[i].put16(0, word(guardTime));
+        tables.nodes[i].put8(2, word(node));
+        tables.nodes[i].put8(3, word(lifeTimeFactor));
+        tables.nodeCount = i + 1;
+    }
+    return std::nullopt;
+}
+
+std::optional<BuildFailure> readReStartMap(const TableData& reStart, ParamRecord& param) {
+    const std::vector<TableRow>& rows = reStart.rootRows();
+    if (rows.size() > kReStartBits) return tooManyRows(kReStartFile, {}, rows.size(), kReStartBits);
+    for (std::size_t n = 0; n < rows.size(); ++n) {
+        const RowReader row(rows[n], kReStartAttributes, kReStartFile, {}, static_cast<int>(n + 1));
+        if (yes(row, restart_devices::EnableReStart)) param.put8(540 + n / 8, param.get8(540 + n / 8) | 1u << (n % 8));
+    }
+    return std::nullopt;
+}
+
+// The words Aux_Param_Block repeats from Param_Block.
+void copyParametersToAux(ImageRecords& records) {
+    const ParamRecord& param = records.param;
+    BlockRecord& aux = records.aux;
+    aux.copyFrom(param, 52, 52, 2);
+    aux.copyFrom(param, 96, 96, 2);
+    aux.copyFrom(param, 99, 99, 1);
+    aux.copyFrom(param, 104, 104, 2);
+    aux.copyFrom(param, 116, 116, 8);
+    aux.copyFrom(param, 156, 156, 16);
+    aux.put32(384, param.get32(300));
+    aux.put32(1696, param.get32(436));
+    aux.put32(1708, param.get32(360));
+    aux.put32(1712, param.get32(580));
+    aux.put32(1716, param.get32(584));
+    aux.put32(1752, param.get32(676));
+    aux.put16(1790, param.get16(668));
+}
+
+std::optional<BuildFailure> buildCanOpen(const Variant& variant, const ProjectPaths& files, ImageRecords& records) {
+    CanOpenInputs inputs;
+    ParameterLoad parGen = loadParameters(files);
+    if (parGen.failure) return parGen.failure;
+    inputs.parGen = std::move(parGen.texts);
+    for (const auto& [file, table] :
+         {std::pair{ProjectFile::SdoServerCanOpen, &inputs.sdoServer},
+          std::pair{ProjectFile::SdoClientCanOpen, &inputs.sdoClient}, std::pair{ProjectFile::PdoCanOpen, &inputs.pdo},
+          std::pair{ProjectFile::NodeGuard, &inputs.nodeGuard},
+          std::pair{ProjectFile::ReStartCanOpen, &inputs.reStart}}) {
+        TableLoadResult load = loadTable(files, file);
+        if (load.failure) return load.failure;
+        *table = std::move(load.table);
+    }
+    TableLoadResult trap;
+    if (variant.isSnmpAgent()) {
+        trap = loadTable(files, ProjectFile::SnmpTrap);
+        if (trap.failure) return trap.failure;
+    }
+    return buildCanOpenRecords(variant, inputs, trap.table, records);
+}
+
+constexpr FamilySection kCanOpenSections[] = {
+    {Section::CanOpenTables, [](ImageBuffer& b, std::size_t at,
+                                ImageRecords& r) { return putCanOpenTables(b, at, r.family<CanOpenRecords>()); }},
+    {Section::CanOpenNodeList,
+     [](ImageBuffer& b, std::size_t at, ImageRecords& r) { return putNodeList(b, at, r.family<CanOpenRecords>()); }},
+};
+
+} // namespace
+
+void CanOpenRecords::clear() {
+    for (CanOpenRecord& record : records) {
+        record.clear();
+        for (std::size_t k = 0; k < 8; ++k) record.put16(12 + 2 * k, 0xFFFF);
+    }
+    counts.fill(0);
+    for (NodeRecord& node : nodes) node.clear();
+    nodeCount = 0;
+}
+
+CanOpenRecord* CanOpenRecords::table(CanOpenTable t) {
+    return records.data() + kFirstSlot[static_cast<std::size_t>(t)];
+}
+
+void readCanOpenParameters(const Variant& variant, const ParameterTexts& texts, ImageRecords& records) {
+    ParamRecord& param = records.param;
+    BlockRecord& aux = records.aux;
+    const bool snmp = variant.isSnmpAgent();
+    // Variant 8 alone has a second processor; some of its words exist only there.
+    const bool secondProcessor = writesAuxBlock(variant);
+
+    param.put16(58, 0);
+    param.put8(96, 2);
+    param.put8(97, 0);
+    param.put8(98, 0);
+    param.put8(99, 2);
+    // The node list follows the 2048-byte block loaded at 0x68000.
+    if (variant.has(kNodeGuarding)) param.put32(560, 0x68800);
+    if (!texts.exists()) {
+        copyParametersToAux(records);
+        return;
+    }
+
+    readProfinetAddressBlock(texts, records);
+    const std::uint32_t bitRate = fieldbusBitRate(texts.number("CANopen_BAUDRATE", 5));
+    param.put32(0, bitRate);
+    aux.put32(0, bitRate);
+    aux.put32(4, bitRate);
+    if (!snmp && texts.switchOn("CANopen_Reset_Data_PROFINET_Fault")) {
+        param.put16(58, 0x0400);
+        aux.put32(1520, aux.get32(1520) | 0x20);
+    }
+    param.put16(104, profinetPort(texts, 10002));
+    param.put32(116, word(texts.number("PROFINET_NB_IN", 1440)));
+    param.put32(120, word(texts.number("PROFINET_NB_OUT", 1440)));
+    param.put32(156, word(texts.number("CANopen_IDDev", 1)));
+    std::uint32_t flags = 0;
+    if (texts.switchOn("CANopen_Set_Operational")) flags |= 0x01;
+    if (texts.switchOn("CANopen_Network_Start")) flags |= 0x02;
+    if (texts.switchOn("CANopen_Sync_Enable")) flags |= 0x04;
+    if (secondProcessor && texts.switchOn("CANopen_Enable_Restart")) flags |= 0x08;
+    if (secondProcessor && texts.switchOn("CANopen_Enable_Reset_Data")) flags |= 0x10;
+    if (texts.switchOn("CANopen_Triggered_SDO_Enable")) flags |= 0x20;
+    param.put32(160, flags);
+    param.put32(164, word(texts.number("CANopen_Delay", 0)) * 1000u);
+    param.put32(168, word(texts.number("CANopen_SDO_TimeOut", 10000)));
+    param.put32(360, word(texts.number("CANopen_Sync_Time", 1000)) * 1000u);
+    param.put32(580, word(texts.number("CANopen_Triggered_SDO_Address_Input", 0)));
+    param.put32(584, word(texts.number("CANopen_Triggered_SDO_Address_Output", 0)));
+    param.put32(676, addressPlusOne(texts, "CANopen_Enable_ID_Baud_ProfiNet", "CANopen_ID_Baud_ProfiNet"));
+    if (secondProcessor) {
+        param.put32(300, addressPlusOne(texts, "PROFINET_ENABLE_DIAGNOSTIC", "PROFINET_DIAGNOSTIC_ADDRESS"));
+        param.put32(436, addressPlusOne(texts, "PROFINET_ENABLE_CANOPEN_CMD", "PROFINET_CANOPEN_CMD_INDEX"));
+        param.put16(668, word(texts.number("CANopen_HeartBeat_Time", 1000)));
+    }
+    const std::string_view station = stationName(texts);
+    if (snmp) {
+        param.putText(80, 16, station);
+        aux.putText(80, 16, station);
+    } else {
+        param.putText(680, 32, station);
+        aux.putText(1012, 32, station);
+    }
+    copyParametersToAux(records);
+}
+
+std::optional<BuildFailure> readCanOpenTables(const Variant& variant, const CanOpenInputs& inputs,
+                                              ImageRecords& records) {
+    CanOpenRecords& tables = records.family<CanOpenRecords>();
+    for (const TableSource& source : kSources)
+        if (auto failure = readTable(source, inputs.*source.data, tables)) return failure;
+    for (std::size_t t = 0; t < kCanOpenTableCount; ++t)
+        records.param.put32(172 + 4 * t, static_cast<std::uint32_t>(tables.counts[t]));
+    if (variant.has(kNodeGuarding)) {
+        if (auto failure = readNodeList(inputs.nodeGuard, tables)) return failure;
+        if (auto failure = readReStartMap(inputs.reStart, records.param)) return failure;
+        records.param.put32(556, static_cast<std::uint32_t>(tables.nodeCount));
+    }
+    return std::nullopt;
+}
+
+std::optional<BuildFailure> buildCanOpenRecords(const Variant& variant, const CanOpenInputs& inputs,
+                                                const TableData& snmpTrap, ImageRecords& records) {
+    initParamRecord(records.param);
+    initAuxBlock(records.aux);
+    records.family<CanOpenRecords>().clear();
+    const bool snmp = variant.isSnmpAgent();
+    if (snmp) records.snmp.clear();
+    records.snmpMapType = 0;
+    readCanOpenParameters(variant, inputs.parGen, records);
+    if (auto failure = readCanOpenTables(variant, inputs, records)) return failure;
+    if (snmp) {
+        if (auto failure = readSnmpMap(variant, snmpTrap, records)) return failure;
+        for (std::size_t t = 0; t < kCanOpenTableCount; ++t) records.param.put32(224 + 4 * t, kAgentTableAddresses[t]);
+    }
+    if (writesAuxBlock(variant)) {
+        BlockRecord& aux = records.aux;
+        aux.copyFrom(records.param, 172, 172, 4 * kCanOpenTableCount);
+        aux.put32(1740, records.param.get32(556));
+        aux.copyFrom(records.param, 540, 1724, kReStartBits / 8);
+        // bank4.bin, loaded at 0x80000: the six tables, then the node list.
+        for (std::size_t t = 0; t < kCanOpenTableCount; ++t) aux.put32(224 + 4 * t, kSecondProcessorTableAddresses[t]);
+        aux.put32(1744, 0x8E000);
+    }
+    return std::nullopt;
+}
+
+std::size_t putCanOpenTables(ImageBuffer& buffer, std::size_t position, const CanOpenRecords& records) {
+    ImageWriter writer(buffer, position);
+    for (const CanOpenRecord& record : records.records) writer.putBytes(record.bytes());
+    return writer.position();
+}
+
+std::size_t putNodeList(ImageBuffer& buffer, std::size_t position, const CanOpenRecords& records) {
+    ImageWriter writer(buffer, position);
+    for (const NodeRecord& node : records.nodes) writer.putBytes(node.bytes());
+    return writer.position();
+}
+
+const ImageFamily kCanOpenImage{
+    [](const Variant& v) { return v.is(Family::CanOpen); },
+    [] { return std::unique_ptr<FamilyRecords>(std::make_unique<CanOpenRecords>()); },
+    buildCanOpen,
+    kCanOpenSections,
+};
+
+} // namespace mosaicor

@@ -1,0 +1,368 @@
+#include "core/image/pgn_frames.h"
+
+#include <algorithm>
+
+#include "core/common/numbers.h"
+#include "core/common/text.h"
+#include "core/image/j1939_files.h"
+#include "core/image/nmea_files.h"
+#include "core/image/param_fields.h"
+#include "core/image/snmp_sections.h"
+
+namespace mosaicor {
+namespace {
+
+// A column the family's rows do not have: RowReader finds no attribute for it.
+constexpr std::size_t kNone = RowReader::kMaxFields;
+
+struct ReceiveColumns {
+    std::size_t dataPage, pgn, sourceAddress, tp, fp, start, nByte, cancel, onRequest, onRequestTime;
+};
+constexpr ReceiveColumns kJ1939Receive{j1939_receive::DataPage,
+                                       j1939_receive::Pgn,
+                                       j1939_receive::SourceAddress,
+                                       j1939_receive::Tp,
+                                       kNone,
+                                       j1939_receive::TpStart,
+                                       j1939_receive::TpNByte,
+                                       j1939_receive::Delete,
+                                       j1939_receive::OnRequest,
+                                       j1939_receive::OnReqTime};
+constexpr ReceiveColumns kNmeaReceive{kNone,
+                                      nmea_receive::Pgn,
+                                      nmea_receive::SourceAddress,
+                                      nmea_receive::Tp,
+                                      nmea_receive::Fp,
+                                      nmea_receive::TpStart,
+                                      nmea_receive::TpNByte,
+                                      nmea_receive::Delete,
+                                      kNone,
+                                      kNone};
+
+struct SendColumns {
+    std::size_t priority, dataPage, pgn, sourceAddress, fp, nByte, onRequest, onDataChange, onTimer, sendTimer, tType;
+};
+constexpr SendColumns kJ1939Send{j1939_send::Priority,
+                                 j1939_send::DataPage,
+                                 j1939_send::Pgn,
+                                 j1939_send::SourceAddress,
+                                 kNone,
+                                 j1939_send::TpNByte,
+                                 j1939_send::OnRequest,
+                                 j1939_send::OnDataChange,
+                                 j1939_send::OnTimer,
+                                 j1939_send::SendTimer,
+                                 j1939_send::TType};
+constexpr SendColumns kNmeaSend{nmea_send::Priority,
+                                kNone,
+                                nmea_send::Pgn,
+                                nmea_send::SourceAddress,
+                                nmea_send::Fp,
+                                nmea_send::TpNByte,
+                                nmea_send::OnRequest,
+                                nmea_send::OnDataChange,
+                                nmea_send::OnTimer,
+                                nmea_send::SendTimer,
+                                kNone};
+
+bool yes(const RowReader& row, std::size_t column) { return sameIgnoringCase(row.text(column).value_or("N"), "Y"); }
+
+std::optional<std::int32_t> integer(const RowReader& row, std::size_t column) {
+    const auto text = row.text(column);
+    return text ? parseInt32(*text) : std::nullopt;
+}
+
+// A receive row at `offset` of the input area; returns the frame's byte count.
+std::uint32_t fillReceive(bool nmea, const RowReader& row, const ReceiveColumns& c, const PgnFrameRecords& settings,
+                          std::uint32_t offset, PgnFrame& frame) {
+    const bool tp = yes(row, c.tp);
+    const bool fp = nmea && yes(row, c.fp);
+    const bool transport = tp || fp;
+    const std::uint32_t pgn = word(row.number(c.pgn, 0));
+    const std::uint32_t source = settings.peerToPeer ? 0 : word(row.number(c.sourceAddress, 0));
+    const std::uint32_t id =
+        nmea ? pgn * 256 + source : (word(row.number(c.dataPage, 0)) * 65536 + pgn) * 256 + source;
+    const auto start = integer(row, c.start);
+    const auto nByte = integer(row, c.nByte);
+    std::int32_t first = 0;
+    std::int32_t count = 8;
+    if (transport) {
+        first = start.value_or(0);
+        count = nByte.value_or(0);
+    } else if (start && nByte) {
+        first = *start;
+        count = *nByte;
+    }
+    std::uint32_t flags = 0;
+    if (!nmea && yes(row, c.onRequest)) flags |= 0x80;
+    if (nmea && tp) flags |= 0x02;
+    if (fp) flags |= 0x04;
+
+    frame.clear();
+    frame.put32(0, id);
+    frame.put32(8, yes(row, c.cancel) ? word(settings.timeOut) * 1000u : 0);
+    frame.put16(12, offset);
+    frame.put16(14, word(first));
+    frame.put16(16, word(count));
+    frame.put32(20, nmea ? 0 : word(row.number(c.onRequestTime, 0)));
+    frame.put16(28, transport ? 1 : 0);
+    frame.put8(30, flags);
+    return frame.get16(16);
+}
+
+// A send row at `offset` of the output area; returns the frame's byte count.
+std::uint32_t fillSend(bool nmea, const RowReader& row, const SendColumns& c, std::uint32_t offset, PgnFrame& frame) {
+    const std::uint32_t priority = word(row.number(c.priority, 0));
+    const std::uint32_t pgn = word(row.number(c.pgn, 0));
+    const std::uint32_t source = word(row.number(c.sourceAddress, 0));
+    const std::uint32_t id =
+        nmea ? (priority * 262144 + pgn) * 256 + source
+             : ((priority * 4 + word(row.number(c.dataPage, 0))) * 65536 + pgn) * 256 + source;
+    const std::int32_t count = row.number(c.nByte, 8);
+    const bool fp = nmea && yes(row, c.fp);
+    std::uint32_t flags = 0x01;
+    bool timed = false;
+    if (const auto type = row.text(c.tType)) {
+        const bool onChange = upperCase(*type) == "ON DATA CHANGE";
+        flags |= onChange ? 0x20 : 0x10;
+        timed = !onChange;
+    } else {
+        if (yes(row, c.onRequest)) flags |= 0x40;
+        if (yes(row, c.onDataChange)) flags |= 0x20;
+        timed = yes(row, c.onTimer);
+        if (timed) flags |= 0x10;
+    }
+    if (fp) flags |= 0x04;
+    // Fast-packet rows above 233 bytes and other rows above 8 bytes go by transport protocol.
+    if (nmea && (fp ? count > 233 : count >= 9)) flags |= 0x02;
+
+    frame.clear();
+    frame.put32(0, id);
+    frame.put32(4, timed ? word(row.number(c.sendTimer, 0)) : 0);
+    frame.put16(12, offset);
+    frame.put16(16, word(count));
+    frame.put16(28, count >= 9 || fp ? 1 : 0);
+    frame.put8(30, flags);
+    return frame.get16(16);
+}
+
+template <std::size_t N, class Fill>
+std::optional<BuildFailure> readTable(const TableData& table, std::string_view file,
+                                      const std::string_view (&fields)[N], std::array<PgnFrame, kPgnFrameSlots>& slots,
+                                      std::size_t& count, std::uint32_t& total, Fill fill) {
+    const std::vector<TableRow>& rows = table.rootRows();
+    if (rows.size() > kPgnFrameSlots) return tooManyRows(file, {}, rows.size(), kPgnFrameSlots);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const RowReader row(rows[i], fields, file, {}, static_cast<int>(i + 1));
+        total += fill(row, total, slots[i]);
+        ++count;
+    }
+    return std::nullopt;
+}
+
+// The words Aux_Param_Block repeats from Param_Block.
+void copyToAux(ImageRecords& records) {
+    const ParamRecord& param = records.param;
+    BlockRecord& aux = records.aux;
+    for (std::size_t offset : {28, 116, 120, 144, 148, 152}) aux.copyFrom(param, offset, offset, 4);
+    aux.copyFrom(param, 52, 52, 2);
+    aux.copyFrom(param, 96, 96, 2);
+    aux.copyFrom(param, 99, 99, 1);
+    aux.copyFrom(param, 104, 104, 2);
+    aux.put32(384, param.get32(300));
+    aux.put8(1789, param.get8(131));
+}
+
+// What the J1939 and NMEA 2000 readers share.
+void readCommonParameters(const ParameterTexts& texts, std::string_view bitRate, std::string_view peerToPeer,
+                          std::string_view timeOut, ImageRecords& records) {
+    PgnFrameRecords& frames = records.family<PgnFrameRecords>();
+    readProfinetAddressBlock(texts, records);
+    const std::uint32_t rate = fieldbusBitRate(texts.number(bitRate, 5));
+    records.param.put32(0, rate);
+    records.aux.put32(0, rate);
+    records.aux.put32(4, rate);
+    frames.peerToPeer = texts.switchOn(peerToPeer);
+    records.param.put32(152, frames.peerToPeer ? 1 : 0);
+    frames.timeOut = texts.number(timeOut, 0);
+}
+
+void putStationName(const ParameterTexts& texts, bool snmp, ImageRecords& records) {
+    const std::string_view station = stationName(texts);
+    if (snmp) {
+        records.param.putText(440, 16, station);
+    } else {
+        records.param.putText(680, 32, station);
+        records.aux.putText(1012, 32, station);
+    }
+}
+
+std::optional<BuildFailure> buildPgn(const Variant& variant, const ProjectPaths& files, ImageRecords& records) {
+    const bool nmea = variant.is(Family::Nmea2000);
+    ParameterLoad parGen = loadParameters(files);
+    if (parGen.failure) return parGen.failure;
+    TableLoadResult receive = loadTable(files, nmea ? ProjectFile::NmeaRecFrames : ProjectFile::J1939RecFrames);
+    if (receive.failure) return receive.failure;
+    TableLoadResult send = loadTable(files, nmea ? ProjectFile::NmeaSendFrames : ProjectFile::J1939SendFrames);
+    if (send.failure) return send.failure;
+    TableLoadResult trap;
+    if (variant.isSnmpAgent()) {
+        trap = loadTable(files, ProjectFile::SnmpTrap);
+        if (trap.failure) return trap.failure;
+    }
+    return buildPgnRecords(variant, parGen.texts, receive.table, send.table, trap.table, records);
+}
+
+std::unique_ptr<FamilyRecords> makePgnRecords() { return std::make_unique<PgnFrameRecords>(); }
+
+constexpr FamilySection kJ1939Sections[] = {
+    {Section::J1939Frames,
+     [](ImageBuffer& b, std::size_t at, ImageRecords& r) { return putPgnFrames(b, at, r.family<PgnFrameRecords>()); }},
+};
+constexpr FamilySection kNmeaSections[] = {
+    {Section::NmeaFrames,
+     [](ImageBuffer& b, std::size_t at, ImageRecords& r) { return putPgnFrames(b, at, r.family<PgnFrameRecords>()); }},
+};
+
+} // namespace
+
+void PgnFrameRecords::clear() {
+    for (auto* table : {&receive, &send})
+        for (PgnFrame& frame : *table) {
+            frame.clear();
+            for (std::size_t offset : {0, 4, 8}) frame.put32(offset, 0xFFFFFFFFu);
+            if (table == &send) frame.put8(30, 1);
+        }
+    receiveCount = 0;
+    sendCount = 0;
+    timeOut = 0;
+    peerToPeer = false;
+}
+
+void readJ1939Parameters(const Variant& variant, const ParameterTexts& texts, ImageRecords& records) {
+    ParamRecord& param = records.param;
+    const bool snmp = variant.isSnmpAgent();
+    param.put16(52, snmp ? 10000 : 5000);
+    param.put16(58, 0);
+    param.put8(96, snmp ? 0 : 2);
+    param.put8(97, 0);
+    param.put8(98, 0);
+    param.put8(99, snmp ? 0 : 0x10);
+    param.put16(104, 0);
+    if (snmp) {
+        param.put32(300, 0);
+        param.put32(356, 2);
+    }
+    if (texts.exists()) {
+        readCommonParameters(texts, "J1939_BAUDRATE", "J1939_PEER_TO_PEER", "J1939_TIMEOUT", records);
+        param.put32(28, word(texts.number("J1939_ID", 0)));
+        if (texts.switchOn("J1939_EN_NOT_STANDARD_CANCEL_DATA"))
+            param.put8(131, word(texts.number("J1939_NOT_STANDARD_CANCEL_DATA_VALUE", 255)));
+        putStationName(texts, snmp, records);
+        if (snmp) {
+            readSnmpAgentParameters(texts, param, nullptr);
+            readSnmpContactLocation(texts, param, nullptr);
+        }
+    }
+    copyToAux(records);
+}
+
+void readNmea2000Parameters(const Variant& variant, const ParameterTexts& texts, ImageRecords& records) {
+    ParamRecord& param = records.param;
+    param.put16(52, 5000);
+    param.put16(58, 0);
+    param.put8(96, 2);
+    param.put8(97, 0);
+    param.put8(98, 0);
+    param.put8(99, 0x30);
+    param.put16(104, 0);
+    if (!texts.exists()) return;
+    readCommonParameters(texts, "NMEA2000_BAUDRATE", "NMEA2000_PEER_TO_PEER", "NMEA2000_TIMEOUT", records);
+    putStationName(texts, variant.isSnmpAgent(), records);
+}
+
+std::optional<BuildFailure> readPgnFrames(const Variant& variant, const TableData& receive, const TableData& send,
+                                          ImageRecords& records) {
+    PgnFrameRecords& frames = records.family<PgnFrameRecords>();
+    const bool nmea = variant.is(Family::Nmea2000);
+    frames.receiveCount = 0;
+    frames.sendCount = 0;
+    std::uint32_t inputBytes = 0;
+    std::uint32_t outputBytes = 0;
+    const auto fillReceiveRow = [&](const RowReader& row, std::uint32_t offset, PgnFrame& frame) {
+        return fillReceive(nmea, row, nmea ? kNmeaReceive : kJ1939Receive, frames, offset, frame);
+    };
+    const auto fillSendRow = [&](const RowReader& row, std::uint32_t offset, PgnFrame& frame) {
+        return fillSend(nmea, row, nmea ? kNmeaSend : kJ1939Send, offset, frame);
+    };
+    std::optional<BuildFailure> failure =
+        nmea ? readTable(receive, kNmeaRecFramesFile, kNmeaReceiveAttributes, frames.receive, frames.receiveCount,
+                         inputBytes, fillReceiveRow)
+             : readTable(receive, kJ1939RecFramesFile, kJ1939ReceiveAttributes, frames.receive, frames.receiveCount,
+                         inputBytes, fillReceiveRow);
+    if (failure) return failure;
+    failure = nmea ? readTable(send, kNmeaSendFramesFile, kNmeaSendAttributes, frames.send, frames.sendCount,
+                               outputBytes, fillSendRow)
+                   : readTable(send, kJ1939SendFramesFile, kJ1939SendAttributes, frames.send, frames.sendCount,
+                               outputBytes, fillSendRow);
+    if (failure) return failure;
+    // The PROFINET side needs areas of at least one byte.
+    const std::uint32_t least = variant.isSnmpAgent() ? 0 : 1;
+    records.param.put32(116, std::max(inputBytes, least));
+    records.param.put32(120, std::max(outputBytes, least));
+    records.param.put32(144, static_cast<std::uint32_t>(frames.receiveCount));
+    records.param.put32(148, static_cast<std::uint32_t>(frames.sendCount));
+    copyToAux(records);
+    return std::nullopt;
+}
+
+std::optional<BuildFailure> buildPgnRecords(const Variant& variant, const ParameterTexts& parGen,
+                                            const TableData& receive, const TableData& send, const TableData& snmpTrap,
+                                            ImageRecords& records) {
+    initParamRecord(records.param);
+    initAuxBlock(records.aux);
+    records.family<PgnFrameRecords>().clear();
+    const bool snmp = variant.isSnmpAgent();
+    if (snmp) records.snmp.clear();
+    records.snmpMapType = 0;
+    if (variant.is(Family::Nmea2000))
+        readNmea2000Parameters(variant, parGen, records);
+    else
+        readJ1939Parameters(variant, parGen, records);
+    if (auto failure = readPgnFrames(variant, receive, send, records)) return failure;
+    if (snmp) {
+        if (auto failure = readSnmpMap(variant, snmpTrap, records)) return failure;
+        // Where the converter finds the receive and send frames of bank2.bin.
+        records.param.put32(204, 0x58000);
+        records.param.put32(208, 0x5C000);
+    }
+    if (writesAuxBlock(variant)) {
+        // The same frames as the second processor loads them.
+        records.aux.put32(204, 0x80000);
+        records.aux.put32(208, 0x84000);
+    }
+    return std::nullopt;
+}
+
+std::size_t putPgnFrames(ImageBuffer& buffer, std::size_t position, const PgnFrameRecords& records) {
+    ImageWriter writer(buffer, position);
+    for (const PgnFrame& frame : records.receive) writer.putBytes(frame.bytes());
+    for (const PgnFrame& frame : records.send) writer.putBytes(frame.bytes());
+    return writer.position();
+}
+
+const ImageFamily kJ1939Image{
+    [](const Variant& v) { return v.is(Family::J1939); },
+    makePgnRecords,
+    buildPgn,
+    kJ1939Sections,
+};
+
+const ImageFamily kNmea2000Image{
+    [](const Variant& v) { return v.is(Family::Nmea2000); },
+    makePgnRecords,
+    buildPgn,
+    kNmeaSections,
+};
+
+} // namespace mosaicor
