@@ -43,5 +43,24 @@ TEST(XmlFile, KeepsAValueOfBlanks) {
     EXPECT_STREQ(document.child("a").child("empty").text().get(), "");
 }
 
+TEST(XmlFile, ReadsATextFromMemoryAsFromDisk) {
+    testing::TempDir dir;
+    const std::string text = "<Par_Gen><PROFINET_NAME_STA> </PROFINET_NAME_STA><x>\n </x></Par_Gen>";
+    testing::writeFile(dir / "ParGen.xml", text);
+    pugi::xml_document fromDisk;
+    pugi::xml_document fromMemory;
+    ASSERT_TRUE(loadXmlFile(dir / "ParGen.xml", fromDisk).ok());
+    ASSERT_TRUE(parseXmlText("ParGen.xml", text, fromMemory).ok());
+    for (const char* name : {"PROFINET_NAME_STA", "x"})
+        EXPECT_STREQ(fromMemory.child("Par_Gen").child(name).text().get(),
+                     fromDisk.child("Par_Gen").child(name).text().get());
+    EXPECT_STREQ(fromMemory.child("Par_Gen").child("PROFINET_NAME_STA").text().get(), " ");
+
+    const XmlLoad bad = parseXmlText("ParGen.xml", "<a><b></a>", fromMemory);
+    EXPECT_EQ(bad.status, Status::Malformed);
+    EXPECT_EQ(bad.message.rfind("ParGen.xml: ", 0), 0u) << bad.message;
+    EXPECT_FALSE(fromMemory.first_child());
+}
+
 } // namespace
 } // namespace mosaicor

@@ -11,6 +11,16 @@ struct PugiFree {
     void operator()(char* bytes) const { pugi::get_memory_deallocation_function()(bytes); }
 };
 
+// An element holding only blanks keeps them, as typed.
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
+
+XmlLoad parsed(std::string_view name, const pugi::xml_parse_result& result, pugi::xml_document& document) {
+    if (result) return {};
+    document.reset(); // never leave a half-parsed tree for a caller to apply
+    return {XmlLoad::Status::Malformed,
+            std::string(name) + ": " + result.description() + " at offset " + std::to_string(result.offset)};
+}
+
 } // namespace
 
 XmlLoad loadXmlFile(const std::filesystem::path& file, pugi::xml_document& document) {
@@ -32,15 +42,12 @@ XmlLoad loadXmlFile(const std::filesystem::path& file, pugi::xml_document& docum
     if (!in || !in.read(content.get(), static_cast<std::streamsize>(length)))
         return {XmlLoad::Status::Unreadable, file.string() + ": cannot be read"};
 
-    // An element holding only blanks keeps them, as typed.
-    const pugi::xml_parse_result parsed =
-        document.load_buffer_inplace_own(content.release(), length, pugi::parse_default | pugi::parse_ws_pcdata_single);
-    if (!parsed) {
-        document.reset(); // never leave a half-parsed tree for a caller to apply
-        return {XmlLoad::Status::Malformed,
-                file.string() + ": " + parsed.description() + " at offset " + std::to_string(parsed.offset)};
-    }
-    return {};
+    return parsed(file.string(), document.load_buffer_inplace_own(content.release(), length, kParseOptions), document);
+}
+
+XmlLoad parseXmlText(std::string_view name, std::string_view text, pugi::xml_document& document) {
+    document.reset();
+    return parsed(name, document.load_buffer(text.data(), text.size(), kParseOptions), document);
 }
 
 } // namespace mosaicor

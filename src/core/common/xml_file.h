@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include <pugixml.hpp>
 
@@ -21,5 +22,10 @@ struct XmlLoad {
 // read (a directory or a device in the file's place is refused), and the parser's reason
 // and offset are kept for the message.
 XmlLoad loadXmlFile(const std::filesystem::path& file, pugi::xml_document& document);
+
+// The same parse of a document held in memory (tests, fuzzers, round trips), with the same
+// parser options, so a text reads alike from disk and from memory. `name` stands for the
+// file in the message.
+XmlLoad parseXmlText(std::string_view name, std::string_view text, pugi::xml_document& document);
 
 } // namespace mosaicor

@@ -32,12 +32,6 @@ void build(pugi::xml_document& document, const ParGen& model, Variant variant) {
     }
 }
 
-ParGenReadResult unreadable(const std::string& source, const pugi::xml_parse_result& result, Variant variant) {
-    ParGenReadResult read{newParGen(variant), ParGenStatus::Unreadable, {}};
-    read.fault = Fault::fixed(source + ": " + result.description() + " at offset " + std::to_string(result.offset));
-    return read;
-}
-
 } // namespace
 
 ParGen newParGen(Variant variant) {
@@ -48,8 +42,8 @@ ParGen newParGen(Variant variant) {
 
 ParGenReadResult parseParGen(std::string_view xml, Variant variant) {
     pugi::xml_document document;
-    const pugi::xml_parse_result parsed = document.load_buffer(xml.data(), xml.size());
-    if (!parsed) return unreadable("ParGen.xml", parsed, variant);
+    const XmlLoad parsed = parseXmlText("ParGen.xml", xml, document);
+    if (!parsed.ok()) return {newParGen(variant), ParGenStatus::Unreadable, Fault::fixed(parsed.message)};
     ParGenReadResult read{newParGen(variant), ParGenStatus::Loaded, {}};
     load(read.model, variant, document.document_element(), false);
     return read;
