@@ -18,8 +18,8 @@ int runBuildCommand(Shell& shell, const LanguageTable& texts, const std::vector<
         err << "usage: mosaicor-cli build\n";
         return 2;
     }
-    if (!shell.projectOpen()) {
-        err << "Error! Project not Valid\n";
+    if (const auto fault = shell.requireProject()) {
+        err << renderFault(*fault, texts) << '\n';
         return 1;
     }
     ImageCompiler compiler;

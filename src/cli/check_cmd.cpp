@@ -55,8 +55,8 @@ std::vector<ProjectFile> checkedFiles(const Shell& shell) {
 } // namespace
 
 int runCheck(Shell& shell, const LanguageTable& texts, std::ostream& out, std::ostream& err) {
-    if (!shell.projectOpen()) {
-        err << "Error! Project not Valid\n";
+    if (const auto fault = shell.requireProject()) {
+        err << renderFault(*fault, texts) << '\n';
         return 1;
     }
     int status = 0;
@@ -79,7 +79,7 @@ int runCheck(Shell& shell, const LanguageTable& texts, std::ostream& out, std::o
             const FileCheck result = checker.check(shell);
             out << projectFileName(file) << ": ";
             if (result.load.failed()) {
-                out << result.load.message << '\n';
+                out << renderFault(*result.load.fault, texts) << '\n';
                 status = 1;
                 continue;
             }

@@ -92,7 +92,7 @@ int runNew(Context& c) {
         return 1;
     }
     if (auto fault = c.shell.createProject(c.args[0])) return c.fail(*fault);
-    if (auto saved = c.shell.saveSettings(); !saved) c.err << saved.message << '\n';
+    if (auto saved = c.shell.saveSettings(); !saved) c.err << renderFault(*saved.fault, c.texts) << '\n';
     c.out << c.shell.activeProjectPath().string() << '\n';
     return 0;
 }
@@ -111,10 +111,7 @@ int runOpen(Context& c) {
         return 1;
     }
     c.shell.openProject(*chosen);
-    if (auto saved = c.shell.saveSettings(); !saved) {
-        c.err << saved.message << '\n';
-        return 1;
-    }
+    if (auto saved = c.shell.saveSettings(); !saved) return c.fail(*saved.fault);
     c.out << c.shell.activeProjectPath().string() << '\n';
     return 0;
 }

@@ -25,8 +25,8 @@ int runGsdmlCommand(Shell& shell, const LanguageTable& texts, const std::vector<
         else
             folder = args[i + 1];
     }
-    if (!shell.projectOpen()) {
-        err << "Error! Project not Valid\n";
+    if (const auto fault = shell.requireProject()) {
+        err << renderFault(*fault, texts) << '\n';
         return 1;
     }
     const Variant variant = shell.variant();

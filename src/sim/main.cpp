@@ -54,8 +54,8 @@ int main(int argc, char** argv) {
         }
         const auto file = options.project / projectFileName(ProjectFile::ModbusMSetAccess);
         PollListRead read = readPollList(accessTableVariant(), file);
-        if (!read.failure.empty()) {
-            std::cerr << "mosaicor-sim: " << read.failure << '\n';
+        if (read.failure) {
+            std::cerr << "mosaicor-sim: " << describe(read.failure->file) << '\n';
             return 1;
         }
         projectPolls = std::move(read.polls);
@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
 
     UdpOpenResult opened = openUdpSocket({{127, 0, 0, 1}, options.port, false});
     if (!opened.socket) {
-        std::cerr << "mosaicor-sim: 127.0.0.1:" << options.port << ": " << opened.message << '\n';
+        std::cerr << "mosaicor-sim: 127.0.0.1:" << options.port << ": " << describe(opened.fault->file) << '\n';
         return 1;
     }
     SimulatedConverter converter(std::move(std::get<std::vector<SimulatedPoll>>(polls)));

@@ -7,6 +7,7 @@
 #include "cli/cli.h"
 #include "core/net/advanced_simulator.h"
 #include "core/tables/modbus_master_table.h"
+#include "fault_text.h"
 #include "temp_dir.h"
 
 namespace mosaicor {
@@ -23,7 +24,7 @@ class DeviceCliTest : public ::testing::Test {
 protected:
     void SetUp() override {
         UdpOpenResult opened = openUdpSocket({{127, 0, 0, 1}, 0, false});
-        ASSERT_TRUE(opened.socket) << opened.message;
+        ASSERT_TRUE(opened.socket) << testing::faultText(opened.fault);
         socket_ = std::move(opened.socket);
         port_ = std::to_string(socket_->localPort());
         converter_ = std::make_unique<SimulatedConverter>(

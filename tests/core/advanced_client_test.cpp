@@ -3,6 +3,7 @@
 #include <deque>
 
 #include "core/net/advanced_client.h"
+#include "fault_text.h"
 
 namespace mosaicor {
 namespace {
@@ -11,13 +12,17 @@ using namespace std::chrono_literals;
 
 const UdpEndpoint kConverter{{192, 168, 0, 5}, 5000};
 
+Fault systemFault(const char* step, std::string reason) {
+    return Fault::ofFile(FileFault::of(FileFault::What::System, {}, std::move(reason), step));
+}
+
 // A socket whose incoming datagrams are scripted; once they are used up it times out.
 class ScriptedSocket final : public UdpTransport {
 public:
     std::uint16_t localPort() const override { return 5000; }
     UdpSendResult send(const UdpEndpoint& to, std::span<const std::uint8_t> bytes) override {
         sent.push_back({to, Datagram(bytes.begin(), bytes.end())});
-        if (!sendError.empty()) return {false, sendError};
+        if (!sendError.empty()) return {systemFault("send", sendError)};
         return {};
     }
     UdpReceived receive(std::chrono::milliseconds) override {
@@ -81,17 +86,17 @@ TEST(AdvancedClientTest, WriteCommandsAwaitNoReply) {
 
 TEST(AdvancedClientTest, SocketFailuresAreReported) {
     ScriptedSocket refusing;
-    refusing.sendError = "send: Network is unreachable";
+    refusing.sendError = "Network is unreachable";
     const AdvancedExchange unsent = exchangeAdvanced(refusing, kConverter, encodeReadStatus(), 1s);
     EXPECT_EQ(unsent.status, AdvancedExchange::Status::Failed);
-    EXPECT_EQ(unsent.message, "send: Network is unreachable");
+    EXPECT_EQ(testing::faultText(unsent.fault), "send: Network is unreachable");
     EXPECT_EQ(refusing.receives, 0);
 
     ScriptedSocket broken;
-    broken.incoming.push_back({UdpReceived::Status::Failed, {}, {}, "receive: Bad file descriptor"});
+    broken.incoming.push_back({UdpReceived::Status::Failed, {}, {}, systemFault("receive", "Bad file descriptor")});
     const AdvancedExchange lost = exchangeAdvanced(broken, kConverter, encodeReadTransparent(), 1s);
     EXPECT_EQ(lost.status, AdvancedExchange::Status::Failed);
-    EXPECT_EQ(lost.message, "receive: Bad file descriptor");
+    EXPECT_EQ(testing::faultText(lost.fault), "receive: Bad file descriptor");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "core/common/atomic_file.h"
+#include "fault_text.h"
 #include "temp_dir.h"
 
 namespace mosaicor {
@@ -28,17 +29,17 @@ TEST(AtomicFile, FailedWriteKeepsTheOldFileAndSaysWhy) {
     // The rename cannot replace a directory: the content is written, then refused.
     fs::create_directory(dir / "d");
     const SaveResult intoDirectory = writeFileAtomically(dir / "d", "new");
-    EXPECT_FALSE(intoDirectory.ok);
-    EXPECT_NE(intoDirectory.message.find("d"), std::string::npos);
+    EXPECT_TRUE(intoDirectory.fault);
+    EXPECT_NE(testing::faultText(intoDirectory.fault).find("d"), std::string::npos);
     EXPECT_TRUE(fs::is_directory(dir / "d"));
 
     const SaveResult missingDirectory = writeFileAtomically(dir / "no" / "f.xml", "new");
-    EXPECT_FALSE(missingDirectory.ok);
-    EXPECT_FALSE(missingDirectory.message.empty());
+    EXPECT_TRUE(missingDirectory.fault);
+    EXPECT_FALSE(testing::faultText(missingDirectory.fault).empty());
 
     if (::geteuid() != 0) { // root may write anywhere
         fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
-        EXPECT_FALSE(writeFileAtomically(dir / "f.xml", "new").ok);
+        EXPECT_TRUE(writeFileAtomically(dir / "f.xml", "new").fault);
         fs::permissions(dir.path(), fs::perms::owner_all);
     }
     EXPECT_EQ(readFile(dir / "f.xml"), "old");
@@ -59,8 +60,8 @@ TEST(AtomicFile, WriteErrorMidwayKeepsTheOldFile) {
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
 
-    EXPECT_FALSE(result.ok);
-    EXPECT_NE(result.message.find("write"), std::string::npos);
+    EXPECT_TRUE(result.fault);
+    EXPECT_NE(testing::faultText(result.fault).find("write"), std::string::npos);
     EXPECT_EQ(readFile(dir / "f.xml"), "old");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }

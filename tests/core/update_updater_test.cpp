@@ -6,6 +6,7 @@
 #include "core/shell/shell.h"
 #include "core/update/updater.h"
 #include "core/update/valid_ip.h"
+#include "fault_text.h"
 #include "temp_dir.h"
 
 using namespace mosaicor;
@@ -114,7 +115,7 @@ TEST(Updater, FailuresStopBeforeTheStart) {
         std::filesystem::create_directories(s.home / "Ethernet_Update.xml" / "inside");
         const auto run = executeUpdate(s.shell, updateRequest(s.shell, kLoopback, kAll), counting);
         EXPECT_EQ(run.outcome, UpdaterRun::Outcome::JobNotSaved);
-        EXPECT_NE(run.message.find("Ethernet_Update.xml"), std::string::npos);
+        EXPECT_NE(mosaicor::testing::faultText(run.fault).find("Ethernet_Update.xml"), std::string::npos);
     }
     EXPECT_EQ(calls, 0);
 }

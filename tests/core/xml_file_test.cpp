@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/common/xml_file.h"
+#include "fault_text.h"
 #include "temp_dir.h"
 
 namespace mosaicor {
@@ -23,14 +24,14 @@ TEST(XmlFile, LoadsOnlyWellFormedRegularFiles) {
         pugi::xml_document document;
         const XmlLoad load = loadXmlFile(dir / c.name, document);
         EXPECT_EQ(load.status, c.status);
-        EXPECT_EQ(load.ok(), load.message.empty());
+        EXPECT_EQ(load.ok(), !load.fault);
         if (!load.ok()) {
-            EXPECT_NE(load.message.find(c.name), std::string::npos) << load.message;
+            EXPECT_NE(testing::faultText(load.fault).find(c.name), std::string::npos) << testing::faultText(load.fault);
         }
         EXPECT_EQ(bool(document.first_child()), c.status == Status::Ok);
     }
     pugi::xml_document document;
-    EXPECT_NE(loadXmlFile(dir / "bad.xml", document).message.find("offset"), std::string::npos);
+    EXPECT_NE(testing::faultText(loadXmlFile(dir / "bad.xml", document).fault).find("offset"), std::string::npos);
     EXPECT_EQ(loadXmlFile(std::filesystem::path("/dev/null"), document).status, Status::NotAFile);
 }
 
@@ -58,7 +59,7 @@ TEST(XmlFile, ReadsATextFromMemoryAsFromDisk) {
 
     const XmlLoad bad = parseXmlText("ParGen.xml", "<a><b></a>", fromMemory);
     EXPECT_EQ(bad.status, Status::Malformed);
-    EXPECT_EQ(bad.message.rfind("ParGen.xml: ", 0), 0u) << bad.message;
+    EXPECT_EQ(testing::faultText(bad.fault).rfind("ParGen.xml: ", 0), 0u) << testing::faultText(bad.fault);
     EXPECT_FALSE(fromMemory.first_child());
 }
 

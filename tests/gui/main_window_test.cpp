@@ -44,7 +44,7 @@ struct Harness {
     void remember(const QString& project) {
         Settings settings;
         settings.projectName = project.toStdString();
-        QVERIFY(writeSettings(shell.settingsFile(), settings).ok);
+        QVERIFY(!writeSettings(shell.settingsFile(), settings).fault);
     }
 
     QTemporaryDir home;

@@ -13,7 +13,7 @@ namespace mosaicor {
 namespace {
 
 SaveResult failure(const std::filesystem::path& target, const char* what, int error) {
-    return {false, "Cannot save " + target.string() + ": " + what + ": " + std::strerror(error)};
+    return {Fault::ofFile(FileFault::of(FileFault::What::NotSaved, target.string(), std::strerror(error), what))};
 }
 
 } // namespace

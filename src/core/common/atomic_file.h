@@ -4,17 +4,15 @@
 #include <string>
 #include <string_view>
 
+#include "core/common/fault.h"
+
 namespace pugi {
 class xml_document;
 }
 
 namespace mosaicor {
 
-struct SaveResult {
-    bool ok = true;
-    std::string message; // why the save failed, for the caller to show
-    explicit operator bool() const { return ok; }
-};
+using SaveResult = Done;
 
 // Every writer of the tool saves through here: the content goes to a temporary file in the
 // target's directory, is flushed to disk, then renamed over the target. A failure at any

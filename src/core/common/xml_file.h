@@ -6,13 +6,15 @@
 
 #include <pugixml.hpp>
 
+#include "core/common/fault.h"
+
 namespace mosaicor {
 
-// The outcome of loading a user's XML file, with a message the caller can show.
+// The outcome of loading a user's XML file, with a fault the caller can show.
 struct XmlLoad {
     enum class Status { Ok, Missing, NotAFile, Unreadable, Malformed };
     Status status = Status::Ok;
-    std::string message;
+    std::optional<Fault> fault; // set unless Ok
 
     bool ok() const { return status == Status::Ok; }
     bool missing() const { return status == Status::Missing; }

@@ -145,11 +145,12 @@ BankWrite ImageCompiler::writeBankFiles(const std::filesystem::path& binDirector
         result.failure->kind = BuildFailure::Kind::NotBuilt;
         return result;
     }
-    const auto fail = [&](std::string file, std::string reason) {
+    const auto fail = [&](std::string file, std::string reason, std::optional<FileFault> cause = {}) {
         BuildFailure failure;
         failure.kind = BuildFailure::Kind::WriteFailed;
         failure.file = std::move(file);
         failure.detail = std::move(reason);
+        failure.cause = std::move(cause);
         result.failure = std::move(failure);
         return result;
     };
@@ -160,7 +161,7 @@ BankWrite ImageCompiler::writeBankFiles(const std::filesystem::path& binDirector
     for (const BankContent& content : bankFiles()) {
         const std::string_view bytes(reinterpret_cast<const char*>(content.bytes.data()), content.bytes.size());
         if (const SaveResult saved = writeFileAtomically(binDirectory / content.name, bytes); !saved)
-            return fail((binDirectory / content.name).string(), saved.message);
+            return fail((binDirectory / content.name).string(), {}, saved.fault->file);
         result.written.push_back({std::string(content.name), content.bytes.size()});
     }
     return result;

@@ -18,7 +18,7 @@ struct AdvancedExchange {
     };
     Status status = Status::Sent;
     std::optional<AdvancedReply> reply; // set when Replied
-    std::string message;                // the system's report when Failed
+    std::optional<Fault> fault;         // the system's report when Failed
 };
 
 // Sends one command datagram to the converter. For B0, B2 and B4 it then waits up to

@@ -20,7 +20,10 @@ int pollTimeout(std::chrono::milliseconds timeout) {
     return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(timeout.count(), 0, kMaxPollTimeoutMs));
 }
 
-std::string systemError(const char* what, int error) { return std::string(what) + ": " + std::strerror(error); }
+Fault systemError(const char* what, std::string reason) {
+    return Fault::ofFile(FileFault::of(FileFault::What::System, {}, std::move(reason), what));
+}
+Fault systemError(const char* what, int error) { return systemError(what, std::strerror(error)); }
 
 sockaddr_in socketAddress(const UdpEndpoint& endpoint) {
     sockaddr_in address{};
@@ -51,8 +54,8 @@ public:
         const sockaddr_in address = socketAddress(to);
         const ssize_t sent =
             ::sendto(fd_, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-        if (sent < 0) return {false, systemError("send", errno)};
-        if (static_cast<std::size_t>(sent) != bytes.size()) return {false, "send: datagram cut short"};
+        if (sent < 0) return {systemError("send", errno)};
+        if (static_cast<std::size_t>(sent) != bytes.size()) return {systemError("send", "datagram cut short")};
         return {};
     }
 
@@ -63,7 +66,7 @@ public:
         if (ready == 0 || (ready < 0 && errno == EINTR)) return result;
         if (ready < 0) {
             result.status = UdpReceived::Status::Failed;
-            result.message = systemError("receive", errno);
+            result.fault = systemError("receive", errno);
             return result;
         }
         sockaddr_in from{};
@@ -73,7 +76,7 @@ public:
         if (size < 0) {
             if (errno == EINTR || errno == EAGAIN) return result;
             result.status = UdpReceived::Status::Failed;
-            result.message = systemError("receive", errno);
+            result.fault = systemError("receive", errno);
             return result;
         }
         result.status = UdpReceived::Status::Received;

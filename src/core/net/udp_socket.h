@@ -3,11 +3,13 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "core/common/address.h"
+#include "core/common/fault.h"
 
 namespace mosaicor {
 
@@ -20,18 +22,14 @@ struct UdpEndpoint {
 // "a.b.c.d:port", for logs and messages.
 std::string endpointText(const UdpEndpoint& endpoint);
 
-struct UdpSendResult {
-    bool ok = true;
-    std::string message; // the system's report when the send failed
-    explicit operator bool() const { return ok; }
-};
+using UdpSendResult = Done;
 
 struct UdpReceived {
     enum class Status { Received, TimedOut, Failed };
     Status status = Status::TimedOut;
     UdpEndpoint from;
     std::vector<std::uint8_t> bytes; // the whole datagram
-    std::string message;             // the system's report when receiving failed
+    std::optional<Fault> fault;      // the system's report when receiving failed
 };
 
 // One bound datagram socket. Tests substitute a scripted one.
@@ -55,7 +53,7 @@ struct UdpBindRequest {
 
 struct UdpOpenResult {
     std::unique_ptr<UdpTransport> socket; // null when the socket could not be made or bound
-    std::string message;
+    std::optional<Fault> fault;
 };
 
 // A POSIX UDP socket bound as requested.

@@ -43,7 +43,7 @@ ParGen newParGen(Variant variant) {
 ParGenReadResult parseParGen(std::string_view xml, Variant variant) {
     pugi::xml_document document;
     const XmlLoad parsed = parseXmlText("ParGen.xml", xml, document);
-    if (!parsed.ok()) return {newParGen(variant), ParGenStatus::Unreadable, Fault::fixed(parsed.message)};
+    if (!parsed.ok()) return {newParGen(variant), ParGenStatus::Unreadable, parsed.fault};
     ParGenReadResult read{newParGen(variant), ParGenStatus::Loaded, {}};
     load(read.model, variant, document.document_element(), false);
     return read;
@@ -53,7 +53,7 @@ ParGenReadResult readParGen(const std::filesystem::path& file, Variant variant) 
     pugi::xml_document document;
     const XmlLoad loaded = loadXmlFile(file, document);
     if (loaded.missing()) return {newParGen(variant), ParGenStatus::NewProject, {}};
-    if (!loaded.ok()) return {newParGen(variant), ParGenStatus::Unreadable, Fault::fixed(loaded.message)};
+    if (!loaded.ok()) return {newParGen(variant), ParGenStatus::Unreadable, loaded.fault};
     ParGenReadResult read{newParGen(variant), ParGenStatus::Loaded, {}};
     load(read.model, variant, document.document_element(), false);
     return read;

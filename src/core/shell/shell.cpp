@@ -29,6 +29,11 @@ void Shell::startUp() {
     setFiles();
 }
 
+std::optional<Fault> Shell::requireProject() const {
+    if (projectOpen()) return std::nullopt;
+    return Fault::projectNotValid();
+}
+
 fs::path Shell::projectFile(ProjectFile file) const {
     const auto it = files_.find(file);
     return it == files_.end() ? fs::path{} : it->second;

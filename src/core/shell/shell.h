@@ -30,6 +30,8 @@ public:
     const Settings& settings() const { return settings_; }
 
     bool projectOpen() const { return !activeProject_.empty(); }
+    // The fault of a step that needs an open project; none when one is open.
+    std::optional<Fault> requireProject() const;
     // The remembered project name; kept even when its directory is gone.
     const std::string& projectName() const { return settings_.projectName; }
     const std::filesystem::path& activeProjectPath() const { return activeProject_; }

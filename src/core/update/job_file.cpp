@@ -438,7 +438,8 @@ SaveResult writeJobFile(const std::filesystem::path& programDirectory, const Var
                         const UpdateRequest& request) {
     const std::filesystem::path target = programDirectory / kJobFileName;
     if (updateJob(variant) == UpdateJob::CommandLine)
-        return {false, "Cannot save " + target.string() + ": this device's updater takes a command line"};
+        return {Fault::ofFile(
+            FileFault::of(FileFault::What::NotSaved, target.string(), "this device's updater takes a command line"))};
     return writeFileAtomically(target, jobFileText(variant, request));
 }
 

@@ -67,7 +67,7 @@ UpdaterRun executeUpdate(const Shell& shell, const UpdateRequest& request, const
     } else {
         if (const SaveResult saved = writeUpdateJob(shell, request); !saved) {
             run.outcome = UpdaterRun::Outcome::JobNotSaved;
-            run.message = saved.message;
+            run.fault = saved.fault;
             return run;
         }
     }

@@ -60,7 +60,7 @@ struct UpdaterRun {
     Outcome outcome = Outcome::Missing;
     std::filesystem::path program; // the program started, or the first name looked for when missing
     std::string parameters;        // the command line given to it
-    std::string message;           // why the job file could not be written
+    std::optional<Fault> fault;    // why the job file could not be written
 };
 
 // "Execute update firmware": writes the job file (or builds the command line) and starts

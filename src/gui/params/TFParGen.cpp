@@ -568,7 +568,7 @@ void TFParGen::Btn_OK_Click() {
         return;
     }
     if (const SaveResult saved = writeParGen(shell_.projectFile(ProjectFile::ParGen), model, v); !saved) {
-        showError(this, qs(saved.message));
+        showError(this, qs(renderFault(*saved.fault, texts_)));
         return;
     }
     model_ = model;

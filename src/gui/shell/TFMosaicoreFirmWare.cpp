@@ -303,15 +303,16 @@ void TFMosaicoreFirmWare::dispatch(QObject* sender) {
     }
     if (sender == options_button_) {
         if (runDialog_(*options_) == QDialog::Accepted) {
-            if (const SaveResult saved = shell_.saveSettings(); !saved) showError(this, qs(saved.message));
+            if (const SaveResult saved = shell_.saveSettings(); !saved)
+                showError(this, qs(renderFault(*saved.fault, texts_)));
             armUpdateTimer();
         }
         return;
     }
     for (const auto& [step, b] : buttons_)
         if (sender == b) {
-            if (!shell_.projectOpen()) {
-                showError(this, "Error! Project not Valid");
+            if (const auto fault = shell_.requireProject()) {
+                showError(this, qs(renderFault(*fault, texts_)));
                 return;
             }
             runStep(step);
@@ -340,7 +341,7 @@ ProgramWait TFMosaicoreFirmWare::Start_Program(const std::filesystem::path& prog
 }
 
 void TFMosaicoreFirmWare::closeEvent(QCloseEvent* event) {
-    if (const SaveResult saved = shell_.saveSettings(); !saved) showError(this, qs(saved.message));
+    if (const SaveResult saved = shell_.saveSettings(); !saved) showError(this, qs(renderFault(*saved.fault, texts_)));
     event->accept();
 }
 
