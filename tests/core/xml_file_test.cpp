@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/common/user_file.h"
 #include "core/common/xml_file.h"
 #include "fault_text.h"
 #include "temp_dir.h"
+#include "unprivileged.h"
 
 namespace mosaicor {
 namespace {
@@ -42,6 +48,44 @@ TEST(XmlFile, KeepsAValueOfBlanks) {
     ASSERT_TRUE(loadXmlFile(dir / "f.xml", document).ok());
     EXPECT_STREQ(document.child("a").child("name").text().get(), "  ");
     EXPECT_STREQ(document.child("a").child("empty").text().get(), "");
+}
+
+// Only "no such file" is missing: a file that is there but cannot be reached or read is
+// refused with the system's reason, and special or oversized files are never read.
+TEST(XmlFile, UnreadableSpecialAndOversizedFilesAreNotMissing) {
+    testing::TempDir dir;
+    std::filesystem::create_symlink("loop.xml", dir / "loop.xml");
+    ASSERT_EQ(::mkfifo((dir / "fifo.xml").c_str(), 0600), 0);
+    { std::ofstream sparse(dir / "huge.xml", std::ios::binary); }
+    std::filesystem::resize_file(dir / "huge.xml", kMaxXmlFileSize + 1);
+    struct Case {
+        const char* name;
+        Status status;
+        const char* reason;
+    };
+    for (const Case& c : {Case{"loop.xml", Status::Unreadable, "Too many levels of symbolic links"},
+                          Case{"fifo.xml", Status::NotAFile, "not a regular file"},
+                          Case{"huge.xml", Status::Unreadable, "too large to be read"}}) {
+        SCOPED_TRACE(c.name);
+        pugi::xml_document document;
+        const XmlLoad load = loadXmlFile(dir / c.name, document);
+        EXPECT_EQ(load.status, c.status);
+        const std::string message = testing::faultText(load.fault);
+        EXPECT_EQ(message.rfind((dir / c.name).string(), 0), 0u) << message;
+        EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+    }
+
+    // A project directory that may be listed but not entered.
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+    std::filesystem::create_directory(dir / "P");
+    testing::writeFile(dir / "P" / "ParGen.xml", "<Par_Gen/>");
+    std::filesystem::permissions(dir / "P", std::filesystem::perms(0744));
+    EXPECT_TRUE(testing::inUnprivilegedChild([&] {
+        pugi::xml_document document;
+        const XmlLoad load = loadXmlFile(dir / "P" / "ParGen.xml", document);
+        return load.status == Status::Unreadable &&
+               testing::faultText(load.fault).find("Permission denied") != std::string::npos;
+    }));
 }
 
 TEST(XmlFile, ReadsATextFromMemoryAsFromDisk) {

@@ -1,7 +1,8 @@
 #include "core/common/xml_file.h"
 
-#include <fstream>
 #include <memory>
+
+#include "core/common/user_file.h"
 
 namespace mosaicor {
 
@@ -28,23 +29,20 @@ XmlLoad parsed(std::string_view name, const pugi::xml_parse_result& result, pugi
 
 XmlLoad loadXmlFile(const std::filesystem::path& file, pugi::xml_document& document) {
     document.reset();
-    std::error_code error;
-    const auto status = std::filesystem::status(file, error);
-    if (!std::filesystem::exists(status))
-        return failed(XmlLoad::Status::Missing, FileFault::of(FileFault::What::NotFound, file.string()));
-    if (!std::filesystem::is_regular_file(status))
-        return failed(XmlLoad::Status::NotAFile, FileFault::of(FileFault::What::NotAFile, file.string()));
+    UserFile opened(file, kMaxXmlFileSize);
+    if (opened.missing()) return failed(XmlLoad::Status::Missing, *opened.fault());
+    if (opened.fault())
+        return failed(opened.fault()->what == FileFault::What::NotAFile ? XmlLoad::Status::NotAFile
+                                                                        : XmlLoad::Status::Unreadable,
+                      *opened.fault());
 
     // The bytes are read into a buffer the document then owns and parses in place, as
     // pugixml's own file loading does: a large table is not copied a second time.
-    std::ifstream in(file, std::ios::binary);
-    const auto size = std::filesystem::file_size(file, error);
-    const std::size_t length = error ? 0 : static_cast<std::size_t>(size);
+    const std::size_t length = opened.size();
     // One byte more, so that an empty file gets a buffer too.
     std::unique_ptr<char, PugiFree> content(static_cast<char*>(pugi::get_memory_allocation_function()(length + 1)));
     if (!content) return failed(XmlLoad::Status::Unreadable, FileFault::of(FileFault::What::TooLarge, file.string()));
-    if (!in || !in.read(content.get(), static_cast<std::streamsize>(length)))
-        return failed(XmlLoad::Status::Unreadable, FileFault::of(FileFault::What::Unreadable, file.string()));
+    if (auto fault = opened.read(content.get())) return failed(XmlLoad::Status::Unreadable, std::move(*fault));
 
     return parsed(file.string(), document.load_buffer_inplace_own(content.release(), length, kParseOptions), document);
 }
