@@ -10,8 +10,9 @@
 #include "cli/gsdml_cmd.h"
 #include "cli/params_cmd.h"
 #include "cli/update_cmd.h"
-#include "core/lang/language_file.h"
+#include "core/common/atomic_file.h"
 #include "core/common/text.h"
+#include "core/lang/language_file.h"
 #include "core/lang/language_table.h"
 #include "core/shell/shell.h"
 
@@ -206,6 +207,7 @@ int runCli(const std::vector<std::string>& args, int variantCode, std::ostream& 
         err << "mosaicor-cli: unknown command \"" << rest[0] << "\" (see --help)\n";
         return 2;
     }
+    ignoreFileSizeSignal();
     std::vector<std::string> commandArgs(rest.begin() + 1, rest.end());
     for (const auto& arg : commandArgs)
         if (arg == "--help" || arg == "-h") {

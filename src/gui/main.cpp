@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "build_variant.h"
+#include "core/common/atomic_file.h"
 #include "core/shell/shell.h"
 #include "gui/shell/TFMosaicoreFirmWare.h"
 #include "gui/shell/screenshot.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     parser.process(app);
 
     using namespace mosaicor;
+    ignoreFileSizeSignal();
     const auto variant = Variant::fromCode(kBuildVariant);
     Shell shell(*variant,
                 ProgramDirs::under(chooseProgramDirectory(executableDirectory(), DirectoryEnvironment::fromProcess())));

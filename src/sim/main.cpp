@@ -21,6 +21,8 @@ void installStopHandlers() {
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    // Its log goes to a pipe in tests and demos: a reader that goes away must not end it.
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 // The access table is read with the build's layout when it has one; every Modbus master

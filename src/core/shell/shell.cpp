@@ -1,5 +1,7 @@
 #include "core/shell/shell.h"
 
+#include "core/common/atomic_file.h"
+#include "core/common/file_set.h"
 #include "core/common/text.h"
 
 namespace mosaicor {
@@ -27,6 +29,15 @@ void Shell::startUp() {
                          ? remembered
                          : fs::path{};
     setFiles();
+    tidyAfterCrash();
+}
+
+void Shell::tidyAfterCrash() const {
+    removeStaleTemporaries(dirs_.program);
+    if (!projectOpen()) return;
+    recoverFileSetSwap(binDirectory());
+    removeStaleTemporaries(activeProject_);
+    removeStaleTemporaries(binDirectory());
 }
 
 std::optional<Fault> Shell::requireProject() const {

@@ -19,8 +19,8 @@ class Shell {
 public:
     Shell(Variant variant, ProgramDirs dirs);
 
-    // Creates the program directories, reads the settings file and reopens the last
-    // project when its directory still exists.
+    // Creates the program directories, reads the settings file, reopens the last project
+    // when its directory still exists and tidies what a crashed run left there.
     void startUp();
 
     Variant variant() const { return variant_; }
@@ -54,6 +54,9 @@ public:
 
 private:
     void setFiles();
+    // What a crashed run left: an unfinished bank file swap is finished, old temporary files
+    // of interrupted saves are removed.
+    void tidyAfterCrash() const;
 
     Variant variant_;
     ProgramDirs dirs_;
