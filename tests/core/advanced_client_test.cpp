@@ -47,7 +47,9 @@ TEST(AdvancedClientTest, WaitsPastForeignDatagramsForTheReply) {
     socket.arrive({{192, 168, 0, 6}, 5000}, {0xB0, 0xFF}); // another device
     socket.arrive(kConverter, {0xB2, 1, 0, 0, 0});         // another command's reply
     socket.arrive(kConverter, {0xB0});                     // no state bytes
-    socket.arrive({{192, 168, 0, 5}, 6000}, {0xB0, 0x05}); // the converter, from another port
+    socket.arrive({{192, 168, 0, 5}, 6000}, {0xB0, 0xFF}); // the converter's address, another port
+    socket.arrive(kConverter, Datagram(200, 0xB0));        // more state bytes than polls
+    socket.arrive(kConverter, {0xB0, 0x05});               // the reply
     socket.arrive(kConverter, {0xB0, 0xFF});               // never read
 
     const AdvancedExchange exchange = exchangeAdvanced(socket, kConverter, encodeReadStatus(), 1s);
@@ -58,6 +60,16 @@ TEST(AdvancedClientTest, WaitsPastForeignDatagramsForTheReply) {
     EXPECT_EQ(socket.sent[0].first, kConverter);
     EXPECT_EQ(socket.sent[0].second, Datagram{0xB0});
     EXPECT_EQ(socket.incoming.size(), 1u);
+}
+
+// A converter address on loopback with the socket bound to the converter's own port: the
+// request comes back to the socket itself and is not taken for the reply.
+TEST(AdvancedClientTest, TheSocketsOwnRequestIsNoReply) {
+    ScriptedSocket socket; // bound to port 5000 on every interface
+    const UdpEndpoint loopbackConverter{{127, 0, 0, 1}, 5000};
+    socket.arrive(loopbackConverter, {0xB2, 0, 0, 0, 0});
+    const AdvancedExchange exchange = exchangeAdvanced(socket, loopbackConverter, encodeReadErrors(), 1s);
+    EXPECT_EQ(exchange.status, AdvancedExchange::Status::TimedOut);
 }
 
 TEST(AdvancedClientTest, NoReplyIsATimeOutWithoutRepeatingTheRequest) {

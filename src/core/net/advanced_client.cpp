@@ -28,6 +28,8 @@ AdvancedExchange exchangeAdvanced(UdpTransport& socket, const UdpEndpoint& conve
             result.fault = std::move(received.fault);
             return result;
         }
+        // Only the converter's own address and port answer; the socket's own request is no reply.
+        if (received.from != converter || isOwnDatagram(socket, received.from)) continue;
         if (auto reply = interpretReply(expected, converter.address, received.from.address, received.bytes)) {
             result.status = AdvancedExchange::Status::Replied;
             result.reply = std::move(reply);

@@ -42,12 +42,13 @@ UdpEndpoint endpointOf(const sockaddr_in& address) {
 
 class PosixUdpSocket final : public UdpTransport {
 public:
-    PosixUdpSocket(int fd, std::uint16_t port) : fd_(fd), port_(port), buffer_(kReceiveBufferSize) {}
+    PosixUdpSocket(int fd, UdpEndpoint local) : fd_(fd), local_(local), buffer_(kReceiveBufferSize) {}
     ~PosixUdpSocket() override { ::close(fd_); }
     PosixUdpSocket(const PosixUdpSocket&) = delete;
     PosixUdpSocket& operator=(const PosixUdpSocket&) = delete;
 
-    std::uint16_t localPort() const override { return port_; }
+    std::uint16_t localPort() const override { return local_.port; }
+    Ipv4Bytes localAddress() const override { return local_.address; }
     int descriptor() const override { return fd_; }
 
     UdpSendResult send(const UdpEndpoint& to, std::span<const std::uint8_t> bytes) override {
@@ -87,7 +88,7 @@ public:
 
 private:
     int fd_;
-    std::uint16_t port_;
+    UdpEndpoint local_;
     std::vector<std::uint8_t> buffer_;
 };
 
@@ -97,6 +98,12 @@ std::string endpointText(const UdpEndpoint& endpoint) {
     return std::to_string(endpoint.address[0]) + '.' + std::to_string(endpoint.address[1]) + '.' +
            std::to_string(endpoint.address[2]) + '.' + std::to_string(endpoint.address[3]) + ':' +
            std::to_string(endpoint.port);
+}
+
+bool isOwnDatagram(const UdpTransport& socket, const UdpEndpoint& from) {
+    if (from.port != socket.localPort()) return false;
+    const Ipv4Bytes local = socket.localAddress();
+    return from.address == local || (local == Ipv4Bytes{} && isLoopback(from.address));
 }
 
 UdpOpenResult openUdpSocket(const UdpBindRequest& request) {
@@ -119,7 +126,7 @@ UdpOpenResult openUdpSocket(const UdpBindRequest& request) {
         ::close(fd);
         return {nullptr, systemError("getsockname", error)};
     }
-    return {std::make_unique<PosixUdpSocket>(fd, ntohs(address.sin_port)), {}};
+    return {std::make_unique<PosixUdpSocket>(fd, endpointOf(address)), {}};
 }
 
 } // namespace mosaicor

@@ -37,6 +37,8 @@ class UdpTransport {
 public:
     virtual ~UdpTransport() = default;
     virtual std::uint16_t localPort() const = 0;
+    // The address the socket is bound to; 0.0.0.0 for every interface.
+    virtual Ipv4Bytes localAddress() const { return {}; }
     virtual UdpSendResult send(const UdpEndpoint& to, std::span<const std::uint8_t> bytes) = 0;
     // Waits at most `timeout` for one datagram. A signal arriving while waiting ends the
     // wait as a time-out, so loops can look at their stop flag.
@@ -60,5 +62,9 @@ struct UdpOpenResult {
 UdpOpenResult openUdpSocket(const UdpBindRequest& request);
 
 inline bool isLoopback(const Ipv4Bytes& address) { return address[0] == 127; }
+
+// Whether a datagram came from the socket itself: a request sent to the socket's own
+// address and port comes back to it and is no reply.
+bool isOwnDatagram(const UdpTransport& socket, const UdpEndpoint& from);
 
 } // namespace mosaicor

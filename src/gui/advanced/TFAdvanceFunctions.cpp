@@ -323,6 +323,7 @@ void TFAdvanceFunctions::receiveReplies() {
                                      .arg(qs(renderFault(*received.fault, texts_))));
             return;
         }
+        if (received.from.port != converterPort_ || isOwnDatagram(*socket_, received.from)) continue;
         if (const auto reply = interpretReply(expected_, converter_, received.from.address, received.bytes))
             apply(*reply);
     }
