@@ -3,6 +3,7 @@
 #include <functional>
 #include <ostream>
 #include <span>
+#include <streambuf>
 
 #include "cli/build_cmd.h"
 #include "cli/check_cmd.h"
@@ -18,6 +19,43 @@
 
 namespace mosaicor {
 namespace {
+
+// Everything the CLI prints passes through here: names and texts come from files and
+// arguments, and a control character among them must not reach the terminal as a command.
+// Line ends and tabs pass; every other control character is shown as \xNN.
+class EscapingBuffer final : public std::streambuf {
+public:
+    explicit EscapingBuffer(std::ostream& target) : target_(target) {}
+
+protected:
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+        put(traits_type::to_char_type(c));
+        return c;
+    }
+    std::streamsize xsputn(const char* text, std::streamsize count) override {
+        for (std::streamsize i = 0; i < count; ++i) put(text[i]);
+        return count;
+    }
+    int sync() override {
+        target_.flush();
+        return 0;
+    }
+
+private:
+    void put(char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte >= 0x20 && byte != 0x7F) || c == '\n' || c == '\t') {
+            target_.put(c);
+            return;
+        }
+        static constexpr char kDigits[] = "0123456789abcdef";
+        const char escaped[] = {'\\', 'x', kDigits[byte >> 4], kDigits[byte & 0xF]};
+        target_.write(escaped, sizeof escaped);
+    }
+
+    std::ostream& target_;
+};
 
 struct Context {
     Shell& shell;
@@ -93,8 +131,9 @@ int runNew(Context& c) {
         return 1;
     }
     if (auto fault = c.shell.createProject(c.args[0])) return c.fail(*fault);
-    if (auto saved = c.shell.saveSettings(); !saved) c.err << renderFault(*saved.fault, c.texts) << '\n';
     c.out << c.shell.activeProjectPath().string() << '\n';
+    // The project exists, but the next run would not find it active.
+    if (auto saved = c.shell.saveSettings(); !saved) return c.fail(*saved.fault);
     return 0;
 }
 
@@ -105,7 +144,7 @@ int runOpen(Context& c) {
     for (const auto& name : projects)
         if (name == c.args[0]) chosen = &name;
     for (const auto& name : projects)
-        if (!chosen && sameIgnoringCase(name, c.args[0])) chosen = &name;
+        if (!chosen && sameNameIgnoringCase(name, c.args[0])) chosen = &name;
     if (!chosen) {
         c.err << "mosaicor-cli: no configuration named \"" << c.args[0] << "\" in " << c.shell.dirs().projects.string()
               << '\n';
@@ -182,9 +221,7 @@ void printHelp(std::ostream& out) {
     for (const Command& command : kCommands) out << "  " << command.usage << "\n      " << command.help << '\n';
 }
 
-} // namespace
-
-int runCli(const std::vector<std::string>& args, int variantCode, std::ostream& out, std::ostream& err) {
+int runCommand(const std::vector<std::string>& args, int variantCode, std::ostream& out, std::ostream& err) {
     const auto variant = Variant::fromCode(variantCode);
     if (!variant) {
         err << "mosaicor-cli: unknown variant " << variantCode << '\n';
@@ -192,7 +229,11 @@ int runCli(const std::vector<std::string>& args, int variantCode, std::ostream& 
     }
     std::span<const std::string> rest(args);
     std::string home;
-    if (rest.size() >= 2 && rest[0] == "--home") {
+    if (!rest.empty() && rest[0] == "--home") {
+        if (rest.size() < 2 || rest[1].empty()) {
+            err << "usage: mosaicor-cli --home DIR COMMAND [ARGS]: DIR must not be empty\n";
+            return 2;
+        }
         home = rest[1];
         rest = rest.subspan(2);
     }
@@ -223,6 +264,19 @@ int runCli(const std::vector<std::string>& args, int variantCode, std::ostream& 
     shell.settings().language = loadLanguage(texts, shell.dirs().language, shell.settings().language);
     Context context{shell, texts, std::move(commandArgs), out, err};
     return command->run(context);
+}
+
+} // namespace
+
+int runCli(const std::vector<std::string>& args, int variantCode, std::ostream& out, std::ostream& err) {
+    EscapingBuffer outBuffer(out);
+    EscapingBuffer errBuffer(err);
+    std::ostream escapedOut(&outBuffer);
+    std::ostream escapedErr(&errBuffer);
+    const int status = runCommand(args, variantCode, escapedOut, escapedErr);
+    escapedOut.flush();
+    escapedErr.flush();
+    return status;
 }
 
 } // namespace mosaicor

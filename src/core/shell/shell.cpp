@@ -64,7 +64,7 @@ std::optional<Fault> Shell::createProject(const std::string& name) {
     const fs::path directory = dirs_.projects / name;
     if (fs::exists(directory, error)) return Fault::message(kMsgNameExists);
     for (const std::string& existing : listProjects())
-        if (sameIgnoringCase(existing, name)) return Fault::message(kMsgNameExists);
+        if (sameNameIgnoringCase(existing, name)) return Fault::message(kMsgNameExists);
 
     if (!fs::create_directory(directory, error) || error) return Fault::message(kMsgNameNotCreated);
     fs::create_directories(directory / "bin", error);
@@ -93,7 +93,7 @@ std::optional<std::size_t> Shell::preselect(const std::vector<std::string>& proj
     if (projectOpen()) {
         const std::string active = activeProject_.filename().string();
         for (std::size_t i = 0; i < projects.size(); ++i)
-            if (sameIgnoringCase(projects[i], active)) return i;
+            if (sameNameIgnoringCase(projects[i], active)) return i;
     }
     return 0;
 }
