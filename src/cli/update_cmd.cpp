@@ -99,16 +99,17 @@ public:
         if (const SaveResult saved = shell_.saveSettings(); !saved) err_ << renderFault(*saved.fault, texts_) << '\n';
 
         const UpdaterRun run = executeUpdate(
-            shell_, request_, [this](const std::filesystem::path& program, const std::string& parameters, bool hidden) {
+            shell_, request_,
+            [this](const std::filesystem::path& program, const std::vector<std::string>& arguments, bool hidden) {
                 if (updateJob(shell_.variant()) != UpdateJob::CommandLine)
                     out_ << (shell_.dirs().program / kJobFileName).string() << '\n';
                 out_ << (args_.dryRun ? "would start: " : "starting: ") << program.string();
-                if (!parameters.empty()) out_ << ' ' << parameters;
+                if (!arguments.empty()) out_ << ' ' << updaterCommandLine(shell_.variant(), request_);
                 out_ << std::endl;
                 if (args_.dryRun) return ProgramWait::Ended;
                 ProgramOptions options;
                 options.hidden = hidden;
-                return startProgram(program, parameters, options);
+                return startProgram(program, arguments, options);
             });
         return report(run);
     }

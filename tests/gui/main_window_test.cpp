@@ -330,10 +330,10 @@ private slots:
         ticker.start(20);
         QElapsedTimer elapsed;
         elapsed.start();
-        QCOMPARE(window.Start_Program("/bin/sh", "-c \"sleep 0.3\"", true), ProgramWait::Ended);
+        QCOMPARE(window.Start_Program("/bin/sh", {"-c", "sleep 0.3"}, true), ProgramWait::Ended);
         QVERIFY(elapsed.elapsed() >= 250);
         QVERIFY(timerTicks > 3); // the event loop kept running
-        QCOMPARE(window.Start_Program(h.home.filePath("no-such-updater").toStdString(), "", false),
+        QCOMPARE(window.Start_Program(h.home.filePath("no-such-updater").toStdString(), {}, false),
                  ProgramWait::NotStarted);
     }
 

@@ -331,13 +331,13 @@ void TFMosaicoreFirmWare::runStep(StepButton step) {
     if (step == StepButton::PrmGen) FormShow();
 }
 
-ProgramWait TFMosaicoreFirmWare::Start_Program(const std::filesystem::path& program, const std::string& parameters,
-                                               bool hidden) {
+ProgramWait TFMosaicoreFirmWare::Start_Program(const std::filesystem::path& program,
+                                               const std::vector<std::string>& arguments, bool hidden) {
     ProgramOptions options;
     options.hidden = hidden;
     // Painting goes on while the updater runs, but no click or key reaches the windows.
     options.idle = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
-    return startProgram(program, parameters, options);
+    return startProgram(program, arguments, options);
 }
 
 void TFMosaicoreFirmWare::closeEvent(QCloseEvent* event) {

@@ -213,8 +213,8 @@ void Update_Device(TFMosaicoreFirmWare& mainWindow, TFBootTCP& window) {
 TFBootTCP* createUpdateWindow(TFMosaicoreFirmWare& mainWindow, Shell& shell, LanguageTable& texts) {
     auto* window = new TFBootTCP(
         shell, texts,
-        [&mainWindow](const std::filesystem::path& program, const std::string& parameters, bool hidden) {
-            return mainWindow.Start_Program(program, parameters, hidden);
+        [&mainWindow](const std::filesystem::path& program, const std::vector<std::string>& arguments, bool hidden) {
+            return mainWindow.Start_Program(program, arguments, hidden);
         },
         &mainWindow);
     mainWindow.addLanguageListener([window] { window->Set_Lang(); });
