@@ -15,6 +15,7 @@
 #include "core/common/text.h"
 #include "core/lang/language_file.h"
 #include "core/lang/language_table.h"
+#include "core/shell/project_lock.h"
 #include "core/shell/shell.h"
 
 namespace mosaicor {
@@ -79,6 +80,8 @@ struct Command {
     const char* usage;
     const char* help;
     int (*run)(Context&);
+    // It reads, changes and writes files of the open project, so it holds the project's lock.
+    bool changesProject = false;
 };
 
 // A caption's "&&" is one visible ampersand.
@@ -194,16 +197,17 @@ constexpr Command kCommands[] = {
     {"params", kParamsUsage,
      "Show the communication parameters of the open configuration, check them, or set elements of "
      "ParGen.xml by name (saved only when the check passes).",
-     runParams},
-    {"build", "build", "Build the configuration image of the open configuration and write its bank files into its bin "
-                       "directory.",
-     runBuild},
+     runParams, true},
+    {"build", "build",
+     "Build the configuration image of the open configuration and write its bank files into its bin "
+     "directory.",
+     runBuild, true},
     {"gsdml", kGsdmlUsage,
      "Write the PROFINET GSDML file of the open configuration under its built name into DIR (default: the "
      "configuration's directory) and print its path.",
-     runGsdml},
-    {"image", kImageUsage, "Print the sections and fields of a bank file of this build's variant, with their checksums.",
-     runImage},
+     runGsdml, true},
+    {"image", kImageUsage,
+     "Print the sections and fields of a bank file of this build's variant, with their checksums.", runImage},
     {"job", kJobUsage,
      "Write the updater job file of the open configuration into the program directory, or print the "
      "command line of this variant's updater.",
@@ -211,7 +215,7 @@ constexpr Command kCommands[] = {
     {"update", kUpdateUsage,
      "Build the bank files (unless --no-project), check that the device answers, write the job and start the "
      "updater, waiting for it up to 150 s.",
-     runUpdate},
+     runUpdate, true},
 };
 
 void printHelp(std::ostream& out) {
@@ -263,6 +267,9 @@ int runCommand(const std::vector<std::string>& args, int variantCode, std::ostre
     LanguageTable texts;
     shell.settings().language = loadLanguage(texts, shell.dirs().language, shell.settings().language);
     Context context{shell, texts, std::move(commandArgs), out, err};
+    ProjectLock lock;
+    if (command->changesProject && shell.projectOpen())
+        if (const auto fault = lock.acquire(shell.activeProjectPath())) return context.fail(*fault);
     return command->run(context);
 }
 
