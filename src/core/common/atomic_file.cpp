@@ -110,7 +110,8 @@ PreparedFile prepareFile(const fs::path& target, std::string_view content) {
         data += written;
         left -= static_cast<std::size_t>(written);
     }
-    if (::fchmod(fd, mode) != 0) return fail("set permissions", errno);
+    // mkstemp made the file 0600; where the file system keeps no modes it stays as it is.
+    (void)::fchmod(fd, mode);
     // Only root can give the file back to its owner; for anyone else it is theirs already.
     if (exists && ::geteuid() == 0) (void)::fchown(fd, existing.st_uid, existing.st_gid);
     if (::fsync(fd) != 0) return fail("flush", errno);

@@ -3,6 +3,7 @@
 #include "core/common/atomic_file.h"
 #include "core/common/file_set.h"
 #include "core/common/text.h"
+#include "core/shell/project_lock.h"
 
 namespace mosaicor {
 namespace fs = std::filesystem;
@@ -35,6 +36,9 @@ void Shell::startUp() {
 void Shell::tidyAfterCrash() const {
     removeStaleTemporaries(dirs_.program);
     if (!projectOpen()) return;
+    // A project another program works on is left to it: its swap may be under way.
+    ProjectLock lock;
+    if (lock.acquire(activeProject_, std::chrono::milliseconds(0))) return;
     recoverFileSetSwap(binDirectory());
     removeStaleTemporaries(activeProject_);
     removeStaleTemporaries(binDirectory());
