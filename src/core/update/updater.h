@@ -61,7 +61,7 @@ struct UpdaterRun {
     std::filesystem::path program; // the program started, or the first name looked for when missing
     std::string parameters;        // the command line, as shown
     std::vector<std::string> arguments; // the same as the arguments given to it
-    std::optional<Fault> fault;    // why the job file could not be written
+    std::optional<Fault> fault;         // why the job file could not be written
 };
 
 // "Execute update firmware": writes the job file (or builds the command line) and starts
