@@ -1,11 +1,12 @@
 #include <cstdint>
+#include <cstdlib>
 #include <string_view>
 
 #include "core/params/pargen.h"
 #include "core/params/pargen_check.h"
 
 // The first byte picks the variant; the rest is the ParGen.xml text. Whatever was read is
-// checked, written and read again.
+// checked, then saved and read again, which must give the same values.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     const auto codes = mosaicor::Variant::allCodes();
@@ -13,6 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view xml(reinterpret_cast<const char*>(data + 1), size - 1);
     const mosaicor::ParGenReadResult read = mosaicor::parseParGen(xml, variant);
     (void)mosaicor::Controllo_Dati(read.model, variant, mosaicor::PollCounts{});
-    (void)mosaicor::parseParGen(mosaicor::parGenXml(read.model, variant), variant);
+    const mosaicor::ParGenReadResult reloaded =
+        mosaicor::parseParGen(mosaicor::parGenXml(read.model, variant), variant);
+    if (reloaded.fault || !(reloaded.model == read.model)) std::abort();
     return 0;
 }

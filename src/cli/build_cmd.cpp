@@ -1,10 +1,9 @@
 #include "cli/build_cmd.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 
+#include "core/common/user_file.h"
 #include "core/image/bank_explain.h"
 #include "core/image/image_compiler.h"
 #include "core/lang/language_table.h"
@@ -18,8 +17,8 @@ int runBuildCommand(Shell& shell, const LanguageTable& texts, const std::vector<
         err << "usage: mosaicor-cli build\n";
         return 2;
     }
-    if (!shell.projectOpen()) {
-        err << "Error! Project not Valid\n";
+    if (const auto fault = shell.requireProject()) {
+        err << renderFault(*fault, texts) << '\n';
         return 1;
     }
     ImageCompiler compiler;
@@ -45,15 +44,13 @@ int runImageCommand(Shell& shell, const std::vector<std::string>& args, std::ost
     const std::filesystem::path file = args[1];
     // Bank files are at most a few hundred kilobytes; anything far larger is not one.
     constexpr std::uintmax_t kMaxBankFile = 1u << 22;
-    std::error_code error;
-    const bool regular = std::filesystem::is_regular_file(file, error);
-    const std::uintmax_t size = regular ? std::filesystem::file_size(file, error) : 0;
-    std::ifstream in(file, std::ios::binary);
-    if (!regular || error || size > kMaxBankFile || !in) {
-        err << "mosaicor-cli: " << file.string() << " is not a readable bank file\n";
+    UserFile opened(file, kMaxBankFile);
+    std::vector<std::uint8_t> bytes(opened.size());
+    const auto fault = opened.read(reinterpret_cast<char*>(bytes.data()));
+    if (fault) {
+        err << "mosaicor-cli: " << file.string() << " is not a readable bank file (" << describe(*fault) << ")\n";
         return 1;
     }
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     const BankExplanation explanation = explainBankFile(shell.variant(), file.filename().string(), bytes);
     if (explanation.failure) {
         err << describe(*explanation.failure) << '\n';

@@ -25,8 +25,8 @@ std::vector<const TableType*> checkedTables(const Shell& shell) {
 } // namespace
 
 int runCheck(Shell& shell, const LanguageTable& texts, std::ostream& out, std::ostream& err) {
-    if (!shell.projectOpen()) {
-        err << "Error! Project not Valid\n";
+    if (const auto fault = shell.requireProject()) {
+        err << renderFault(*fault, texts) << '\n';
         return 1;
     }
     int status = 0;
@@ -49,7 +49,7 @@ int runCheck(Shell& shell, const LanguageTable& texts, std::ostream& out, std::o
             type->check(shell.variant(), shell.projectFile(ProjectFile::ParGen), shell.projectFile(file));
         out << projectFileName(file) << ": ";
         if (result.load.failed()) {
-            out << result.load.message << '\n';
+            out << renderFault(*result.load.fault, texts) << '\n';
             status = 1;
             continue;
         }

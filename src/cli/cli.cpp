@@ -3,6 +3,7 @@
 #include <functional>
 #include <ostream>
 #include <span>
+#include <streambuf>
 
 #include "cli/build_cmd.h"
 #include "cli/check_cmd.h"
@@ -13,13 +14,67 @@
 #include "cli/mbus_cmd.h"
 #include "cli/params_cmd.h"
 #include "cli/update_cmd.h"
+#include "core/common/atomic_file.h"
 #include "core/common/text.h"
 #include "core/lang/language_file.h"
 #include "core/lang/language_table.h"
+#include "core/shell/project_lock.h"
 #include "core/shell/shell.h"
 
 namespace mosaicor {
 namespace {
+
+// Everything the CLI prints passes through here: names and texts come from files and
+// arguments, and a control character among them must not reach the terminal as a command.
+// Line ends (LF, CR LF and LF CR) and tabs pass; every other control character, a lone CR
+// included, is shown as \xNN.
+class EscapingBuffer final : public std::streambuf {
+public:
+    explicit EscapingBuffer(std::ostream& target) : target_(target) {}
+
+protected:
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+        put(traits_type::to_char_type(c));
+        return c;
+    }
+    std::streamsize xsputn(const char* text, std::streamsize count) override {
+        for (std::streamsize i = 0; i < count; ++i) put(text[i]);
+        return count;
+    }
+    int sync() override {
+        flushCarriageReturn();
+        target_.flush();
+        return 0;
+    }
+
+private:
+    void flushCarriageReturn() {
+        if (carriageReturn_) target_.write("\\x0d", 4);
+        carriageReturn_ = false;
+    }
+    void put(char c) {
+        if (carriageReturn_ && c == '\n') carriageReturn_ = false;
+        flushCarriageReturn();
+        if (c == '\r' && last_ != '\n') {
+            carriageReturn_ = true;
+            return;
+        }
+        last_ = c;
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte >= 0x20 && byte != 0x7F) || c == '\n' || c == '\t' || c == '\r') {
+            target_.put(c);
+            return;
+        }
+        static constexpr char kDigits[] = "0123456789abcdef";
+        const char escaped[] = {'\\', 'x', kDigits[byte >> 4], kDigits[byte & 0xF]};
+        target_.write(escaped, sizeof escaped);
+    }
+
+    std::ostream& target_;
+    bool carriageReturn_ = false; // a CR held back until the next character shows whether it ends a line
+    char last_ = '\n';
+};
 
 struct Context {
     Shell& shell;
@@ -43,6 +98,8 @@ struct Command {
     const char* usage;
     const char* help;
     int (*run)(Context&);
+    // It reads, changes and writes files of the open project, so it holds the project's lock.
+    bool changesProject = false;
 };
 
 // A caption's "&&" is one visible ampersand.
@@ -95,8 +152,9 @@ int runNew(Context& c) {
         return 1;
     }
     if (auto fault = c.shell.createProject(c.args[0])) return c.fail(*fault);
-    if (auto saved = c.shell.saveSettings(); !saved) c.err << saved.message << '\n';
     c.out << c.shell.activeProjectPath().string() << '\n';
+    // The project exists, but the next run would not find it active.
+    if (auto saved = c.shell.saveSettings(); !saved) return c.fail(*saved.fault);
     return 0;
 }
 
@@ -107,17 +165,14 @@ int runOpen(Context& c) {
     for (const auto& name : projects)
         if (name == c.args[0]) chosen = &name;
     for (const auto& name : projects)
-        if (!chosen && sameIgnoringCase(name, c.args[0])) chosen = &name;
+        if (!chosen && sameNameIgnoringCase(name, c.args[0])) chosen = &name;
     if (!chosen) {
         c.err << "mosaicor-cli: no configuration named \"" << c.args[0] << "\" in " << c.shell.dirs().projects.string()
               << '\n';
         return 1;
     }
     c.shell.openProject(*chosen);
-    if (auto saved = c.shell.saveSettings(); !saved) {
-        c.err << saved.message << '\n';
-        return 1;
-    }
+    if (auto saved = c.shell.saveSettings(); !saved) return c.fail(*saved.fault);
     c.out << c.shell.activeProjectPath().string() << '\n';
     return 0;
 }
@@ -168,15 +223,15 @@ constexpr Command kCommands[] = {
     {"params", kParamsUsage,
      "Show the communication parameters of the open configuration, check them, or set elements of "
      "ParGen.xml by name (saved only when the check passes).",
-     runParams},
+     runParams, true},
     {"build", "build",
      "Build the configuration image of the open configuration and write its bank files into its bin "
      "directory.",
-     runBuild},
+     runBuild, true},
     {"gsdml", kGsdmlUsage,
      "Write the PROFINET GSDML file of the open configuration under its built name into DIR (default: the "
      "configuration's directory) and print its path.",
-     runGsdml},
+     runGsdml, true},
     {"gsd", kGsdUsage,
      "Write the PROFIBUS GSD file of the open configuration to FILE (default: the device code + \".gsd\" in the "
      "configuration's directory) and print its path.",
@@ -202,7 +257,7 @@ constexpr Command kCommands[] = {
     {"update", kUpdateUsage,
      "Build the bank files (unless --no-project), check that the device answers, write the job and start the "
      "updater, waiting for it up to 150 s.",
-     runUpdate},
+     runUpdate, true},
 };
 
 void printHelp(std::ostream& out) {
@@ -212,9 +267,7 @@ void printHelp(std::ostream& out) {
     for (const Command& command : kCommands) out << "  " << command.usage << "\n      " << command.help << '\n';
 }
 
-} // namespace
-
-int runCli(const std::vector<std::string>& args, int variantCode, std::ostream& out, std::ostream& err) {
+int runCommand(const std::vector<std::string>& args, int variantCode, std::ostream& out, std::ostream& err) {
     const auto variant = Variant::fromCode(variantCode);
     if (!variant) {
         err << "mosaicor-cli: unknown variant " << variantCode << '\n';
@@ -222,7 +275,11 @@ int runCli(const std::vector<std::string>& args, int variantCode, std::ostream& 
     }
     std::span<const std::string> rest(args);
     std::string home;
-    if (rest.size() >= 2 && rest[0] == "--home") {
+    if (!rest.empty() && rest[0] == "--home") {
+        if (rest.size() < 2 || rest[1].empty()) {
+            err << "usage: mosaicor-cli --home DIR COMMAND [ARGS]: DIR must not be empty\n";
+            return 2;
+        }
         home = rest[1];
         rest = rest.subspan(2);
     }
@@ -237,6 +294,7 @@ int runCli(const std::vector<std::string>& args, int variantCode, std::ostream& 
         err << "mosaicor-cli: unknown command \"" << rest[0] << "\" (see --help)\n";
         return 2;
     }
+    ignoreFileSizeSignal();
     std::vector<std::string> commandArgs(rest.begin() + 1, rest.end());
     for (const auto& arg : commandArgs)
         if (arg == "--help" || arg == "-h") {
@@ -251,7 +309,23 @@ int runCli(const std::vector<std::string>& args, int variantCode, std::ostream& 
     LanguageTable texts;
     shell.setLanguage(loadLanguage(texts, shell.dirs().language, shell.settings().language));
     Context context{shell, texts, std::move(commandArgs), out, err};
+    ProjectLock lock;
+    if (command->changesProject && shell.projectOpen())
+        if (const auto fault = lock.acquire(shell.activeProjectPath())) return context.fail(*fault);
     return command->run(context);
+}
+
+} // namespace
+
+int runCli(const std::vector<std::string>& args, int variantCode, std::ostream& out, std::ostream& err) {
+    EscapingBuffer outBuffer(out);
+    EscapingBuffer errBuffer(err);
+    std::ostream escapedOut(&outBuffer);
+    std::ostream escapedErr(&errBuffer);
+    const int status = runCommand(args, variantCode, escapedOut, escapedErr);
+    escapedOut.flush();
+    escapedErr.flush();
+    return status;
 }
 
 } // namespace mosaicor

@@ -131,7 +131,8 @@ private:
     // the active project lists it. With a project, polls beyond its list are left out.
     template <class Value> void printPolls(std::size_t covered, Value value) {
         const PollListRead project = projectPolls(shell_);
-        if (!project.failure.empty()) err_ << "mosaicor-cli: polls not described: " << project.failure << '\n';
+        if (project.failure)
+            err_ << "mosaicor-cli: polls not described: " << renderFault(*project.failure, texts_) << '\n';
         const PollList& polls = project.polls;
         const std::size_t shown = polls.empty() ? covered : std::min(covered, polls.size());
         for (std::size_t p = 0; p < shown; ++p) {
@@ -146,7 +147,7 @@ private:
         const Ipv4Bytes local = isLoopback(args_.converter.address) ? Ipv4Bytes{127, 0, 0, 1} : Ipv4Bytes{};
         UdpOpenResult opened = openUdpSocket({local, kConverterStatusPort, true});
         if (!opened.socket) {
-            err_ << "mosaicor-cli: cannot open a UDP socket: " << opened.message << '\n';
+            err_ << "mosaicor-cli: cannot open a UDP socket: " << renderFault(*opened.fault, texts_) << '\n';
             return false;
         }
         socket_ = std::move(opened.socket);
@@ -167,7 +168,8 @@ private:
         case AdvancedExchange::Status::Sent:
             break;
         }
-        err_ << "mosaicor-cli: " << endpointText(args_.converter) << ": " << exchange.message << '\n';
+        err_ << "mosaicor-cli: " << endpointText(args_.converter) << ": "
+             << (exchange.fault ? renderFault(*exchange.fault, texts_) : "") << '\n';
         return std::nullopt;
     }
 
@@ -175,7 +177,8 @@ private:
         if (!openSocket()) return 1;
         const AdvancedExchange exchange = exchangeAdvanced(*socket_, args_.converter, command, args_.timeout);
         if (exchange.status != AdvancedExchange::Status::Sent) {
-            err_ << "mosaicor-cli: " << endpointText(args_.converter) << ": " << exchange.message << '\n';
+            err_ << "mosaicor-cli: " << endpointText(args_.converter) << ": "
+                 << (exchange.fault ? renderFault(*exchange.fault, texts_) : "") << '\n';
             return 1;
         }
         out_ << "sent " << hexBytes(std::span(command).first(1)) << " to " << endpointText(args_.converter) << '\n';

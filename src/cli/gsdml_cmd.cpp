@@ -25,8 +25,13 @@ int runGsdmlCommand(Shell& shell, const LanguageTable& texts, const std::vector<
         else
             folder = args[i + 1];
     }
-    if (!shell.projectOpen()) {
-        err << "Error! Project not Valid\n";
+    // The user part becomes part of a file name in DIR: it must not lead out of it.
+    if (userPart.find_first_of("/\\") != std::string::npos || userPart.find("..") != std::string::npos) {
+        err << "mosaicor-cli: the user part must not hold \"/\", \"\\\" or \"..\"\n";
+        return 2;
+    }
+    if (const auto fault = shell.requireProject()) {
+        err << renderFault(*fault, texts) << '\n';
         return 1;
     }
     const Variant variant = shell.variant();

@@ -303,7 +303,7 @@ int runScan(const LanguageTable& texts, const std::vector<std::string>& args, st
     const Ipv4Bytes local = isLoopback(parsed.converter.address) ? Ipv4Bytes{127, 0, 0, 1} : Ipv4Bytes{};
     UdpOpenResult opened = openUdpSocket({local, 0, false});
     if (!opened.socket) {
-        err << "mosaicor-cli: cannot open a UDP socket: " << opened.message << '\n';
+        err << "mosaicor-cli: cannot open a UDP socket: " << describe(opened.fault->file) << '\n';
         return 1;
     }
     UdpScanLink link(*opened.socket, parsed.converter);
@@ -348,7 +348,7 @@ int runMBusCommand(const Shell& shell, const LanguageTable& texts, const std::ve
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (args[0] == "decode") return runDecode(rest, out, err);
     if (args[0] == "scan") return runScan(texts, rest, out, err);
-    if (args[0] == "export") return runMeterExport(shell, rest, out, err);
+    if (args[0] == "export") return runMeterExport(shell, texts, rest, out, err);
     if (args[0] == "import-scan") return runMeterImport(shell, texts, rest, out, err);
     return usage(err, "unknown mbus action \"" + args[0] + "\"");
 }

@@ -22,9 +22,9 @@ int usage(std::ostream& err, const char* text) {
     return 2;
 }
 
-bool meterProject(const Shell& shell, std::ostream& err) {
-    if (!shell.projectOpen()) {
-        err << "Error! Project not Valid\n";
+bool meterProject(const Shell& shell, const LanguageTable& texts, std::ostream& err) {
+    if (const auto fault = shell.requireProject()) {
+        err << renderFault(*fault, texts) << '\n';
         return false;
     }
     if (shell.projectFile(ProjectFile::MBus).empty()) {
@@ -36,19 +36,20 @@ bool meterProject(const Shell& shell, std::ostream& err) {
 
 } // namespace
 
-int runMeterExport(const Shell& shell, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int runMeterExport(const Shell& shell, const LanguageTable& texts, const std::vector<std::string>& args,
+                   std::ostream& out, std::ostream& err) {
     if (args.size() != 2 || args[0] != "--out" || args[1].empty()) return usage(err, kExportUsage);
-    if (!meterProject(shell, err)) return 1;
+    if (!meterProject(shell, texts, err)) return 1;
     const MeterConfigRead read = readMeterConfig(shell.projectFile(ProjectFile::MBus), shell.variant());
     if (read.fault) {
-        err << read.fault->fixedText << '\n';
+        err << renderFault(*read.fault, texts) << '\n';
         return 1;
     }
     std::filesystem::path target = args[1];
     // As the window's save dialog: ".csv" is added unless the name holds it in any case.
     if (upperCase(target.filename().string()).find(".CSV") == std::string::npos) target += ".csv";
     if (const SaveResult saved = writeFileAtomically(target, addressMapText(read.config)); !saved) {
-        err << saved.message << '\n';
+        err << renderFault(*saved.fault, texts) << '\n';
         return 1;
     }
     out << target.string() << '\n';
@@ -59,11 +60,12 @@ int runMeterImport(const Shell& shell, const LanguageTable& texts, const std::ve
                    std::ostream& out, std::ostream& err) {
     if (args.empty() || args.size() > 2 || (args.size() == 2 && args[1] != "--replace"))
         return usage(err, kImportUsage);
-    if (!meterProject(shell, err)) return 1;
+    if (!meterProject(shell, texts, err)) return 1;
     const std::filesystem::path source = args[0];
     const MeterConfigRead read = readMeterConfig(source, shell.variant());
     if (!read.exists || read.fault) {
-        err << (read.fault ? read.fault->fixedText : "Error! " + source.string() + " does not exist") << '\n';
+        const Fault fault = read.fault ? *read.fault : Fault::ofFile(FileFault::of(FileFault::What::NotFound, source.string()));
+        err << renderFault(fault, texts) << '\n';
         return 1;
     }
     const std::filesystem::path target = shell.projectFile(ProjectFile::MBus);
@@ -77,7 +79,7 @@ int runMeterImport(const Shell& shell, const LanguageTable& texts, const std::ve
     std::ostringstream bytes;
     bytes << in.rdbuf();
     if (const SaveResult saved = writeFileAtomically(target, bytes.str()); !saved) {
-        err << saved.message << '\n';
+        err << renderFault(*saved.fault, texts) << '\n';
         return 1;
     }
     out << target.string() << ": " << read.config.Nodi_List.size() << " meters\n";

@@ -33,8 +33,8 @@ int runParamsCommand(Shell& shell, const LanguageTable& texts, const std::vector
     const std::string& action = args[0];
     if (action != "show" && action != "check" && action != "set") return usage(err);
     if ((action == "set") == (args.size() == 1)) return usage(err);
-    if (!shell.projectOpen()) {
-        err << "Error! Project not Valid\n";
+    if (const auto fault = shell.requireProject()) {
+        err << renderFault(*fault, texts) << '\n';
         return 1;
     }
 
@@ -72,7 +72,7 @@ int runParamsCommand(Shell& shell, const LanguageTable& texts, const std::vector
         return 0;
     }
     if (const SaveResult saved = writeParGen(file, model, v); !saved) {
-        err << saved.message << '\n';
+        err << renderFault(*saved.fault, texts) << '\n';
         return 1;
     }
     out << file.string() << '\n';

@@ -57,8 +57,8 @@ public:
             status = 2;
             return false;
         }
-        if (!shell_.projectOpen()) {
-            err_ << "Error! Project not Valid\n";
+        if (const auto fault = shell_.requireProject()) {
+            err_ << renderFault(*fault, texts_) << '\n';
             status = 1;
             return false;
         }
@@ -83,7 +83,7 @@ public:
             return 0;
         }
         if (const SaveResult saved = writeUpdateJob(shell_, request_); !saved) {
-            err_ << saved.message << '\n';
+            err_ << renderFault(*saved.fault, texts_) << '\n';
             return 1;
         }
         out_ << (shell_.dirs().program / kJobFileName).string() << '\n';
@@ -96,19 +96,20 @@ public:
             if (const int built = runBuildCommand(shell_, texts_, {}, out_, err_); built != 0) return built;
         if (args_.ping && !reachable()) return 1;
         shell_.setDeviceAddress(joinedAddress(request_.address));
-        if (const SaveResult saved = shell_.saveSettings(); !saved) err_ << saved.message << '\n';
+        if (const SaveResult saved = shell_.saveSettings(); !saved) err_ << renderFault(*saved.fault, texts_) << '\n';
 
         const UpdaterRun run = executeUpdate(
-            shell_, request_, [this](const std::filesystem::path& program, const std::string& parameters, bool hidden) {
+            shell_, request_,
+            [this](const std::filesystem::path& program, const std::vector<std::string>& arguments, bool hidden) {
                 if (updateJob(shell_.variant()) != UpdateJob::CommandLine)
                     out_ << (shell_.dirs().program / kJobFileName).string() << '\n';
                 out_ << (args_.dryRun ? "would start: " : "starting: ") << program.string();
-                if (!parameters.empty()) out_ << ' ' << parameters;
+                if (!arguments.empty()) out_ << ' ' << updaterCommandLine(shell_.variant(), request_);
                 out_ << std::endl;
                 if (args_.dryRun) return ProgramWait::Ended;
                 ProgramOptions options;
                 options.hidden = hidden;
-                return startProgram(program, parameters, options);
+                return startProgram(program, arguments, options);
             });
         return report(run);
     }
@@ -135,7 +136,7 @@ private:
         using Outcome = UpdaterRun::Outcome;
         switch (run.outcome) {
         case Outcome::JobNotSaved:
-            err_ << run.message << '\n';
+            err_ << renderFault(*run.fault, texts_) << '\n';
             return 1;
         case Outcome::Missing: {
             err_ << "mosaicor-cli: updater program not found; looked for";

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "build_variant.h"
+#include "core/common/atomic_file.h"
 #include "core/shell/shell.h"
 #include "gui/common/text.h"
 #include "gui/shell/TFMosaicoreFirmWare.h"
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
     describe(parser, options, title);
     parser.process(app);
 
+    ignoreFileSizeSignal();
     Shell shell(*variant,
                 ProgramDirs::under(chooseProgramDirectory(executableDirectory(), DirectoryEnvironment::fromProcess())));
     LanguageTable texts;

@@ -23,6 +23,8 @@ void installStopHandlers() {
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    // Its log goes to a pipe in tests and demos: a reader that goes away must not end it.
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 // The access table is read with the build's layout when it has one; every Modbus master
@@ -51,7 +53,7 @@ int runAnalyzer(const std::vector<std::string>& args) {
     }
     UdpOpenResult opened = openUdpSocket({{127, 0, 0, 1}, options.port, false});
     if (!opened.socket) {
-        std::cerr << "mosaicor-sim: 127.0.0.1:" << options.port << ": " << opened.message << '\n';
+        std::cerr << "mosaicor-sim: 127.0.0.1:" << options.port << ": " << describe(opened.fault->file) << '\n';
         return 1;
     }
     AnalyzerSimulator analyzer(std::move(std::get<std::vector<SimulatedMeter>>(meters)), options.line);
@@ -96,8 +98,8 @@ int main(int argc, char** argv) {
         }
         const auto file = options.project / projectFileName(ProjectFile::ModbusMSetAccess);
         PollListRead read = readPollList(accessTableVariant(), file);
-        if (!read.failure.empty()) {
-            std::cerr << "mosaicor-sim: " << read.failure << '\n';
+        if (read.failure) {
+            std::cerr << "mosaicor-sim: " << describe(read.failure->file) << '\n';
             return 1;
         }
         projectPolls = std::move(read.polls);
@@ -110,7 +112,7 @@ int main(int argc, char** argv) {
 
     UdpOpenResult opened = openUdpSocket({{127, 0, 0, 1}, options.port, false});
     if (!opened.socket) {
-        std::cerr << "mosaicor-sim: 127.0.0.1:" << options.port << ": " << opened.message << '\n';
+        std::cerr << "mosaicor-sim: 127.0.0.1:" << options.port << ": " << describe(opened.fault->file) << '\n';
         return 1;
     }
     SimulatedConverter converter(std::move(std::get<std::vector<SimulatedPoll>>(polls)));

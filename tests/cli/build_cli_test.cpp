@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "cli_runner.h"
 
 namespace mosaicor {
@@ -8,6 +12,27 @@ namespace {
 
 
 class BuildCliTest : public testing::CliTestBase {};
+
+// A file size limit below a bank file's size fails the build with a message; the process is
+// not ended by the signal, and the old bank file stays.
+TEST_F(BuildCliTest, AFileSizeLimitIsAFailureNotACrash) {
+    ASSERT_EQ(run({"new", "P"}).status, 0);
+    ASSERT_EQ(run({"build"}).status, 0);
+    const std::string before = testing::readFile(project() / "bin" / "bank.bin");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const rlimit tiny{1024, 1024};
+        ::setrlimit(RLIMIT_FSIZE, &tiny);
+        std::ostringstream out, err;
+        const int status = runCli({"--home", home.path().string(), "build"}, 25, out, err);
+        ::_exit(status == 1 && err.str().find("File too large") != std::string::npos ? 0 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(testing::readFile(project() / "bin" / "bank.bin"), before);
+}
 
 TEST_F(BuildCliTest, NeedsAnOpenProject) {
     const testing::CliRun r = run({"build"});

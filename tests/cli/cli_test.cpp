@@ -76,5 +76,45 @@ TEST_F(CliTest, UsageAndHelp) {
     EXPECT_EQ(run({"--help"}).status, 0);
 }
 
+// Names are compared as the desktop's file system does, letters of every case alike; what
+// the CLI prints never carries a control character to the terminal.
+TEST_F(CliTest, NamesIgnoreCaseBeyondAsciiAndPrintSafely) {
+    ASSERT_EQ(run({"new", "\u00dcn\u00efc\u00f8d\u00e9\u540d"}).status, 0);         // Ünïcødé名
+    const testing::CliRun twin = run({"new", "\u00fcN\u00cfC\u00d8D\u00c9\u540d"}); // üNÏCØDÉ名
+    EXPECT_EQ(twin.status, 1);
+    EXPECT_EQ(twin.err, "Error! Name project is not valid because directory already exists\n");
+    const testing::CliRun opened = run({"open", "\u00fcN\u00cfC\u00d8D\u00c9\u540d"});
+    EXPECT_EQ(opened.status, 0) << opened.err;
+    EXPECT_EQ(opened.out, project("\u00dcn\u00efc\u00f8d\u00e9\u540d").string() + "\n");
+
+    ASSERT_EQ(run({"new", "red\x1b[31m\rx"}).status, 0);
+    const testing::CliRun listed = run({"projects"});
+    EXPECT_NE(listed.out.find("red\\x1b[31m\\x0dx\n"), std::string::npos) << listed.out;
+    EXPECT_EQ(listed.out.find('\x1b'), std::string::npos);
+    const testing::CliRun unknown = run({"open", "\x07"
+                                                 "bell"});
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_NE(unknown.err.find("\\x07bell"), std::string::npos) << unknown.err;
+}
+
+TEST_F(CliTest, RefusalsThatUsedToPassSilently) {
+    EXPECT_EQ(run({"--home", "", "projects"}).status, 2) << "an empty program directory is no directory";
+
+    // A settings file that cannot be written: the project is made, but the command fails.
+    ASSERT_EQ(run({"new", "A"}).status, 0);
+    fs::permissions(home / "Mosaicor.xml", fs::perms(0444));
+    const testing::CliRun made = run({"new", "B"});
+    EXPECT_EQ(made.status, 1);
+    EXPECT_NE(made.err.find("read-only"), std::string::npos) << made.err;
+
+    for (const char* userPart : {"../escape", "sub/name", "a\\b", ".."}) {
+        SCOPED_TRACE(userPart);
+        const testing::CliRun r = run({"gsdml", "--user-part", userPart, "--out", home.path().string()});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find("user part"), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(fs::exists(home.path().parent_path() / "escape"));
+}
+
 } // namespace
 } // namespace mosaicor

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <sstream>
 #include <thread>
 
 #include "cli/cli.h"
 #include "core/net/advanced_simulator.h"
 #include "core/tables/modbus_master_table.h"
+#include "fault_text.h"
 #include "temp_dir.h"
 
 namespace mosaicor {
@@ -23,7 +25,7 @@ class DeviceCliTest : public ::testing::Test {
 protected:
     void SetUp() override {
         UdpOpenResult opened = openUdpSocket({{127, 0, 0, 1}, 0, false});
-        ASSERT_TRUE(opened.socket) << opened.message;
+        ASSERT_TRUE(opened.socket) << testing::faultText(opened.fault);
         socket_ = std::move(opened.socket);
         port_ = std::to_string(socket_->localPort());
         converter_ = std::make_unique<SimulatedConverter>(
@@ -155,6 +157,76 @@ TEST_F(DeviceCliTest, SilentConverterTimesOut) {
             << r.err;
         EXPECT_EQ(quiet.socket->receive(std::chrono::seconds(2)).status, UdpReceived::Status::Received);
     }
+}
+
+// A peer that answers every request with what `answer` makes of it, from the socket the
+// request reached or from another one.
+class ScriptedPeer {
+public:
+    ScriptedPeer(std::function<Datagram(const Datagram&)> answer, bool fromAnotherPort)
+        : listening_(openUdpSocket({{127, 0, 0, 1}, 0, false}).socket),
+          other_(openUdpSocket({{127, 0, 0, 1}, 0, false}).socket), thread_([this, answer, fromAnotherPort] {
+              while (!stop_) {
+                  const UdpReceived request = listening_->receive(std::chrono::milliseconds(20));
+                  if (request.status != UdpReceived::Status::Received) continue;
+                  (fromAnotherPort ? *other_ : *listening_).send(request.from, answer(request.bytes));
+              }
+          }) {}
+    ~ScriptedPeer() {
+        stop_ = true;
+        thread_.join();
+    }
+    std::string port() const { return std::to_string(listening_->localPort()); }
+
+private:
+    std::unique_ptr<UdpTransport> listening_;
+    std::unique_ptr<UdpTransport> other_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// Only a datagram from the converter's address and port, within the protocol's bounds, is
+// a reading; anything else ends as no reply.
+TEST_F(DeviceCliTest, BadOrForeignRepliesAreNoReading) {
+    const auto errorsOf = [](std::size_t counters) {
+        return [counters](const Datagram&) {
+            Datagram reply(1 + 4 * counters, 0);
+            reply[0] = 0xB2;
+            return reply;
+        };
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::string> command;
+        std::function<Datagram(const Datagram&)> answer;
+        bool fromAnotherPort;
+    };
+    const Case cases[] = {
+        {"an echo: B2 without counters", {"errors"}, [](const Datagram& request) { return request; }, false},
+        {"another port", {"errors"}, errorsOf(2), true},
+        {"16376 counters", {"errors"}, errorsOf(16376), false},
+        {"transparent mode 2",
+         {"transparent"},
+         [](const Datagram&) {
+             return Datagram{0xB4, 2};
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedPeer peer(c.answer, c.fromAnotherPort);
+        std::vector<std::string> args = c.command;
+        args.insert(args.end(), {"--ip", "127.0.0.1", "--port", peer.port(), "--timeout", "150"});
+        const CliRun r = run(args);
+        EXPECT_EQ(r.status, 1) << r.out;
+        EXPECT_EQ(r.out, "");
+        EXPECT_TRUE(r.err.starts_with("mosaicor-cli: no reply from ")) << r.err;
+    }
+    // The same peer with a reply in bounds is read.
+    ScriptedPeer good(errorsOf(kMaxReplyPolls), false);
+    const CliRun r = run({"errors", "--ip", "127.0.0.1", "--port", good.port(), "--timeout", "1000"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.out.ends_with("1031: 0\n"));
 }
 
 TEST_F(DeviceCliTest, WrongArgumentsAreUsageErrors) {

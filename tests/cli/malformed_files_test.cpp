@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <sys/stat.h>
 
 #include "cli_runner.h"
 
@@ -183,6 +184,38 @@ TEST_F(MalformedFiles, MalformedParametersAreReportedNotGuessed) {
     }
     EXPECT_EQ(testing::readFile(project() / "ParGen.xml"), before);
     EXPECT_TRUE(fs::is_empty(project() / "bin")) << "no bank file from a project that cannot be read";
+}
+
+// A file that is there but cannot be read is not a missing file: no command goes on as if
+// the project were empty, and the bank files of the last build stay.
+TEST_F(MalformedFiles, UnreadableFilesAreNotTakenForMissingOnes) {
+    ASSERT_EQ(run({"build"}).status, 0);
+    const std::string bank = testing::readFile(project() / "bin" / "bank.bin");
+    ASSERT_FALSE(bank.empty());
+    for (const char* file : {"ParGen.xml", "ModbusM_SetAccess.xml"}) {
+        fs::remove(project() / file);
+        fs::create_symlink(file, project() / file);
+        for (const std::vector<std::string>& command :
+             {std::vector<std::string>{"check"}, {"build"}, {"gsdml", "--out", home.path().string()}}) {
+            if (command[0] == "gsdml" && std::string(file) != "ParGen.xml") continue;
+            SCOPED_TRACE(std::string(file) + " / " + command[0]);
+            const testing::CliRun r = run(command);
+            EXPECT_EQ(r.status, 1) << r.out << r.err;
+            EXPECT_NE((r.out + r.err).find("Too many levels of symbolic links"), std::string::npos) << r.out << r.err;
+        }
+        fs::remove(project() / file);
+    }
+    EXPECT_EQ(testing::readFile(project() / "bin" / "bank.bin"), bank);
+    for (const auto& entry : fs::directory_iterator(home.path()))
+        EXPECT_EQ(entry.path().filename().string().rfind("GSDML", 0), std::string::npos)
+            << "no GSDML file from defaults: " << entry.path();
+}
+
+TEST_F(MalformedFiles, ImageExplainNeverOpensAFifo) {
+    ASSERT_EQ(::mkfifo((home / "bank.bin").c_str(), 0600), 0);
+    const testing::CliRun r = run({"image", "explain", (home / "bank.bin").string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("not a regular file"), std::string::npos) << r.err;
 }
 
 TEST_F(MalformedFiles, SettingsAndLanguageFilesFallBackToDefaults) {

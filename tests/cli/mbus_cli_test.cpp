@@ -27,7 +27,7 @@ constexpr const char* kVolumeTelegram =
 
 std::string freePort() {
     UdpOpenResult probe = openUdpSocket({{127, 0, 0, 1}, 0, false});
-    EXPECT_TRUE(probe.socket) << probe.message;
+    EXPECT_TRUE(probe.socket);
     return probe.socket ? std::to_string(probe.socket->localPort()) : "1";
 }
 

@@ -9,6 +9,7 @@
 
 #include "cli_runner.h"
 #include "core/net/udp_socket.h"
+#include "fault_text.h"
 
 extern char** environ;
 
@@ -24,7 +25,7 @@ protected:
         // A free port: bound once by us, released, then handed to the simulator.
         {
             UdpOpenResult probe = openUdpSocket({{127, 0, 0, 1}, 0, false});
-            ASSERT_TRUE(probe.socket) << probe.message;
+            ASSERT_TRUE(probe.socket) << testing::faultText(probe.fault);
             port_ = std::to_string(probe.socket->localPort());
         }
         std::vector<std::string> args = {MOSAICOR_SIM_PATH, "--polls", "5", "--errors", "3,0,7", "--port", port_};

@@ -136,9 +136,8 @@ TEST(AdvancedCodecTest, ErrorReplyReadsSignedCountsAndIgnoresAShortTail) {
     ASSERT_TRUE(big);
     EXPECT_EQ(std::get<ErrorsReply>(*big).counts, (std::vector<std::int32_t>{0x12345678, INT32_MIN}));
 
-    const auto none = interpret(ExpectedReply::Errors, {0xB2, 1, 2, 3});
-    ASSERT_TRUE(none);
-    EXPECT_TRUE(std::get<ErrorsReply>(*none).counts.empty());
+    // A reply without a whole counter is no reply.
+    EXPECT_FALSE(interpret(ExpectedReply::Errors, {0xB2, 1, 2, 3}));
 }
 
 TEST(AdvancedCodecTest, TransparentReplyIsEnabledOnlyForOne) {
@@ -146,12 +145,21 @@ TEST(AdvancedCodecTest, TransparentReplyIsEnabledOnlyForOne) {
         std::uint8_t mode;
         bool enabled;
     };
-    for (const Case c : {Case{1, true}, Case{0, false}, Case{2, false}, Case{0xFF, false}}) {
+    for (const Case c : {Case{1, true}, Case{0, false}}) {
         SCOPED_TRACE(int{c.mode});
         const auto reply = interpret(ExpectedReply::Transparent, {0xB4, c.mode});
         ASSERT_TRUE(reply);
         EXPECT_EQ(std::get<TransparentReply>(*reply).enabled, c.enabled);
     }
+    // Any other mode byte is a bad reply, not a reading.
+    EXPECT_FALSE(interpret(ExpectedReply::Transparent, {0xB4, 2}));
+    EXPECT_FALSE(interpret(ExpectedReply::Transparent, {0xB4, 0xFF}));
+}
+
+Datagram errorsReply(std::size_t counters) {
+    Datagram datagram(1 + 4 * counters, 0);
+    datagram[0] = 0xB2;
+    return datagram;
 }
 
 TEST(AdvancedCodecTest, DatagramsThatAreNotTheExpectedReplyAreIgnored) {
@@ -171,6 +179,9 @@ TEST(AdvancedCodecTest, DatagramsThatAreNotTheExpectedReplyAreIgnored) {
         {"empty datagram", ExpectedReply::Status, {}},
         {"status without state bytes", ExpectedReply::Status, {0xB0}},
         {"transparent without mode", ExpectedReply::Transparent, {0xB4}},
+        {"errors without a counter", ExpectedReply::Errors, {0xB2}},
+        {"more state bytes than the mask", ExpectedReply::Status, Datagram(1 + kStatusMaskBytes + 1, 0xB0)},
+        {"16376 counters", ExpectedReply::Errors, errorsReply(16376)},
         {"another sender", ExpectedReply::Status, {0xB0, 0x05}, {192, 168, 0, 6}},
         {"loopback is not the converter", ExpectedReply::Errors, {0xB2, 1, 0, 0, 0}, {127, 0, 0, 1}},
     };

@@ -4,6 +4,7 @@
 #include "core/net/advanced_codec.h"
 #include "core/tables/advanced_polls.h"
 #include "core/tables/modbus_master_table.h"
+#include "fault_text.h"
 #include "temp_dir.h"
 
 namespace mosaicor {
@@ -57,7 +58,7 @@ TEST_F(AdvancedPollsTest, ReadsComeFirstThenWritesWithTheirDescriptions) {
                      {"Y", "3", "Input Register", "7", "1", "R3"}},
                     {{"Y", "4", "Coil Status", "10", "1", "W1"}, {"Y", "5", "Holding Register", "20", "2", "W2"}});
     const PollListRead list = read();
-    ASSERT_TRUE(list.failure.empty()) << list.failure;
+    ASSERT_FALSE(list.failure) << testing::faultText(list.failure);
     ASSERT_EQ(list.polls.size(), 5u);
     EXPECT_EQ(pollDescription(list.polls[0], texts),
               "Read; Slave ID = 1; Type = Coil Status; Address = 0; NPoint = 8; Mnemonic = R1; ");
@@ -95,12 +96,12 @@ TEST_F(AdvancedPollsTest, RowsLeftOutOfTheImageTakeNoPollNumber) {
 TEST_F(AdvancedPollsTest, MissingFileGivesNoPollsAndMalformedFileAReason) {
     const PollListRead missing = read();
     EXPECT_TRUE(missing.polls.empty());
-    EXPECT_TRUE(missing.failure.empty());
+    EXPECT_FALSE(missing.failure);
 
     testing::writeFile(dir / "ModbusM_SetAccess.xml", "<EtherNetIP_to_Modbus><Modbus_Read><row Slave_ID=");
     const PollListRead malformed = read();
     EXPECT_TRUE(malformed.polls.empty());
-    EXPECT_FALSE(malformed.failure.empty());
+    EXPECT_TRUE(malformed.failure);
 }
 
 } // namespace

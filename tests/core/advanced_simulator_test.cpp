@@ -122,7 +122,11 @@ public:
         return {};
     }
     UdpReceived receive(std::chrono::milliseconds) override {
-        if (incoming.empty()) return {UdpReceived::Status::Failed, {}, {}, "receive: closed"};
+        if (incoming.empty())
+            return {UdpReceived::Status::Failed,
+                    {},
+                    {},
+                    Fault::ofFile(FileFault::of(FileFault::What::System, {}, "closed", "receive"))};
         UdpReceived next = std::move(incoming.front());
         incoming.pop_front();
         return next;

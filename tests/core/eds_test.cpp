@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "fault_text.h"
+
 #include <regex>
 
 #include "checkers.h"
@@ -222,7 +224,7 @@ TEST(EdsFile, AnUnreadableTableOrTargetWritesNothingAndAnOldFileIsReplaced) {
     testing::writeFile(dir / "SDO.xml", "<EtherNetIP_to_SDO_CANopen><SDO_Read>");
     auto fault = writeEds(variant(8), dir / "none.xml", dir / "SDO.xml", dir / "new.eds", kClock);
     ASSERT_TRUE(fault);
-    EXPECT_NE(fault->fixedText.find("SDO.xml"), std::string::npos) << fault->fixedText;
+    EXPECT_NE(testing::faultText(fault).find("SDO.xml"), std::string::npos) << testing::faultText(fault);
     EXPECT_FALSE(fs::exists(dir / "new.eds"));
     fs::create_directory(dir / "PDO.xml");
     EXPECT_TRUE(writeEds(variant(8), dir / "PDO.xml", dir / "none.xml", dir / "new.eds", kClock));
@@ -230,7 +232,7 @@ TEST(EdsFile, AnUnreadableTableOrTargetWritesNothingAndAnOldFileIsReplaced) {
 
     fault = writeEds(variant(8), dir / "none.xml", dir / "none.xml", dir / "missing" / "out.eds", kClock);
     ASSERT_TRUE(fault);
-    EXPECT_FALSE(fault->fixedText.empty());
+    EXPECT_FALSE(testing::faultText(fault).empty());
 }
 
 TEST(EdsFile, NamesFollowTheVariant) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "fault_text.h"
+
 #include <regex>
 
 #include "checkers.h"
@@ -173,7 +175,7 @@ TEST(GsdFile, SizesComeFromTheParametersFile) {
             EXPECT_EQ(read.lengths, c.lengths);
         } else if (c.faultEntry == 0) {
             ASSERT_TRUE(read.fault);
-            EXPECT_NE(read.fault->fixedText.find("ParGen.xml"), std::string::npos) << read.fault->fixedText;
+            EXPECT_NE(testing::faultText(read.fault).find("ParGen.xml"), std::string::npos) << testing::faultText(read.fault);
         } else {
             ASSERT_TRUE(read.fault);
             EXPECT_EQ(read.fault->entry, c.faultEntry);
@@ -202,7 +204,7 @@ TEST(GsdFile, AFailedWriteIsReportedAndLeavesNoFile) {
     testing::TempDir dir;
     const auto fault = writeGsd(variant(3), {10, 10}, dir / "missing" / "x.gsd");
     ASSERT_TRUE(fault);
-    EXPECT_FALSE(fault->fixedText.empty());
+    EXPECT_FALSE(testing::faultText(fault).empty());
     EXPECT_FALSE(fs::exists(dir / "missing"));
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/descr/gsdml.h"
 #include "core/descr/gsdml_file_name.h"
+#include "fault_text.h"
 #include "temp_dir.h"
 
 namespace mosaicor {
@@ -234,7 +235,8 @@ TEST(GsdmlWrite, UnreadableInputsStopBeforeTheFileIsTouched) {
         const GsdmlWrite write = writeGsdml(variant(c.code), project.sources, target);
         EXPECT_EQ(write.status, GsdmlWrite::Status::Failed);
         ASSERT_TRUE(write.fault);
-        EXPECT_NE(write.fault->fixedText.find("at offset"), std::string::npos) << write.fault->fixedText;
+        EXPECT_NE(testing::faultText(write.fault).find("at offset"), std::string::npos)
+            << testing::faultText(write.fault);
         EXPECT_EQ(testing::readFile(target), "old");
     }
 }
@@ -249,7 +251,7 @@ TEST(GsdmlWrite, NoMemberWritesNothingAndWriteFailuresAreReported) {
     const GsdmlWrite failed = writeGsdml(variant(25), project.sources, project.dir / "missing" / "out.xml");
     EXPECT_EQ(failed.status, GsdmlWrite::Status::Failed);
     ASSERT_TRUE(failed.fault);
-    EXPECT_FALSE(failed.fault->fixedText.empty());
+    EXPECT_FALSE(testing::faultText(failed.fault).empty());
 }
 
 TEST(GsdmlFileName, PrefixUserPartAndDate) {

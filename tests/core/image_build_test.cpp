@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <map>
+
 #include "core/image/image_compiler.h"
 #include "core/shell/shell.h"
 #include "image_test_support.h"
@@ -126,6 +129,59 @@ TEST_F(ImageBuild, AFileThatCannotBeWrittenIsReported) {
 
 TEST(ImageBuildAvailability, EveryVariantHasABuilder) {
     for (int code : Variant::allCodes()) EXPECT_TRUE(imageBuildAvailable(*Variant::fromCode(code))) << code;
+}
+
+// A crash between two renames of a bank set leaves, after the next start, the whole old set or
+// the whole new one. The crash is a file layer that stops at the Nth rename.
+TEST(ImageBankSet, ACrashAtAnyRenameLeavesTheOldOrTheNewSet) {
+    using Files = std::map<std::string, std::string>;
+    const auto bankFiles = [](const fs::path& bin) {
+        Files files;
+        for (const auto& entry : fs::directory_iterator(bin))
+            if (entry.path().filename().string().rfind("bank", 0) == 0)
+                files[entry.path().filename().string()] = readFile(entry.path());
+        return files;
+    };
+    // Rename 1 puts the journal in place, renames 2 to 4 the three bank files of variant 18.
+    for (int crashAt = 1; crashAt <= 4; ++crashAt) {
+        SCOPED_TRACE(::testing::Message() << "crash at rename " << crashAt);
+        TempDir home;
+        Shell shell{*Variant::fromCode(18), ProgramDirs::under(home.path())};
+        shell.startUp();
+        ASSERT_FALSE(shell.createProject("Set"));
+        ASSERT_FALSE(shell.saveSettings().fault);
+        const auto build = [&](const std::string& ip, const RenameFile& rename) {
+            writeFile(shell.projectFile(ProjectFile::ParGen), "<Par_Gen><PROFINET_IP4>" + ip +
+                                                                  "</PROFINET_IP4><MODBUS_MASTER_NB_IN>" + ip +
+                                                                  "</MODBUS_MASTER_NB_IN></Par_Gen>");
+            ImageCompiler compiler;
+            EXPECT_FALSE(compiler.buildImage(shell.variant(), shell.project().files));
+            return compiler.writeBankFiles(shell.binDirectory(), rename);
+        };
+        ASSERT_FALSE(build("7", renameFile).failure);
+        const Files oldSet = bankFiles(shell.binDirectory());
+        ASSERT_EQ(oldSet.size(), 3u);
+
+        int renames = 0;
+        const BankWrite crashed = build("9", [&](const fs::path& from, const fs::path& to) {
+            return ++renames == crashAt ? EIO : renameFile(from, to);
+        });
+        EXPECT_TRUE(crashed.failure);
+
+        Shell next{*Variant::fromCode(18), ProgramDirs::under(home.path())};
+        next.startUp();
+        const Files after = bankFiles(next.binDirectory());
+        ImageCompiler compiler;
+        ASSERT_FALSE(compiler.buildImage(next.variant(), next.project().files));
+        Files newSet;
+        for (const BankContent& content : compiler.bankFiles())
+            newSet[std::string(content.name)] =
+                std::string(reinterpret_cast<const char*>(content.bytes.data()), content.bytes.size());
+        ASSERT_NE(newSet, oldSet);
+        EXPECT_TRUE(after == oldSet || after == newSet);
+        EXPECT_EQ(after == newSet, crashAt > 1) << "once the journal is in place the swap is finished";
+        EXPECT_FALSE(fs::exists(next.binDirectory() / kFileSetJournal));
+    }
 }
 
 } // namespace

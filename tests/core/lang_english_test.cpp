@@ -84,7 +84,7 @@ TEST(RenderFault, RowPrefixBoundAtTheEndOrInPlaceOfPercentD) {
         {Fault::message(2002, "x"), "!! Time(ms) must be between 0 and 10000000x"},
         {Fault::message(1848, "48"), "Error CANopen!! Address of ID Device and Baudrate must be between 0 and 48"},
         {Fault::message(1848), "Error CANopen!! Address of ID Device and Baudrate must be between 0 and %d"},
-        {Fault::fixed("Error! Project not Valid"), "Error! Project not Valid"},
+        {Fault::projectNotValid(), "Error! Project not Valid"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

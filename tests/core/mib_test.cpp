@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "fault_text.h"
+
 #include <regex>
 
 #include "checkers.h"
@@ -112,12 +114,12 @@ TEST(MibFile, AnUnreadableTableOrTargetWritesNothing) {
     testing::writeFile(dir / "SNMP_Trap.xml", "<SNMP_Trap><SNMP_Trap_Read>");
     auto fault = writeMib(variant(15), dir / "SNMP_Trap.xml", dir / "GATEWAY.mib");
     ASSERT_TRUE(fault);
-    EXPECT_NE(fault->fixedText.find("SNMP_Trap.xml"), std::string::npos) << fault->fixedText;
+    EXPECT_NE(testing::faultText(fault).find("SNMP_Trap.xml"), std::string::npos) << testing::faultText(fault);
     EXPECT_FALSE(fs::exists(dir / "GATEWAY.mib"));
 
     fault = writeMib(variant(15), dir / "none.xml", dir / "missing" / "GATEWAY.mib");
     ASSERT_TRUE(fault);
-    EXPECT_FALSE(fault->fixedText.empty());
+    EXPECT_FALSE(testing::faultText(fault).empty());
 }
 
 TEST(MibFile, TargetNameGetsTheDefaultExtension) {

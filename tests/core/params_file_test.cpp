@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/params/pargen.h"
+#include "fault_text.h"
 #include "temp_dir.h"
 
 namespace mosaicor {
@@ -167,8 +168,9 @@ TEST(ParGenFile, UnreadableFileGivesTheNewProjectAndAFaultNamingTheFile) {
         EXPECT_EQ(read.status, ParGenStatus::Unreadable);
         EXPECT_EQ(read.model, newParGen(variant(25)));
         ASSERT_TRUE(read.fault);
-        EXPECT_EQ(read.fault->fixedText.rfind((dir / "ParGen.xml").string() + ": ", 0), 0u) << read.fault->fixedText;
-        EXPECT_GT(read.fault->fixedText.size(), (dir / "ParGen.xml").string().size() + 2);
+        EXPECT_EQ(testing::faultText(read.fault).rfind((dir / "ParGen.xml").string() + ": ", 0), 0u)
+            << testing::faultText(read.fault);
+        EXPECT_GT(testing::faultText(read.fault).size(), (dir / "ParGen.xml").string().size() + 2);
     }
 }
 

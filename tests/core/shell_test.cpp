@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/shell/project_lock.h"
 #include "core/shell/shell.h"
 #include "temp_dir.h"
 
@@ -143,6 +144,21 @@ TEST(ProgramDirectory, ChoosesOverrideThenWritableExecutableDirThenXdg) {
     EXPECT_EQ(chooseProgramDirectory(exe.path(), {"", "/xdg", "/home/u"}), exe.path());
     EXPECT_EQ(chooseProgramDirectory("/nonexistent/bin", {"", "/xdg", "/home/u"}), "/xdg/mosaicor");
     EXPECT_EQ(chooseProgramDirectory("/nonexistent/bin", {"", "", "/home/u"}), "/home/u/.local/share/mosaicor");
+}
+
+TEST(ProjectLockTest, ASecondHolderWaitsThenIsToldTheProjectIsInUse) {
+    testing::TempDir dir;
+    ProjectLock first;
+    ASSERT_FALSE(first.acquire(dir.path()));
+    ProjectLock second;
+    const auto start = std::chrono::steady_clock::now();
+    const auto busy = second.acquire(dir.path(), std::chrono::milliseconds(100));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+    ASSERT_TRUE(busy);
+    EXPECT_EQ(busy->file.what, FileFault::What::InUse);
+    EXPECT_EQ(busy->file.path, dir.path().string());
+    first.release();
+    EXPECT_FALSE(second.acquire(dir.path(), std::chrono::milliseconds(100)));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "core/tables/grid_table.h"
+#include "fault_text.h"
 #include "temp_dir.h"
 
 namespace mosaicor {
@@ -126,7 +127,7 @@ TEST_F(TableFileTest, MissingOrBrokenFilesLeaveTheResetTable) {
         table.grid(0).setCell(1, Key, "old");
         const TableLoad result = loadText(table, c.xml);
         EXPECT_TRUE(result.failed());
-        EXPECT_FALSE(result.message.empty());
+        EXPECT_FALSE(testing::faultText(result.fault).empty());
         EXPECT_EQ(table.grid(0).cell(1, Key), "") << "a broken file is never half applied";
     }
     std::filesystem::create_directory(dir / "dir.xml");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/net/udp_socket.h"
+#include "fault_text.h"
 
 namespace mosaicor {
 namespace {
@@ -11,7 +12,7 @@ const Ipv4Bytes kLoopback{127, 0, 0, 1};
 
 std::unique_ptr<UdpTransport> openLoopback(std::uint16_t port = 0, bool anyPortWhenBusy = false) {
     UdpOpenResult opened = openUdpSocket({kLoopback, port, anyPortWhenBusy});
-    EXPECT_TRUE(opened.socket) << opened.message;
+    EXPECT_TRUE(opened.socket) << testing::faultText(opened.fault);
     return std::move(opened.socket);
 }
 
@@ -28,7 +29,7 @@ TEST(UdpSocketTest, WholeDatagramsTravelWithTheirSender) {
         SCOPED_TRACE(bytes.size());
         ASSERT_TRUE(a->send({kLoopback, b->localPort()}, bytes));
         const UdpReceived received = b->receive(2s);
-        ASSERT_EQ(received.status, UdpReceived::Status::Received) << received.message;
+        ASSERT_EQ(received.status, UdpReceived::Status::Received) << testing::faultText(received.fault);
         EXPECT_EQ(received.bytes, bytes);
         EXPECT_EQ(received.from, (UdpEndpoint{kLoopback, a->localPort()}));
     }
@@ -50,7 +51,7 @@ TEST(UdpSocketTest, BusyPortFailsOrFallsBackToAFreeOne) {
 
     const UdpOpenResult strict = openUdpSocket({kLoopback, busy, false});
     EXPECT_FALSE(strict.socket);
-    EXPECT_NE(strict.message.find("bind"), std::string::npos) << strict.message;
+    EXPECT_NE(testing::faultText(strict.fault).find("bind"), std::string::npos) << testing::faultText(strict.fault);
 
     auto fallback = openLoopback(busy, true);
     ASSERT_TRUE(fallback);

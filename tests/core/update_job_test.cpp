@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/update/job_file.h"
+#include "fault_text.h"
 #include "temp_dir.h"
 
 using namespace mosaicor;
@@ -256,15 +257,15 @@ TEST(UpdateJobFile, WrittenIntoTheProgramDirectoryReplacingTheOldOne) {
     TempDir program;
     writeFile(program / "Ethernet_Update.xml", std::string(5000, 'x'));
     const Variant v25 = *Variant::fromCode(25);
-    ASSERT_TRUE(writeJobFile(program.path(), v25, request(kAll)).ok);
+    ASSERT_FALSE(writeJobFile(program.path(), v25, request(kAll)).fault);
     EXPECT_EQ(readFile(program / "Ethernet_Update.xml"), jobFileText(v25, request(kAll)));
 
     // A directory in the file's place cannot be replaced: the failure is reported.
     TempDir blocked;
     std::filesystem::create_directories(blocked / "Ethernet_Update.xml" / "inside");
     const SaveResult failed = writeJobFile(blocked.path(), v25, request(kAll));
-    EXPECT_FALSE(failed.ok);
-    EXPECT_NE(failed.message.find("Ethernet_Update.xml"), std::string::npos);
+    EXPECT_TRUE(failed.fault);
+    EXPECT_NE(mosaicor::testing::faultText(failed.fault).find("Ethernet_Update.xml"), std::string::npos);
 }
 
 TEST(UpdateJobFile, MapTypeOfTheProject) {

@@ -6,6 +6,7 @@
 #include "core/shell/shell.h"
 #include "core/update/updater.h"
 #include "core/update/valid_ip.h"
+#include "fault_text.h"
 #include "temp_dir.h"
 
 using namespace mosaicor;
@@ -22,9 +23,10 @@ void writeScript(const std::filesystem::path& file, const std::string& body) {
 
 // A shell of the variant over a fresh program directory with the project "Plant" open.
 struct UpdateShell {
-    explicit UpdateShell(int code) : shell(*Variant::fromCode(code), ProgramDirs::under(home.path())) {
+    explicit UpdateShell(int code, const std::string& project = "Plant")
+        : shell(*Variant::fromCode(code), ProgramDirs::under(home.path())) {
         shell.startUp();
-        EXPECT_FALSE(shell.createProject("Plant").has_value());
+        EXPECT_FALSE(shell.createProject(project).has_value());
     }
     TempDir home;
     Shell shell;
@@ -68,16 +70,16 @@ TEST(Updater, JobIsWrittenBeforeTheUpdaterStarts) {
     writeFile(s.home / "Ethernet_Update", "");
     int calls = 0;
     std::string jobAtStart;
-    const auto run =
-        executeUpdate(s.shell, updateRequest(s.shell, kLoopback, kAll),
-                      [&](const std::filesystem::path& program, const std::string& parameters, bool hidden) {
-                          ++calls;
-                          EXPECT_EQ(program, s.home / "Ethernet_Update");
-                          EXPECT_EQ(parameters, "");
-                          EXPECT_FALSE(hidden);
-                          jobAtStart = readFile(s.home / "Ethernet_Update.xml");
-                          return ProgramWait::Ended;
-                      });
+    const auto run = executeUpdate(
+        s.shell, updateRequest(s.shell, kLoopback, kAll),
+        [&](const std::filesystem::path& program, const std::vector<std::string>& arguments, bool hidden) {
+            ++calls;
+            EXPECT_EQ(program, s.home / "Ethernet_Update");
+            EXPECT_TRUE(arguments.empty());
+            EXPECT_FALSE(hidden);
+            jobAtStart = readFile(s.home / "Ethernet_Update.xml");
+            return ProgramWait::Ended;
+        });
     EXPECT_EQ(run.outcome, UpdaterRun::Outcome::Ended);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(jobAtStart, jobFileText(s.shell.variant(), updateRequest(s.shell, kLoopback, kAll)));
@@ -88,14 +90,15 @@ TEST(Updater, MapTypeIsReadFromTheProjectWhenExecuting) {
     UpdateShell s(18);
     writeFile(s.shell.projectFile(ProjectFile::ParGen), "<Par_Gen><SNMP_MapType>0</SNMP_MapType></Par_Gen>");
     writeFile(s.home / "Ethernet_Update.exe", "");
-    executeUpdate(s.shell, updateRequest(s.shell, kLoopback, kAll),
-                  [](const std::filesystem::path&, const std::string&, bool) { return ProgramWait::Ended; });
+    executeUpdate(
+        s.shell, updateRequest(s.shell, kLoopback, kAll),
+        [](const std::filesystem::path&, const std::vector<std::string>&, bool) { return ProgramWait::Ended; });
     EXPECT_NE(readFile(s.home / "Ethernet_Update.xml").find("Sim218_FixMap.sim"), std::string::npos);
 }
 
 TEST(Updater, FailuresStopBeforeTheStart) {
     int calls = 0;
-    const ProgramStarter counting = [&](const std::filesystem::path&, const std::string&, bool) {
+    const ProgramStarter counting = [&](const std::filesystem::path&, const std::vector<std::string>&, bool) {
         ++calls;
         return ProgramWait::Ended;
     };
@@ -114,7 +117,7 @@ TEST(Updater, FailuresStopBeforeTheStart) {
         std::filesystem::create_directories(s.home / "Ethernet_Update.xml" / "inside");
         const auto run = executeUpdate(s.shell, updateRequest(s.shell, kLoopback, kAll), counting);
         EXPECT_EQ(run.outcome, UpdaterRun::Outcome::JobNotSaved);
-        EXPECT_NE(run.message.find("Ethernet_Update.xml"), std::string::npos);
+        EXPECT_NE(mosaicor::testing::faultText(run.fault).find("Ethernet_Update.xml"), std::string::npos);
     }
     EXPECT_EQ(calls, 0);
 }
@@ -126,12 +129,13 @@ TEST(Updater, OlderUpdaterRunsWithItsCommandLine) {
                 "for a in \"$@\"; do echo \"[$a]\"; done > \"$(dirname \"$0\")/args.txt\"\n");
     const auto request = updateRequest(s.shell, kLoopback, {false, false, true, false});
     const auto started = std::chrono::steady_clock::now();
-    const auto run = executeUpdate(
-        s.shell, request, [](const std::filesystem::path& program, const std::string& parameters, bool hidden) {
-            ProgramOptions options;
-            options.hidden = hidden;
-            return startProgram(program, parameters, options);
-        });
+    const auto run =
+        executeUpdate(s.shell, request,
+                      [](const std::filesystem::path& program, const std::vector<std::string>& arguments, bool hidden) {
+                          ProgramOptions options;
+                          options.hidden = hidden;
+                          return startProgram(program, arguments, options);
+                      });
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
     EXPECT_EQ(run.outcome, UpdaterRun::Outcome::Ended);
     EXPECT_EQ(readFile(s.home / "args.txt"), "[127.0.0.1]\n[2007]\n[NO]\n[NO]\n[PW]\n[NO]\n[" +
@@ -140,16 +144,33 @@ TEST(Updater, OlderUpdaterRunsWithItsCommandLine) {
     EXPECT_FALSE(std::filesystem::exists(s.home / "Ethernet_Update.xml"));
 }
 
+// A project name with double quotes and blanks stays inside its one argument: it neither
+// splits into more arguments nor leads the updater to another project's files.
+TEST(Updater, AQuotedProjectNameIsOneArgument) {
+    UpdateShell s(1, "demo\" --evil-flag \"x");
+    writeScript(s.home / "TCP_201_Update",
+                "for a in \"$@\"; do echo \"[$a]\"; done > \"$(dirname \"$0\")/args.txt\"\n");
+    const auto run = executeUpdate(s.shell, updateRequest(s.shell, kLoopback, {false, false, true, false}),
+                                   [](const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                                      bool) { return startProgram(program, arguments); });
+    EXPECT_EQ(run.outcome, UpdaterRun::Outcome::Ended);
+    EXPECT_EQ(run.arguments.size(), 8u);
+    EXPECT_EQ(readFile(s.home / "args.txt"), "[127.0.0.1]\n[2007]\n[NO]\n[NO]\n[PW]\n[NO]\n[" +
+                                                 (s.shell.dirs().master / "sim201.sim").string() + "]\n[" +
+                                                 (s.shell.activeProjectPath() / "bin" / "bank.bin").string() + "]\n");
+}
+
 // The wait gives up after its time-out and leaves the updater running.
 TEST(Updater, WaitGivesUpAndLeavesTheUpdaterRunning) {
     UpdateShell s(25);
     writeScript(s.home / "Ethernet_Update", "echo $$ > \"$(dirname \"$0\")/pid.txt\"\nexec sleep 30\n");
-    const auto run = executeUpdate(s.shell, updateRequest(s.shell, kLoopback, kAll),
-                                   [](const std::filesystem::path& program, const std::string& parameters, bool) {
-                                       ProgramOptions options;
-                                       options.timeout = std::chrono::milliseconds(300);
-                                       return startProgram(program, parameters, options);
-                                   });
+    const auto run =
+        executeUpdate(s.shell, updateRequest(s.shell, kLoopback, kAll),
+                      [](const std::filesystem::path& program, const std::vector<std::string>& arguments, bool) {
+                          ProgramOptions options;
+                          options.timeout = std::chrono::milliseconds(300);
+                          return startProgram(program, arguments, options);
+                      });
     EXPECT_EQ(run.outcome, UpdaterRun::Outcome::TimedOut);
     const pid_t pid = std::stoi(readFile(s.home / "pid.txt"));
     EXPECT_EQ(::kill(pid, 0), 0) << "the updater was stopped";

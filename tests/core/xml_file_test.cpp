@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/common/user_file.h"
 #include "core/common/xml_file.h"
+#include "fault_text.h"
 #include "temp_dir.h"
+#include "unprivileged.h"
 
 namespace mosaicor {
 namespace {
@@ -23,14 +30,14 @@ TEST(XmlFile, LoadsOnlyWellFormedRegularFiles) {
         pugi::xml_document document;
         const XmlLoad load = loadXmlFile(dir / c.name, document);
         EXPECT_EQ(load.status, c.status);
-        EXPECT_EQ(load.ok(), load.message.empty());
+        EXPECT_EQ(load.ok(), !load.fault);
         if (!load.ok()) {
-            EXPECT_NE(load.message.find(c.name), std::string::npos) << load.message;
+            EXPECT_NE(testing::faultText(load.fault).find(c.name), std::string::npos) << testing::faultText(load.fault);
         }
         EXPECT_EQ(bool(document.first_child()), c.status == Status::Ok);
     }
     pugi::xml_document document;
-    EXPECT_NE(loadXmlFile(dir / "bad.xml", document).message.find("offset"), std::string::npos);
+    EXPECT_NE(testing::faultText(loadXmlFile(dir / "bad.xml", document).fault).find("offset"), std::string::npos);
     EXPECT_EQ(loadXmlFile(std::filesystem::path("/dev/null"), document).status, Status::NotAFile);
 }
 
@@ -41,6 +48,63 @@ TEST(XmlFile, KeepsAValueOfBlanks) {
     ASSERT_TRUE(loadXmlFile(dir / "f.xml", document).ok());
     EXPECT_STREQ(document.child("a").child("name").text().get(), "  ");
     EXPECT_STREQ(document.child("a").child("empty").text().get(), "");
+}
+
+// Only "no such file" is missing: a file that is there but cannot be reached or read is
+// refused with the system's reason, and special or oversized files are never read.
+TEST(XmlFile, UnreadableSpecialAndOversizedFilesAreNotMissing) {
+    testing::TempDir dir;
+    std::filesystem::create_symlink("loop.xml", dir / "loop.xml");
+    ASSERT_EQ(::mkfifo((dir / "fifo.xml").c_str(), 0600), 0);
+    { std::ofstream sparse(dir / "huge.xml", std::ios::binary); }
+    std::filesystem::resize_file(dir / "huge.xml", kMaxXmlFileSize + 1);
+    struct Case {
+        const char* name;
+        Status status;
+        const char* reason;
+    };
+    for (const Case& c : {Case{"loop.xml", Status::Unreadable, "Too many levels of symbolic links"},
+                          Case{"fifo.xml", Status::NotAFile, "not a regular file"},
+                          Case{"huge.xml", Status::Unreadable, "too large to be read"}}) {
+        SCOPED_TRACE(c.name);
+        pugi::xml_document document;
+        const XmlLoad load = loadXmlFile(dir / c.name, document);
+        EXPECT_EQ(load.status, c.status);
+        const std::string message = testing::faultText(load.fault);
+        EXPECT_EQ(message.rfind((dir / c.name).string(), 0), 0u) << message;
+        EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+    }
+
+    // A project directory that may be listed but not entered.
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+    std::filesystem::create_directory(dir / "P");
+    testing::writeFile(dir / "P" / "ParGen.xml", "<Par_Gen/>");
+    std::filesystem::permissions(dir / "P", std::filesystem::perms(0744));
+    EXPECT_TRUE(testing::inUnprivilegedChild([&] {
+        pugi::xml_document document;
+        const XmlLoad load = loadXmlFile(dir / "P" / "ParGen.xml", document);
+        return load.status == Status::Unreadable &&
+               testing::faultText(load.fault).find("Permission denied") != std::string::npos;
+    }));
+}
+
+TEST(XmlFile, ReadsATextFromMemoryAsFromDisk) {
+    testing::TempDir dir;
+    const std::string text = "<Par_Gen><PROFINET_NAME_STA> </PROFINET_NAME_STA><x>\n </x></Par_Gen>";
+    testing::writeFile(dir / "ParGen.xml", text);
+    pugi::xml_document fromDisk;
+    pugi::xml_document fromMemory;
+    ASSERT_TRUE(loadXmlFile(dir / "ParGen.xml", fromDisk).ok());
+    ASSERT_TRUE(parseXmlText("ParGen.xml", text, fromMemory).ok());
+    for (const char* name : {"PROFINET_NAME_STA", "x"})
+        EXPECT_STREQ(fromMemory.child("Par_Gen").child(name).text().get(),
+                     fromDisk.child("Par_Gen").child(name).text().get());
+    EXPECT_STREQ(fromMemory.child("Par_Gen").child("PROFINET_NAME_STA").text().get(), " ");
+
+    const XmlLoad bad = parseXmlText("ParGen.xml", "<a><b></a>", fromMemory);
+    EXPECT_EQ(bad.status, Status::Malformed);
+    EXPECT_EQ(testing::faultText(bad.fault).rfind("ParGen.xml: ", 0), 0u) << testing::faultText(bad.fault);
+    EXPECT_FALSE(fromMemory.first_child());
 }
 
 } // namespace

@@ -276,7 +276,8 @@ private slots:
         QLabel* transparent = h.find<QLabel>("L_TransparentResult");
         h.click("Btn_ReadTransparent");
         QCOMPARE(nextRequest(*converter, port), QByteArray("\xB4", 1));
-        reply(*converter, port, {0xB4, 2});
+        reply(*converter, port, {0xB4, 2}); // a mode byte other than 0 or 1 is a bad reply
+        reply(*converter, port, {0xB4, 0});
         QTRY_COMPARE_WITH_TIMEOUT(transparent->text(), QString("Transparent Mode Disable"), kWaitMs);
 
         // Poll 4 (row 5) disabled: its bit in the first mask byte, the other 128 bytes zero.

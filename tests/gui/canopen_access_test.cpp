@@ -200,7 +200,7 @@ private slots:
         QFETCH(int, step);
         QFETCH(QString, opened);
         TestProject p(code);
-        QVERIFY(p.shell.saveSettings().ok);
+        QVERIFY(!p.shell.saveSettings().fault);
         TFMosaicoreFirmWare main(p.shell, p.texts);
         QString ran;
         main.setDialogRunner([&ran](QDialog& dialog) {

@@ -45,7 +45,7 @@ struct Harness {
     void remember(const QString& project) {
         Settings settings;
         settings.projectName = project.toStdString();
-        QVERIFY(writeSettings(shell.settingsFile(), settings).ok);
+        QVERIFY(!writeSettings(shell.settingsFile(), settings).fault);
     }
 
     QTemporaryDir home;
@@ -333,10 +333,10 @@ private slots:
         ticker.start(20);
         QElapsedTimer elapsed;
         elapsed.start();
-        QCOMPARE(window.Start_Program("/bin/sh", "-c \"sleep 0.3\"", true), ProgramWait::Ended);
+        QCOMPARE(window.Start_Program("/bin/sh", {"-c", "sleep 0.3"}, true), ProgramWait::Ended);
         QVERIFY(elapsed.elapsed() >= 250);
         QVERIFY(timerTicks > 3); // the event loop kept running
-        QCOMPARE(window.Start_Program(h.home.filePath("no-such-updater").toStdString(), "", false),
+        QCOMPARE(window.Start_Program(h.home.filePath("no-such-updater").toStdString(), {}, false),
                  ProgramWait::NotStarted);
     }
 

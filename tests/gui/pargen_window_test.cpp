@@ -471,7 +471,7 @@ private slots:
         QDir(home.path()).mkpath("PROJECTS/Plant/bin");
         Settings settings;
         settings.projectName = "Plant";
-        QVERIFY(writeSettings(shell.settingsFile(), settings).ok);
+        QVERIFY(!writeSettings(shell.settingsFile(), settings).fault);
         LanguageTable texts;
         TFMosaicoreFirmWare main(shell, texts);
         main.show();

@@ -18,7 +18,7 @@ struct Home {
         QDir(dir.path()).mkpath("PROJECTS/Plant/bin");
         Settings settings;
         settings.projectName = "Plant";
-        if (!writeSettings(std::filesystem::path(dir.filePath("Mosaicor.xml").toStdString()), settings).ok)
+        if (!writeSettings(std::filesystem::path(dir.filePath("Mosaicor.xml").toStdString()), settings))
             qFatal("settings not written");
     }
     void damage(const QString& file) const {

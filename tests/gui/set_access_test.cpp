@@ -420,7 +420,7 @@ private slots:
         QFETCH(QString, opened);
         TestProject p(code);
         QVERIFY(p.created);
-        QVERIFY(p.shell.saveSettings().ok); // the main window's start-up reopens the project
+        QVERIFY(!p.shell.saveSettings().fault); // the main window's start-up reopens the project
         TFMosaicoreFirmWare main(p.shell, p.texts);
         QString ran;
         main.setDialogRunner([&ran](QDialog& dialog) {

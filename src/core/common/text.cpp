@@ -22,6 +22,51 @@ std::string upperCase(std::string_view text) {
     return result;
 }
 
+namespace {
+
+// The next code point of a UTF-8 text; a byte that starts no valid sequence stands for itself
+// (offset into a range no letter uses, so it only ever matches the same byte).
+char32_t nextCodePoint(std::string_view text, std::size_t& at) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char first = byte(at);
+    const std::size_t length = first < 0x80           ? 1
+                               : (first >> 5) == 0x6  ? 2
+                               : (first >> 4) == 0xE  ? 3
+                               : (first >> 3) == 0x1E ? 4
+                                                      : 0;
+    bool valid = length > 0 && at + length <= text.size();
+    char32_t point = length == 1 ? first : length == 2 ? first & 0x1F : length == 3 ? first & 0x0F : first & 0x07;
+    for (std::size_t i = 1; valid && i < length; ++i) {
+        valid = (byte(at + i) & 0xC0) == 0x80;
+        point = (point << 6) | (byte(at + i) & 0x3F);
+    }
+    if (!valid) return 0x110000 + byte(at++);
+    at += length;
+    return point;
+}
+
+// Lower case of the letters of the Latin-1, Latin Extended-A, Greek and Cyrillic blocks.
+char32_t folded(char32_t c) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) return c + 0x20;
+    if (c == 0x178) return 0xFF;
+    if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return c | 1;
+    if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return (c & 1) ? c + 1 : c;
+    if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) return c + 0x20;
+    if (c >= 0x410 && c <= 0x42F) return c + 0x20;
+    if (c >= 0x400 && c <= 0x40F) return c + 0x50;
+    return c;
+}
+
+} // namespace
+
+bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < a.size() && j < b.size())
+        if (folded(nextCodePoint(a, i)) != folded(nextCodePoint(b, j))) return false;
+    return i == a.size() && j == b.size();
+}
+
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) { return upper(x) == upper(y); });
 }

@@ -2,16 +2,19 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include <pugixml.hpp>
 
+#include "core/common/fault.h"
+
 namespace mosaicor {
 
-// The outcome of loading a user's XML file, with a message the caller can show.
+// The outcome of loading a user's XML file, with a fault the caller can show.
 struct XmlLoad {
     enum class Status { Ok, Missing, NotAFile, Unreadable, Malformed };
     Status status = Status::Ok;
-    std::string message;
+    std::optional<Fault> fault; // set unless Ok
 
     bool ok() const { return status == Status::Ok; }
     bool missing() const { return status == Status::Missing; }
@@ -21,5 +24,10 @@ struct XmlLoad {
 // read (a directory or a device in the file's place is refused), and the parser's reason
 // and offset are kept for the message.
 XmlLoad loadXmlFile(const std::filesystem::path& file, pugi::xml_document& document);
+
+// The same parse of a document held in memory (tests, fuzzers, round trips), with the same
+// parser options, so a text reads alike from disk and from memory. `name` stands for the
+// file in the message.
+XmlLoad parseXmlText(std::string_view name, std::string_view text, pugi::xml_document& document);
 
 } // namespace mosaicor

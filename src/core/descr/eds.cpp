@@ -352,7 +352,7 @@ EdsContentRead loadEdsContent(const std::filesystem::path& pdoFile, const std::f
     pugi::xml_document pdos;
     const XmlLoad pdoLoad = loadXmlFile(pdoFile, pdos);
     if (!pdoLoad.ok() && !pdoLoad.missing()) {
-        read.fault = Fault::fixed(pdoLoad.message);
+        read.fault = *pdoLoad.fault;
         return read;
     }
     if (pdoLoad.ok()) {
@@ -364,7 +364,7 @@ EdsContentRead loadEdsContent(const std::filesystem::path& pdoFile, const std::f
     pugi::xml_document sdos;
     const XmlLoad sdoLoad = loadXmlFile(sdoServerFile, sdos);
     if (!sdoLoad.ok() && !sdoLoad.missing()) {
-        read.fault = Fault::fixed(sdoLoad.message);
+        read.fault = *sdoLoad.fault;
         return read;
     }
     if (sdoLoad.ok()) {
@@ -407,7 +407,7 @@ std::optional<Fault> writeEds(const Variant& variant, const std::filesystem::pat
     const EdsContentRead read = loadEdsContent(pdoFile, sdoServerFile);
     if (read.fault) return read.fault;
     const SaveResult saved = writeFileAtomically(target, edsText(variant, read.content, clock()));
-    if (!saved) return Fault::fixed(saved.message);
+    if (!saved) return *saved.fault;
     return std::nullopt;
 }
 

@@ -225,7 +225,7 @@ GsdLengthRead readGsdLengths(const Variant& variant, const std::filesystem::path
         return read;
     }
     if (!load.ok()) {
-        read.fault = Fault::fixed(load.message);
+        read.fault = *load.fault;
         return read;
     }
     const pugi::xml_node root = document.document_element();
@@ -274,7 +274,7 @@ std::filesystem::path gsdTarget(const std::filesystem::path& chosen) {
 
 std::optional<Fault> writeGsd(const Variant& variant, const GsdLengths& lengths, const std::filesystem::path& target) {
     const SaveResult saved = writeFileAtomically(target, gsdText(variant, lengths));
-    if (!saved) return Fault::fixed(saved.message);
+    if (!saved) return *saved.fault;
     return std::nullopt;
 }
 

@@ -351,7 +351,7 @@ GsdmlWrite writeGsdml(Variant variant, const GsdmlSources& sources, const std::f
     GsdmlInputRead read = readGsdmlInputs(*member, sources);
     if (read.fault) return {GsdmlWrite::Status::Failed, std::move(read.fault)};
     const SaveResult saved = writeFileAtomically(target, gsdmlDocument(*member, read.inputs));
-    if (!saved) return {GsdmlWrite::Status::Failed, Fault::fixed(saved.message)};
+    if (!saved) return {GsdmlWrite::Status::Failed, saved.fault};
     return {};
 }
 

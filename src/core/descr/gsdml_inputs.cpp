@@ -38,7 +38,7 @@ FrameSum frameSum(const std::filesystem::path& file) {
     pugi::xml_document document;
     const XmlLoad load = loadXmlFile(file, document);
     if (load.missing()) return {1, {}};
-    if (!load.ok()) return {0, Fault::fixed(load.message)};
+    if (!load.ok()) return {0, load.fault};
     std::int64_t total = 0;
     for (const pugi::xml_node row : document.document_element().children()) {
         if (row.type() != pugi::node_element) continue;
@@ -91,7 +91,7 @@ GsdmlInputRead readGsdmlInputs(const GsdmlMember& member, const GsdmlSources& so
     if (readsParGen(member)) {
         const XmlLoad load = loadXmlFile(sources.parGen, parGen);
         if (!load.ok() && !load.missing()) {
-            read.fault = Fault::fixed(load.message);
+            read.fault = load.fault;
             return read;
         }
         haveParGen = load.ok();

@@ -93,7 +93,7 @@ MibObjectRead loadMibObjects(const Variant& variant, const std::filesystem::path
     const XmlLoad load = loadXmlFile(snmpTrap, document);
     if (load.missing()) return read;
     if (!load.ok()) {
-        read.fault = Fault::fixed(load.message);
+        read.fault = *load.fault;
         return read;
     }
     const pugi::xml_node root = document.document_element();
@@ -134,7 +134,7 @@ std::optional<Fault> writeMib(const Variant& variant, const std::filesystem::pat
     MibObjectRead read = loadMibObjects(variant, snmpTrap);
     if (read.fault) return read.fault;
     const SaveResult saved = writeFileAtomically(target, mibText(read.objects));
-    if (!saved) return Fault::fixed(saved.message);
+    if (!saved) return *saved.fault;
     return std::nullopt;
 }
 

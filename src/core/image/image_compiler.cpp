@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "core/common/atomic_file.h"
+#include "core/common/file_set.h"
 #include "core/image/snmp_sections.h"
 
 namespace mosaicor {
@@ -100,31 +101,31 @@ std::vector<BankContent> ImageCompiler::bankFiles() const {
     return contents;
 }
 
-BankWrite ImageCompiler::writeBankFiles(const std::filesystem::path& binDirectory) const {
+BankWrite ImageCompiler::writeBankFiles(const std::filesystem::path& binDirectory, const RenameFile& rename) const {
     BankWrite result;
     if (!built_) {
         result.failure = BuildFailure{};
         result.failure->kind = BuildFailure::Kind::NotBuilt;
         return result;
     }
-    const auto fail = [&](std::string file, std::string reason) {
-        BuildFailure failure;
-        failure.kind = BuildFailure::Kind::WriteFailed;
-        failure.file = std::move(file);
-        failure.detail = std::move(reason);
-        result.failure = std::move(failure);
-        return result;
-    };
     std::error_code error;
     // A project whose bin directory went missing gets it back rather than no files.
     std::filesystem::create_directories(binDirectory, error);
-    if (error) return fail(binDirectory.string(), error.message());
-    for (const BankContent& content : bankFiles()) {
-        const std::string_view bytes(reinterpret_cast<const char*>(content.bytes.data()), content.bytes.size());
-        if (const SaveResult saved = writeFileAtomically(binDirectory / content.name, bytes); !saved)
-            return fail((binDirectory / content.name).string(), saved.message);
-        result.written.push_back({std::string(content.name), content.bytes.size()});
+    if (error) {
+        BuildFailure failure;
+        failure.kind = BuildFailure::Kind::WriteFailed;
+        failure.file = binDirectory.string();
+        failure.detail = error.message();
+        result.failure = std::move(failure);
+        return result;
     }
+    std::vector<FileSetEntry> files;
+    for (const BankContent& content : bankFiles()) files.push_back({std::string(content.name), content.bytes});
+    if (auto failure = writeFileSet(binDirectory, files, rename)) {
+        result.failure = std::move(failure);
+        return result;
+    }
+    for (const FileSetEntry& file : files) result.written.push_back({file.name, file.bytes.size()});
     return result;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/common/file_set.h"
 #include "core/image/build_failure.h"
 #include "core/image/byte_image.h"
 #include "core/image/image_family.h"
@@ -56,9 +57,9 @@ public:
     // The files of the last successful build, in writing order; empty when there is none.
     std::vector<BankContent> bankFiles() const;
 
-    // Write_Bank_Files: every file of the plan into the bin directory, each replaced
-    // atomically. Stops at the first file that cannot be written and says which.
-    BankWrite writeBankFiles(const std::filesystem::path& binDirectory) const;
+    // Write_Bank_Files: every file of the plan into the bin directory, the files replaced
+    // as one set (see file_set.h). Stops at the first file that cannot be written and says which.
+    BankWrite writeBankFiles(const std::filesystem::path& binDirectory, const RenameFile& rename = renameFile) const;
 
     const ImageBuffer& buffer(BufferId id) const { return buffers_[static_cast<std::size_t>(id)]; }
     const ImageRecords& records() const { return *records_; }

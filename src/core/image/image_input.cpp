@@ -69,7 +69,7 @@ std::optional<BuildFailure> loadFailure(const std::filesystem::path& file, const
     BuildFailure failure;
     failure.kind = BuildFailure::Kind::Unreadable;
     failure.file = file.filename().string();
-    failure.detail = load.message;
+    failure.cause = load.fault->file;
     return failure;
 }
 

@@ -411,7 +411,7 @@ std::optional<BuildFailure> buildMBus(const Variant& variant, const ProjectPaths
             BuildFailure failure;
             failure.kind = BuildFailure::Kind::Unreadable;
             failure.file = kMetersFile;
-            failure.detail = load.message;
+            failure.cause = load.fault->file;
             return failure;
         }
         haveMeters = load.ok();

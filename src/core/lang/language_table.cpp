@@ -33,15 +33,4 @@ void LanguageTable::set(int index, std::string text) {
     texts_[static_cast<std::size_t>(index)] = std::move(text);
 }
 
-std::string renderFault(const Fault& fault, const LanguageTable& table) {
-    if (!fault.fixedText.empty()) return fault.fixedText;
-    std::string message;
-    if (fault.row > 0) message = table.text(fault.rowEntry) + std::to_string(fault.row);
-    const std::string& text = table.text(fault.entry);
-    // A few texts name the place of their bound with "%d"; the others take it at the end.
-    if (const auto placeholder = text.find("%d"); placeholder != std::string::npos && !fault.appended.empty())
-        return message + text.substr(0, placeholder) + fault.appended + text.substr(placeholder + 2);
-    return message + text + fault.appended;
-}
-
 } // namespace mosaicor

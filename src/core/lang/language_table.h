@@ -27,7 +27,7 @@ private:
 std::string_view englishText(int index);
 
 // The one message renderer: "Error row " + row + fault text + appended bound, or the
-// fault text alone, or a fixed English text.
+// fault text alone, or the fixed English text of a file, build or shell fault.
 std::string renderFault(const Fault& fault, const LanguageTable& table);
 
 } // namespace mosaicor

@@ -198,7 +198,7 @@ std::string serveAnalyzer(UdpTransport& socket, AnalyzerSimulator& analyzer, con
     while (keepRunning()) {
         const UdpReceived received = socket.receive(kStopCheckInterval);
         if (received.status == UdpReceived::Status::TimedOut) continue;
-        if (received.status == UdpReceived::Status::Failed) return received.message;
+        if (received.status == UdpReceived::Status::Failed) return describe(received.fault->file);
         const AnalyzerSimulator::Outcome outcome = analyzer.handle(received.bytes);
         log << "in  " << endpointText(received.from) << " [" << received.bytes.size() << "] "
             << hexBytes(received.bytes) << " : " << outcome.note << std::endl;
@@ -206,7 +206,7 @@ std::string serveAnalyzer(UdpTransport& socket, AnalyzerSimulator& analyzer, con
         if (outcome.delay.count() > 0) std::this_thread::sleep_for(outcome.delay);
         const UdpSendResult sent = socket.send(received.from, *outcome.reply);
         log << "out " << endpointText(received.from) << " [" << outcome.reply->size() << "] "
-            << hexBytes(*outcome.reply) << (sent ? "" : " : " + sent.message) << std::endl;
+            << hexBytes(*outcome.reply) << (sent ? "" : " : " + describe(sent.fault->file)) << std::endl;
     }
     return {};
 }

@@ -136,10 +136,10 @@ constexpr std::int32_t kTimePoint = 20;
 MeterConfigRead parseMeterConfig(std::string_view xml, const Variant& variant) {
     MeterConfigRead read;
     pugi::xml_document document;
-    const pugi::xml_parse_result result = document.load_buffer(xml.data(), xml.size());
+    const XmlLoad load = parseXmlText("M_Bus.xml", xml, document);
     read.exists = true;
-    if (!result) {
-        read.fault = Fault::fixed(std::string("Error! M_Bus.xml cannot be read: ") + result.description());
+    if (!load.ok()) {
+        read.fault = *load.fault;
         return read;
     }
     read.config = readDocument(document, variant);
@@ -153,7 +153,7 @@ MeterConfigRead readMeterConfig(const std::filesystem::path& file, const Variant
     if (load.missing()) return read;
     read.exists = true;
     if (!load.ok()) {
-        read.fault = Fault::fixed(load.message);
+        read.fault = *load.fault;
         return read;
     }
     read.config = readDocument(document, variant);

@@ -9,7 +9,7 @@ AdvancedExchange exchangeAdvanced(UdpTransport& socket, const UdpEndpoint& conve
     if (command.empty()) return result;
     if (auto sent = socket.send(converter, command); !sent) {
         result.status = AdvancedExchange::Status::Failed;
-        result.message = sent.message;
+        result.fault = sent.fault;
         return result;
     }
     const ExpectedReply expected = expectationAfter(static_cast<AdvancedCommand>(command[0]), ExpectedReply::None);
@@ -25,9 +25,11 @@ AdvancedExchange exchangeAdvanced(UdpTransport& socket, const UdpEndpoint& conve
         if (received.status == UdpReceived::Status::TimedOut) break;
         if (received.status == UdpReceived::Status::Failed) {
             result.status = AdvancedExchange::Status::Failed;
-            result.message = std::move(received.message);
+            result.fault = std::move(received.fault);
             return result;
         }
+        // Only the converter's own address and port answer; the socket's own request is no reply.
+        if (received.from != converter || isOwnDatagram(socket, received.from)) continue;
         if (auto reply = interpretReply(expected, converter.address, received.from.address, received.bytes)) {
             result.status = AdvancedExchange::Status::Replied;
             result.reply = std::move(reply);

@@ -18,12 +18,13 @@ struct AdvancedExchange {
     };
     Status status = Status::Sent;
     std::optional<AdvancedReply> reply; // set when Replied
-    std::string message;                // the system's report when Failed
+    std::optional<Fault> fault;         // the system's report when Failed
 };
 
 // Sends one command datagram to the converter. For B0, B2 and B4 it then waits up to
-// `timeout` for the reply, passing over every datagram that is not it (another sender,
-// another first byte); no request is repeated.
+// `timeout` for the reply, passing over every datagram that is not it (another address or
+// port, the socket's own request, another first byte, a reply beyond the protocol's bounds);
+// no request is repeated.
 AdvancedExchange exchangeAdvanced(UdpTransport& socket, const UdpEndpoint& converter, const Datagram& command,
                                   std::chrono::milliseconds timeout);
 

@@ -72,7 +72,9 @@ std::optional<AdvancedReply> interpretReply(ExpectedReply expected, const Ipv4By
     const auto payload = datagram.subspan(1);
     switch (expected) {
     case ExpectedReply::Status: {
-        if (first != code(AdvancedCommand::ReadStatus) || payload.empty()) return std::nullopt;
+        // More state bytes than the mask has is not a reading of this protocol.
+        if (first != code(AdvancedCommand::ReadStatus) || payload.empty() || payload.size() > kStatusMaskBytes)
+            return std::nullopt;
         StatusReply reply;
         reply.disabled.reserve(payload.size() * 8);
         for (const std::uint8_t state : payload)
@@ -80,7 +82,10 @@ std::optional<AdvancedReply> interpretReply(ExpectedReply expected, const Ipv4By
         return reply;
     }
     case ExpectedReply::Errors: {
-        if (first != code(AdvancedCommand::ReadErrors)) return std::nullopt;
+        // No counter at all, or more counters than the converter has polls, is no reading.
+        const std::size_t counters = payload.size() / 4;
+        if (first != code(AdvancedCommand::ReadErrors) || counters == 0 || counters > kMaxReplyPolls)
+            return std::nullopt;
         ErrorsReply reply;
         for (std::size_t at = 0; at + 4 <= payload.size(); at += 4) {
             const std::uint32_t raw = std::uint32_t{payload[at]} | (std::uint32_t{payload[at + 1]} << 8) |
@@ -90,7 +95,7 @@ std::optional<AdvancedReply> interpretReply(ExpectedReply expected, const Ipv4By
         return reply;
     }
     case ExpectedReply::Transparent:
-        if (first != code(AdvancedCommand::ReadTransparent) || payload.empty()) return std::nullopt;
+        if (first != code(AdvancedCommand::ReadTransparent) || payload.empty() || payload[0] > 1) return std::nullopt;
         return TransparentReply{payload[0] == 1};
     case ExpectedReply::None:
     case ExpectedReply::SlavePolls:

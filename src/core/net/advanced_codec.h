@@ -34,6 +34,8 @@ using Datagram = std::vector<std::uint8_t>;
 // the project's poll list holds at most 1024 of them.
 inline constexpr std::size_t kStatusMaskBytes = 129;
 inline constexpr std::size_t kMaxPolls = 1024;
+// The most polls a reply can speak of: the polls the status mask covers.
+inline constexpr std::size_t kMaxReplyPolls = kStatusMaskBytes * 8;
 
 inline constexpr int kSlaveIdMin = 1;
 inline constexpr int kSlaveIdMax = 247;

@@ -123,14 +123,14 @@ std::string serveSimulatedConverter(UdpTransport& socket, SimulatedConverter& co
     while (keepRunning()) {
         const UdpReceived received = socket.receive(kStopCheckInterval);
         if (received.status == UdpReceived::Status::TimedOut) continue;
-        if (received.status == UdpReceived::Status::Failed) return received.message;
+        if (received.status == UdpReceived::Status::Failed) return describe(received.fault->file);
         const SimulatedConverter::Outcome outcome = converter.handle(received.bytes);
         log << "in  " << endpointText(received.from) << " [" << received.bytes.size() << "] "
             << hexBytes(received.bytes) << " : " << outcome.note << std::endl;
         if (!outcome.reply) continue;
         const UdpSendResult sent = socket.send(received.from, *outcome.reply);
         log << "out " << endpointText(received.from) << " [" << outcome.reply->size() << "] "
-            << hexBytes(*outcome.reply) << (sent ? "" : " : " + sent.message) << std::endl;
+            << hexBytes(*outcome.reply) << (sent ? "" : " : " + describe(sent.fault->file)) << std::endl;
     }
     return {};
 }

@@ -4,7 +4,7 @@ namespace mosaicor {
 
 void UdpScanLink::send(std::span<const std::uint8_t> datagram) {
     // A failed send shows as a time-out to the scan, as a lost datagram would.
-    if (const UdpSendResult sent = socket_.send(converter_, datagram); !sent) failure_ = sent.message;
+    if (const UdpSendResult sent = socket_.send(converter_, datagram); !sent) failure_ = describe(sent.fault->file);
 }
 
 std::optional<MBusBytes> UdpScanLink::receive(std::chrono::milliseconds timeout) {
@@ -15,7 +15,7 @@ std::optional<MBusBytes> UdpScanLink::receive(std::chrono::milliseconds timeout)
         UdpReceived received = socket_.receive(std::max(left, std::chrono::milliseconds(0)));
         if (received.status == UdpReceived::Status::Received && received.from == converter_)
             return std::move(received.bytes);
-        if (received.status == UdpReceived::Status::Failed) failure_ = received.message;
+        if (received.status == UdpReceived::Status::Failed) failure_ = describe(received.fault->file);
         if (received.status != UdpReceived::Status::Received || left.count() <= 0) return std::nullopt;
     }
 }

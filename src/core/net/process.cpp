@@ -35,10 +35,15 @@ std::vector<std::string> splitParameters(std::string_view parameters) {
 
 ProgramWait startProgram(const std::filesystem::path& program, std::string_view parameters,
                          const ProgramOptions& options) {
-    std::vector<std::string> arguments = splitParameters(parameters);
-    arguments.insert(arguments.begin(), program.string());
+    return startProgram(program, splitParameters(parameters), options);
+}
+
+ProgramWait startProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                         const ProgramOptions& options) {
+    std::vector<std::string> all = arguments;
+    all.insert(all.begin(), program.string());
     std::vector<char*> argv;
-    for (auto& argument : arguments) argv.push_back(argument.data());
+    for (auto& argument : all) argv.push_back(argument.data());
     argv.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;

@@ -27,7 +27,11 @@ struct ProgramOptions {
     std::function<void()> idle;
 };
 
-// Starts the program with the parameter text and waits for its end as `Start_Program` does.
+// Starts the program with the arguments, each handed over as it stands, and waits for its
+// end as `Start_Program` does.
+ProgramWait startProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                         const ProgramOptions& options = {});
+// The same with a parameter text split as splitParameters does.
 ProgramWait startProgram(const std::filesystem::path& program, std::string_view parameters,
                          const ProgramOptions& options = {});
 

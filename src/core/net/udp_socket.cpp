@@ -20,7 +20,10 @@ int pollTimeout(std::chrono::milliseconds timeout) {
     return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(timeout.count(), 0, kMaxPollTimeoutMs));
 }
 
-std::string systemError(const char* what, int error) { return std::string(what) + ": " + std::strerror(error); }
+Fault systemError(const char* what, std::string reason) {
+    return Fault::ofFile(FileFault::of(FileFault::What::System, {}, std::move(reason), what));
+}
+Fault systemError(const char* what, int error) { return systemError(what, std::strerror(error)); }
 
 sockaddr_in socketAddress(const UdpEndpoint& endpoint) {
     sockaddr_in address{};
@@ -39,20 +42,21 @@ UdpEndpoint endpointOf(const sockaddr_in& address) {
 
 class PosixUdpSocket final : public UdpTransport {
 public:
-    PosixUdpSocket(int fd, std::uint16_t port) : fd_(fd), port_(port), buffer_(kReceiveBufferSize) {}
+    PosixUdpSocket(int fd, UdpEndpoint local) : fd_(fd), local_(local), buffer_(kReceiveBufferSize) {}
     ~PosixUdpSocket() override { ::close(fd_); }
     PosixUdpSocket(const PosixUdpSocket&) = delete;
     PosixUdpSocket& operator=(const PosixUdpSocket&) = delete;
 
-    std::uint16_t localPort() const override { return port_; }
+    std::uint16_t localPort() const override { return local_.port; }
+    Ipv4Bytes localAddress() const override { return local_.address; }
     int descriptor() const override { return fd_; }
 
     UdpSendResult send(const UdpEndpoint& to, std::span<const std::uint8_t> bytes) override {
         const sockaddr_in address = socketAddress(to);
         const ssize_t sent =
             ::sendto(fd_, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-        if (sent < 0) return {false, systemError("send", errno)};
-        if (static_cast<std::size_t>(sent) != bytes.size()) return {false, "send: datagram cut short"};
+        if (sent < 0) return {systemError("send", errno)};
+        if (static_cast<std::size_t>(sent) != bytes.size()) return {systemError("send", "datagram cut short")};
         return {};
     }
 
@@ -63,7 +67,7 @@ public:
         if (ready == 0 || (ready < 0 && errno == EINTR)) return result;
         if (ready < 0) {
             result.status = UdpReceived::Status::Failed;
-            result.message = systemError("receive", errno);
+            result.fault = systemError("receive", errno);
             return result;
         }
         sockaddr_in from{};
@@ -73,7 +77,7 @@ public:
         if (size < 0) {
             if (errno == EINTR || errno == EAGAIN) return result;
             result.status = UdpReceived::Status::Failed;
-            result.message = systemError("receive", errno);
+            result.fault = systemError("receive", errno);
             return result;
         }
         result.status = UdpReceived::Status::Received;
@@ -84,7 +88,7 @@ public:
 
 private:
     int fd_;
-    std::uint16_t port_;
+    UdpEndpoint local_;
     std::vector<std::uint8_t> buffer_;
 };
 
@@ -94,6 +98,12 @@ std::string endpointText(const UdpEndpoint& endpoint) {
     return std::to_string(endpoint.address[0]) + '.' + std::to_string(endpoint.address[1]) + '.' +
            std::to_string(endpoint.address[2]) + '.' + std::to_string(endpoint.address[3]) + ':' +
            std::to_string(endpoint.port);
+}
+
+bool isOwnDatagram(const UdpTransport& socket, const UdpEndpoint& from) {
+    if (from.port != socket.localPort()) return false;
+    const Ipv4Bytes local = socket.localAddress();
+    return from.address == local || (local == Ipv4Bytes{} && isLoopback(from.address));
 }
 
 UdpOpenResult openUdpSocket(const UdpBindRequest& request) {
@@ -116,7 +126,7 @@ UdpOpenResult openUdpSocket(const UdpBindRequest& request) {
         ::close(fd);
         return {nullptr, systemError("getsockname", error)};
     }
-    return {std::make_unique<PosixUdpSocket>(fd, ntohs(address.sin_port)), {}};
+    return {std::make_unique<PosixUdpSocket>(fd, endpointOf(address)), {}};
 }
 
 } // namespace mosaicor

@@ -3,11 +3,13 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "core/common/address.h"
+#include "core/common/fault.h"
 
 namespace mosaicor {
 
@@ -20,18 +22,14 @@ struct UdpEndpoint {
 // "a.b.c.d:port", for logs and messages.
 std::string endpointText(const UdpEndpoint& endpoint);
 
-struct UdpSendResult {
-    bool ok = true;
-    std::string message; // the system's report when the send failed
-    explicit operator bool() const { return ok; }
-};
+using UdpSendResult = Done;
 
 struct UdpReceived {
     enum class Status { Received, TimedOut, Failed };
     Status status = Status::TimedOut;
     UdpEndpoint from;
     std::vector<std::uint8_t> bytes; // the whole datagram
-    std::string message;             // the system's report when receiving failed
+    std::optional<Fault> fault;      // the system's report when receiving failed
 };
 
 // One bound datagram socket. Tests substitute a scripted one.
@@ -39,6 +37,8 @@ class UdpTransport {
 public:
     virtual ~UdpTransport() = default;
     virtual std::uint16_t localPort() const = 0;
+    // The address the socket is bound to; 0.0.0.0 for every interface.
+    virtual Ipv4Bytes localAddress() const { return {}; }
     virtual UdpSendResult send(const UdpEndpoint& to, std::span<const std::uint8_t> bytes) = 0;
     // Waits at most `timeout` for one datagram. A signal arriving while waiting ends the
     // wait as a time-out, so loops can look at their stop flag.
@@ -55,12 +55,16 @@ struct UdpBindRequest {
 
 struct UdpOpenResult {
     std::unique_ptr<UdpTransport> socket; // null when the socket could not be made or bound
-    std::string message;
+    std::optional<Fault> fault;
 };
 
 // A POSIX UDP socket bound as requested.
 UdpOpenResult openUdpSocket(const UdpBindRequest& request);
 
 inline bool isLoopback(const Ipv4Bytes& address) { return address[0] == 127; }
+
+// Whether a datagram came from the socket itself: a request sent to the socket's own
+// address and port comes back to it and is no reply.
+bool isOwnDatagram(const UdpTransport& socket, const UdpEndpoint& from);
 
 } // namespace mosaicor

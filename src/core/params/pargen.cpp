@@ -32,12 +32,6 @@ void build(pugi::xml_document& document, const ParGen& model, Variant variant) {
     }
 }
 
-ParGenReadResult unreadable(const std::string& source, const pugi::xml_parse_result& result, Variant variant) {
-    ParGenReadResult read{newParGen(variant), ParGenStatus::Unreadable, {}};
-    read.fault = Fault::fixed(source + ": " + result.description() + " at offset " + std::to_string(result.offset));
-    return read;
-}
-
 } // namespace
 
 ParGen newParGen(Variant variant) {
@@ -48,8 +42,8 @@ ParGen newParGen(Variant variant) {
 
 ParGenReadResult parseParGen(std::string_view xml, Variant variant) {
     pugi::xml_document document;
-    const pugi::xml_parse_result parsed = document.load_buffer(xml.data(), xml.size());
-    if (!parsed) return unreadable("ParGen.xml", parsed, variant);
+    const XmlLoad parsed = parseXmlText("ParGen.xml", xml, document);
+    if (!parsed.ok()) return {newParGen(variant), ParGenStatus::Unreadable, parsed.fault};
     ParGenReadResult read{newParGen(variant), ParGenStatus::Loaded, {}};
     load(read.model, variant, document.document_element(), false);
     return read;
@@ -59,7 +53,7 @@ ParGenReadResult readParGen(const std::filesystem::path& file, Variant variant) 
     pugi::xml_document document;
     const XmlLoad loaded = loadXmlFile(file, document);
     if (loaded.missing()) return {newParGen(variant), ParGenStatus::NewProject, {}};
-    if (!loaded.ok()) return {newParGen(variant), ParGenStatus::Unreadable, Fault::fixed(loaded.message)};
+    if (!loaded.ok()) return {newParGen(variant), ParGenStatus::Unreadable, loaded.fault};
     ParGenReadResult read{newParGen(variant), ParGenStatus::Loaded, {}};
     load(read.model, variant, document.document_element(), false);
     return read;

@@ -1,5 +1,7 @@
 #include "core/shell/settings.h"
 
+#include <sstream>
+
 #include "core/common/xml_file.h"
 
 namespace mosaicor {
@@ -50,11 +52,12 @@ Settings readSettings(const std::filesystem::path& file) {
 
 Settings parseSettings(std::string_view xml) {
     pugi::xml_document document;
-    return document.load_buffer(xml.data(), xml.size()) ? settingsOf(document) : Settings{};
+    return parseXmlText(kSettingsFileName, xml, document).ok() ? settingsOf(document) : Settings{};
 }
 
-SaveResult writeSettings(const std::filesystem::path& file, const Settings& settings) {
-    pugi::xml_document document;
+namespace {
+
+void build(pugi::xml_document& document, const Settings& settings) {
     pugi::xml_node root = document.append_child("Conf_Settings");
     append(root.append_child("lastproj"), "projectname", settings.projectName);
     append(root.append_child("lastipadd"), "ipaddress", settings.ipAddress);
@@ -65,7 +68,20 @@ SaveResult writeSettings(const std::filesystem::path& file, const Settings& sett
     append(flags, "enable_update", flag(settings.enableUpdate));
     append(flags, "enable_jump_field_tables", flag(settings.jumpFieldTables));
     append(flags, "Double_Click_Auto_Size", flag(settings.doubleClickAutoSize));
-    return saveXmlAtomically(file, document);
+}
+
+} // namespace
+
+std::string settingsXml(const Settings& settings) {
+    pugi::xml_document document;
+    build(document, settings);
+    std::ostringstream out;
+    document.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    return out.str();
+}
+
+SaveResult writeSettings(const std::filesystem::path& file, const Settings& settings) {
+    return writeFileAtomically(file, settingsXml(settings));
 }
 
 } // namespace mosaicor

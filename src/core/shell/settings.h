@@ -19,8 +19,8 @@ struct Settings {
     std::string language = kDefaultLanguage;
     bool enableInternet = false;
     bool enableUpdate = false;
-    bool jumpFieldTables = false;       // Enter moves to the next cell in table windows
-    bool doubleClickAutoSize = false;   // double-click on a column title fits its width
+    bool jumpFieldTables = false;     // Enter moves to the next cell in table windows
+    bool doubleClickAutoSize = false; // double-click on a column title fits its width
 
     friend bool operator==(const Settings&, const Settings&) = default;
 };
@@ -28,6 +28,8 @@ struct Settings {
 // Never fails: a missing or malformed file, group or element gives that value's default.
 Settings readSettings(const std::filesystem::path& file);
 Settings parseSettings(std::string_view xml);
+// The file as saved: no declaration, no indentation.
+std::string settingsXml(const Settings& settings);
 SaveResult writeSettings(const std::filesystem::path& file, const Settings& settings);
 
 } // namespace mosaicor

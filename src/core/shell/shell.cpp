@@ -1,6 +1,9 @@
 #include "core/shell/shell.h"
 
+#include "core/common/atomic_file.h"
+#include "core/common/file_set.h"
 #include "core/common/text.h"
+#include "core/shell/project_lock.h"
 
 namespace mosaicor {
 namespace fs = std::filesystem;
@@ -25,6 +28,23 @@ void Shell::startUp() {
     const bool reopen = !settings_.projectName.empty() && isSingleComponent(settings_.projectName) &&
                         fs::is_directory(remembered, error);
     project_ = Project(project_.variant, reopen ? remembered : fs::path{});
+    tidyAfterCrash();
+}
+
+void Shell::tidyAfterCrash() const {
+    removeStaleTemporaries(dirs_.program);
+    if (!projectOpen()) return;
+    // A project another program works on is left to it: its swap may be under way.
+    ProjectLock lock;
+    if (lock.acquire(project_.directory, std::chrono::milliseconds(0))) return;
+    recoverFileSetSwap(binDirectory());
+    removeStaleTemporaries(project_.directory);
+    removeStaleTemporaries(binDirectory());
+}
+
+std::optional<Fault> Shell::requireProject() const {
+    if (projectOpen()) return std::nullopt;
+    return Fault::projectNotValid();
 }
 
 void Shell::setInternetOptions(bool internet, bool updateCheck) {
@@ -45,7 +65,7 @@ std::optional<Fault> Shell::createProject(const std::string& name) {
     const fs::path directory = dirs_.projects / name;
     if (fs::exists(directory, error)) return Fault::message(kMsgNameExists);
     for (const std::string& existing : listProjects())
-        if (sameIgnoringCase(existing, name)) return Fault::message(kMsgNameExists);
+        if (sameNameIgnoringCase(existing, name)) return Fault::message(kMsgNameExists);
 
     if (!fs::create_directory(directory, error) || error) return Fault::message(kMsgNameNotCreated);
     fs::create_directories(directory / "bin", error);
@@ -73,7 +93,7 @@ std::optional<std::size_t> Shell::preselect(const std::vector<std::string>& proj
     if (projectOpen()) {
         const std::string active = project_.directory.filename().string();
         for (std::size_t i = 0; i < projects.size(); ++i)
-            if (sameIgnoringCase(projects[i], active)) return i;
+            if (sameNameIgnoringCase(projects[i], active)) return i;
     }
     return 0;
 }

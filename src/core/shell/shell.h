@@ -20,8 +20,8 @@ class Shell {
 public:
     Shell(Variant variant, ProgramDirs dirs);
 
-    // Creates the program directories, reads the settings file and reopens the last
-    // project when its directory still exists.
+    // Creates the program directories, reads the settings file, reopens the last project
+    // when its directory still exists and tidies what a crashed run left there.
     void startUp();
 
     Variant variant() const { return project_.variant; }
@@ -36,6 +36,8 @@ public:
     // The active project; what the core's project functions take.
     const Project& project() const { return project_; }
     bool projectOpen() const { return project_.isOpen(); }
+    // The fault of a step that needs an open project; none when one is open.
+    std::optional<Fault> requireProject() const;
     // The remembered project name; kept even when its directory is gone.
     const std::string& projectName() const { return settings_.projectName; }
     const std::filesystem::path& activeProjectPath() const { return project_.directory; }
@@ -57,6 +59,10 @@ public:
     SaveResult saveSettings() const;
 
 private:
+    // What a crashed run left: an unfinished bank file swap is finished, old temporary files
+    // of interrupted saves are removed.
+    void tidyAfterCrash() const;
+
     ProgramDirs dirs_;
     Settings settings_;
     Project project_;

@@ -36,7 +36,7 @@ PollList pollListOf(const GridTable& accessTable) {
 PollListRead readPollList(const Variant& variant, const std::filesystem::path& accessFile) {
     GridTable table(modbusMasterTableSpec(variant));
     const TableLoad load = table.load(accessFile);
-    if (load.failed()) return {{}, load.message};
+    if (load.failed()) return {{}, load.fault};
     return {pollListOf(table), {}};
 }
 

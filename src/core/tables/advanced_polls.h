@@ -1,8 +1,11 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "core/common/fault.h"
 
 namespace mosaicor {
 
@@ -32,7 +35,7 @@ PollList pollListOf(const GridTable& accessTable);
 
 struct PollListRead {
     PollList polls;      // empty when the file is missing
-    std::string failure; // why the file could not be applied; empty when it was
+    std::optional<Fault> failure; // why the file could not be applied
 };
 PollListRead readPollList(const Variant& variant, const std::filesystem::path& accessFile);
 

@@ -136,7 +136,7 @@ DeviceNetOffsetLoad DeviceNetOffsets::show(const std::filesystem::path& parGen,
     const XmlLoad loaded = loadXmlFile(offsetFile, document);
     if (loaded.missing()) return result;
     if (!loaded.ok()) {
-        result.offsets = {TableLoad::Status::Failed, loaded.message, {}};
+        result.offsets = {TableLoad::Status::Failed, loaded.fault, {}};
         return result;
     }
     result.offsets.status = TableLoad::Status::Loaded;

@@ -82,7 +82,7 @@ TableLoad GridTable::load(const std::filesystem::path& file) {
     pugi::xml_document document;
     const XmlLoad loaded = loadXmlFile(file, document);
     if (loaded.missing()) return {TableLoad::Status::Missing, {}, std::vector<int>(grids_.size(), 0)};
-    if (!loaded.ok()) return {TableLoad::Status::Failed, loaded.message, std::vector<int>(grids_.size(), 0)};
+    if (!loaded.ok()) return {TableLoad::Status::Failed, loaded.fault, std::vector<int>(grids_.size(), 0)};
     return loadDocument(document);
 }
 

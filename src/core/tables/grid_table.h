@@ -30,7 +30,7 @@ struct TableLoad {
     Status status = Status::Missing;
     // Why the file was not applied (malformed XML, not a regular file); the table then
     // stays reset.
-    std::string message;
+    std::optional<Fault> fault;
     // Per grid: rows of the file beyond the grid's row count. They are not loaded and the
     // next save drops them, so the window warns about them.
     std::vector<int> rowsLeftOut;

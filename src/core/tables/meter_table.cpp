@@ -13,7 +13,7 @@ TableCheck checkMeters(const Variant& variant, const std::filesystem::path& parG
     const MeterConfigRead read = readMeterConfig(file, variant);
     if (read.fault) {
         result.load.status = TableLoad::Status::Failed;
-        result.load.message = read.fault->fixedText;
+        result.load.fault = read.fault;
         return result;
     }
     result.load.status = read.exists ? TableLoad::Status::Loaded : TableLoad::Status::Missing;

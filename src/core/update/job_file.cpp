@@ -440,8 +440,22 @@ SaveResult writeJobFile(const std::filesystem::path& programDirectory, const Var
                         const UpdateRequest& request) {
     const std::filesystem::path target = programDirectory / kJobFileName;
     if (updateJob(variant) == UpdateJob::CommandLine)
-        return {false, "Cannot save " + target.string() + ": this device's updater takes a command line"};
+        return {Fault::ofFile(
+            FileFault::of(FileFault::What::NotSaved, target.string(), "this device's updater takes a command line"))};
     return writeFileAtomically(target, jobFileText(variant, request));
+}
+
+std::vector<std::string> updaterArguments(const Variant& variant, const UpdateRequest& request) {
+    const UpdateChoices& c = request.choices;
+    const std::filesystem::path bin = request.projectDirectory / "bin";
+    return {joinedAddress(request.address),
+            "2007",
+            c.firmware ? "FW" : "NO",
+            c.readFirmware ? "FR" : "NO",
+            c.project ? "PW" : "NO",
+            c.readProject ? "PR" : "NO",
+            (request.masterDirectory / ("sim" + variantNumber(variant) + ".sim")).string(),
+            (variant.is({7, 14, 24}) ? bin : bin / "bank.bin").string()};
 }
 
 std::string updaterCommandLine(const Variant& variant, const UpdateRequest& request) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/common/atomic_file.h"
 #include "core/variant/variant.h"
@@ -63,7 +64,10 @@ std::string jobFileText(const Variant& variant, const UpdateRequest& request);
 SaveResult writeJobFile(const std::filesystem::path& programDirectory, const Variant& variant,
                         const UpdateRequest& request);
 
-// The parameter text of the older updaters (TCP_2nn_Update.exe).
+// The parameter text of the older updaters (TCP_2nn_Update.exe), as shown to the user.
 std::string updaterCommandLine(const Variant& variant, const UpdateRequest& request);
+// The same parameters as the argument list the updater is started with: a path holding a
+// blank or a double quote stays one argument.
+std::vector<std::string> updaterArguments(const Variant& variant, const UpdateRequest& request);
 
 } // namespace mosaicor

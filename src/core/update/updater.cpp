@@ -64,10 +64,11 @@ UpdaterRun executeUpdate(const Shell& shell, const UpdateRequest& request, const
     const std::string programName = updaterProgramName(variant);
     if (updateJob(variant) == UpdateJob::CommandLine) {
         run.parameters = updaterCommandLine(variant, request);
+        run.arguments = updaterArguments(variant, request);
     } else {
         if (const SaveResult saved = writeUpdateJob(shell, request); !saved) {
             run.outcome = UpdaterRun::Outcome::JobNotSaved;
-            run.message = saved.message;
+            run.fault = saved.fault;
             return run;
         }
     }
@@ -78,7 +79,7 @@ UpdaterRun executeUpdate(const Shell& shell, const UpdateRequest& request, const
         return run;
     }
     run.program = *program;
-    switch (start(*program, run.parameters, false)) {
+    switch (start(*program, run.arguments, false)) {
     case ProgramWait::NotStarted:
         run.outcome = UpdaterRun::Outcome::NotStarted;
         break;

@@ -47,8 +47,8 @@ UpdateRequest updateRequest(const Shell& shell, const std::array<std::string, 4>
 SaveResult writeUpdateJob(const Shell& shell, const UpdateRequest& request);
 
 // How the updater is started and waited for: Start_Program of the main window, or a stand-in.
-using ProgramStarter =
-    std::function<ProgramWait(const std::filesystem::path& program, const std::string& parameters, bool hidden)>;
+using ProgramStarter = std::function<ProgramWait(const std::filesystem::path& program,
+                                                 const std::vector<std::string>& arguments, bool hidden)>;
 
 struct UpdaterRun {
     enum class Outcome {
@@ -60,8 +60,9 @@ struct UpdaterRun {
     };
     Outcome outcome = Outcome::Missing;
     std::filesystem::path program; // the program started, or the first name looked for when missing
-    std::string parameters;        // the command line given to it
-    std::string message;           // why the job file could not be written
+    std::string parameters;        // the command line, as shown
+    std::vector<std::string> arguments; // the same as the arguments given to it
+    std::optional<Fault> fault;         // why the job file could not be written
 };
 
 // "Execute update firmware": writes the job file (or builds the command line) and starts

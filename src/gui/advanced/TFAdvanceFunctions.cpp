@@ -288,7 +288,7 @@ void TFAdvanceFunctions::FormShow() {
     PollList polls;
     if (const auto accessFile = shell_.projectFile(ProjectFile::ModbusMSetAccess); !accessFile.empty()) {
         PollListRead read = readPollList(shell_.variant(), accessFile);
-        if (!read.failure.empty()) showWarning(this, qs(read.failure) + "\nThe polls are not described.");
+        if (read.failure) showWarning(this, qs(renderFault(*read.failure, texts_)) + "\nThe polls are not described.");
         polls = std::move(read.polls);
     }
     showPolls(statusGrid_, errorsGrid_, polls, texts_);
@@ -302,7 +302,7 @@ void TFAdvanceFunctions::openSocket() {
     closeSocket();
     UdpOpenResult opened = openUdpSocket({localAddress_, kConverterStatusPort, true});
     if (!opened.socket) {
-        socketFailure_ = "No UDP socket: " + opened.message;
+        socketFailure_ = "No UDP socket: " + renderFault(*opened.fault, texts_);
         statusLine_->setText(qs(socketFailure_));
         return;
     }
@@ -337,7 +337,7 @@ void TFAdvanceFunctions::send(const Datagram& command) {
         return;
     }
     if (const UdpSendResult sent = socket_->send({address, converterPort_}, command); !sent) {
-        showError(this, qs(sent.message));
+        showError(this, qs(renderFault(*sent.fault, texts_)));
         return;
     }
     converter_ = address;
@@ -357,9 +357,12 @@ void TFAdvanceFunctions::receiveReplies() {
         const UdpReceived received = socket_->receive(std::chrono::milliseconds(0));
         if (received.status == UdpReceived::Status::TimedOut) return;
         if (received.status == UdpReceived::Status::Failed) {
-            statusLine_->setText(QString("Local UDP port %1: %2").arg(socket_->localPort()).arg(qs(received.message)));
+            statusLine_->setText(QString("Local UDP port %1: %2")
+                                     .arg(socket_->localPort())
+                                     .arg(qs(renderFault(*received.fault, texts_))));
             return;
         }
+        if (received.from.port != converterPort_ || isOwnDatagram(*socket_, received.from)) continue;
         if (const auto reply = interpretReply(expected_, converter_, received.from.address, received.bytes))
             apply(*reply);
     }

@@ -637,7 +637,7 @@ void TFParGen::Btn_OK_Click() {
     // A file that could not be read is never replaced without the user's word.
     if (unread_ && !askYesNo(this, replaceParGenText(*unread_, texts_))) return;
     if (const SaveResult saved = writeParGen(shell_.projectFile(ProjectFile::ParGen), model, v); !saved) {
-        showError(this, qs(saved.message));
+        showError(this, qs(renderFault(*saved.fault, texts_)));
         return;
     }
     model_ = model;

@@ -314,15 +314,16 @@ void TFMosaicoreFirmWare::dispatch(QObject* sender) {
     }
     if (sender == options_button_) {
         if (runDialog_(*options_) == QDialog::Accepted) {
-            if (const SaveResult saved = shell_.saveSettings(); !saved) showError(this, qs(saved.message));
+            if (const SaveResult saved = shell_.saveSettings(); !saved)
+                showError(this, qs(renderFault(*saved.fault, texts_)));
             armUpdateTimer();
         }
         return;
     }
     for (const auto& [step, b] : buttons_)
         if (sender == b) {
-            if (!shell_.projectOpen()) {
-                showError(this, "Error! Project not Valid");
+            if (const auto fault = shell_.requireProject()) {
+                showError(this, qs(renderFault(*fault, texts_)));
                 return;
             }
             runStep(step);
@@ -341,17 +342,17 @@ void TFMosaicoreFirmWare::runStep(StepButton step) {
     if (step == StepButton::PrmGen) FormShow();
 }
 
-ProgramWait TFMosaicoreFirmWare::Start_Program(const std::filesystem::path& program, const std::string& parameters,
-                                               bool hidden) {
+ProgramWait TFMosaicoreFirmWare::Start_Program(const std::filesystem::path& program,
+                                               const std::vector<std::string>& arguments, bool hidden) {
     ProgramOptions options;
     options.hidden = hidden;
     // Painting goes on while the updater runs, but no click or key reaches the windows.
     options.idle = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
-    return startProgram(program, parameters, options);
+    return startProgram(program, arguments, options);
 }
 
 void TFMosaicoreFirmWare::closeEvent(QCloseEvent* event) {
-    if (const SaveResult saved = shell_.saveSettings(); !saved) showError(this, qs(saved.message));
+    if (const SaveResult saved = shell_.saveSettings(); !saved) showError(this, qs(renderFault(*saved.fault, texts_)));
     event->accept();
 }
 

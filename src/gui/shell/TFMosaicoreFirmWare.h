@@ -60,7 +60,8 @@ public:
     // Enabled exactly while both the internet flag and the update-check flag are set.
     void armUpdateTimer();
     // Starts an external program and waits up to 150 s for its end.
-    ProgramWait Start_Program(const std::filesystem::path& program, const std::string& parameters, bool hidden);
+    ProgramWait Start_Program(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                              bool hidden);
 
 public slots:
     void Btn_SNMP_MIB_Click();

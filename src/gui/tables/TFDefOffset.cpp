@@ -223,7 +223,7 @@ void TFDefOffset::FormShow() {
         slaves_->setCurrentCell(0, 0);
         selectSlave(0);
     }
-    if (load_.offsets.failed()) showWarning(this, loadFailedText(load_.offsets));
+    if (load_.offsets.failed()) showWarning(this, loadFailedText(load_.offsets, texts_));
 }
 
 void TFDefOffset::commitEdits() {
@@ -251,9 +251,9 @@ bool TFDefOffset::Controllo_Dati() {
 void TFDefOffset::Btn_OK_Click() {
     commitEdits();
     if (!Controllo_Dati()) return;
-    if (load_.offsets.failed() && !askYesNo(this, replaceUnreadText(load_.offsets))) return;
+    if (load_.offsets.failed() && !askYesNo(this, replaceUnreadText(load_.offsets, texts_))) return;
     if (const SaveResult saved = offsets_.save(shell_.projectFile(ProjectFile::DNetMDefOff)); !saved) {
-        showError(this, qs(saved.message));
+        showError(this, qs(renderFault(*saved.fault, texts_)));
         return;
     }
     accept();

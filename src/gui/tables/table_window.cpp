@@ -29,7 +29,9 @@ int buttonWidth(const QPushButton* button) { return std::max(kButtonWidth, width
 
 } // namespace
 
-QString loadFailedText(const TableLoad& load) { return qs(load.message) + "\nThe table is shown empty."; }
+QString loadFailedText(const TableLoad& load, const LanguageTable& texts) {
+    return qs(renderFault(*load.fault, texts)) + "\nThe table is shown empty.";
+}
 
 QString rowsLeftOutText(const TableLoad& load, const std::filesystem::path& file) {
     const int rows = load.totalRowsLeftOut();
@@ -38,8 +40,8 @@ QString rowsLeftOutText(const TableLoad& load, const std::filesystem::path& file
     return qs(file.string()) + ": " + leftOut + ". Saving the table drops them.";
 }
 
-QString replaceUnreadText(const TableLoad& load) {
-    return qs(load.message) + "\nReplace this file with the table shown?";
+QString replaceUnreadText(const TableLoad& load, const LanguageTable& texts) {
+    return qs(renderFault(*load.fault, texts)) + "\nReplace this file with the table shown?";
 }
 
 TableWindow::TableWindow(Shell& shell, const LanguageTable& texts, TableWindowLayout layout, QWidget* parent)
@@ -239,7 +241,7 @@ void TableWindow::FormShow() {
 
 void TableWindow::reportLoad() {
     if (load_.failed())
-        showWarning(this, loadFailedText(load_));
+        showWarning(this, loadFailedText(load_, texts_));
     else if (load_.totalRowsLeftOut() > 0)
         showWarning(this, rowsLeftOutText(load_, tableFile()));
 }
@@ -253,9 +255,9 @@ bool TableWindow::Controllo_dati() {
 void TableWindow::Btn_OK_Click() {
     if (!Controllo_dati()) return;
     // A file that could not be read is never replaced without the user's word.
-    if (load_.failed() && !askYesNo(this, replaceUnreadText(load_))) return;
+    if (load_.failed() && !askYesNo(this, replaceUnreadText(load_, texts_))) return;
     if (const SaveResult saved = saveTable(); !saved) {
-        showError(this, qs(saved.message));
+        showError(this, qs(renderFault(*saved.fault, texts_)));
         return;
     }
     accept();

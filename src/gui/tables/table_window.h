@@ -166,8 +166,8 @@ private:
 };
 
 // The fixed English texts of the load and save reports (the language table has none).
-QString loadFailedText(const TableLoad& load);
+QString loadFailedText(const TableLoad& load, const LanguageTable& texts);
 QString rowsLeftOutText(const TableLoad& load, const std::filesystem::path& file);
-QString replaceUnreadText(const TableLoad& load);
+QString replaceUnreadText(const TableLoad& load, const LanguageTable& texts);
 
 } // namespace mosaicor::gui

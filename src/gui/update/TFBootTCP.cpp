@@ -196,7 +196,7 @@ void TFBootTCP::LbButton2Click() {
 void TFBootTCP::LbButton4Click() {
     const UpdaterRun run = executeUpdate(shell_, updateRequest(shell_, boxes(), choices()), startProgram_);
     // An updater that is missing or cannot be started is not reported: it shows its own outcome.
-    if (run.outcome == UpdaterRun::Outcome::JobNotSaved) showError(this, qs(run.message));
+    if (run.outcome == UpdaterRun::Outcome::JobNotSaved) showError(this, qs(renderFault(*run.fault, texts_)));
 }
 
 namespace {
@@ -213,8 +213,8 @@ void Update_Device(TFMosaicoreFirmWare& mainWindow, TFBootTCP& window) {
 TFBootTCP* createUpdateWindow(TFMosaicoreFirmWare& mainWindow, Shell& shell, LanguageTable& texts) {
     auto* window = new TFBootTCP(
         shell, texts,
-        [&mainWindow](const std::filesystem::path& program, const std::string& parameters, bool hidden) {
-            return mainWindow.Start_Program(program, parameters, hidden);
+        [&mainWindow](const std::filesystem::path& program, const std::vector<std::string>& arguments, bool hidden) {
+            return mainWindow.Start_Program(program, arguments, hidden);
         },
         &mainWindow);
     mainWindow.addLanguageListener([window] { window->Set_Lang(); });
