@@ -1,12 +1,19 @@
 #include "core/tables/table_types.h"
 
+#include "core/tables/can_frames_table.h"
+#include "core/tables/can_info_table.h"
+#include "core/tables/j1939_table.h"
 #include "core/tables/modbus_master_table.h"
+#include "core/tables/nmea_table.h"
 #include "core/tables/snmp_trap_table.h"
 
 namespace mosaicor {
 
 std::span<const TableType* const> tableTypes() {
-    static const TableType* const kTypes[] = {&kModbusMasterTableType, &kSnmpTrapTableType};
+    static const TableType* const kTypes[] = {
+        &kCanRecInfoTableType,    &kCanSendInfoTableType, &kCanRecFramesTableType, &kCanSendFramesTableType,
+        &kModbusMasterTableType,  &kNmeaReceiveTableType, &kNmeaTransmitTableType, &kJ1939ReceiveTableType,
+        &kJ1939TransmitTableType, &kSnmpTrapTableType};
     return kTypes;
 }
 
