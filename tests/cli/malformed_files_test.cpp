@@ -32,17 +32,20 @@ std::vector<BadInput> badInputs(const std::string& root, const std::string& sect
         {"missing sections", "<" + root + "/>"},
         {"empty file", ""},
         {"binary bytes", std::string("\x00\xff\xfe\x01<\x80\x81", 7)},
-        {"non-UTF-8 text", "<" + root + "><" + section + "><row Slave_ID=\"\xe9\xff\"/></" + section + "><PROFINET_NAME_STA>\xe9\xe8</PROFINET_NAME_STA></" + root + ">"},
+        {"non-UTF-8 text", "<" + root + "><" + section + "><row Slave_ID=\"\xe9\xff\"/></" + section +
+                               "><PROFINET_NAME_STA>\xe9\xe8</PROFINET_NAME_STA></" + root + ">"},
         {"numbers past 32 bits",
          "<" + root + "><" + section +
-             "><row Enable=\"Y\" Slave_ID=\"99999999999\" Type=\"Coil Status\" Address=\"$FFFFFFFFF\" NPoint=\"-2147483649\" "
+             "><row Enable=\"Y\" Slave_ID=\"99999999999\" Type=\"Coil Status\" Address=\"$FFFFFFFFF\" "
+             "NPoint=\"-2147483649\" "
              "Position=\"0x7FFFFFFF\" Bit=\"-$80000000\"/></" +
-             section + "><MODBUS_MASTER_NB_IN>4294967296</MODBUS_MASTER_NB_IN><PROFINET_IP1>-1</PROFINET_IP1></" + root +
-             ">"},
-        {"10 MB attribute",
-         "<" + root + "><" + section + "><row Enable=\"Y\" Slave_ID=\"" + std::string(10 << 20, '7') + "\"/></" +
-             section + "><PROFINET_NAME_STA>" + std::string(10 << 20, 'a') + "</PROFINET_NAME_STA></" + root + ">"},
-        {"100000 rows", "<" + root + "><" + section + ">" + repeated(row, 100000) + "</" + section + "></" + root + ">"},
+             section + "><MODBUS_MASTER_NB_IN>4294967296</MODBUS_MASTER_NB_IN><PROFINET_IP1>-1</PROFINET_IP1></" +
+             root + ">"},
+        {"10 MB attribute", "<" + root + "><" + section + "><row Enable=\"Y\" Slave_ID=\"" +
+                                std::string(10 << 20, '7') + "\"/></" + section + "><PROFINET_NAME_STA>" +
+                                std::string(10 << 20, 'a') + "</PROFINET_NAME_STA></" + root + ">"},
+        {"100000 rows",
+         "<" + root + "><" + section + ">" + repeated(row, 100000) + "</" + section + "></" + root + ">"},
         {"a directory", "", true},
     };
 }
@@ -75,16 +78,22 @@ protected:
             testing::writeFile(file, input.content);
     }
 
-    void runEveryCommand(const std::string& where) {
+    void runEveryCommand(const std::string& where, int code = 25) {
         const auto before = snapshot();
         const std::vector<std::vector<std::string>> commands = {
-            {"info"},  {"projects"}, {"params", "show"},  {"params", "check"},
-            {"check"}, {"build"},    {"gsdml", "--out", (home / "out").string()}, {"open", "P"},
+            {"info"},
+            {"projects"},
+            {"params", "show"},
+            {"params", "check"},
+            {"check"},
+            {"build"},
+            {"gsdml", "--out", (home / "out").string()},
+            {"open", "P"},
         };
         fs::create_directories(home / "out");
         for (const auto& command : commands) {
             SCOPED_TRACE(where + ": " + command[0] + (command.size() > 1 ? " " + command[1] : ""));
-            const testing::CliRun r = run(command);
+            const testing::CliRun r = run(command, code);
             EXPECT_TRUE(r.status == 0 || r.status == 1) << r.err;
             if (r.status != 0) {
                 EXPECT_FALSE(r.err.empty() && r.out.empty()) << "a failure says why";
@@ -113,6 +122,39 @@ TEST_F(MalformedFiles, ProjectFilesAreReadSafelyAndKeptIntact) {
         }
         fs::remove_all(target.file);
         if (!good.empty()) testing::writeFile(target.file, good);
+    }
+}
+
+TEST_F(MalformedFiles, CanJ1939AndNmeaFilesAreReadSafelyAndKeptIntact) {
+    struct Target {
+        int code;
+        const char* file;
+        std::string root, section;
+    };
+    const Target targets[] = {
+        {0, "CAN_Rec_Frames.xml", "PROFINET_to_Receive_CAN", "Receive_Frames"},
+        {0, "CAN_Send_Frames.xml", "PROFINET_to_Send_CAN", "Send_Frames"},
+        {0, "CAN_Rec_Info.xml", "Receive_Frames_Info", "row"},
+        {15, "CAN_Send_Info.xml", "Send_Frames_Info", "row"},
+        {6, "J1939_Rec_Frames.xml", "Receive_J1939", "row"},
+        {32, "J1939_Send_Frames.xml", "Receive_J1939", "row"},
+        {7, "NMEA_Rec_Frames.xml", "Receive_NMEA_2000", "row"},
+        {28, "NMEA_Send_Frames.xml", "Receive_NMEA_2000", "row"},
+    };
+    for (const Target& target : targets) {
+        std::vector<BadInput> inputs = badInputs(target.root, target.section);
+        // These tables' own attributes at the edges of 32 bits, rows in a section or in the root.
+        const std::string row = R"x(<row Cob_Id="$FFFFFFFFF" Type="2.0B (29 bits)" Dimension="4294967297" )x"
+                                R"(B1="99999999999" B2="-7" B3="65535" PGN="0x7FFFFFFF" SA="-2147483649" )"
+                                R"(TP="Y" FP="Y" TP_Start="2147483647" TP_NByte="2147483647" T_Type="ON TIMER"/>)";
+        inputs.push_back({"numbers past 32 bits in the table's attributes",
+                          "<" + target.root + ">" + repeated(row, 600) + "<" + target.section + ">" +
+                              repeated(row, 600) + "</" + target.section + "></" + target.root + ">"});
+        for (const BadInput& input : inputs) {
+            place(project() / target.file, input);
+            runEveryCommand(std::string(target.file) + " / " + input.name, target.code);
+        }
+        fs::remove_all(project() / target.file);
     }
 }
 
