@@ -5,8 +5,12 @@
 #include "gui/descr/description_steps.h"
 #include "gui/params/TFParGen.h"
 #include "gui/shell/TFMosaicoreFirmWare.h"
+#include "gui/tables/TFCAN_Frames.h"
+#include "gui/tables/TFJ1939.h"
+#include "gui/tables/TFNMEA.h"
 #include "gui/tables/TFSNMP_Trap_Access.h"
 #include "gui/tables/TFSetAccess.h"
+#include "gui/tables/TF_CAN_Info.h"
 #include "gui/update/TFBootTCP.h"
 
 namespace mosaicor::gui {
@@ -28,8 +32,16 @@ void createTableWindow(TFMosaicoreFirmWare& mainWindow, Shell& shell, LanguageTa
 void createStepWindows(TFMosaicoreFirmWare& mainWindow, Shell& shell, LanguageTable& texts) {
     createParGenWindow(mainWindow, shell, texts);
     createUpdateWindow(mainWindow, shell, texts);
+    createTableWindow<TF_Rec_Info>(mainWindow, shell, texts, kCanRecInfoTableType);
+    createTableWindow<TF_Sen_Info>(mainWindow, shell, texts, kCanSendInfoTableType);
+    createTableWindow<TFCAN_Rec_Frames>(mainWindow, shell, texts, kCanRecFramesTableType);
+    createTableWindow<TFCAN_Send_Frame>(mainWindow, shell, texts, kCanSendFramesTableType);
     createProfinetFileNameWindow(mainWindow, shell, texts);
     createTableWindow<TFSetAccess>(mainWindow, shell, texts, kModbusMasterTableType);
+    createTableWindow<TFReceiveNMEA>(mainWindow, shell, texts, kNmeaReceiveTableType);
+    createTableWindow<TFTransmitNMEA>(mainWindow, shell, texts, kNmeaTransmitTableType);
+    createTableWindow<TFReceiveJ1939>(mainWindow, shell, texts, kJ1939ReceiveTableType);
+    createTableWindow<TFTransmitJ1939>(mainWindow, shell, texts, kJ1939TransmitTableType);
     createAdvanceFunctionsWindow(mainWindow, shell, texts);
     createTableWindow<TFSNMP_Trap_Access>(mainWindow, shell, texts, kSnmpTrapTableType);
     createDescriptionFileSteps(mainWindow, shell, texts);
