@@ -1,8 +1,10 @@
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -12,6 +14,8 @@
 #include "gui/common/text.h"
 #include "gui/shell/TFMosaicoreFirmWare.h"
 #include "gui/tables/TFCAN_Frames.h"
+#include "gui/tables/TFJ1939.h"
+#include "gui/tables/TFNMEA.h"
 #include "gui/tables/TF_CAN_Info.h"
 #include "gui/tables/grid_model.h"
 
@@ -54,6 +58,26 @@ const QByteArray kFrames = R"x(<PROFINET_to_Receive_CAN><Receive_Frames>)x"
 void typeByte(CanInfoWindow& window, int byte, const QString& text) {
     window.byteEditor(byte)->setText(text);
     window.Leave_Byte(byte);
+}
+
+// Every label and button shows its whole text inside its parent, and every grid title fits
+// its column.
+void expectTextsFit(QWidget& window) {
+    for (QLabel* label : window.findChildren<QLabel*>()) {
+        if (label->text().isEmpty() || !label->pixmap().isNull()) continue;
+        const QString name = window.objectName() + "/" + label->objectName() + ": " + label->text();
+        QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()), qPrintable(name));
+        QVERIFY2(label->parentWidget()->rect().contains(label->geometry()), qPrintable(name));
+    }
+    for (QPushButton* button : window.findChildren<QPushButton*>())
+        QVERIFY2(button->width() >= button->fontMetrics().horizontalAdvance(button->text()),
+                 qPrintable(button->text()));
+    for (QTableView* view : window.findChildren<QTableView*>()) {
+        QHeaderView* header = view->horizontalHeader();
+        for (int column = 0; column + 1 < header->count(); ++column)
+            QVERIFY2(header->sectionSize(column) >= header->sectionSizeHint(column),
+                     qPrintable(window.objectName() + " column " + QString::number(column)));
+    }
 }
 
 } // namespace
@@ -175,6 +199,28 @@ private slots:
         window.findChild<QPushButton*>("Btn_OK")->click();
         QVERIFY(messages.messages().empty());
         QVERIFY(p.bytes(ProjectFile::CanSendFrames).contains(R"x(<row Cob_Id="0x800" Type="2.0B (29 bits)")x"));
+    }
+
+    void everyWindowShowsItsTextsWhole() {
+        TestProject can(15), j1939(32), nmea(28);
+        MessageRecorder messages;
+        TF_Rec_Info receiveInfo(can.shell, can.texts, nullptr);
+        TF_Sen_Info sendInfo(can.shell, can.texts, nullptr);
+        TFCAN_Rec_Frames receiveFrames(can.shell, can.texts, nullptr);
+        TFCAN_Send_Frame sendFrames(can.shell, can.texts, nullptr);
+        TFReceiveJ1939 receiveJ1939(j1939.shell, j1939.texts, nullptr);
+        TFTransmitJ1939 transmitJ1939(j1939.shell, j1939.texts, nullptr);
+        TFReceiveNMEA receiveNmea(nmea.shell, nmea.texts, nullptr);
+        TFTransmitNMEA transmitNmea(nmea.shell, nmea.texts, nullptr);
+        for (QDialog* window :
+             std::initializer_list<QDialog*>{&receiveInfo, &sendInfo, &receiveFrames, &sendFrames, &receiveJ1939,
+                                             &transmitJ1939, &receiveNmea, &transmitNmea}) {
+            window->show();
+            expectTextsFit(*window);
+            QVERIFY(!window->grab().isNull());
+            window->hide();
+        }
+        QVERIFY(messages.messages().empty());
     }
 
     void stepsOpenTheWindowsWhereTheVariantHasThem_data() {

@@ -35,9 +35,8 @@ constexpr InfoTexts kSendTexts{367, 368, 369, 370, 371, 372, 373, 381, 879, 382}
 const InfoTexts& textsOf(CanDirection direction) { return direction == CanDirection::Receive ? kRecTexts : kSendTexts; }
 
 // A label as wide as its text.
-void fitLabel(QLabel* label, const QString& text) {
-    label->setText(text);
-    placeLabel(label, label->fontMetrics().horizontalAdvance(text) + 4, label->fontMetrics().height() + 2);
+void fitLabel(QLabel* label) {
+    placeLabel(label, label->fontMetrics().horizontalAdvance(label->text()) + 4, label->fontMetrics().height() + 2);
 }
 
 } // namespace
@@ -91,22 +90,35 @@ void CanInfoWindow::Set_Lang() {
     const InfoTexts& t = textsOf(access_.direction());
     setWindowTitle(entry(texts_, t.caption));
     title_->setHeading(entry(texts_, t.heading));
-    fitLabel(cobIdTitle_, labelText(texts_.text(t.cobIdTitle)));
-    fitLabel(bytesTitle_, labelText(texts_.text(t.bytesTitle)));
+    cobIdTitle_->setText(labelText(texts_.text(t.cobIdTitle)));
+    bytesTitle_->setText(labelText(texts_.text(t.bytesTitle)));
     ok_->setText(entry(texts_, t.ok));
     cancel_->setText(entry(texts_, t.cancel));
     // The SNMP agents map the bytes onto the agent's data, the others onto PROFINET.
     const int trailing = shell_.variant().isSnmpAgent() ? t.snmpTrailing : t.trailing;
     for (int byte = 1; byte <= kCanFrameBytes; ++byte) {
         Panel& p = panels_[static_cast<std::size_t>(byte - 1)];
-        fitLabel(p.text, labelText(texts_.text(t.firstByte + byte - 1)));
-        fitLabel(p.trailing, labelText(texts_.text(trailing)));
-        fitLabel(p.notUsed, labelText(texts_.text(t.notUsed)));
-        placePanel(p);
+        p.text->setText(labelText(texts_.text(t.firstByte + byte - 1)));
+        p.trailing->setText(labelText(texts_.text(trailing)));
+        p.notUsed->setText(labelText(texts_.text(t.notUsed)));
     }
+    // Measured at the next opening: measuring text at start-up would load fonts for a window
+    // that may never be seen.
+    placed_ = false;
+    if (isVisible()) placeLabels();
+}
+
+void CanInfoWindow::placeLabels() {
+    fitLabel(cobIdTitle_);
+    fitLabel(bytesTitle_);
+    for (Panel& p : panels_) placePanel(p);
+    placed_ = true;
 }
 
 void CanInfoWindow::placePanel(Panel& p) {
+    fitLabel(p.text);
+    fitLabel(p.trailing);
+    fitLabel(p.notUsed);
     const int editorWidth = std::max(60, p.editor->fontMetrics().horizontalAdvance("00000") + 16);
     const int textY = (kPanelHeight - p.text->height()) / 2;
     p.text->move(4, textY);
@@ -118,6 +130,7 @@ void CanInfoWindow::placePanel(Panel& p) {
 
 void CanInfoWindow::showEvent(QShowEvent* event) {
     // Only an opening loads the files: a window restored from minimized keeps its edits.
+    if (!placed_) placeLabels();
     if (!event->spontaneous()) FormShow();
     QDialog::showEvent(event);
 }

@@ -57,6 +57,7 @@ private:
     };
 
     void FormShow();
+    void placeLabels();
     void placePanel(Panel& panel);
 
     Shell& shell_;
@@ -65,6 +66,7 @@ private:
     TableLoad load_;
     int selected_ = -1;
     bool leaving_ = false;
+    bool placed_ = false;
     TitlePanel* title_;
     QLabel* cobIdTitle_;
     QLabel* bytesTitle_;
