@@ -202,7 +202,8 @@ private slots:
     }
 
     void everyWindowShowsItsTextsWhole() {
-        TestProject can(15), j1939(32), nmea(28);
+        // The info windows' trailing text is longest for the PROFINET variants.
+        TestProject can(0), j1939(32), nmea(28);
         MessageRecorder messages;
         TF_Rec_Info receiveInfo(can.shell, can.texts, nullptr);
         TF_Sen_Info sendInfo(can.shell, can.texts, nullptr);

@@ -19,9 +19,9 @@ namespace {
 constexpr int kWidth = 654;
 constexpr int kHeight = 508;
 constexpr int kListX = 16;
-constexpr int kListWidth = 210;
-constexpr int kPanelX = 240;
-constexpr int kPanelWidth = kWidth - kPanelX - 16;
+constexpr int kListWidth = 170;
+constexpr int kPanelX = 200;
+constexpr int kPanelWidth = kWidth - kPanelX - 8;
 constexpr int kPanelHeight = 40;
 constexpr int kTop = kTitleHeight + 10;
 
