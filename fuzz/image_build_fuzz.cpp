@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "core/image/image_compiler.h"
-#include "core/image/modbus_master.h"
 
 namespace {
 
@@ -26,15 +25,16 @@ void write(const std::filesystem::path& file, std::string_view content) {
 
 } // namespace
 
-// The first byte picks a variant with an image; the rest is ParGen.xml, the Modbus table and
-// SNMP_Trap.xml separated by "\n@@\n". Building must end with an image or a build failure.
+// The first byte picks a variant with an image; the rest is ParGen.xml, the variant's table
+// files and SNMP_Trap.xml separated by "\n@@\n". Building must end with an image or a build
+// failure.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static mosaicor::ImageCompiler compiler;
     if (size == 0) return 0;
     static const std::vector<mosaicor::Variant> variants = [] {
         std::vector<mosaicor::Variant> built;
         for (int code : mosaicor::Variant::allCodes())
-            if (const auto v = mosaicor::Variant::fromCode(code); mosaicor::buildsModbusMasterImage(*v))
+            if (const auto v = mosaicor::Variant::fromCode(code); mosaicor::imageBuildAvailable(*v))
                 built.push_back(*v);
         return built;
     }();
@@ -43,7 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     using mosaicor::ProjectFile;
     mosaicor::ProjectPaths paths;
-    for (ProjectFile file : {ProjectFile::ParGen, ProjectFile::ModbusMSetAccess, ProjectFile::SnmpTrap}) {
+    std::vector<ProjectFile> files = {ProjectFile::ParGen};
+    for (ProjectFile table : variant.tableFiles()) files.push_back(table);
+    files.push_back(ProjectFile::SnmpTrap);
+    for (ProjectFile file : files) {
         const auto separator = rest.find("\n@@\n");
         const std::filesystem::path path = scratch() / mosaicor::projectFileName(file);
         write(path, rest.substr(0, separator));

@@ -8,11 +8,13 @@
 #include "cli/check_cmd.h"
 #include "cli/descr_cmd.h"
 #include "cli/device_cmd.h"
+#include "cli/eds_cmd.h"
 #include "cli/gsdml_cmd.h"
+#include "cli/mbus_cmd.h"
 #include "cli/params_cmd.h"
 #include "cli/update_cmd.h"
-#include "core/lang/language_file.h"
 #include "core/common/text.h"
+#include "core/lang/language_file.h"
 #include "core/lang/language_table.h"
 #include "core/shell/shell.h"
 
@@ -138,12 +140,16 @@ int runGsd(Context& c) { return runGsdCommand(c.shell, c.texts, c.args, c.out, c
 
 int runMib(Context& c) { return runMibCommand(c.shell, c.texts, c.args, c.out, c.err); }
 
+int runEds(Context& c) { return runEdsCommand(c.shell, c.texts, c.args, c.out, c.err); }
+
 int runImage(Context& c) { return runImageCommand(c.shell, c.args, c.out, c.err); }
 
 int runCheckCommand(Context& c) {
     if (!c.args.empty()) return c.usage("check");
     return runCheck(c.shell, c.texts, c.out, c.err);
 }
+
+int runMBus(Context& c) { return runMBusCommand(c.shell, c.texts, c.args, c.out, c.err); }
 
 int runJob(Context& c) { return runJobCommand(c.shell, c.texts, c.args, c.out, c.err); }
 
@@ -163,8 +169,9 @@ constexpr Command kCommands[] = {
      "Show the communication parameters of the open configuration, check them, or set elements of "
      "ParGen.xml by name (saved only when the check passes).",
      runParams},
-    {"build", "build", "Build the configuration image of the open configuration and write its bank files into its bin "
-                       "directory.",
+    {"build", "build",
+     "Build the configuration image of the open configuration and write its bank files into its bin "
+     "directory.",
      runBuild},
     {"gsdml", kGsdmlUsage,
      "Write the PROFINET GSDML file of the open configuration under its built name into DIR (default: the "
@@ -178,8 +185,16 @@ constexpr Command kCommands[] = {
      "Write the SNMP MIB module of the open configuration to FILE (default: GATEWAY.mib in the configuration's "
      "directory) and print its path.",
      runMib},
+    {"eds", kEdsUsage,
+     "Write the CANopen EDS file of the open configuration to FILE (default: the name the EDS gives itself in the "
+     "configuration's directory) and print its path.",
+     runEds},
     {"image", kImageUsage, "Print the sections and fields of a bank file of this build's variant, with their checksums.",
      runImage},
+    {"mbus", kMBusUsage,
+     "Decode recorded M-Bus telegrams (a file with one telegram of hex bytes a line, or the bytes "
+     "themselves), or scan an M-Bus line through a converter's analyzer mode; Ctrl-C stops a scan.",
+     runMBus},
     {"job", kJobUsage,
      "Write the updater job file of the open configuration into the program directory, or print the "
      "command line of this variant's updater.",

@@ -2,36 +2,78 @@
 #include <QCommandLineParser>
 #include <QDialog>
 #include <QTimer>
+#include <cstdio>
 
 #include "build_variant.h"
 #include "core/shell/shell.h"
+#include "gui/common/text.h"
 #include "gui/shell/TFMosaicoreFirmWare.h"
 #include "gui/shell/screenshot.h"
 
+namespace {
+
+struct Options {
+    QCommandLineOption screenshot{"screenshot", "Render a window to the PNG FILE and exit.", "FILE"};
+    QCommandLineOption window{"window", "The window to render (default: the main window).", "NAME"};
+    QCommandLineOption quitWhenIdle{"quit-when-idle", "Exit as soon as start-up is complete."};
+};
+
+void describe(QCommandLineParser& parser, const Options& options, const QString& title) {
+    parser.setApplicationDescription(title);
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOptions({options.screenshot, options.window, options.quitWhenIdle});
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    using namespace mosaicor;
+    const auto variant = Variant::fromCode(kBuildVariant);
+    QCoreApplication::setApplicationName("mosaicor");
+    QCoreApplication::setApplicationVersion(gui::qs(variant->info().version) + " (" +
+                                            gui::qs(variant->info().toolCode) + ")");
+    const Options options;
+    const QString title = gui::qs(variant->info().title).trimmed();
+
+    // Help and version need no window system: they are answered before the application,
+    // which would want a display, is made.
+    {
+        QStringList arguments;
+        for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+        QCommandLineParser early;
+        describe(early, options, title);
+        if (early.parse(arguments)) {
+            if (early.isSet("help") || early.isSet("help-all")) {
+                // Without an application the text cannot know the program's name.
+                std::fputs(qPrintable(early.helpText().replace("<executable_name>", arguments.constFirst())), stdout);
+                return 0;
+            }
+            if (early.isSet("version")) {
+                std::printf("%s %s\n", qPrintable(QCoreApplication::applicationName()),
+                            qPrintable(QCoreApplication::applicationVersion()));
+                return 0;
+            }
+        }
+    }
+
     // A screenshot needs no display: render offscreen.
     for (int i = 1; i < argc; ++i)
         if (std::string_view(argv[i]) == "--screenshot") qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.addHelpOption();
-    const QCommandLineOption screenshot("screenshot", "Render a window to the PNG FILE and exit.", "FILE");
-    const QCommandLineOption window("window", "The window to render (default: the main window).", "NAME");
-    const QCommandLineOption quitWhenIdle("quit-when-idle", "Exit as soon as start-up is complete.");
-    parser.addOptions({screenshot, window, quitWhenIdle});
+    describe(parser, options, title);
     parser.process(app);
 
-    using namespace mosaicor;
-    const auto variant = Variant::fromCode(kBuildVariant);
     Shell shell(*variant,
                 ProgramDirs::under(chooseProgramDirectory(executableDirectory(), DirectoryEnvironment::fromProcess())));
     LanguageTable texts;
     gui::TFMosaicoreFirmWare mainWindow(shell, texts);
 
-    if (parser.isSet(screenshot))
-        return gui::saveScreenshot(mainWindow, parser.value(window), parser.value(screenshot)) ? 0 : 1;
+    if (parser.isSet(options.screenshot))
+        return gui::saveScreenshot(mainWindow, parser.value(options.window), parser.value(options.screenshot)) ? 0 : 1;
     mainWindow.show();
-    if (parser.isSet(quitWhenIdle)) QTimer::singleShot(0, &app, &QApplication::quit);
+    if (parser.isSet(options.quitWhenIdle)) QTimer::singleShot(0, &app, &QApplication::quit);
     return app.exec();
 }

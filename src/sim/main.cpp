@@ -1,10 +1,12 @@
-// mosaicor-sim: a converter's status port on 127.0.0.1, for tests and for trying the tool
-// without hardware.
+// mosaicor-sim: a converter's status port or its M-Bus analyzer mode on 127.0.0.1, for tests
+// and for trying the tool without hardware.
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <iostream>
 
 #include "build_variant.h"
+#include "core/mbus/analyzer_simulator.h"
 #include "core/net/advanced_simulator.h"
 #include "core/tables/modbus_master_table.h"
 #include "core/variant/variant.h"
@@ -30,12 +32,52 @@ mosaicor::Variant accessTableVariant() {
     return build && mosaicor::hasModbusMasterTable(*build) ? *build : *mosaicor::Variant::fromCode(25);
 }
 
+int runAnalyzer(const std::vector<std::string>& args) {
+    using namespace mosaicor;
+    auto parsed = parseAnalyzerOptions(args);
+    if (const auto* problem = std::get_if<std::string>(&parsed)) {
+        std::cerr << "mosaicor-sim: " << *problem << '\n' << kAnalyzerUsage;
+        return 2;
+    }
+    const AnalyzerOptions& options = std::get<AnalyzerOptions>(parsed);
+    if (options.help) {
+        std::cout << kAnalyzerUsage;
+        return 0;
+    }
+    auto meters = loadSimulatedMeters(options.meters);
+    if (const auto* problem = std::get_if<std::string>(&meters)) {
+        std::cerr << "mosaicor-sim: " << *problem << '\n';
+        return 1;
+    }
+    UdpOpenResult opened = openUdpSocket({{127, 0, 0, 1}, options.port, false});
+    if (!opened.socket) {
+        std::cerr << "mosaicor-sim: 127.0.0.1:" << options.port << ": " << opened.message << '\n';
+        return 1;
+    }
+    AnalyzerSimulator analyzer(std::move(std::get<std::vector<SimulatedMeter>>(meters)), options.line);
+    std::cout << "analyzer listening on " << endpointText({{127, 0, 0, 1}, opened.socket->localPort()}) << " with "
+              << analyzer.meters().size() << " meters" << std::endl;
+    for (const SimulatedMeter& meter : analyzer.meters())
+        std::cout << "  " << meter.name << ": primary " << int(meter.primaryAddress) << ", secondary " << std::hex
+                  << meter.identification << std::dec << ", " << meter.telegrams.size() << " telegrams" << std::endl;
+    const std::string failure = serveAnalyzer(
+        *opened.socket, analyzer, [] { return stopRequested == 0; }, std::cout);
+    if (!failure.empty()) {
+        std::cerr << "mosaicor-sim: " << failure << '\n';
+        return 1;
+    }
+    std::cout << "stopped" << std::endl;
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     using namespace mosaicor;
     installStopHandlers();
-    auto parsed = parseSimulatorOptions(std::vector<std::string>(argv + 1, argv + argc));
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (std::find(args.begin(), args.end(), "--analyzer") != args.end()) return runAnalyzer(args);
+    auto parsed = parseSimulatorOptions(args);
     if (const auto* problem = std::get_if<std::string>(&parsed)) {
         std::cerr << "mosaicor-sim: " << *problem << '\n' << kSimulatorUsage;
         return 2;

@@ -78,6 +78,7 @@ protected:
             testing::writeFile(file, input.content);
     }
 
+    // As a build of the variant; the CANopen builds also write the EDS file.
     void runEveryCommand(const std::string& where, int code = 25) {
         const auto before = snapshot();
         const std::vector<std::vector<std::string>> commands = {
@@ -90,8 +91,10 @@ protected:
             {"gsdml", "--out", (home / "out").string()},
             {"open", "P"},
         };
+        std::vector<std::vector<std::string>> all = commands;
+        if (code == 8) all.push_back({"eds", "--out", (home / "out" / "converter.eds").string()});
         fs::create_directories(home / "out");
-        for (const auto& command : commands) {
+        for (const auto& command : all) {
             SCOPED_TRACE(where + ": " + command[0] + (command.size() > 1 ? " " + command[1] : ""));
             const testing::CliRun r = run(command, code);
             EXPECT_TRUE(r.status == 0 || r.status == 1) << r.err;
@@ -122,6 +125,27 @@ TEST_F(MalformedFiles, ProjectFilesAreReadSafelyAndKeptIntact) {
         }
         fs::remove_all(target.file);
         if (!good.empty()) testing::writeFile(target.file, good);
+    }
+}
+
+TEST_F(MalformedFiles, CanOpenTableFilesAreReadSafelyAndKeptIntact) {
+    struct Target {
+        const char* file;
+        std::string root, section;
+    };
+    const Target targets[] = {
+        {"SDO_Server_CANopen.xml", "EtherNetIP_to_SDO_CANopen", "SDO_Read"},
+        {"SDO_Client_CANopen.xml", "EtherNetIP_to_SDO_CANopen", "SDO_Write"},
+        {"PDO_CANopen.xml", "EtherNetIP_to_SDO_CANopen", "Receive_PDO"},
+        {"NodeGuard.xml", "Node_Guarding", "row"},
+        {"ReStart_CANopen.xml", "Enable_ReStart_CANopen", "row"},
+    };
+    for (const Target& target : targets) {
+        for (const BadInput& input : badInputs(target.root, target.section)) {
+            place(project() / target.file, input);
+            runEveryCommand(std::string(target.file) + " / " + input.name, 8);
+        }
+        fs::remove_all(project() / target.file);
     }
 }
 

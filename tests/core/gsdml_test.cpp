@@ -18,11 +18,11 @@ Variant variant(int code) { return *Variant::fromCode(code); }
 std::string parGen(const std::string& elements) { return "<Par_Gen>" + elements + "</Par_Gen>"; }
 
 // A project directory holding the given files; nullopt leaves a file out.
-struct Project {
+struct TestProject {
     testing::TempDir dir;
     GsdmlSources sources;
 
-    Project(const std::optional<std::string>& parGenXml, const std::optional<std::string>& received = {},
+    TestProject(const std::optional<std::string>& parGenXml, const std::optional<std::string>& received = {},
             const std::optional<std::string>& sent = {}) {
         sources = {dir / "ParGen.xml", dir / "Rec_Frames.xml", dir / "Send_Frames.xml"};
         if (parGenXml) testing::writeFile(sources.parGen, *parGenXml);
@@ -76,7 +76,7 @@ TEST(GsdmlDocument, MatchesTheHandWrittenFiles) {
     };
     for (const GoldenCase& c : cases) {
         SCOPED_TRACE(c.expected);
-        const Project project(c.parGen, c.received, c.sent);
+        const TestProject project(c.parGen, c.received, c.sent);
         const fs::path target = project.dir / "out.xml";
         const GsdmlWrite write = writeGsdml(variant(c.code), project.sources, target);
         ASSERT_EQ(write.status, GsdmlWrite::Status::Written);
@@ -212,7 +212,7 @@ TEST(GsdmlInputs, DefaultsAndFallBacks) {
     };
     for (const InputCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const Project project(c.parGen, c.received, c.sent);
+        const TestProject project(c.parGen, c.received, c.sent);
         const GsdmlInputRead read = readGsdmlInputs(*gsdmlMember(variant(c.code)), project.sources);
         EXPECT_FALSE(read.fault);
         EXPECT_EQ(read.inputs, c.expected);
@@ -228,7 +228,7 @@ TEST(GsdmlWrite, UnreadableInputsStopBeforeTheFileIsTouched) {
     const Case cases[] = {{25, "<Par_Gen><PROFINET_NB_IN>"}, {7, parGen(""), "<Receive_NMEA_2000><row"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        const Project project(c.parGen, c.received);
+        const TestProject project(c.parGen, c.received);
         const fs::path target = project.dir / "out.xml";
         testing::writeFile(target, "old");
         const GsdmlWrite write = writeGsdml(variant(c.code), project.sources, target);
@@ -240,7 +240,7 @@ TEST(GsdmlWrite, UnreadableInputsStopBeforeTheFileIsTouched) {
 }
 
 TEST(GsdmlWrite, NoMemberWritesNothingAndWriteFailuresAreReported) {
-    const Project project(parGen(""));
+    const TestProject project(parGen(""));
     const fs::path target = project.dir / "out.xml";
     EXPECT_EQ(writeGsdml(variant(15), project.sources, target).status, GsdmlWrite::Status::NoMember);
     EXPECT_EQ(writeGsdml(variant(2004), project.sources, target).status, GsdmlWrite::Status::NoMember);

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QtTest>
 #include <atomic>
 #include <sstream>
@@ -364,12 +365,32 @@ private slots:
         h.open(kConverterStatusPort);
         QStringList order;
         for (QWidget* w = h.window->nextInFocusChain(); w != h.window; w = w->nextInFocusChain())
-            if ((w->focusPolicy() & Qt::TabFocus) && QRegularExpression("^(E|SG|Btn|CB)_").match(w->objectName()).hasMatch())
+            if ((w->focusPolicy() & Qt::TabFocus) &&
+                QRegularExpression("^(E|SG|Btn|CB)_").match(w->objectName()).hasMatch())
                 order << w->objectName();
         QCOMPARE(order, (QStringList{"E_IP", "SG_Status", "Btn_ReadStatus", "Btn_WriteStatus", "Btn_CopyStatus",
                                      "SG_Errors", "Btn_ReadErrors", "Btn_ReadTransparent", "CB_Transparent",
                                      "Btn_WriteTransparent", "E_SlaveID", "CB_B5Action", "Btn_B5", "E_PollNumber",
                                      "CB_B6Action", "Btn_B6", "Btn_Exit"}));
+        h.window->hide();
+    }
+
+    // The window can be made larger: the grids grow, their buttons and "Exit" stay below them.
+    void theGridsGrowWithTheWindow() {
+        Harness h;
+        h.open(kConverterStatusPort);
+        QVERIFY(h.window->windowFlags() & Qt::WindowMaximizeButtonHint);
+        QCOMPARE(h.window->size(), QSize(820, 580));
+        auto* grid = h.find<QTableView>("SG_Status");
+        auto* read = h.find<QPushButton>("Btn_ReadStatus");
+        auto* exit = h.find<QPushButton>("Btn_Exit");
+        const QSize before = grid->size();
+        QVERIFY(grid->geometry().bottom() < read->y());
+        h.window->resize(1000, 800);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(grid->size(), before + QSize(180, 220));
+        QVERIFY(grid->geometry().bottom() < read->y());
+        QCOMPARE(exit->geometry().bottomRight(), QPoint(1000 - 17, 800 - 15));
         h.window->hide();
     }
 

@@ -131,6 +131,46 @@ private slots:
         QVERIFY(recorder.last().contains("SNMP_Trap.xml"));
         QCOMPARE(h.read("out/GATEWAY.mib"), written);
     }
+
+    // The EDS file: the project's tables, the injected clock's stamps, ".eds" added to a
+    // name without an extension, and an existing file replaced without a question.
+    void edsStepWritesTheChosenFileWithoutAsking() {
+        Harness h(24);
+        auto* steps = h.window->findChild<DescriptionFileSteps*>("DescriptionFileSteps");
+        QVERIFY(steps);
+        steps->setEdsClock([] { return EdsStamp{2026, 3, 7, 12, 30}; });
+        MessageRecorder recorder(false);
+        h.write("PROJECTS/Plant/PDO_CANopen.xml",
+                "<EtherNetIP_to_SDO_CANopen><Receive_PDO><row COB-ID=\"0x201\" Dimension=\"2\"/></Receive_PDO>"
+                "</EtherNetIP_to_SDO_CANopen>");
+        h.click(StepButton::CanOpenEds);
+        QCOMPARE(h.asked, QStringList{h.path("PROJECTS/Plant") + " | Electronic Data Sheet (*.eds)"});
+        QVERIFY(h.outFiles().isEmpty());
+
+        const std::filesystem::path project = h.shell.activeProjectPath();
+        const EdsContentRead tables = loadEdsContent(project / "PDO_CANopen.xml", project / "SDO_Server_CANopen.xml");
+        QCOMPARE(tables.content.receive.size(), size_t(1));
+        const QByteArray expected =
+            QByteArray::fromStdString(edsText(h.shell.variant(), tables.content, {2026, 3, 7, 12, 30}));
+        QVERIFY(expected.contains("\r\nCreationTime=00:30PM\r\n"));
+        h.chosen = h.path("out/converter");
+        h.click(StepButton::CanOpenEds);
+        QCOMPARE(h.read("out/converter.eds"), expected);
+
+        h.write("out/old.eds", "old");
+        h.chosen = h.path("out/old.eds");
+        h.click(StepButton::CanOpenEds);
+        QVERIFY(recorder.messages().empty());
+        QCOMPARE(h.read("out/old.eds"), expected);
+
+        h.write("PROJECTS/Plant/PDO_CANopen.xml", "<EtherNetIP_to_SDO_CANopen><Receive_PDO>");
+        h.chosen = h.path("out/broken.eds");
+        h.click(StepButton::CanOpenEds);
+        QCOMPARE(recorder.messages().size(), size_t(1));
+        QCOMPARE(recorder.messages()[0].kind, MessageKind::Error);
+        QVERIFY(recorder.last().contains("PDO_CANopen.xml"));
+        QCOMPARE(h.outFiles(), (QStringList{"converter.eds", "old.eds"}));
+    }
 };
 
 QTEST_MAIN(DescriptionStepsTest)

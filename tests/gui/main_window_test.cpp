@@ -13,6 +13,7 @@
 
 #include "core/lang/language_table.h"
 #include "core/shell/shell.h"
+#include "fit_check.h"
 #include "gui/common/messages.h"
 #include "gui/params/TFParGen.h"
 #include "gui/shell/TFMosaicoreFirmWare.h"
@@ -97,23 +98,24 @@ private slots:
         QTest::addColumn<bool>("webLabel");
         QTest::addColumn<int>("height");
         QTest::newRow("25") << 25 << "Zorvex - Mosaicor TX-225 - PROFINET / Modbus m "
-                            << QStringList{"Btn_New@80,112", "Btn_Open@258,112", "Btn_Prm_Gen@80,156",
-                                           "Btn_CreateBin@80,288", "Btn_PROFINET_XML@80,244",
-                                           "Btn_ModM_SetAccess@80,200"}
-                            << true << 288 + 152;
+                            << QStringList{"Btn_New@80,112",          "Btn_Open@258,112",
+                                           "Btn_Prm_Gen@80,156",      "Btn_CreateBin@80,288",
+                                           "Btn_PROFINET_XML@80,244", "Btn_ModM_SetAccess@80,200"}
+                            << true << 288 + 67;
         QTest::newRow("2004") << 2004 << "OEM-A - Mosaicor KA-4402 - PROFINET / Modbus m "
                               << QStringList{"Btn_Open@80,112", "Btn_Prm_Gen@80,156", "Btn_CreateBin@80,200"} << false
-                              << 200 + 152;
-        QTest::newRow("1018") << 1018 << "OEM-B - Mosaicor BK-88 Desktop - Modbus Master / SNMP "
-                              << QStringList{"Btn_New@80,112",      "Btn_Open@258,112",       "Btn_Prm_Gen@80,156",
-                                             "Btn_CreateBin@80,332", "Btn_ModM_SetAccess@80,200", "Btn_SNMP_Trap@80,244",
-                                             "Btn_SNMP_MIB@80,288"}
-                              << false << 332 + 152;
+                              << 200 + 67;
+        QTest::newRow("1018")
+            << 1018 << "OEM-B - Mosaicor BK-88 Desktop - Modbus Master / SNMP "
+            << QStringList{"Btn_New@80,112",       "Btn_Open@258,112",          "Btn_Prm_Gen@80,156",
+                           "Btn_CreateBin@80,332", "Btn_ModM_SetAccess@80,200", "Btn_SNMP_Trap@80,244",
+                           "Btn_SNMP_MIB@80,288"}
+            << false << 332 + 67;
         QTest::newRow("10") << 10 << "Zorvex - Mosaicor TX-210 - PROFINET / M-Bus "
-                            << QStringList{"Btn_New@80,112",       "Btn_Open@258,112",  "Btn_Prm_Gen@80,156",
+                            << QStringList{"Btn_New@80,112",       "Btn_Open@258,112",        "Btn_Prm_Gen@80,156",
                                            "Btn_CreateBin@80,288", "Btn_PROFINET_XML@80,244", "Btn_MBus@80,200",
                                            "Btn_ScanDecode@516,70"}
-                            << true << 288 + 152;
+                            << true << 288 + 67;
         QTest::newRow("33") << 33 << "Zorvex - Mosaicor TX-233 - CANopen / SNMP Agent "
                             << QStringList{"Btn_New@80,112",
                                            "Btn_Open@258,112",
@@ -127,7 +129,7 @@ private slots:
                                            "Btn_CANopen_EDS@258,464",
                                            "Btn_SNMP_Trap@80,420",
                                            "Btn_SNMP_MIB@80,464"}
-                            << true << 508 + 152;
+                            << true << 508 + 67;
     }
     void showsTheVariantsSteps() {
         QFETCH(int, code);
@@ -206,7 +208,8 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::addColumn<QByteArray>("parGen");
         QTest::addColumn<bool>("enabled");
-        QTest::newRow("18 map type 0") << 18 << QByteArray("<Par_Gen><SNMP_MapType>0</SNMP_MapType></Par_Gen>") << false;
+        QTest::newRow("18 map type 0") << 18 << QByteArray("<Par_Gen><SNMP_MapType>0</SNMP_MapType></Par_Gen>")
+                                       << false;
         QTest::newRow("18 no ParGen") << 18 << QByteArray() << true;
         QTest::newRow("21 variable") << 21 << QByteArray("<Par_Gen><SNMP_MAP>variable </SNMP_MAP></Par_Gen>") << true;
         QTest::newRow("21 fixed") << 21 << QByteArray("<Par_Gen><SNMP_MAP>Fixed</SNMP_MAP></Par_Gen>") << false;
@@ -360,6 +363,22 @@ private slots:
         QCOMPARE(read->columnWidth(GridModel::modelColumn(modbus_read::Type)), 120);
         QVERIFY(read->isColumnHidden(GridModel::modelColumn(modbus_read::FormatSnmp)));
         QCOMPARE(access->tabs()->tabText(kModbusReadGrid), QString("Modbus lesen"));
+    }
+
+    // A project name longer than the box is cut short with an ellipsis; its tool tip holds it
+    // whole. The window itself ends a little below its separator.
+    void aLongProjectNameIsCutShortWithTheWholeNameAsTip() {
+        Harness h(25);
+        const QString name = "Bottling line " + QString("W").repeated(90);
+        QDir().mkpath(h.projects(name));
+        h.remember(name);
+        TFMosaicoreFirmWare& window = h.open();
+        auto* line = window.findChild<QLabel*>("L_ActiveConf2");
+        QCOMPARE(line->toolTip(), name);
+        QVERIFY(line->text().endsWith(QChar(0x2026)));
+        QVERIFY(name.startsWith(line->text().chopped(1)));
+        expectNoClippedText(&window);
+        QCOMPARE(window.height() - window.findChild<QFrame*>("Separator")->y(), 16);
     }
 
     void closeWritesTheSettingsKeepingAMissingProject() {

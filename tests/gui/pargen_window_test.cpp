@@ -248,18 +248,41 @@ private slots:
         QVERIFY(h.window->isVisible());
     }
 
-    void anUnreadableFileIsReportedAndTheDefaultsAreShown() {
+    // The notice says what is shown instead; OK replaces the file only after a Yes.
+    void anUnreadableFileIsReportedAndReplacedOnlyWhenTheUserSaysSo() {
         Harness h(25);
-        h.writeParGen("<Par_Gen><MODBUS_MASTER_TIMEOUT>77</MODBUS_MASTER_TIMEOUT");
-        MessageRecorder recorder;
+        const QByteArray damaged("<Par_Gen><MODBUS_MASTER_TIMEOUT>77</MODBUS_MASTER_TIMEOUT");
+        h.writeParGen(damaged);
+        MessageRecorder recorder(false);
         h.window->show();
         QCOMPARE(recorder.messages().size(), size_t(1));
+        QCOMPARE(int(recorder.messages()[0].kind), int(MessageKind::Warning));
         QVERIFY(recorder.last().startsWith(QString::fromStdString(h.parGenFile().string()) + ": "));
+        QVERIFY(recorder.last().endsWith("\nThe values of a new project are shown."));
         QCOMPARE(h.edit("MODBUS_MASTER_TIMEOUT")->text(), QString("1000"));
+
         h.click("Btn_OK");
+        QCOMPARE(recorder.messages().size(), size_t(2));
+        QCOMPARE(int(recorder.messages()[1].kind), int(MessageKind::Question));
+        QVERIFY(recorder.last().endsWith("\nReplace this file with the values shown?"));
+        QVERIFY(h.window->isVisible());
+        QFile file(QString::fromStdString(h.parGenFile().string()));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), damaged);
+        file.close();
+
+        recorder.setAnswer(true);
+        h.click("Btn_OK");
+        QVERIFY(!h.window->isVisible());
         const ParGenReadResult read = readParGen(h.parGenFile(), h.shell.variant());
         QCOMPARE(int(read.status), int(ParGenStatus::Loaded));
         QVERIFY(read.model == newParGen(h.shell.variant()));
+
+        // Read well now: the next OK asks nothing.
+        recorder.clear();
+        h.window->show();
+        h.click("Btn_OK");
+        QVERIFY(recorder.messages().empty());
     }
 
     void aDotMovesToTheNextOctet() {

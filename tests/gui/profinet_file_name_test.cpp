@@ -6,6 +6,7 @@
 #include "core/descr/gsdml_file_name.h"
 #include "core/lang/language_table.h"
 #include "core/shell/shell.h"
+#include "fit_check.h"
 #include "gui/common/messages.h"
 #include "gui/descr/TFProfinetFileName.h"
 #include "gui/shell/TFMosaicoreFirmWare.h"
@@ -79,12 +80,18 @@ private slots:
         for (const Case& c :
              {Case{25, 550, 189, 457, "GSDML-V2.31-Zorvex-GX225"}, Case{0, 540, 179, 447, "GSDML-V2.31-Zorvex-GX200"},
               Case{15, 540, 179, 447, "GSDML-V2.25-Zorvex-"}}) {
+            // The usual places hold unless the fixed parts need more room: then the
+            // columns move right together and the window grows, so that both show whole.
             TFProfinetFileName window(*Variant::fromCode(c.code), texts, {2013, 1, 9}, nullptr);
-            QCOMPARE(window.size(), QSize(c.width, 205));
-            QCOMPARE(window.findChild<QLineEdit*>("E_UserPart")->x(), c.userX);
-            QCOMPARE(window.findChild<QLabel*>("L_UserPart")->x(), c.userX);
-            QCOMPARE(window.findChild<QLabel*>("L_Suffix")->x(), c.suffixX);
-            QCOMPARE(window.findChild<QLabel*>("L_FixedPart2")->x(), c.suffixX);
+            window.show();
+            const int shift = window.findChild<QLineEdit*>("E_UserPart")->x() - c.userX;
+            QVERIFY(shift >= 0);
+            QCOMPARE(window.height(), 205);
+            QVERIFY(window.width() >= c.width + shift);
+            QCOMPARE(window.findChild<QLabel*>("L_UserPart")->x(), c.userX + shift);
+            QCOMPARE(window.findChild<QLabel*>("L_Suffix")->x(), c.suffixX + shift);
+            QCOMPARE(window.findChild<QLabel*>("L_FixedPart2")->x(), c.suffixX + shift);
+            expectNoClippedText(&window);
             QCOMPARE(window.findChild<QLabel*>("L_Prefix")->text(), QString(c.prefix));
             QCOMPARE(window.findChild<QLabel*>("L_Suffix")->text(), QString("-20130109.xml"));
         }

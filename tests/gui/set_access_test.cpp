@@ -1,6 +1,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -48,8 +49,8 @@ void fillRows(Grid& grid, bool write) {
 }
 
 // A project "P" of the variant in a fresh program directory.
-struct Project {
-    explicit Project(int code = 25) : shell(*Variant::fromCode(code), ProgramDirs::under(home.path().toStdString())) {
+struct TestProject {
+    explicit TestProject(int code = 25) : shell(*Variant::fromCode(code), ProgramDirs::under(home.path().toStdString())) {
         shell.startUp();
         created = !shell.createProject("P");
     }
@@ -108,7 +109,7 @@ class SetAccessTest : public QObject {
     Q_OBJECT
 private slots:
     void editsPastesChecksAndSavesAFullTable() {
-        Project p;
+        TestProject p;
         QVERIFY(p.created);
         p.write("ModbusM_SetAccess.xml", p.fullTable());
         MessageRecorder messages;
@@ -199,7 +200,7 @@ private slots:
     }
 
     void insertAndDeleteActOnTheCurrentRow() {
-        Project p;
+        TestProject p;
         QVERIFY(p.created);
         p.write("ModbusM_SetAccess.xml", p.fullTable());
         MessageRecorder messages(false);
@@ -228,7 +229,7 @@ private slots:
     }
 
     void cancelWritesNothingAndTheNextShowStartsAfresh() {
-        Project p;
+        TestProject p;
         QVERIFY(p.created);
         p.write("ModbusM_SetAccess.xml", p.fullTable());
         const QByteArray before = p.bytes();
@@ -252,7 +253,7 @@ private slots:
     }
 
     void restoringFromMinimizedKeepsTheEdits() {
-        Project p;
+        TestProject p;
         QVERIFY(p.created);
         p.write("ModbusM_SetAccess.xml", p.fullTable());
         MessageRecorder messages;
@@ -268,7 +269,7 @@ private slots:
     }
 
     void rowsBeyondTheGridAreReported() {
-        Project p;
+        TestProject p;
         QVERIFY(p.created);
         const QByteArray extra = R"(<row Enable="Y" Slave_ID="1" Type="Coil Status"/>)";
         p.write("ModbusM_SetAccess.xml",
@@ -284,7 +285,7 @@ private slots:
     }
 
     void anUnreadableFileIsReplacedOnlyWhenTheUserSaysSo() {
-        Project p;
+        TestProject p;
         QVERIFY(p.created);
         const QByteArray broken = "<EtherNetIP_to_Modbus><Modbus_Read><row Slave_ID=\"1\"";
         p.write("ModbusM_SetAccess.xml", broken);
@@ -312,7 +313,7 @@ private slots:
     }
 
     void aFailedSaveIsShownAndKeepsTheWindowOpen() {
-        Project p;
+        TestProject p;
         QVERIFY(p.created);
         QVERIFY(QDir().mkpath(p.path())); // a directory where the file belongs
         MessageRecorder messages(true);
@@ -334,7 +335,7 @@ private slots:
             int width;
         };
         // Variant 18: the map type decides the Format SNMP columns.
-        Project p18(18);
+        TestProject p18(18);
         QVERIFY(p18.created);
         MessageRecorder messages;
         TFSetAccess snmp(p18.shell, p18.texts, nullptr);
@@ -353,7 +354,7 @@ private slots:
         }
 
         // Variant 25: the Position lists follow the area sizes.
-        Project p25;
+        TestProject p25;
         QVERIFY(p25.created);
         p25.write("ParGen.xml", "<Par_Gen><MODBUS_MASTER_NB_OUT>64</MODBUS_MASTER_NB_OUT></Par_Gen>");
         TFSetAccess window(p25.shell, p25.texts, nullptr);
@@ -372,6 +373,40 @@ private slots:
         QVERIFY(messages.messages().empty());
     }
 
+    // A larger window gives its room to the grids; the buttons keep to their corners, a
+    // minimum size keeps them apart, and the next opening starts at its usual size.
+    void theGridsTakeTheRoomOfALargerWindow() {
+        TestProject p;
+        QVERIFY(p.created);
+        MessageRecorder messages;
+        TFSetAccess window(p.shell, p.texts, nullptr);
+        window.show();
+        QVERIFY(window.windowFlags() & Qt::WindowMaximizeButtonHint);
+        QCOMPARE(window.size(), QSize(1020, 337));
+        QTableView* read = window.view(kModbusReadGrid);
+        const QSize grid = read->size();
+        const auto fromCorner = [&window](const char* name) {
+            return QPoint(window.width(), window.height()) - button(window, name)->geometry().topLeft();
+        };
+        const QPoint ok = fromCorner("Btn_OK");
+        const QPoint insertRow = button(window, "Btn_InsertRow")->geometry().topLeft() - QPoint(0, window.height());
+
+        window.resize(1300, 600);
+        QCOMPARE(read->size(), grid + QSize(280, 263));
+        QCOMPARE(fromCorner("Btn_OK"), ok);
+        QCOMPARE(button(window, "Btn_InsertRow")->geometry().topLeft() - QPoint(0, window.height()), insertRow);
+
+        window.resize(100, 100);
+        QCOMPARE(window.size(), window.minimumSize());
+        QVERIFY(button(window, "Btn_PasteRow")->geometry().right() < button(window, "Btn_OK")->x());
+        QVERIFY(read->height() > 3 * read->verticalHeader()->defaultSectionSize());
+
+        window.hide();
+        window.show();
+        QCOMPARE(window.size(), QSize(1020, 337));
+        QVERIFY(messages.messages().empty());
+    }
+
     void setAccessStepOpensTheWindowWhereTheVariantHasIt_data() {
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("opened");
@@ -382,7 +417,7 @@ private slots:
     void setAccessStepOpensTheWindowWhereTheVariantHasIt() {
         QFETCH(int, code);
         QFETCH(QString, opened);
-        Project p(code);
+        TestProject p(code);
         QVERIFY(p.created);
         QVERIFY(p.shell.saveSettings().ok); // the main window's start-up reopens the project
         TFMosaicoreFirmWare main(p.shell, p.texts);

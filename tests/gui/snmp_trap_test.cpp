@@ -23,8 +23,8 @@ namespace wr = snmp_write;
 namespace {
 
 // A project "P" of the variant in a fresh program directory.
-struct Project {
-    explicit Project(int code) : shell(*Variant::fromCode(code), ProgramDirs::under(home.path().toStdString())) {
+struct TestProject {
+    explicit TestProject(int code) : shell(*Variant::fromCode(code), ProgramDirs::under(home.path().toStdString())) {
         shell.startUp();
         created = !shell.createProject("P");
     }
@@ -82,7 +82,7 @@ class SnmpTrapTest : public QObject {
     Q_OBJECT
 private slots:
     void variant18ShowsConversionWithTheMapType() {
-        Project p(18);
+        TestProject p(18);
         QVERIFY(p.created);
         p.write("SNMP_Trap.xml", kTrapFile);
         MessageRecorder messages;
@@ -117,7 +117,7 @@ private slots:
     }
 
     void enableClicksAndRowOperationsRenumberTheEnabledRows() {
-        Project p(16);
+        TestProject p(16);
         QVERIFY(p.created);
         p.write("SNMP_Trap.xml", kTrapFile);
         MessageRecorder messages;
@@ -151,7 +151,7 @@ private slots:
     }
 
     void titlesHintsAndEditorLimits() {
-        Project p(21);
+        TestProject p(21);
         QVERIFY(p.created);
         MessageRecorder messages;
         TFSNMP_Trap_Access window(p.shell, p.texts, nullptr);
@@ -176,7 +176,7 @@ private slots:
     }
 
     void enterJumpsOverTheHiddenColumns() {
-        Project p(18);
+        TestProject p(18);
         QVERIFY(p.created);
         p.shell.setTableOptions(true, p.shell.settings().doubleClickAutoSize);
         MessageRecorder messages;
@@ -192,7 +192,7 @@ private slots:
     }
 
     void setSnmpAccessStepOpensTheWindow() {
-        Project p(16);
+        TestProject p(16);
         QVERIFY(p.created);
         QVERIFY(p.shell.saveSettings().ok); // the main window's start-up reopens the project
         TFMosaicoreFirmWare main(p.shell, p.texts);

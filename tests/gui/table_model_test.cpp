@@ -2,6 +2,8 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableView>
@@ -301,6 +303,52 @@ private slots:
             QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, middle);
             QCOMPARE(f.view->columnWidth(section) > 200, autoSize);
         }
+    }
+
+    // Whatever a style draws for an item view's check mark (here: nothing), a check-box cell
+    // shows the box of a check box, framed when empty and ticked when set.
+    void checkBoxCellsAreDrawnAsBoxes() {
+        class NoItemChecks : public QProxyStyle {
+        public:
+            void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                               const QWidget* widget) const override {
+                if (element != PE_IndicatorItemViewItemCheck)
+                    QProxyStyle::drawPrimitive(element, option, painter, widget);
+            }
+        };
+        ViewFixture f;
+        NoItemChecks style;
+        f.view->setStyle(&style);
+        f.grid.setCell(1, Enable, "Y");
+        f.grid.setCell(3, Enable, "N");
+        f.model.rowsChanged(1, kRows);
+        f.view->setCurrentIndex(cell(f.model, 4, Name));
+        f.view->clearSelection();
+        const QImage image = f.view->viewport()->grab().toImage();
+        const auto darkPixels = [&](int row) {
+            const QRect box = f.view->visualRect(cell(f.model, row, Enable)).adjusted(2, 2, -2, -2);
+            int dark = 0;
+            for (int y = box.top(); y <= box.bottom(); ++y)
+                for (int x = box.left(); x <= box.right(); ++x) dark += qGray(image.pixel(x, y)) < 200;
+            return dark;
+        };
+        const int empty = darkPixels(3);
+        QVERIFY2(empty > 20, qPrintable(QString("frame pixels: %1").arg(empty)));
+        QVERIFY(darkPixels(1) > empty);
+    }
+
+    void columnsWidenToTheirTitles() {
+        ViewFixture f;
+        f.texts.set(264, "A title much wider than its column");
+        f.model.retranslate();
+        const int spare = GridModel::modelColumn(Spare);
+        const int name = GridModel::modelColumn(Name);
+        f.view->setColumnWidth(spare, 30);
+        f.view->setColumnWidth(name, 300);
+        fitColumnsToTitles(f.view);
+        QVERIFY(f.view->columnWidth(spare) >
+                f.view->fontMetrics().horizontalAdvance("A title much wider than its column"));
+        QCOMPARE(f.view->columnWidth(name), 300);
     }
 };
 

@@ -52,6 +52,16 @@ void storeText(std::span<std::uint8_t> bytes, std::size_t offset, std::size_t wi
     }
 }
 
+std::string imageText(std::string_view text) {
+    std::string bytes;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto [code, length] = nextCharacter(text, at);
+        bytes.push_back(static_cast<char>(code & 0xFF));
+        at += length;
+    }
+    return bytes;
+}
+
 void ImageBuffer::start() {
     std::fill(bytes_.begin(), bytes_.begin() + static_cast<std::ptrdiff_t>(used_), std::uint8_t{0});
     used_ = 0;

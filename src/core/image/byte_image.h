@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +24,8 @@ std::uint64_t loadLittleEndian(std::span<const std::uint8_t> bytes, std::size_t 
 // point), from the start of the field, clipped to the field width. The rest of the field is
 // left as it is. UTF-8 that does not decode counts one character per byte.
 void storeText(std::span<std::uint8_t> bytes, std::size_t offset, std::size_t width, std::string_view text);
+// The whole text in that form, one byte per character.
+std::string imageText(std::string_view text);
 
 // A fixed-size record addressed by byte offset: parameter blocks, table entries.
 template <std::size_t N> class ByteRecord {

@@ -1,4 +1,5 @@
 #include "core/image/image_family.h"
+#include "core/image/mbus_image.h"
 #include "core/image/modbus_master.h"
 
 namespace mosaicor {
@@ -22,7 +23,7 @@ TableLoadResult loadTable(const ProjectPaths& files, ProjectFile file) {
 }
 
 std::span<const ImageFamily* const> imageFamilies() {
-    static const ImageFamily* const kFamilies[] = {&kModbusMasterImage};
+    static const ImageFamily* const kFamilies[] = {&kModbusMasterImage, &kMBusImage};
     return kFamilies;
 }
 

@@ -31,6 +31,24 @@ std::int32_t ParameterTexts::number(std::string_view name, std::int32_t fallback
 
 bool ParameterTexts::switchOn(std::string_view name) const { return text(name) == "1"; }
 
+ProfinetAddress readProfinetAddress(const ParameterTexts& texts) {
+    constexpr std::int32_t kIp[] = {192, 168, 0, 5};
+    constexpr std::int32_t kMask[] = {255, 255, 255, 0};
+    constexpr std::int32_t kGateway[] = {192, 168, 0, 1};
+    ProfinetAddress address;
+    address.gatewayOn = texts.switchOn("PROFINET_EN_GAT");
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::string n = std::to_string(i + 1);
+        const auto octet = [&](const char* prefix, std::int32_t fallback) {
+            return static_cast<std::uint8_t>(texts.number(prefix + n, fallback));
+        };
+        address.ip[i] = octet("PROFINET_IP", kIp[i]);
+        address.mask[i] = octet("PROFINET_SM", kMask[i]);
+        address.gateway[i] = octet("PROFINET_GAT", kGateway[i]);
+    }
+    return address;
+}
+
 TableData TableData::fromDocument(std::shared_ptr<const pugi::xml_document> document) {
     TableData table(std::move(document));
     for (pugi::xml_node section : table.document_->document_element().children()) {

@@ -14,6 +14,7 @@
 
 #include <pugixml.hpp>
 
+#include "core/common/address.h"
 #include "core/image/build_failure.h"
 
 namespace mosaicor {
@@ -90,6 +91,16 @@ struct ParameterLoad {
     std::optional<BuildFailure> failure;
 };
 ParameterLoad loadParameterTexts(const std::filesystem::path& file);
+
+// "PROFINET_IP1" to "PROFINET_GAT4" and "PROFINET_EN_GAT", each octet its element's value
+// (192.168.0.5, 255.255.255.0 and 192.168.0.1 where an element is missing or not a number).
+struct ProfinetAddress {
+    Ipv4Bytes ip;
+    Ipv4Bytes mask;
+    Ipv4Bytes gateway; // as read, also when the gateway is off
+    bool gatewayOn = false;
+};
+ProfinetAddress readProfinetAddress(const ParameterTexts& texts);
 
 struct TableLoadResult {
     TableData table = TableData::absent();

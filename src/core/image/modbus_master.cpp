@@ -25,17 +25,10 @@ std::uint32_t addressPlusOne(const ParameterTexts& texts, std::string_view enabl
 }
 
 void readAddressBlock(const ParameterTexts& texts, ImageRecords& records) {
-    constexpr std::int32_t kIp[] = {192, 168, 0, 5};
-    constexpr std::int32_t kMask[] = {255, 255, 255, 0};
-    constexpr std::int32_t kGateway[] = {192, 168, 0, 1};
-    const bool gateway = texts.switchOn("PROFINET_EN_GAT");
-    for (int i = 0; i < 4; ++i) {
-        const std::string n = std::to_string(i + 1);
-        const auto at = static_cast<std::size_t>(i);
-        records.param.put8(40 + at, word(texts.number("PROFINET_IP" + n, kIp[i])));
-        records.param.put8(44 + at, word(texts.number("PROFINET_SM" + n, kMask[i])));
-        records.param.put8(48 + at, gateway ? word(texts.number("PROFINET_GAT" + n, kGateway[i])) : 255u);
-    }
+    const ProfinetAddress address = readProfinetAddress(texts);
+    putAddress(records.param, 40, address.ip);
+    putAddress(records.param, 44, address.mask);
+    putAddress(records.param, 48, address.gatewayOn ? address.gateway : Ipv4Bytes{255, 255, 255, 255});
     records.aux.copyFrom(records.param, 40, 40, 12);
 }
 

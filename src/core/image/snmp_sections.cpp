@@ -167,44 +167,8 @@ std::vector<std::uint8_t> hexPairBytes(std::string_view text) {
 }
 
 std::uint32_t readSnmpAgentParameters(const ParameterTexts& texts, ParamRecord& param, BlockRecord* aux) {
-    const auto putText = [&](std::string_view element, std::size_t offset, std::size_t auxOffset, std::size_t width) {
-        const auto text = texts.text(element);
-        if (!text) return;
-        param.putText(offset, width, *text);
-        if (aux) aux->putText(auxOffset, width, *text);
-    };
-    std::uint32_t flags = 0;
-    if (texts.switchOn("SNMP_VERSION1")) flags |= 0x001;
-    if (texts.switchOn("SNMP_VERSION2")) flags |= 0x002;
-    if (texts.switchOn("SNMP_VERSION3")) {
-        flags |= 0x004;
-        putText("SNMP_VER3_USER", 488, 1456, 20);
-        const int level = snmpSecurityLevelCode(texts.text("SNMP_VER3_SECURITY_LEVEL").value_or(""));
-        if (level == 1 || level == 2) flags |= 0x010;
-        if (level == 2) flags |= 0x020;
-    }
-    if (flags & 0x010) {
-        putText("SNMP_VER3_AUTHORITY", 508, 1476, 16);
-        flags |= snmpAuthProtocolCode(texts.text("SNMP_VER3_AUTHORITY_MODE").value_or("")) == 1 ? 0x080 : 0x040;
-    }
-    if (flags & 0x020) {
-        const bool aes = snmpPrivacyProtocolCode(texts.text("SNMP_VER3_PRIVACY_MODE").value_or("")) == 1;
-        flags |= aes ? 0x200 : 0x100;
-        const bool hex = aes && texts.switchOn("SNMP_VER3_PRIVACY_HEX");
-        if (const auto privacy = texts.text("SNMP_VER3_PRIVACY")) {
-            if (hex) {
-                const std::vector<std::uint8_t> bytes = hexPairBytes(*privacy);
-                for (std::size_t i = 0; i < bytes.size() && i < 16; ++i) {
-                    param.put8(524 + i, bytes[i]);
-                    if (aux) aux->put8(1492 + i, bytes[i]);
-                }
-            } else {
-                putText("SNMP_VER3_PRIVACY", 524, 1492, 16);
-            }
-        }
-    }
-    param.put32(432, flags);
-    if (aux) aux->put32(1452, flags);
+    const std::uint32_t flags = putSnmpAgentParameters(texts, param, SnmpAgentFields{432, 488, 508, 524});
+    if (aux) putSnmpAgentParameters(texts, *aux, SnmpAgentFields{1452, 1456, 1476, 1492});
     return flags;
 }
 

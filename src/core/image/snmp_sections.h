@@ -2,7 +2,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
+#include <vector>
 
+#include "core/common/snmp_codes.h"
 #include "core/image/build_failure.h"
 #include "core/image/image_input.h"
 #include "core/image/image_records.h"
@@ -45,5 +48,47 @@ void readSnmpContactLocation(const ParameterTexts& texts, ParamRecord& param, Bl
 // The privacy pass phrase given as hexadecimal digits: each pair of characters is one byte
 // (0 for a pair that is not hexadecimal), a last single character is dropped.
 std::vector<std::uint8_t> hexPairBytes(std::string_view text);
+
+// Where a record holds the SNMP agent's flags word, user (20 bytes), authority and privacy
+// pass phrases (16 bytes each).
+struct SnmpAgentFields {
+    std::size_t flags, user, authority, privacy;
+};
+
+// The SNMP version and SNMPv3 settings of ParGen.xml into one record; returns the flags word.
+template <std::size_t N>
+std::uint32_t putSnmpAgentParameters(const ParameterTexts& texts, ByteRecord<N>& record, const SnmpAgentFields& at) {
+    const auto putText = [&](std::string_view element, std::size_t offset, std::size_t width) {
+        if (const auto text = texts.text(element)) record.putText(offset, width, *text);
+    };
+    std::uint32_t flags = 0;
+    if (texts.switchOn("SNMP_VERSION1")) flags |= 0x001;
+    if (texts.switchOn("SNMP_VERSION2")) flags |= 0x002;
+    if (texts.switchOn("SNMP_VERSION3")) {
+        flags |= 0x004;
+        putText("SNMP_VER3_USER", at.user, 20);
+        const int level = snmpSecurityLevelCode(texts.text("SNMP_VER3_SECURITY_LEVEL").value_or(""));
+        if (level == 1 || level == 2) flags |= 0x010;
+        if (level == 2) flags |= 0x020;
+    }
+    if (flags & 0x010) {
+        putText("SNMP_VER3_AUTHORITY", at.authority, 16);
+        flags |= snmpAuthProtocolCode(texts.text("SNMP_VER3_AUTHORITY_MODE").value_or("")) == 1 ? 0x080 : 0x040;
+    }
+    if (flags & 0x020) {
+        const bool aes = snmpPrivacyProtocolCode(texts.text("SNMP_VER3_PRIVACY_MODE").value_or("")) == 1;
+        flags |= aes ? 0x200 : 0x100;
+        if (const auto privacy = texts.text("SNMP_VER3_PRIVACY")) {
+            if (aes && texts.switchOn("SNMP_VER3_PRIVACY_HEX")) {
+                const std::vector<std::uint8_t> bytes = hexPairBytes(*privacy);
+                for (std::size_t i = 0; i < bytes.size() && i < 16; ++i) record.put8(at.privacy + i, bytes[i]);
+            } else {
+                putText("SNMP_VER3_PRIVACY", at.privacy, 16);
+            }
+        }
+    }
+    record.put32(at.flags, flags);
+    return flags;
+}
 
 } // namespace mosaicor

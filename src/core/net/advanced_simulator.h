@@ -79,6 +79,7 @@ inline constexpr const char* kSimulatorUsage =
     "usage: mosaicor-sim (--polls N | --project DIR) [--port P] [--slaves ID,ID,...] [--errors N,N,...]\n"
     "  Answers the converter's status commands B0 to B6 on 127.0.0.1:P (default 5000; 0 takes a\n"
     "  free port). Polls of --polls address slave 1; --slaves and --errors set the slave IDs and\n"
-    "  error counters of the first polls. Every datagram is logged; SIGINT or SIGTERM stops it.\n";
+    "  error counters of the first polls. Every datagram is logged; SIGINT or SIGTERM stops it.\n"
+    "       mosaicor-sim --analyzer --meters DIR ...: the M-Bus analyzer mode (--analyzer --help).\n";
 
 } // namespace mosaicor

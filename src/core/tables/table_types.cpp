@@ -3,17 +3,37 @@
 #include "core/tables/can_frames_table.h"
 #include "core/tables/can_info_table.h"
 #include "core/tables/j1939_table.h"
+#include "core/tables/meter_table.h"
 #include "core/tables/modbus_master_table.h"
 #include "core/tables/nmea_table.h"
+#include "core/tables/node_guard_table.h"
+#include "core/tables/pdo_table.h"
+#include "core/tables/restart_table.h"
+#include "core/tables/sdo_tables.h"
 #include "core/tables/snmp_trap_table.h"
 
 namespace mosaicor {
 
 std::span<const TableType* const> tableTypes() {
+    // One per line, in the order the tool creates the windows.
     static const TableType* const kTypes[] = {
-        &kCanRecInfoTableType,    &kCanSendInfoTableType, &kCanRecFramesTableType, &kCanSendFramesTableType,
-        &kModbusMasterTableType,  &kNmeaReceiveTableType, &kNmeaTransmitTableType, &kJ1939ReceiveTableType,
-        &kJ1939TransmitTableType, &kSnmpTrapTableType};
+        &kCanRecInfoTableType,    //
+        &kCanSendInfoTableType,   //
+        &kCanRecFramesTableType,  //
+        &kCanSendFramesTableType, //
+        &kModbusMasterTableType,  //
+        &kNmeaReceiveTableType,   //
+        &kNmeaTransmitTableType,  //
+        &kJ1939ReceiveTableType,  //
+        &kJ1939TransmitTableType, //
+        &kPdoTableType,           //
+        &kSdoClientTableType,     //
+        &kSdoServerTableType,     //
+        &kMeterTableType,         //
+        &kSnmpTrapTableType,      //
+        &kRestartTableType,       //
+        &kNodeGuardTableType,
+    };
     return kTypes;
 }
 

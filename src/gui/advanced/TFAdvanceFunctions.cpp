@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QShowEvent>
 #include <QSocketNotifier>
 #include <QTabWidget>
@@ -25,6 +26,14 @@ namespace {
 
 constexpr int kWidth = 820;
 constexpr int kHeight = 580;
+// Room for every control of the command pages, and a few rows of the grids.
+constexpr int kLeastWidth = 460;
+constexpr int kLeastHeight = 400;
+constexpr int kPagesTop = 108;
+// Below the pages: the status line and "Exit".
+constexpr int kBottomHeight = 52;
+// On a grid page, the buttons' row at the bottom.
+constexpr int kPageButtonsHeight = 34;
 constexpr int kButtonWidth = 120;
 constexpr int kButtonHeight = 28;
 // Datagrams handled per wake-up of the notifier, so that a flood cannot stall painting;
@@ -77,7 +86,6 @@ PollAction actionOf(const QComboBox* list) {
 void addPollView(QWidget* page, const char* name, GridModel* model, std::initializer_list<int> widths) {
     QTableView* view = createGridView(page);
     view->setObjectName(name);
-    view->setGeometry(8, 8, kWidth - 40, 340);
     view->lower();
     page->setFocusPolicy(Qt::TabFocus);
     QWidget::setTabOrder(page, view);
@@ -99,19 +107,20 @@ QString presetAddress(const Shell& shell) {
 } // namespace
 
 TFAdvanceFunctions::TFAdvanceFunctions(Shell& shell, const LanguageTable& texts, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), shell_(shell), texts_(texts),
-      socketFailure_(kSocketClosed), statusGrid_(makePollStatusGrid()), errorsGrid_(makePollErrorsGrid()) {
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                          Qt::WindowCloseButtonHint),
+      shell_(shell), texts_(texts), socketFailure_(kSocketClosed), statusGrid_(makePollStatusGrid()),
+      errorsGrid_(makePollErrorsGrid()) {
     setObjectName("TFAdvanceFunctions");
-    setFixedSize(kWidth, kHeight);
+    resize(kWidth, kHeight);
+    setMinimumSize(kLeastWidth, kLeastHeight);
     title_ = new TitlePanel(shell.variant(), this);
-    title_->setGeometry(0, 0, kWidth, kTitleHeight);
 
     addressLabel_ = label(this, "L_IP", 16, 81);
     address_ = lineEdit(this, "E_IP", 110, 77, 140);
 
     pages_ = new QTabWidget(this);
     pages_->setObjectName("PC_Pages");
-    pages_->setGeometry(8, 108, kWidth - 16, 420);
 
     statusPage_ = new QWidget;
     statusPage_->setObjectName("TS_B0B1");
@@ -119,9 +128,9 @@ TFAdvanceFunctions::TFAdvanceFunctions(Shell& shell, const LanguageTable& texts,
     statusModel_->setObjectName("Model_Status");
     statusModel_->setColumnReadOnly(poll_status::ReadStatus, true);
     statusModel_->setColumnReadOnly(poll_status::Description, true);
-    readStatus_ = button(statusPage_, "Btn_ReadStatus", 8, 356);
-    writeStatus_ = button(statusPage_, "Btn_WriteStatus", 136, 356);
-    copyStatus_ = button(statusPage_, "Btn_CopyStatus", 264, 356);
+    readStatus_ = button(statusPage_, "Btn_ReadStatus", 8, 0);
+    writeStatus_ = button(statusPage_, "Btn_WriteStatus", 136, 0);
+    copyStatus_ = button(statusPage_, "Btn_CopyStatus", 264, 0);
     pages_->addTab(statusPage_, QString());
 
     errorsPage_ = new QWidget;
@@ -130,7 +139,7 @@ TFAdvanceFunctions::TFAdvanceFunctions(Shell& shell, const LanguageTable& texts,
     errorsModel_->setObjectName("Model_Errors");
     errorsModel_->setColumnReadOnly(poll_errors::ReadErrors, true);
     errorsModel_->setColumnReadOnly(poll_errors::Description, true);
-    readErrors_ = button(errorsPage_, "Btn_ReadErrors", 8, 356);
+    readErrors_ = button(errorsPage_, "Btn_ReadErrors", 8, 0);
     pages_->addTab(errorsPage_, QString());
 
     // The grids number their rows by poll, as the converter and command B6 do.
@@ -163,10 +172,12 @@ TFAdvanceFunctions::TFAdvanceFunctions(Shell& shell, const LanguageTable& texts,
     b6Write_ = button(commandsPage_, "Btn_B6", 290, 119);
     pages_->addTab(commandsPage_, QString());
 
-    statusLine_ = label(this, "L_StatusLine", 16, kHeight - 36);
+    statusLine_ = label(this, "L_StatusLine", 16, 0);
     placeLabel(statusLine_, 520);
-    exit_ = button(this, "Btn_Exit", kWidth - 16 - 100, kHeight - 42);
+    exit_ = button(this, "Btn_Exit", 0, 0);
     exit_->resize(100, kButtonHeight);
+    for (QWidget* page : {statusPage_, errorsPage_}) page->installEventFilter(this);
+    placeControls();
 
     connect(readStatus_, &QPushButton::clicked, this, &TFAdvanceFunctions::Btn_ReadStatus_Click);
     connect(writeStatus_, &QPushButton::clicked, this, &TFAdvanceFunctions::Btn_WriteStatus_Click);
@@ -228,8 +239,36 @@ void TFAdvanceFunctions::setVisible(bool visible) {
         gridsMade_ = true;
         addPollView(statusPage_, "SG_Status", statusModel_, {40, 90, 90, 540});
         addPollView(errorsPage_, "SG_Errors", errorsModel_, {40, 90, 630});
+        for (QWidget* page : {statusPage_, errorsPage_}) placeGridPage(page);
     }
     QDialog::setVisible(visible);
+}
+
+void TFAdvanceFunctions::resizeEvent(QResizeEvent* event) {
+    placeControls();
+    QDialog::resizeEvent(event);
+}
+
+// The pages take the room between the address and the status line; "Exit" keeps to the
+// bottom right corner.
+void TFAdvanceFunctions::placeControls() {
+    title_->setGeometry(0, 0, width(), kTitleHeight);
+    pages_->setGeometry(8, kPagesTop, width() - 16, height() - kPagesTop - kBottomHeight);
+    statusLine_->move(16, height() - 36);
+    exit_->move(width() - 16 - exit_->width(), height() - 42);
+}
+
+// A grid page: the grid over the whole page, its buttons in a row along the bottom.
+void TFAdvanceFunctions::placeGridPage(QWidget* page) {
+    const int buttonsTop = page->height() - kPageButtonsHeight;
+    if (auto* view = page->findChild<QTableView*>()) view->setGeometry(8, 8, page->width() - 16, buttonsTop - 16);
+    for (QPushButton* b : page->findChildren<QPushButton*>()) b->move(b->x(), buttonsTop);
+}
+
+bool TFAdvanceFunctions::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize && (watched == statusPage_ || watched == errorsPage_))
+        placeGridPage(static_cast<QWidget*>(watched));
+    return QDialog::eventFilter(watched, event);
 }
 
 void TFAdvanceFunctions::showEvent(QShowEvent* event) {

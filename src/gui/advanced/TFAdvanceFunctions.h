@@ -25,6 +25,7 @@ class TitlePanel;
 // "Advance Functions": talks to a running converter over UDP. Which polls are enabled (B0/B1),
 // the error counter of every poll (B2), the transparent mode (B3/B4) and the single commands
 // for the polls of one slave or one poll (B5/B6). The socket lives while the window is open.
+// The window can be resized and maximised: the pages and their grids take the room.
 class TFAdvanceFunctions : public QDialog {
     Q_OBJECT
 public:
@@ -57,9 +58,13 @@ public slots:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormShow();
+    void placeControls();
+    void placeGridPage(QWidget* page);
     void openSocket();
     void closeSocket();
     // Sends one command to the address typed and sets the reply it awaits; a failure is

@@ -5,33 +5,42 @@
 namespace mosaicor::gui {
 
 namespace {
-MessageRecorder* recorder = nullptr;
+MessageHandler* diversion = nullptr;
 }
 
-bool deliver(QWidget* parent, MessageKind kind, const QString& text) {
-    if (recorder) {
-        recorder->messages_.push_back({kind, text});
-        return kind == MessageKind::Question ? recorder->answer_ : true;
-    }
+QMessageBox* makeMessageBox(QWidget* parent, MessageKind kind, const QString& text) {
     const QString title = parent ? parent->window()->windowTitle() : QString();
     switch (kind) {
     case MessageKind::Error:
-        QMessageBox::critical(parent, title, text);
-        return true;
+        return new QMessageBox(QMessageBox::Critical, title, text, QMessageBox::Ok, parent);
     case MessageKind::Warning:
-        QMessageBox::warning(parent, title, text);
-        return true;
+        return new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
     case MessageKind::Question:
-        return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+        return new QMessageBox(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
     }
-    return false;
+    return nullptr;
+}
+
+bool deliver(QWidget* parent, MessageKind kind, const QString& text) {
+    if (diversion) return (*diversion)(parent, kind, text);
+    const std::unique_ptr<QMessageBox> box(makeMessageBox(parent, kind, text));
+    const int answer = box->exec();
+    return kind != MessageKind::Question || answer == QMessageBox::Yes;
 }
 
 void showError(QWidget* parent, const QString& text) { deliver(parent, MessageKind::Error, text); }
 void showWarning(QWidget* parent, const QString& text) { deliver(parent, MessageKind::Warning, text); }
 bool askYesNo(QWidget* parent, const QString& text) { return deliver(parent, MessageKind::Question, text); }
 
-MessageRecorder::MessageRecorder(bool answer) : answer_(answer) { recorder = this; }
-MessageRecorder::~MessageRecorder() { recorder = nullptr; }
+MessageDiversion::MessageDiversion(MessageHandler handler) : handler_(std::move(handler)), previous_(diversion) {
+    diversion = &handler_;
+}
+MessageDiversion::~MessageDiversion() { diversion = previous_; }
+
+MessageRecorder::MessageRecorder(bool answer)
+    : answer_(answer), diversion_([this](QWidget*, MessageKind kind, const QString& text) {
+          messages_.push_back({kind, text});
+          return kind == MessageKind::Question ? answer_ : true;
+      }) {}
 
 } // namespace mosaicor::gui

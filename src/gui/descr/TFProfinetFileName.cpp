@@ -4,11 +4,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
+#include <algorithm>
 #include <filesystem>
 
 #include "core/descr/gsdml.h"
 #include "gui/common/messages.h"
 #include "gui/common/text.h"
+#include "gui/common/text_fit.h"
 #include "gui/common/title_panel.h"
 #include "gui/shell/TFMosaicoreFirmWare.h"
 
@@ -19,6 +22,14 @@ constexpr int kMsgOverwrite = 196;
 
 // Variants whose columns stand 10 further right in a wider window.
 bool wideLayout(const Variant& variant) { return variant.is({25, 26, 29}); }
+
+// The usual places, before the shift of the wide layout.
+constexpr int kWidth = 540;
+constexpr int kHeight = 205;
+constexpr int kLeft = 16;
+constexpr int kUserX = 179;
+constexpr int kUserWidth = 260;
+constexpr int kGap = 8;
 
 QLabel* addLabel(QWidget* parent, const char* name, int x, int y, int width) {
     auto* label = new QLabel(parent);
@@ -42,30 +53,24 @@ QString askGsdmlSavePath(QWidget* parent, const QString& folder, const QString& 
 
 TFProfinetFileName::TFProfinetFileName(const Variant& variant, const LanguageTable& texts, CivilDate created,
                                        QWidget* parent)
-    : QDialog(parent), texts_(texts), prefix_(qs(gsdmlPrefix(variant))), suffix_(qs(gsdmlSuffix(created))) {
+    : QDialog(parent), texts_(texts), prefix_(qs(gsdmlPrefix(variant))), suffix_(qs(gsdmlSuffix(created))),
+      shift_(wideLayout(variant) ? 10 : 0) {
     setObjectName("TFProfinetFileName");
-    const int shift = wideLayout(variant) ? 10 : 0;
-    const int width = 540 + shift;
-    const int userX = 179 + shift;
-    const int suffixX = 447 + shift;
-    setFixedSize(width, 205);
     title_ = new TitlePanel(variant, this);
-    title_->setGeometry(0, 0, width, kTitleHeight);
     select_ = addLabel(this, "L_Select", 16, 80, 400);
-    fixedHeader_ = addLabel(this, "L_FixedPart", 16, 108, userX - 24);
-    userHeader_ = addLabel(this, "L_UserPart", userX, 108, suffixX - userX - 8);
-    suffixHeader_ = addLabel(this, "L_FixedPart2", suffixX, 108, width - suffixX - 8);
-    addLabel(this, "L_Prefix", 16, 130, userX - 20)->setText(prefix_);
+    fixedHeader_ = addLabel(this, "L_FixedPart", 16, 108, 0);
+    userHeader_ = addLabel(this, "L_UserPart", 0, 108, 0);
+    suffixHeader_ = addLabel(this, "L_FixedPart2", 0, 108, 0);
+    prefixLabel_ = addLabel(this, "L_Prefix", 16, 130, 0);
+    prefixLabel_->setText(prefix_);
     userPart_ = new QLineEdit(this);
     userPart_->setObjectName("E_UserPart");
-    userPart_->setGeometry(userX, 126, suffixX - userX - 8, 22);
-    addLabel(this, "L_Suffix", suffixX, 130, width - suffixX - 8)->setText(suffix_);
+    suffixLabel_ = addLabel(this, "L_Suffix", 0, 130, 0);
+    suffixLabel_->setText(suffix_);
     ok_ = new QPushButton(this);
     ok_->setObjectName("Btn_OK");
-    ok_->setGeometry(width - 186, 169, 80, 26);
     cancel_ = new QPushButton(this);
     cancel_->setObjectName("Btn_Cancel");
-    cancel_->setGeometry(width - 96, 169, 80, 26);
     connect(ok_, &QPushButton::clicked, this, &TFProfinetFileName::Btn_OK_Click);
     connect(userPart_, &QLineEdit::returnPressed, this, &TFProfinetFileName::Btn_OK_Click);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
@@ -81,6 +86,39 @@ void TFProfinetFileName::Set_Lang() {
     suffixHeader_->setText(labelText(texts_.text(193)));
     ok_->setText(entry(texts_, 194));
     cancel_->setText(entry(texts_, 195));
+    // Measured when shown: a window never opened measures nothing at start-up.
+    if (isVisible()) placeColumns();
+}
+
+void TFProfinetFileName::showEvent(QShowEvent* event) {
+    placeColumns();
+    QDialog::showEvent(event);
+}
+
+// The three columns stand where they always have, unless the fixed parts or the headings
+// need more room: then the columns to their right move over and the window grows.
+void TFProfinetFileName::placeColumns() {
+    const int userX = std::max(
+        {kUserX + shift_, kLeft + widthToShowText(prefixLabel_) + 4, kLeft + widthToShowText(fixedHeader_) + kGap});
+    const int userWidth = std::max(kUserWidth, widthToShowText(userHeader_));
+    const int suffixX = userX + userWidth + kGap;
+    const int suffixWidth = std::max(widthToShowText(suffixLabel_), widthToShowText(suffixHeader_));
+    const int width =
+        std::max({kWidth + shift_, suffixX + suffixWidth + kGap, kLeft + widthToShowText(select_) + kGap});
+    setFixedSize(width, kHeight);
+    title_->setGeometry(0, 0, width, kTitleHeight);
+    placeLabel(select_, width - kLeft - kGap);
+    placeLabel(fixedHeader_, userX - kLeft - kGap);
+    placeLabel(prefixLabel_, userX - kLeft - 4);
+    userHeader_->move(userX, userHeader_->y());
+    placeLabel(userHeader_, userWidth);
+    userPart_->setGeometry(userX, 126, userWidth, 22);
+    for (QLabel* label : {suffixHeader_, suffixLabel_}) {
+        label->move(suffixX, label->y());
+        placeLabel(label, width - suffixX - kGap);
+    }
+    ok_->setGeometry(width - 186, 169, 80, 26);
+    cancel_->setGeometry(width - 96, 169, 80, 26);
 }
 
 void TFProfinetFileName::Btn_OK_Click() {

@@ -40,10 +40,16 @@ public:
 public slots:
     void Btn_OK_Click();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void placeColumns();
+
     const LanguageTable& texts_;
     QString prefix_;
     QString suffix_;
+    int shift_;
     QString nameFileXml_;
     SavePathDialog saveDialog_ = askGsdmlSavePath;
     TitlePanel* title_;
@@ -51,6 +57,8 @@ private:
     QLabel* fixedHeader_;
     QLabel* userHeader_;
     QLabel* suffixHeader_;
+    QLabel* prefixLabel_;
+    QLabel* suffixLabel_;
     QLineEdit* userPart_;
     QPushButton* ok_;
     QPushButton* cancel_;

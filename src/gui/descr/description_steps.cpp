@@ -51,10 +51,21 @@ void DescriptionFileSteps::Build_MIB_File() {
         showError(parent_, qs(renderFault(*fault, texts_)));
 }
 
+void DescriptionFileSteps::Build_EDS_File() {
+    const QString chosen =
+        saveDialog_(parent_, {qs(shell_.activeProjectPath().string()), "Electronic Data Sheet (*.eds)"});
+    if (chosen.isEmpty()) return;
+    const std::filesystem::path target = edsTarget(std::filesystem::path(chosen.toStdString()));
+    if (const auto fault = writeEds(shell_.variant(), shell_.projectFile(ProjectFile::PdoCanOpen),
+                                    shell_.projectFile(ProjectFile::SdoServerCanOpen), target, edsClock_))
+        showError(parent_, qs(renderFault(*fault, texts_)));
+}
+
 DescriptionFileSteps* createDescriptionFileSteps(TFMosaicoreFirmWare& mainWindow, Shell& shell, LanguageTable& texts) {
     auto* steps = new DescriptionFileSteps(shell, texts, &mainWindow);
     mainWindow.setStepAction(StepButton::ProfibusGsd, [steps] { steps->Build_GSD_File(); });
     mainWindow.setStepAction(StepButton::SnmpMib, [steps] { steps->Build_MIB_File(); });
+    mainWindow.setStepAction(StepButton::CanOpenEds, [steps] { steps->Build_EDS_File(); });
     return steps;
 }
 

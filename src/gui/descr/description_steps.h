@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "core/descr/eds.h"
 #include "core/lang/language_table.h"
 #include "core/shell/shell.h"
 
@@ -27,8 +28,8 @@ using SaveFileDialog = std::function<QString(QWidget* parent, const SaveFileRequ
 // the name they will really write.
 QString askSaveFile(QWidget* parent, const SaveFileRequest& request);
 
-// The "PROFIBUS GSD" and "SNMP MIB" steps: each asks for a file name and writes the file
-// there. Success shows nothing; a file that cannot be read or written is shown.
+// The "PROFIBUS GSD", "SNMP MIB" and "EDS File" steps: each asks for a file name and writes
+// the file there. Success shows nothing; a file that cannot be read or written is shown.
 class DescriptionFileSteps : public QObject {
     Q_OBJECT
 public:
@@ -36,8 +37,12 @@ public:
 
     void Build_GSD_File();
     void Build_MIB_File();
+    // The EDS file replaces a file of the chosen name without asking.
+    void Build_EDS_File();
 
     void setSaveDialog(SaveFileDialog dialog) { saveDialog_ = std::move(dialog); }
+    // The clock the EDS file is stamped with.
+    void setEdsClock(EdsClock clock) { edsClock_ = std::move(clock); }
 
 private:
     // The target after the dialog and the overwrite question; empty when the user stops.
@@ -48,9 +53,10 @@ private:
     const LanguageTable& texts_;
     QWidget* parent_;
     SaveFileDialog saveDialog_ = askSaveFile;
+    EdsClock edsClock_ = localEdsStamp;
 };
 
-// Creates the steps' handler and hooks "PROFIBUS GSD" and "SNMP MIB" to it.
+// Creates the steps' handler and hooks "PROFIBUS GSD", "SNMP MIB" and "EDS File" to it.
 DescriptionFileSteps* createDescriptionFileSteps(TFMosaicoreFirmWare& mainWindow, Shell& shell, LanguageTable& texts);
 
 } // namespace mosaicor::gui

@@ -16,6 +16,7 @@
 #include "core/params/pargen_elements.h"
 #include "gui/common/messages.h"
 #include "gui/common/text.h"
+#include "gui/common/text_fit.h"
 #include "gui/common/title_panel.h"
 #include "gui/shell/TFMosaicoreFirmWare.h"
 
@@ -38,6 +39,14 @@ constexpr int kBesideLeft = 236;
 constexpr int kBesideWidth = 50;
 constexpr int kHexWidth = 52;
 constexpr int kNoLimit = 32767;
+// Fields end this far inside the group's right edge; the fold buttons stand at the right of
+// the title line.
+constexpr int kGroupPadding = 10;
+constexpr int kRowWidth = 274;
+constexpr int kFoldButtonLeft = 280;
+constexpr int kFoldButtonTop = 10;
+// Between a caption and its field.
+constexpr int kCaptionGap = 4;
 
 // A change of these lists or of the "Hex" box opens or closes other fields at once.
 bool opensOtherFields(const std::string& element) {
@@ -130,6 +139,14 @@ struct TFParGen::Group {
     std::vector<Field*> fields;
 };
 
+QString unreadParGenText(const Fault& fault, const LanguageTable& texts) {
+    return qs(renderFault(fault, texts)) + "\nThe values of a new project are shown.";
+}
+
+QString replaceParGenText(const Fault& fault, const LanguageTable& texts) {
+    return qs(renderFault(fault, texts)) + "\nReplace this file with the values shown?";
+}
+
 TFParGen::TFParGen(Shell& shell, const LanguageTable& texts, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), shell_(shell), texts_(texts),
       model_(newParGen(shell.variant())) {
@@ -185,7 +202,8 @@ void TFParGen::buildGroup(ParGroup id) {
     const QString suffix = groups_.empty() ? "1" : "2";
     group->collapse->setObjectName("Btn_Collapse" + suffix);
     group->expand->setObjectName("Btn_Expand" + suffix);
-    for (QToolButton* button : {group->collapse, group->expand}) button->setGeometry(280, 10, 11, 11);
+    for (QToolButton* button : {group->collapse, group->expand})
+        button->setGeometry(kFoldButtonLeft, kFoldButtonTop, 11, 11);
     group->collapse->setText("-");
     group->expand->setText("+");
     group->expand->hide();
@@ -310,7 +328,8 @@ void TFParGen::FormShow() {
     const Variant v = shell_.variant();
     polls_ = countPolls(shell_.project());
     ParGenReadResult read = readParGen(shell_.projectFile(ProjectFile::ParGen), v);
-    if (read.fault) showError(this, qs(renderFault(*read.fault, texts_)));
+    unread_ = read.fault;
+    if (unread_) showWarning(this, unreadParGenText(*unread_, texts_));
     model_ = std::move(read.model);
     fillAutoByteCount(model_, v, shell_.projectFile(ProjectFile::MBus));
     showModel(model_);
@@ -422,31 +441,72 @@ void TFParGen::arrange() {
         if (const Field* autoCalc = find("PROFINET_AUTO_CALC_BYTE"))
             if (Field* out = find("PROFINET_NB_OUT")) out->widget->setEnabled(!autoCalc->check()->isChecked());
 
+    for (const auto& group : groups_) group->box->setTitle(entry(texts_, groupTitleEntry(group->id, a)));
+    shift_ = fieldShift(a);
     std::vector<int> bottoms;
-    for (const auto& group : groups_) {
-        group->box->setTitle(entry(texts_, groupTitleEntry(group->id, a)));
-        bottoms.push_back(layOutGroup(*group, a));
-    }
+    int rightmost = 0;
+    for (const auto& group : groups_) bottoms.push_back(layOutGroup(*group, a, rightmost));
+    // The usual width, or wider where captions or list entries need it.
+    const int groupWidth = std::max(kGroupWidth + shift_, rightmost + kGroupPadding);
     const bool hasSecond = groups_.size() > 1;
     const GroupStack stack =
         stackGroups(bottoms[0], groups_[0]->expanded, hasSecond ? std::optional<int>(bottoms[1]) : std::nullopt,
                     hasSecond && groups_[1]->expanded);
-    const auto place = [](Group& group, const GroupPlacement& at) {
-        group.box->setGeometry(kGroupLeft, at.top, kGroupWidth, at.height);
-        group.body->setGeometry(0, 0, kGroupWidth, at.height);
+    const int clientWidth = stack.clientWidth + groupWidth - kGroupWidth;
+    const auto place = [groupWidth](Group& group, const GroupPlacement& at) {
+        group.box->setGeometry(kGroupLeft, at.top, groupWidth, at.height);
+        group.body->setGeometry(0, 0, groupWidth, at.height);
         group.body->setVisible(group.expanded);
-        group.collapse->raise();
-        group.expand->raise();
+        for (QToolButton* button : {group.collapse, group.expand}) {
+            button->move(groupWidth - kGroupWidth + kFoldButtonLeft, kFoldButtonTop);
+            button->raise();
+        }
     };
     place(*groups_[0], stack.ethernet);
     if (hasSecond) place(*groups_[1], *stack.second);
-    const int buttonsLeft = (stack.clientWidth - 2 * 84) / 2;
+    title_->setGeometry(0, 0, clientWidth, kTitleHeight);
+    const int buttonsLeft = (clientWidth - 2 * 84) / 2;
     ok_->setGeometry(buttonsLeft, stack.buttonsTop, 80, 28);
     cancel_->setGeometry(buttonsLeft + 88, stack.buttonsTop, 80, 28);
-    setFixedSize(stack.clientWidth, stack.clientHeight);
+    setFixedSize(clientWidth, stack.clientHeight);
 }
 
-int TFParGen::layOutGroup(Group& group, const ParGenArrangement& a) {
+// How far the value column must move right so that every shown caption fits before its
+// field: 0 where the usual places hold.
+int TFParGen::fieldShift(const ParGenArrangement& a) const {
+    int shift = 0;
+    const auto needs = [&shift](int captionRight, int fieldLeft) { shift = std::max(shift, captionRight - fieldLeft); };
+    for (const auto& group : groups_) {
+        for (const Field* f : group->fields) {
+            if (!fieldShown(f->spec.show, group->id, a)) continue;
+            if (f->spec.placement == Placement::RowLabel) {
+                needs(kLabelLeft + widthToShowText(f->widget) + kCaptionGap, kOctetLeft);
+                continue;
+            }
+            if (f->spec.placement != Placement::NewRow) continue;
+            if (f->spec.kind == FieldKind::Check && f->valueBeside) {
+                needs(kLabelLeft + widthToShowText(f->widget) + 2, kBesideLeft);
+            } else if (f->label && f->spec.secondCaptionEntry >= 0) {
+                // The field stands beside the caption's second line.
+                const QStringList lines = f->label->text().split('\n');
+                needs(kLabelLeft + textWidth(f->label->fontMetrics(), lines.back()) + kCaptionGap, kTextLeft);
+            } else if (f->label) {
+                needs(kLabelLeft + widthToShowText(f->label) + kCaptionGap, fieldLeft(*f));
+            }
+        }
+    }
+    return shift;
+}
+
+int TFParGen::fieldLeft(const Field& f) const {
+    if (f.spec.kind == FieldKind::Octet) return kOctetLeft;
+    const bool wide = f.spec.wide || (isList(f.spec.kind) && !f.spec.narrow);
+    return wide ? kListLeft : kTextLeft;
+}
+
+int TFParGen::layOutGroup(Group& group, const ParGenArrangement& a, int& rightmost) {
+    const int rowWidth = kRowWidth + shift_;
+    const int besideLeft = kBesideLeft + shift_;
     int next = kFirstRowTop;
     int rowTop = next;
     for (Field* f : group.fields) {
@@ -459,48 +519,55 @@ int TFParGen::layOutGroup(Group& group, const ParGenArrangement& a) {
         case Placement::NewRow: {
             rowTop = next;
             int height = 25;
+            const int left = fieldLeft(*f) + shift_;
             if (kind == FieldKind::Octet) {
-                if (f->label) f->label->setGeometry(kLabelLeft, rowTop + 3, kOctetLeft - kLabelLeft - 4, 17);
-                f->widget->setGeometry(kOctetLeft, rowTop, kOctetWidth, 21);
+                if (f->label) f->label->setGeometry(kLabelLeft, rowTop + 3, left - kLabelLeft - kCaptionGap, 17);
+                f->widget->setGeometry(left, rowTop, kOctetWidth, 21);
             } else if (kind == FieldKind::Check) {
-                f->widget->setGeometry(kLabelLeft, rowTop + 2, f->valueBeside ? kBesideLeft - kLabelLeft - 2 : 274, 17);
+                const int width = f->valueBeside ? besideLeft - kLabelLeft - 2 : rowWidth;
+                f->widget->setGeometry(kLabelLeft, rowTop + 2, std::max(width, widthToShowText(f->widget)), 17);
                 height = 22;
             } else if (kind == FieldKind::WorkingMode) {
-                f->widget->setGeometry(kLabelLeft, rowTop, 274, 42);
+                f->widget->setGeometry(kLabelLeft, rowTop, rowWidth, 42);
                 height = 46;
             } else if (f->spec.secondCaptionEntry >= 0) {
                 // A caption of two lines over the whole row, the field beside its second line.
-                f->label->setGeometry(kLabelLeft, rowTop + 1, 274, 32);
-                f->widget->setGeometry(kTextLeft, rowTop + 15, kTextWidth, 21);
+                f->label->setGeometry(kLabelLeft, rowTop + 1, std::max(rowWidth, widthToShowText(f->label)), 32);
+                f->widget->setGeometry(kTextLeft + shift_, rowTop + 15, kTextWidth, 21);
                 height = 40;
             } else {
-                const bool wide = f->spec.wide || (isList(kind) && !f->spec.narrow);
-                const int left = wide ? kListLeft : kTextLeft;
-                if (f->label) f->label->setGeometry(kLabelLeft, rowTop + 3, left - kLabelLeft - 4, 17);
-                f->widget->setGeometry(left, rowTop, wide ? kListWidth : kTextWidth, isList(kind) ? 22 : 21);
+                if (f->label) f->label->setGeometry(kLabelLeft, rowTop + 3, left - kLabelLeft - kCaptionGap, 17);
+                int width = fieldLeft(*f) == kListLeft ? kListWidth : kTextWidth;
+                // A list is as wide as its longest entry needs.
+                if (isList(kind)) width = std::max(width, widthToShowText(f->widget));
+                f->widget->setGeometry(left, rowTop, width, isList(kind) ? 22 : 21);
             }
             next = rowTop + height;
             break;
         }
         case Placement::Beside:
             if (kind == FieldKind::Octet) {
-                f->widget->setGeometry(kOctetLeft + f->octet * kOctetStep, rowTop, kOctetWidth, 21);
+                f->widget->setGeometry(kOctetLeft + shift_ + f->octet * kOctetStep, rowTop, kOctetWidth, 21);
             } else if (f->spec.anchor) {
                 // The "Hex" box narrows the field it stands beside.
                 Field* anchor = find(f->spec.anchor);
-                anchor->widget->resize(anchor->widget->width() - kHexWidth - 4, anchor->widget->height());
-                f->widget->setGeometry(anchor->widget->geometry().right() + 5, anchor->rowTop + 2, kHexWidth, 17);
+                const int width = std::max(kHexWidth, widthToShowText(f->widget));
+                anchor->widget->resize(anchor->widget->width() - width - 4, anchor->widget->height());
+                f->widget->setGeometry(anchor->widget->geometry().right() + 5, anchor->rowTop + 2, width, 17);
                 f->rowTop = anchor->rowTop;
+                rightmost = std::max(rightmost, f->widget->geometry().right() + 1);
                 continue;
             } else {
-                f->widget->setGeometry(kBesideLeft, rowTop, kBesideWidth, 21);
+                f->widget->setGeometry(besideLeft, rowTop, kBesideWidth, 21);
             }
             break;
         case Placement::RowLabel:
-            f->widget->setGeometry(kLabelLeft, rowTop + 2, kOctetLeft - kLabelLeft - 4, 17);
+            f->widget->setGeometry(kLabelLeft, rowTop + 2, kOctetLeft + shift_ - kLabelLeft - kCaptionGap, 17);
             break;
         }
         f->rowTop = rowTop;
+        rightmost = std::max(rightmost, f->widget->geometry().right() + 1);
+        if (f->label) rightmost = std::max(rightmost, f->label->geometry().right() + 1);
     }
     return next;
 }
@@ -567,12 +634,15 @@ void TFParGen::Btn_OK_Click() {
         showError(this, qs(renderFault(*fault, texts_)));
         return;
     }
+    // A file that could not be read is never replaced without the user's word.
+    if (unread_ && !askYesNo(this, replaceParGenText(*unread_, texts_))) return;
     if (const SaveResult saved = writeParGen(shell_.projectFile(ProjectFile::ParGen), model, v); !saved) {
         showError(this, qs(saved.message));
         return;
     }
     model_ = model;
     changed_ = false;
+    unread_.reset();
     accept();
 }
 

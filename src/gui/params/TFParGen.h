@@ -64,7 +64,9 @@ private:
     void buildField(Group& group, const std::string& element, const FieldSpec& spec);
     void showModel(const ParGen& model);
     void arrange();
-    int layOutGroup(Group& group, const ParGenArrangement& arrangement);
+    int layOutGroup(Group& group, const ParGenArrangement& arrangement, int& rightmost);
+    int fieldShift(const ParGenArrangement& arrangement) const;
+    int fieldLeft(const Field& field) const;
     void setExpanded(Group& group, bool expanded);
     void fieldEdited(const Field& field);
     void autoCalcToggled(bool set);
@@ -76,14 +78,21 @@ private:
     ParGen model_;
     PollCounts polls_;
     bool changed_ = false;
+    std::optional<Fault> unread_; // why ParGen.xml could not be read at the last show
     bool loading_ = false;
     bool fieldsMade_ = false;
+    int shift_ = 0; // how far the value column stands right of its usual place
     TitlePanel* title_;
     std::vector<std::unique_ptr<Group>> groups_;
     std::vector<std::unique_ptr<Field>> fields_;
     QPushButton* ok_ = nullptr;
     QPushButton* cancel_ = nullptr;
 };
+
+// The fixed English texts for a ParGen.xml that could not be read (the language table has
+// none): the notice at show, and the question before OK replaces the file.
+QString unreadParGenText(const Fault& fault, const LanguageTable& texts);
+QString replaceParGenText(const Fault& fault, const LanguageTable& texts);
 
 // Creates the window and hooks "Set Communication" to it.
 TFParGen* createParGenWindow(TFMosaicoreFirmWare& mainWindow, Shell& shell, LanguageTable& texts);

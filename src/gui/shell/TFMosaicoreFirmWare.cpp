@@ -15,6 +15,7 @@
 #include "core/shell/update_check.h"
 #include "gui/common/messages.h"
 #include "gui/common/text.h"
+#include "gui/common/text_fit.h"
 #include "gui/shell/TFSoftOptions.h"
 #include "gui/shell/dialogs.h"
 #include "gui/shell/links.h"
@@ -29,6 +30,11 @@ constexpr int kStepButtonTop = 112;
 constexpr int kStepPitch = 44;
 constexpr int kLeftColumn = 80;
 constexpr int kRightColumn = 258;
+constexpr int kActiveConfTextWidth = 338;
+// The separator stands this far below the top of "Update Device"; the window ends as far
+// below the separator as the separator is below the button.
+constexpr int kSeparatorBelowUpdate = 51;
+constexpr int kBottomBelowSeparator = 15;
 
 enum class Picture { Info, Options, Close };
 
@@ -192,8 +198,8 @@ void TFMosaicoreFirmWare::layOutSteps() {
     auto* separator = new QFrame(this);
     separator->setObjectName("Separator");
     separator->setFrameShape(QFrame::HLine);
-    separator->setGeometry(10, updateTop + 51, 674, 1);
-    setFixedSize(694, updateTop + 152);
+    separator->setGeometry(10, updateTop + kSeparatorBelowUpdate, 674, 1);
+    setFixedSize(694, separator->geometry().bottom() + 1 + kBottomBelowSeparator);
 }
 
 QPushButton* TFMosaicoreFirmWare::button(StepButton step) const { return buttons_.at(step); }
@@ -210,14 +216,18 @@ void TFMosaicoreFirmWare::Set_Lang() {
         placeLabel(stepLabels_[i], 60);
     }
     if (shell_.projectOpen()) {
+        // A name longer than the box is cut short with "…"; its tool tip holds it whole.
+        const QString name = qs(shell_.projectName());
         boxLine1_->setText(entry(texts_, 11));
-        boxLine2_->setText(qs(shell_.projectName()));
+        boxLine2_->setText(boxLine2_->fontMetrics().elidedText(name, Qt::ElideRight, kActiveConfTextWidth));
+        boxLine2_->setToolTip(name);
     } else {
         boxLine1_->setText(entry(texts_, 9));
         boxLine2_->setText(entry(texts_, 10));
+        boxLine2_->setToolTip(QString());
     }
-    placeLabel(boxLine1_, 338, 16);
-    placeLabel(boxLine2_, 338, 16);
+    placeLabel(boxLine1_, kActiveConfTextWidth, 16);
+    placeLabel(boxLine2_, kActiveConfTextWidth, 16);
     info_->setToolTip(entry(texts_, 12));
     options_button_->setToolTip(entry(texts_, 13));
     close_->setToolTip(entry(texts_, 14));
@@ -271,7 +281,7 @@ void TFMosaicoreFirmWare::Timer_UpdateTimer() {
     const QString answer = httpGet(makerUrl(versionQueryPath(variant)));
     if (isNewerVersion(answer.toStdString(), updateIdentity(variant).version)) {
         updateLink_->setText(entry(texts_, 16));
-        placeLabel(updateLink_, 300);
+        placeLabel(updateLink_, widthToShowText(updateLink_));
         updateLink_->show();
     } else {
         updateLink_->hide();

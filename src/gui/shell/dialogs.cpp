@@ -8,6 +8,7 @@
 
 #include "gui/common/messages.h"
 #include "gui/common/text.h"
+#include "gui/common/text_fit.h"
 #include "gui/common/title_panel.h"
 #include "gui/shell/links.h"
 
@@ -152,10 +153,10 @@ TFAbout::TFAbout(const Variant& variant, QWidget* parent) : QDialog(parent), var
     picture_ = picture;
 
     addLabel(this, "L_Software", "Software Mosaicor ", 100, 8);
-    QLabel* description = addLabel(this, "L_Description", qs(info.description), 100, 26);
-    QFont bold = description->font();
+    description_ = addLabel(this, "L_Description", qs(info.description), 100, 26);
+    QFont bold = description_->font();
     bold.setBold(true);
-    description->setFont(bold);
+    description_->setFont(bold);
     addLabel(this, "L_CodeCaption", "Software Code : ", 100, 52);
     addLabel(this, "L_Code", qs(info.toolCode), 220, 52);
     addLabel(this, "L_VersionCaption", "Version :", 100, 70);
@@ -182,8 +183,16 @@ TFAbout::TFAbout(const Variant& variant, QWidget* parent) : QDialog(parent), var
 }
 
 void TFAbout::showEvent(QShowEvent* event) {
-    // Drawn when first shown, not at start-up.
-    if (picture_->pixmap().isNull()) picture_->setPixmap(aboutPicture(variant_));
+    // Drawn and measured when first shown, not at start-up.
+    if (picture_->pixmap().isNull()) {
+        picture_->setPixmap(aboutPicture(variant_));
+        // A long description widens the window rather than being cut.
+        const int needed = widthToShowText(description_);
+        if (needed > description_->width()) {
+            placeLabel(description_, needed);
+            setFixedSize(std::max(width(), description_->x() + needed + 8), height());
+        }
+    }
     QDialog::showEvent(event);
 }
 

@@ -73,6 +73,7 @@ protected:
 private:
     Variant variant_;
     QLabel* picture_;
+    QLabel* description_;
 };
 
 } // namespace mosaicor::gui

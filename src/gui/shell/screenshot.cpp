@@ -2,12 +2,25 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QMessageBox>
 #include <QPixmap>
 #include <cstdio>
+#include <memory>
 
+#include "gui/common/messages.h"
+#include "gui/common/text_fit.h"
 #include "gui/shell/TFMosaicoreFirmWare.h"
 
 namespace mosaicor::gui {
+
+QString messageShotFile(const QString& file, int number) {
+    const qsizetype slash = file.lastIndexOf('/');
+    const qsizetype dot = file.lastIndexOf('.');
+    const QString tag = QString("-message-%1").arg(number);
+    // A dot of a folder name, or one that starts the file name, begins no extension.
+    if (dot <= slash + 1) return file + tag;
+    return file.left(dot) + tag + file.mid(dot);
+}
 
 bool saveScreenshot(TFMosaicoreFirmWare& mainWindow, const QString& windowName, const QString& file) {
     QWidget* target = &mainWindow;
@@ -21,8 +34,22 @@ bool saveScreenshot(TFMosaicoreFirmWare& mainWindow, const QString& windowName, 
             return false;
         }
     }
+    // A message box the window raises is rendered beside it and its text printed; nobody
+    // is there to answer, so a question gets No, which leaves every file as it is.
+    int messages = 0;
+    const MessageDiversion diversion([&](QWidget* parent, MessageKind kind, const QString& text) {
+        const QString shot = messageShotFile(file, ++messages);
+        std::fprintf(stderr, "mosaicor: message %d: %s\n", messages, qPrintable(text));
+        const std::unique_ptr<QMessageBox> box(makeMessageBox(parent, kind, text));
+        box->show();
+        QApplication::processEvents();
+        if (!box->grab().save(shot, "PNG")) std::fprintf(stderr, "mosaicor: cannot write %s\n", qPrintable(shot));
+        return false;
+    });
     target->show();
     QApplication::processEvents();
+    for (const ClippedText& clipped : clippedTexts(target))
+        std::fprintf(stderr, "mosaicor: text cut off: %s\n", qPrintable(describe(clipped)));
     if (!target->grab().save(file, "PNG")) {
         std::fprintf(stderr, "mosaicor: cannot write %s\n", qPrintable(file));
         return false;

@@ -8,8 +8,12 @@
 #include "gui/tables/TFCAN_Frames.h"
 #include "gui/tables/TFJ1939.h"
 #include "gui/tables/TFNMEA.h"
+#include "gui/tables/TFNodeGuard.h"
+#include "gui/tables/TFReStart_Devices.h"
 #include "gui/tables/TFSNMP_Trap_Access.h"
 #include "gui/tables/TFSetAccess.h"
+#include "gui/tables/TFSet_PDO_Access.h"
+#include "gui/tables/TFSet_SDO_Access.h"
 #include "gui/tables/TF_CAN_Info.h"
 #include "gui/update/TFBootTCP.h"
 
@@ -26,8 +30,10 @@ void createTableWindow(TFMosaicoreFirmWare& mainWindow, Shell& shell, LanguageTa
 } // namespace
 
 // Each step window is created here once, as a child of the main window, in the order the
-// tool has always created its windows (communication parameters, update, ..., PROFINET file
-// name, Modbus master access, ..., advanced functions, ..., SNMP access). Steps whose window
+// tool has always created its windows (communication parameters, update, CAN info and frames,
+// ..., PROFINET file name, Modbus master access, NMEA 2000 and J1939 frames, PDO, SDO client
+// and SDO server access, ..., advanced functions,
+// ..., SNMP access, restart devices, node guarding). Steps whose window
 // is not built yet answer with the "not available" box.
 void createStepWindows(TFMosaicoreFirmWare& mainWindow, Shell& shell, LanguageTable& texts) {
     createParGenWindow(mainWindow, shell, texts);
@@ -42,8 +48,13 @@ void createStepWindows(TFMosaicoreFirmWare& mainWindow, Shell& shell, LanguageTa
     createTableWindow<TFTransmitNMEA>(mainWindow, shell, texts, kNmeaTransmitTableType);
     createTableWindow<TFReceiveJ1939>(mainWindow, shell, texts, kJ1939ReceiveTableType);
     createTableWindow<TFTransmitJ1939>(mainWindow, shell, texts, kJ1939TransmitTableType);
+    createTableWindow<TFSet_PDO_Access>(mainWindow, shell, texts, kPdoTableType);
+    createTableWindow<TFSet_SDO_Client_Access>(mainWindow, shell, texts, kSdoClientTableType);
+    createTableWindow<TFSet_SDO_Server_Access>(mainWindow, shell, texts, kSdoServerTableType);
     createAdvanceFunctionsWindow(mainWindow, shell, texts);
     createTableWindow<TFSNMP_Trap_Access>(mainWindow, shell, texts, kSnmpTrapTableType);
+    createTableWindow<TFReStart_Devices>(mainWindow, shell, texts, kRestartTableType);
+    createTableWindow<TFNodeGuard>(mainWindow, shell, texts, kNodeGuardTableType);
     createDescriptionFileSteps(mainWindow, shell, texts);
 }
 

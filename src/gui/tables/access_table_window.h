@@ -2,7 +2,6 @@
 
 #include <QHeaderView>
 #include <QTableView>
-#include <algorithm>
 #include <vector>
 
 #include "core/tables/table_types.h"
@@ -13,8 +12,8 @@
 namespace mosaicor::gui {
 
 // A one-grid table window over a core model with show(parGen, file) and check(), whose file
-// is the table type's. Column widths are the given ones, widened where a title needs more,
-// with the last column taking the rest of the row.
+// is the table type's. Column widths are the given ones (the frame widens those whose titles
+// need more), with the last column taking the rest of the row.
 template <class Access> class AccessTableWindow : public TableWindow {
 public:
     AccessTableWindow(Shell& shell, const LanguageTable& texts, TableWindowLayout layout, const TableType& type,
@@ -33,12 +32,8 @@ protected:
 
     void setUpViews() override {
         QTableView* grid = view(0);
-        QHeaderView* header = grid->horizontalHeader();
         setColumnWidths(grid, widths_);
-        // Titles are measured once, when the grid is first shown, so every title fits.
-        for (int column = 0; column < header->count(); ++column)
-            grid->setColumnWidth(column, std::max(grid->columnWidth(column), header->sectionSizeHint(column)));
-        header->setStretchLastSection(true);
+        grid->horizontalHeader()->setStretchLastSection(true);
         installTableOptions(grid, shell().settings());
     }
 

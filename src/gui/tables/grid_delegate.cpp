@@ -1,7 +1,9 @@
 #include "gui/tables/grid_delegate.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPainter>
 #include <QSpinBox>
 
 #include "gui/tables/grid_model.h"
@@ -19,6 +21,24 @@ constexpr auto kNoEntry = " ";
 GridDelegate::GridDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
 
 void GridDelegate::setMaxLength(int gridColumn, int length) { maxLength_[gridColumn] = length; }
+
+// A check-box cell gets the box of a check box, framed whether ticked or not (the item
+// views' own indicator of some styles shows a bare tick), drawn over the item's indicator
+// where clicks toggle it.
+void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    QStyledItemDelegate::paint(painter, option, index);
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+    if (!(item.features & QStyleOptionViewItem::HasCheckIndicator)) return;
+    const QWidget* view = option.widget;
+    QStyle* style = view ? view->style() : QApplication::style();
+    QStyleOptionButton box;
+    if (view) box.initFrom(view);
+    box.rect = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &item, view);
+    box.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
+    box.state |= item.checkState == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
+    style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, view);
+}
 
 QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                     const QModelIndex& index) const {

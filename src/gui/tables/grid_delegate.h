@@ -11,7 +11,8 @@ namespace mosaicor::gui {
 // - drop-down list: a combo box over the column's choice list as the core holds it at the
 //   moment the editor opens (project-dependent lists are set at every show); a number list
 //   longer than kLongestDropDown is picked in a spin box over the same range instead;
-// - check box: no editor, the box toggles through the model's check state.
+// - check box: no editor, the box toggles through the model's check state; it is drawn as
+//   a check box's box, ticked or empty.
 class GridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -22,6 +23,7 @@ public:
     // The most characters the user may type into the column's cells.
     void setMaxLength(int gridColumn, int length);
 
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;

@@ -2,9 +2,11 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyle>
 #include <QTableView>
 
 #include "core/tables/table_options.h"
+#include "gui/common/text_fit.h"
 #include "gui/tables/grid_delegate.h"
 #include "gui/tables/grid_model.h"
 
@@ -79,6 +81,19 @@ GridDelegate* gridDelegate(QTableView* view) { return qobject_cast<GridDelegate*
 void setColumnWidths(QTableView* view, std::span<const int> widths) {
     for (std::size_t column = 0; column + 1 < widths.size(); ++column)
         view->setColumnWidth(GridModel::modelColumn(static_cast<int>(column)), widths[column]);
+}
+
+void fitColumnsToTitles(QTableView* view) {
+    QHeaderView* header = view->horizontalHeader();
+    const QAbstractItemModel* model = view->model();
+    if (!model) return;
+    const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const QFontMetrics metrics = header->fontMetrics();
+    for (int column = 0; column < header->count(); ++column) {
+        if (header->isSectionHidden(column)) continue;
+        const int needed = textWidth(metrics, model->headerData(column, Qt::Horizontal).toString()) + margins;
+        if (header->sectionSize(column) < needed) header->resizeSection(column, needed);
+    }
 }
 
 void installTableOptions(QTableView* view, const Settings& settings) {

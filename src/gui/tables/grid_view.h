@@ -26,6 +26,10 @@ GridDelegate* gridDelegate(QTableView* view);
 // each window sizes it its own way.
 void setColumnWidths(QTableView* view, std::span<const int> widths);
 
+// Widens each shown column whose title is wider than the column; the others keep their
+// widths. Only the titles are measured, never the cells.
+void fitColumnsToTitles(QTableView* view);
+
 // The two table options of the settings, for the windows whose tables use them. The flags
 // are read at every key press and double-click, so a change in the options window counts
 // at once:

@@ -1,13 +1,16 @@
 #include "gui/tables/table_window.h"
 
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QTableView>
+#include <algorithm>
 
 #include "core/tables/row_clipboard.h"
 #include "gui/common/messages.h"
 #include "gui/common/text.h"
+#include "gui/common/text_fit.h"
 #include "gui/common/title_panel.h"
 #include "gui/tables/grid_model.h"
 #include "gui/tables/grid_view.h"
@@ -19,6 +22,10 @@ constexpr int kMargin = 8;
 constexpr int kButtonWidth = 90;
 constexpr int kButtonHeight = 28;
 constexpr int kBottomHeight = 44;
+// The least a grid keeps when the window is made small: its titles and a few rows.
+constexpr int kLeastGridHeight = 120;
+
+int buttonWidth(const QPushButton* button) { return std::max(kButtonWidth, widthToShowText(button)); }
 
 } // namespace
 
@@ -36,8 +43,9 @@ QString replaceUnreadText(const TableLoad& load) {
 }
 
 TableWindow::TableWindow(Shell& shell, const LanguageTable& texts, TableWindowLayout layout, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), shell_(shell), texts_(texts),
-      layout_(std::move(layout)) {
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                          Qt::WindowCloseButtonHint),
+      shell_(shell), texts_(texts), layout_(std::move(layout)) {
     setObjectName(layout_.objectName);
     title_ = new TitlePanel(shell.variant(), this);
     const bool tabbed = layout_.grids.size() > 1 || (!layout_.grids.empty() && layout_.grids.front().tabEntry >= 0);
@@ -92,8 +100,14 @@ void TableWindow::makeViews() {
         setGridModel(view, model(grid));
         views_.push_back(view);
     }
+    updateMinimumSize();
     placeControls();
     setUpViews();
+    fitColumnTitles();
+}
+
+void TableWindow::fitColumnTitles() {
+    for (QTableView* view : views_) fitColumnsToTitles(view);
 }
 
 QPushButton* TableWindow::makeButton(const char* name, const ButtonTexts& texts, bool always) {
@@ -106,30 +120,52 @@ QPushButton* TableWindow::makeButton(const char* name, const ButtonTexts& texts,
 
 void TableWindow::setWindowWidth(int width) {
     layout_.width = width;
-    setFixedSize(layout_.width, layout_.height);
+    // Each opening starts at the layout's size; a maximised window stays so.
+    if (!isMaximized()) resize(layout_.width, layout_.height);
+    updateMinimumSize();
     placeControls();
 }
 
+void TableWindow::updateMinimumSize() {
+    if (!viewsMade_) return; // measured once the window is first opened
+    int rowButtons = 0;
+    for (const QPushButton* button : {insertRow_, deleteRow_, copyRow_, pasteRow_})
+        if (button) rowButtons += buttonWidth(button) + kMargin;
+    const int okCancel = buttonWidth(ok_) + buttonWidth(cancel_) + 2 * kMargin;
+    setMinimumSize(std::min(layout_.width, kMargin + rowButtons + kMargin + okCancel),
+                   std::min(layout_.height, kTitleHeight + kMargin + kLeastGridHeight + kBottomHeight));
+}
+
+void TableWindow::resizeEvent(QResizeEvent* event) {
+    placeControls();
+    QDialog::resizeEvent(event);
+}
+
+// The grids take all the room between the title and the buttons; the row buttons keep to
+// the bottom left corner and OK and Cancel to the bottom right one.
 void TableWindow::placeControls() {
-    const int width = layout_.width;
-    const int height = layout_.height;
-    title_->setGeometry(0, 0, width, kTitleHeight);
-    const QRect gridArea(kMargin, kTitleHeight + kMargin, width - 2 * kMargin,
-                         height - kTitleHeight - kMargin - kBottomHeight);
+    // Placed once the window is first opened: a window never opened measures nothing.
+    if (!viewsMade_) return;
+    const int w = width();
+    const int h = height();
+    title_->setGeometry(0, 0, w, kTitleHeight);
+    const QRect gridArea(kMargin, kTitleHeight + kMargin, w - 2 * kMargin, h - kTitleHeight - kMargin - kBottomHeight);
     if (tabs_)
         tabs_->setGeometry(gridArea);
     else if (!views_.empty())
         views_.front()->setGeometry(gridArea);
 
-    const int y = height - kBottomHeight + (kBottomHeight - kButtonHeight) / 2;
+    const int y = h - kBottomHeight + (kBottomHeight - kButtonHeight) / 2;
     int x = kMargin;
     for (QPushButton* button : {insertRow_, deleteRow_, copyRow_, pasteRow_}) {
         if (!button) continue;
-        button->setGeometry(x, y, kButtonWidth, kButtonHeight);
-        x += kButtonWidth + kMargin;
+        button->setGeometry(x, y, buttonWidth(button), kButtonHeight);
+        x += button->width() + kMargin;
     }
-    cancel_->setGeometry(width - kMargin - kButtonWidth, y, kButtonWidth, kButtonHeight);
-    ok_->setGeometry(width - 2 * (kMargin + kButtonWidth), y, kButtonWidth, kButtonHeight);
+    const int cancelWidth = buttonWidth(cancel_);
+    const int okWidth = buttonWidth(ok_);
+    cancel_->setGeometry(w - kMargin - cancelWidth, y, cancelWidth, kButtonHeight);
+    ok_->setGeometry(cancel_->x() - kMargin - okWidth, y, okWidth, kButtonHeight);
 }
 
 void TableWindow::Set_Lang() {
@@ -150,6 +186,9 @@ void TableWindow::Set_Lang() {
         for (int grid = 0; grid < tabs_->count(); ++grid)
             tabs_->setTabText(grid, entry(texts_, layout_.grids[static_cast<std::size_t>(grid)].tabEntry));
     for (GridModel* model : models_) model->retranslate();
+    fitColumnTitles();
+    updateMinimumSize();
+    placeControls();
 }
 
 int TableWindow::activeGrid() const {
@@ -186,12 +225,15 @@ void TableWindow::showEvent(QShowEvent* event) {
 
 void TableWindow::FormShow() {
     load_ = loadTable();
+    // Every opening starts at the layout's size (the table may have set a new width).
+    if (!isMaximized()) resize(layout_.width, layout_.height);
     for (int grid = 0; grid < gridCount(); ++grid) {
         model(grid)->reload();
         view(grid)->scrollToTop();
         setCurrentCell(grid, 1, 0);
     }
     setActiveGrid(0);
+    fitColumnTitles();
     reportLoad();
 }
 

@@ -32,7 +32,7 @@ struct TableGridPage {
     int numberHeaderEntry = -1;        // title of the row-number column
 };
 
-// What a table window shows: fixed size, texts and which row buttons it has. A row button
+// What a table window shows: the size it opens at, texts and which row buttons it has. A row button
 // whose caption is -1 is not made.
 struct TableWindowLayout {
     const char* objectName = "TFTable";
@@ -48,10 +48,14 @@ struct TableWindowLayout {
 //
 // - a title panel, the grids (one tab each), the row buttons and OK/Cancel, with
 //   objectNames "Btn_InsertRow", "Btn_DeleteRow", "Btn_CopyRow", "Btn_PasteRow", "Btn_OK",
-//   "Btn_Cancel" and "Tabs";
-// - show (each opening, not a restore from minimized): loadTable(), the views reloaded, the
-//   first tab made active; a file that could not be read, or that held more rows than the
-//   grids, is reported in a warning box;
+//   "Btn_Cancel" and "Tabs". The window can be resized and maximised: the grids take the
+//   room, the row buttons keep to the bottom left corner and OK and Cancel to the bottom
+//   right one, and a minimum size keeps them from overlapping. Column and button widths
+//   grow where their texts need more;
+// - show (each opening, not a restore from minimized): loadTable(), the window back at the
+//   layout's size (unless maximised), the views reloaded, the first tab made active; a
+//   file that could not be read, or that held more rows than the grids, is reported in a
+//   warning box;
 // - OK: checkTable(); its fault goes to an error box and the window stays open; otherwise
 //   saveTable() (a failed save is shown and the window stays open) and close with Accepted.
 //   When the file could not be read at show, the user is asked first whether to replace it;
@@ -120,6 +124,7 @@ protected:
     virtual void gridEdited(int /*grid*/, int /*firstRow*/, int /*lastRow*/) {}
 
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     // Makes the grids' models over the table, which must outlive the window.
     void setTable(GridTable& table);
     // What the window sets on its views once they are made.
@@ -134,6 +139,9 @@ private:
     void FormShow();
     void reportLoad();
     void placeControls();
+    void updateMinimumSize();
+    // Widens the columns whose titles do not fit.
+    void fitColumnTitles();
     // OK and Cancel are always made (`always`); a row button only where the window has it.
     QPushButton* makeButton(const char* name, const ButtonTexts& texts, bool always = false);
     void refreshRows(int grid, int firstRow, int lastRow);

@@ -1,0 +1,356 @@
+#include "cli/mbus_cmd.h"
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iomanip>
+#include <ostream>
+#include <sstream>
+
+#include "cli/meter_cmd.h"
+#include "core/common/address.h"
+#include "core/common/numbers.h"
+#include "core/lang/language_table.h"
+#include "core/mbus/mbus_decoder.h"
+#include "core/mbus/mbus_frame.h"
+#include "core/mbus/mbus_scan.h"
+#include "core/net/mbus_udp_link.h"
+
+namespace mosaicor {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kTextNumberOfSlaves = 1219;
+constexpr int kTextStartSecondary = 1227;
+constexpr int kTextFinishSecondary = 1228;
+constexpr int kTextAnalyzerNotFound = 1229;
+constexpr std::int32_t kBaudRates[] = {300, 600, 1200, 2400, 4800, 9600, 19200, 38400};
+constexpr std::int32_t kDefaultCutAfter = 3;
+
+volatile std::sig_atomic_t interrupts = 0;
+
+extern "C" void countInterrupt(int) { interrupts = interrupts + 1; }
+
+// SIGINT counted while a scan runs; the previous handling comes back afterwards.
+class InterruptCounter {
+public:
+    InterruptCounter() {
+        interrupts = 0;
+        struct sigaction action {};
+        action.sa_handler = countInterrupt;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &previous_);
+    }
+    ~InterruptCounter() { sigaction(SIGINT, &previous_, nullptr); }
+    InterruptCounter(const InterruptCounter&) = delete;
+    InterruptCounter& operator=(const InterruptCounter&) = delete;
+
+private:
+    struct sigaction previous_ {};
+};
+
+// A telegram file is a few hundred bytes; anything far larger is not one.
+constexpr std::uintmax_t kMaxTelegramFile = 1 << 20;
+
+int usage(std::ostream& err, const std::string& problem) {
+    err << "mosaicor-cli: " << problem << "\nusage: mosaicor-cli " << kMBusUsage << '\n';
+    return 2;
+}
+
+// The telegrams of a file (one a line) or of the argument itself; empty with `problem` set.
+std::vector<MBusBytes> readTelegrams(const std::string& source, std::string& problem) {
+    std::string text = source;
+    std::error_code error;
+    const bool isFile = fs::is_regular_file(source, error);
+    if (isFile) {
+        if (fs::file_size(source, error) > kMaxTelegramFile) {
+            problem = source + ": too large for a telegram file";
+            return {};
+        }
+        std::ifstream in(source, std::ios::binary);
+        std::stringstream content;
+        content << in.rdbuf();
+        if (!in) {
+            problem = source + ": cannot be read";
+            return {};
+        }
+        text = content.str();
+    }
+    std::vector<MBusBytes> telegrams;
+    std::istringstream lines(text);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        auto bytes = parseHexBytes(line);
+        if (!bytes) {
+            problem = isFile ? source + ": line " + std::to_string(number) + " is not hex bytes"
+                             : "\"" + source + "\" is neither a telegram file nor hex bytes";
+            return {};
+        }
+        if (!bytes->empty()) telegrams.push_back(std::move(*bytes));
+    }
+    if (telegrams.empty()) problem = "no telegram given";
+    return telegrams;
+}
+
+// A JSON string: valid UTF-8 passes, other bytes become \u00XX.
+void writeJsonString(std::ostream& out, std::string_view text) {
+    out << '"';
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        std::size_t follow = c >= 0xF0 && c < 0xF5 ? 3 : c >= 0xE0 && c < 0xF0 ? 2 : c >= 0xC2 && c < 0xE0 ? 1 : 0;
+        bool valid = follow > 0 && i + follow < text.size();
+        for (std::size_t k = 1; valid && k <= follow; ++k)
+            valid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+        if (c >= 0x80 && valid) {
+            out << text.substr(i, follow + 1);
+            i += follow;
+        } else if (c == '"' || c == '\\') {
+            out << '\\' << c;
+        } else if (c < 0x20 || c >= 0x7F) {
+            constexpr char hex[] = "0123456789abcdef";
+            out << "\\u00" << hex[c >> 4] << hex[c & 0xF];
+        } else {
+            out << c;
+        }
+    }
+    out << '"';
+}
+
+void printSlaveHeader(std::ostream& out, const TSlave_MBus& slave) {
+    out << "Primary Address = " << slave.Primary_Addresss << " - Secondary Address = " << slave.Secondary_Addresss
+        << " - Manufacturer = " << slave.descManufacture << "(" << slave.Manufacture
+        << ") - Version = " << slave.Version << " - Type = " << slave.Medium << " - Status = " << slave.Status << '\n';
+}
+
+void printText(std::ostream& out, const TSlave_MBus& slave, const std::vector<MBusTelegramDecode>& decodes) {
+    printSlaveHeader(out, slave);
+    std::size_t index = 0;
+    for (std::size_t t = 0; t < decodes.size(); ++t) {
+        const MBusTelegramDecode& d = decodes[t];
+        out << "telegram " << t + 1 << ": " << d.records << " records, ended by " << decodeEndText(d.end)
+            << (d.moreFollows ? ", more records follow" : "") << '\n';
+        for (std::size_t r = 0; r < d.records; ++r, ++index) {
+            const TVariable_MBus& v = slave.List_Var[index];
+            out << "  " << index + 1 << ". type " << (v.type_data == kNoTypeData ? -1 : int(v.type_data)) << " vife "
+                << v.Type_Data_Vife << ": " << slave.text(v.Desc_Type_Data) << " = " << slave.text(v.ValueStr);
+            if (v.unit.length) out << ' ' << slave.text(v.unit);
+            out << "  (U" << v.device << "S" << v.storage_number << "T" << v.tarif << ", " << FunctionFieldStr(v)
+                << ", " << slave.text(v.DataFieldStr) << ")  DIF " << slave.text(v.DIF);
+            if (v.DIFE.length) out << " DIFE " << slave.text(v.DIFE);
+            out << " VIF $"
+                << "0123456789ABCDEF"[v.VIF >> 4] << "0123456789ABCDEF"[v.VIF & 0xF];
+            if (v.VIFE.length) out << " VIFE " << slave.text(v.VIFE);
+            if (v.VIF_ASCII.length) out << " VIF_ASCII \"" << slave.text(v.VIF_ASCII) << '"';
+            out << " DATA $" << slave.text(v.totdati) << '\n';
+        }
+    }
+}
+
+void printJson(std::ostream& out, const TSlave_MBus& slave, const std::vector<MBusTelegramDecode>& decodes) {
+    const auto field = [&](const char* name, std::string_view text) {
+        out << '"' << name << "\":";
+        writeJsonString(out, text);
+    };
+    out << "{\"slave\":{\"primaryAddress\":" << slave.Primary_Addresss << ',';
+    field("secondaryAddress", slave.Secondary_Addresss);
+    out << ',';
+    field("manufacturer", slave.descManufacture);
+    out << ",\"manufacturerCode\":" << slave.Manufacture << ",\"version\":" << slave.Version
+        << ",\"medium\":" << slave.Medium << ",\"status\":" << slave.Status << "},\"telegrams\":[";
+    for (std::size_t t = 0; t < decodes.size(); ++t) {
+        out << (t ? "," : "") << "{\"records\":" << decodes[t].records << ',';
+        field("end", decodeEndText(decodes[t].end));
+        out << ",\"moreFollows\":" << (decodes[t].moreFollows ? "true" : "false") << '}';
+    }
+    out << "],\"records\":[";
+    for (std::size_t i = 0; i < slave.List_Var.size(); ++i) {
+        const TVariable_MBus& v = slave.List_Var[i];
+        out << (i ? "," : "") << "{\"type\":";
+        if (v.type_data == kNoTypeData)
+            out << "null";
+        else
+            out << v.type_data;
+        out << ",\"vifeCode\":" << v.Type_Data_Vife << ',';
+        field("description", slave.text(v.Desc_Type_Data));
+        out << ",\"value\":";
+        const std::string_view value = slave.text(v.ValueStr);
+        // The value text is a JSON number unless it is infinite or not a number.
+        if (v.numeric && value.find_first_of("in") == std::string_view::npos)
+            out << value;
+        else if (value.empty())
+            out << "null";
+        else
+            writeJsonString(out, value);
+        out << ',';
+        field("unit", slave.text(v.unit));
+        out << ",\"storage\":" << v.storage_number << ",\"tariff\":" << v.tarif << ",\"subunit\":" << v.device << ',';
+        field("function", FunctionFieldStr(v));
+        out << ',';
+        field("dataField", slave.text(v.DataFieldStr));
+        out << ",\"bcd\":" << (v.Is_BCD ? "true" : "false") << ',';
+        field("dif", slave.text(v.DIF));
+        out << ',';
+        field("difes", slave.text(v.DIFE));
+        out << ",\"vif\":" << int(v.VIF) << ',';
+        field("vifes", slave.text(v.VIFE));
+        out << ',';
+        field("data", slave.text(v.totdati));
+        if (v.VIF_ASCII.length) {
+            out << ',';
+            field("vifAscii", slave.text(v.VIF_ASCII));
+        }
+        out << '}';
+    }
+    out << "]}\n";
+}
+
+int runDecode(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    bool json = false;
+    std::vector<std::string> sources;
+    for (const std::string& arg : args) {
+        if (arg == "--json")
+            json = true;
+        else if (arg.starts_with("--"))
+            return usage(err, "unknown option \"" + arg + "\"");
+        else
+            sources.push_back(arg);
+    }
+    // Hex given on the command line may be split into several arguments.
+    std::string source;
+    for (const std::string& part : sources) source += (source.empty() ? "" : " ") + part;
+    if (source.empty()) return usage(err, "decode needs a file or hex bytes");
+    std::string problem;
+    const std::vector<MBusBytes> telegrams = readTelegrams(source, problem);
+    if (telegrams.empty()) {
+        err << "mosaicor-cli: " << problem << '\n';
+        return 1;
+    }
+    TSlave_MBus slave;
+    std::vector<MBusTelegramDecode> decodes;
+    for (std::size_t t = 0; t < telegrams.size(); ++t) {
+        if (!isDataTelegram(telegrams[t])) {
+            err << "mosaicor-cli: telegram " << t + 1
+                << " is not a data telegram (long frame, length bytes, checksum, stop byte, more than 21 bytes)\n";
+            return 1;
+        }
+        decodes.push_back(decodeTelegram(telegrams[t], slave, t == 0));
+    }
+    if (json)
+        printJson(out, slave, decodes);
+    else
+        printText(out, slave, decodes);
+    return 0;
+}
+
+struct ScanArgs {
+    ScanSettings settings;
+    UdpEndpoint converter{{}, kAnalyzerPort};
+};
+
+// Fills `parsed`, or returns the complaint.
+std::string parseScanArgs(const std::vector<std::string>& args, ScanArgs& parsed) {
+    ScanSettings& s = parsed.settings;
+    s.Cut_After = kDefaultCutAfter;
+    bool addressGiven = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--secondary") {
+            s.scanType = ScanType::saSecondaryAddress;
+            continue;
+        }
+        if (arg == "--reset" || arg == "--snd-nke") {
+            (arg == "--reset" ? s.App_Reset : s.SND_NKE) = true;
+            continue;
+        }
+        if (arg != "--ip" && arg != "--port" && arg != "--baud" && arg != "--parity" && arg != "--cut-after")
+            return "unknown scan argument \"" + arg + "\"";
+        if (i + 1 == args.size()) return arg + " needs a value";
+        const std::string& value = args[++i];
+        if (arg == "--ip") {
+            if (!parseDottedAddress(value, parsed.converter.address)) return "\"" + value + "\" is not an IPv4 address";
+            addressGiven = true;
+            continue;
+        }
+        if (arg == "--parity") {
+            constexpr const char* names[] = {"none", "even", "odd"};
+            const auto* found = std::find(std::begin(names), std::end(names), value);
+            if (found == std::end(names)) return "--parity takes none, even or odd";
+            s.Parity = static_cast<std::int32_t>(found - std::begin(names));
+            continue;
+        }
+        const auto number = parseInt32(value);
+        if (arg == "--port") {
+            if (!number || *number < 1 || *number > 65535) return "--port takes a port number 1 to 65535";
+            parsed.converter.port = static_cast<std::uint16_t>(*number);
+        } else if (arg == "--baud") {
+            if (!number || std::find(std::begin(kBaudRates), std::end(kBaudRates), *number) == std::end(kBaudRates))
+                return "--baud takes 300, 600, 1200, 2400, 4800, 9600, 19200 or 38400";
+            s.Baudrate = *number;
+        } else {
+            if (!number || *number < 1 || *number > 250) return "--cut-after takes a telegram count 1 to 250";
+            s.Cut_After = *number;
+        }
+    }
+    if (!addressGiven) return "--ip is required";
+    return {};
+}
+
+int runScan(const LanguageTable& texts, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    ScanArgs parsed;
+    if (const std::string problem = parseScanArgs(args, parsed); !problem.empty()) return usage(err, problem);
+    // A loopback converter is reached from loopback only; a real one from every interface.
+    const Ipv4Bytes local = isLoopback(parsed.converter.address) ? Ipv4Bytes{127, 0, 0, 1} : Ipv4Bytes{};
+    UdpOpenResult opened = openUdpSocket({local, 0, false});
+    if (!opened.socket) {
+        err << "mosaicor-cli: cannot open a UDP socket: " << opened.message << '\n';
+        return 1;
+    }
+    UdpScanLink link(*opened.socket, parsed.converter);
+    MBusScan scan(systemScanClock(), link);
+    const auto progress = [&](int code, std::uint32_t value, bool found, int kind) {
+        if (code == kScanStarted && kind == 2) out << texts.text(kTextStartSecondary) << std::endl;
+        if (code == kScanFinished && kind == 2) out << texts.text(kTextFinishSecondary) << std::endl;
+        if (code != kScanAddressDone) return;
+        if (kind == 1)
+            out << "ID = " << value << (found ? "" : "\t[NOT FOUND]") << std::endl;
+        else
+            out << "ID = " << std::hex << std::uppercase << std::setw(8) << std::setfill('0') << value << std::dec
+                << std::setfill(' ') << std::endl;
+    };
+    scan.Start_Scan(parsed.settings, progress);
+    {
+        const InterruptCounter counter;
+        while (scan.inScan()) {
+            if (interrupts == 1) scan.Stop_Scan();
+            if (interrupts > 1) scan.Abort_Scan();
+            scan.Scan_Decode();
+        }
+    }
+    if (!link.failure().empty()) err << "mosaicor-cli: " << link.failure() << '\n';
+    if (scan.result() == kScanAnalyzerNotFound) {
+        err << texts.text(kTextAnalyzerNotFound) << '\n';
+        return 1;
+    }
+    out << texts.text(kTextNumberOfSlaves) << ": " << scan.slaves().size() << '\n';
+    for (const TSlave_MBus& slave : scan.slaves()) {
+        printSlaveHeader(out, slave);
+        out << "  " << slave.List_Var.size() << " records\n";
+    }
+    return 0;
+}
+
+} // namespace
+
+int runMBusCommand(const Shell& shell, const LanguageTable& texts, const std::vector<std::string>& args,
+                   std::ostream& out, std::ostream& err) {
+    if (args.empty()) return usage(err, "which mbus action?");
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (args[0] == "decode") return runDecode(rest, out, err);
+    if (args[0] == "scan") return runScan(texts, rest, out, err);
+    if (args[0] == "export") return runMeterExport(shell, rest, out, err);
+    if (args[0] == "import-scan") return runMeterImport(shell, texts, rest, out, err);
+    return usage(err, "unknown mbus action \"" + args[0] + "\"");
+}
+
+} // namespace mosaicor

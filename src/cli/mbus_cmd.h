@@ -1,0 +1,24 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace mosaicor {
+
+class LanguageTable;
+class Shell;
+
+inline constexpr const char* kMBusUsage =
+    "mbus decode FILE|HEX [--json] | mbus scan --ip A.B.C.D [--port P] [--secondary] [--baud B] "
+    "[--parity none|even|odd] [--cut-after N] [--reset] [--snd-nke] | mbus export --out FILE | "
+    "mbus import-scan FILE [--replace]";
+
+// Decodes recorded telegrams (a file of hex lines, one telegram a line, or the hex itself),
+// scans an M-Bus line through a converter's analyzer mode, or exports and imports the open
+// configuration's meters. SIGINT during a scan stops it as the window's Stop does; a second
+// SIGINT aborts it.
+int runMBusCommand(const Shell& shell, const LanguageTable& texts, const std::vector<std::string>& args,
+                   std::ostream& out, std::ostream& err);
+
+} // namespace mosaicor

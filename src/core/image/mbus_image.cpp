@@ -1,0 +1,500 @@
+#include "core/image/mbus_image.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include <pugixml.hpp>
+
+#include "core/common/address.h"
+#include "core/common/numbers.h"
+#include "core/common/text.h"
+#include "core/common/xml_file.h"
+#include "core/image/snmp_sections.h"
+#include "core/tables/snmp_trap_table.h"
+
+namespace mosaicor {
+namespace {
+
+constexpr std::string_view kMetersFile = "M_Bus.xml";
+constexpr std::uint32_t kSnmpTablesAddress = 0x80000;
+constexpr std::uint8_t kFlagTimePoint = 0x04;
+constexpr std::uint8_t kFlagForceInteger = 0x08;
+constexpr std::uint8_t kFlagFloat = 0x10;
+
+std::uint32_t word(std::int32_t value) { return static_cast<std::uint32_t>(value); }
+
+// The marker byte of the converter's two M-Bus firmwares.
+std::uint32_t firmwareMarker(bool snmpAgent) { return snmpAgent ? 0xE0 : 0xC0; }
+
+void initParamRecord(BlockRecord& r, bool snmpAgent) {
+    r.clear();
+    r.put32(0, 125000);
+    r.put32(12, 9600);
+    r.put16(16, 8);
+    putAddress(r, 40, {192, 168, 2, 205});
+    putAddress(r, 44, {255, 255, 255, 0});
+    putAddress(r, 48, {255, 255, 255, 255});
+    r.put16(52, 10000);
+    r.put16(54, 10001);
+    r.put16(56, 10001);
+    r.put16(58, firmwareMarker(snmpAgent));
+    r.put32(60, 2400);
+    r.put16(64, 8);
+    r.put16(66, 2);
+    r.put8(96, firmwareMarker(snmpAgent));
+}
+
+void initAuxRecord(BlockRecord& r, bool snmpAgent) {
+    r.clear();
+    r.put32(0, 250000);
+    r.put32(4, 250000);
+    r.put32(8, 9600);
+    putAddress(r, 40, {192, 168, 0, 5});
+    putAddress(r, 44, {255, 255, 255, 0});
+    putAddress(r, 48, {255, 255, 255, 255});
+    r.put16(52, 10000);
+    r.put8(59, firmwareMarker(snmpAgent));
+    r.put32(60, 9600);
+    putAddress(r, 72, {192, 168, 0, 10});
+    r.put8(526, 1);
+    r.put8(529, 1);
+    r.put8(532, 8);
+    r.put8(535, 8);
+    r.put8(570, 191);
+    r.put8(590, 1);
+    r.put32(596, 0x68800);
+    r.put32(600, 120000);
+}
+
+std::uint32_t parityCode(std::int32_t position) {
+    if (position == 1) return 2; // EVEN
+    if (position == 2) return 3; // ODD
+    return 0;
+}
+
+// A parameter the converter cannot run without: missing or not a number stops the build.
+std::optional<BuildFailure> requiredParameter(const ParameterTexts& texts, std::string_view element,
+                                              std::int32_t& value) {
+    const auto text = texts.text(element);
+    if (text && parseInt32(*text, value)) return std::nullopt;
+    BuildFailure failure;
+    failure.kind = text ? BuildFailure::Kind::NotANumber : BuildFailure::Kind::MissingAttribute;
+    failure.file = "ParGen.xml";
+    failure.attribute = element;
+    failure.detail = text.value_or("");
+    return failure;
+}
+
+struct Settings {
+    std::int32_t mapType = 0;
+    bool singleSlave = false;
+    std::uint32_t outputSize = 1439;
+};
+
+Settings readSettings(const ParameterTexts& texts, bool snmpAgent) {
+    Settings settings;
+    if (!texts.exists()) return settings;
+    settings.mapType = upperCase(trimBlanks(texts.text("SNMP_MAP").value_or(""))) == "VARIABLE" ? 1 : 0;
+    settings.singleSlave = !snmpAgent && texts.number("Working_mode", 0) == 1;
+    if (snmpAgent) {
+        settings.outputSize = 1024;
+    } else {
+        const std::int32_t size = texts.number("PROFINET_NB_OUT", 1439);
+        settings.outputSize = word(std::clamp<std::int32_t>(size, 1, 1439));
+    }
+    return settings;
+}
+
+// The fields both blocks take from ParGen.xml.
+std::optional<BuildFailure> readParameters(const ParameterTexts& texts, const Settings& settings, MBusRecords& r,
+                                           std::int32_t& baud, std::int32_t& parity, std::int32_t& delay) {
+    if (auto failure = requiredParameter(texts, "Meter_Baud", baud)) return failure;
+    if (auto failure = requiredParameter(texts, "Meter_Par", parity)) return failure;
+    if (auto failure = requiredParameter(texts, "Meter_Req_Delay", delay)) return failure;
+    const std::uint32_t rate = mbusBitRate(baud);
+    const ProfinetAddress address = readProfinetAddress(texts);
+    const Ipv4Bytes gateway = address.gatewayOn ? address.gateway : Ipv4Bytes{255, 255, 255, 255};
+    const std::string_view station = texts.text("PROFINET_NAME_STA").value_or("devicename1");
+
+    r.param.put32(12, rate);
+    r.param.put16(18, parityCode(parity));
+    putAddress(r.param, 40, address.ip);
+    putAddress(r.param, 44, address.mask);
+    putAddress(r.param, 48, gateway);
+    r.param.put16(54, 34964);
+    r.param.put16(56, 34964);
+    r.param.put32(60, rate);
+    r.param.put16(66, parityCode(parity));
+    r.param.putText(80, 16, station);
+    r.param.put32(116, 4);
+    r.param.put32(120, settings.outputSize);
+
+    putAddress(r.aux, 40, address.ip);
+    putAddress(r.aux, 44, address.mask);
+    putAddress(r.aux, 48, gateway);
+    r.aux.put16(54, 502);
+    r.aux.put16(56, 502);
+    r.aux.putText(344, 16, station);
+    r.aux.put32(360, 4);
+    r.aux.put32(364, settings.outputSize);
+    r.aux.put32(508, rate);
+    r.aux.put8(523, parityCode(parity));
+    r.aux.put8(876, word(settings.mapType));
+
+    if (r.snmpAgent) {
+        const std::int32_t dimension = texts.number("SNMP_AUX_INT_DIM", 0);
+        r.param.put32(324, dimension == 1 ? 4 : dimension == 2 ? 8 : 2);
+        putSnmpAgentParameters(texts, r.aux, SnmpAgentFields{776, 780, 800, 816});
+        r.aux.putText(832, 16, texts.text("SNMP_Contact").value_or(""));
+        r.aux.putText(848, 16, texts.text("SNMP_Location").value_or(""));
+    }
+    return std::nullopt;
+}
+
+std::int32_t attributeNumber(pugi::xml_node node, const char* name, std::int32_t fallback) {
+    const pugi::xml_attribute attribute = node.attribute(name);
+    return attribute ? parseInt32(attribute.value()).value_or(fallback) : fallback;
+}
+
+bool attributeIsOne(pugi::xml_node node, const char* name) {
+    return std::string_view(node.attribute(name).value()) == "1";
+}
+
+// The storage number is unsigned: its low 32 bits count.
+std::uint32_t storageNumber(pugi::xml_node node) {
+    const std::string_view text = node.attribute("StoNumber").value();
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return word(attributeNumber(node, "StoNumber", 0));
+    return static_cast<std::uint32_t>(value);
+}
+
+// The data-field code of EN 13757-3 for a "Dimension" position.
+std::uint8_t dataFieldCode(std::int32_t dimension) {
+    constexpr std::uint8_t kCodes[] = {1, 2, 4, 7, 3, 6, 5, 13};
+    return dimension >= 0 && dimension < 8 ? kCodes[dimension] : 2;
+}
+
+std::uint32_t dimensionSize(std::int32_t dimension, std::uint8_t length) {
+    constexpr std::uint32_t kSizes[] = {1, 2, 4, 8, 3, 6, 4};
+    if (dimension == 7) return length;
+    return dimension >= 0 && dimension < 7 ? kSizes[dimension] : 2;
+}
+
+std::optional<BuildFailure> requiredVariableNumber(pugi::xml_node variable, const char* name, int node, int row,
+                                                   std::int32_t& value) {
+    const pugi::xml_attribute attribute = variable.attribute(name);
+    if (attribute && parseInt32(attribute.value(), value)) return std::nullopt;
+    BuildFailure failure;
+    failure.kind = attribute ? BuildFailure::Kind::NotANumber : BuildFailure::Kind::MissingAttribute;
+    failure.file = kMetersFile;
+    failure.section = "Nodo " + std::to_string(node);
+    failure.row = row;
+    failure.attribute = name;
+    failure.detail = attribute.value();
+    return failure;
+}
+
+std::optional<BuildFailure> readVariable(pugi::xml_node node, int nodeNumber, int row, bool snmpAgent,
+                                         std::int32_t mapType, MBusVariableEntry& v) {
+    std::int32_t type = 0, function = 0, dimension = 0;
+    if (auto f = requiredVariableNumber(node, "Type", nodeNumber, row, type)) return f;
+    if (auto f = requiredVariableNumber(node, "Fun_Field", nodeNumber, row, function)) return f;
+    if (auto f = requiredVariableNumber(node, "Dim", nodeNumber, row, dimension)) return f;
+    v = MBusVariableEntry{};
+    v.type = static_cast<std::uint8_t>(type);
+    // The window lists minimum before maximum; the telegram's function field has them the other way.
+    v.function = static_cast<std::uint8_t>(function == 1 ? 2 : function == 2 ? 1 : function);
+    v.dataField = dataFieldCode(dimension);
+    v.scale = !snmpAgent && attributeIsOne(node, "Scale") ? 1 : 0;
+    v.unit = static_cast<std::uint8_t>(attributeNumber(node, "Unit", 0));
+    v.storage = storageNumber(node);
+    v.tariff = word(attributeNumber(node, "Tariff", 0));
+    v.vife = static_cast<std::uint8_t>(attributeNumber(node, "VIFE", 0));
+    if (!snmpAgent || mapType == 1) {
+        if (attributeIsOne(node, "BCDtoINT")) v.flags |= 0x01;
+        if (attributeIsOne(node, "SWAP")) v.flags |= 0x02;
+        if (attributeIsOne(node, "TP_Mod_Regs")) v.flags |= kFlagTimePoint;
+        if (attributeIsOne(node, "ForceInteger32")) v.flags |= kFlagForceInteger;
+    }
+    if (snmpAgent && mapType == 1 && attributeIsOne(node, "Conv_Float")) v.flags |= kFlagFloat;
+    constexpr std::int32_t kVifInAscii = 21;
+    if (type == kVifInAscii) {
+        const std::string text = imageText(node.attribute("VIF_ASCII").value());
+        v.unitText.assign(text.rbegin(), text.rend());
+    }
+    v.length = dimension == 7 ? static_cast<std::uint8_t>(attributeNumber(node, "Length", 0)) : 0;
+    v.position = static_cast<std::uint8_t>(attributeNumber(node, "Position", 1));
+    v.postOperation = static_cast<std::uint8_t>(attributeNumber(node, "Post_Operation", 0));
+    return std::nullopt;
+}
+
+std::uint32_t valueSize(const MBusVariableEntry& v, std::int32_t dimension, bool snmpValues) {
+    constexpr std::uint8_t kTimePoint = 20;
+    if (snmpValues) return 20;
+    if (v.type == kTimePoint && (v.flags & kFlagTimePoint)) return 6;
+    if (v.flags & (kFlagForceInteger | kFlagFloat)) return 4;
+    return dimensionSize(dimension, v.length);
+}
+
+struct SnmpSource {
+    const char* prefix; // "NS_", "IN_" or "Var_"
+    std::uint32_t bits;
+    std::uint32_t address;
+};
+
+std::optional<BuildFailure> addSnmpEntry(pugi::xml_node node, const SnmpSource& source, MBusRecords& r) {
+    if (r.snmpCount == kMBusSnmpSlots) {
+        BuildFailure failure;
+        failure.kind = BuildFailure::Kind::TooManyRows;
+        failure.file = kMetersFile;
+        failure.count = r.snmpCount + 1;
+        failure.limit = kMBusSnmpSlots;
+        return failure;
+    }
+    const std::string prefix = source.prefix;
+    const auto attribute = [&](const char* name) { return node.attribute((prefix + name).c_str()).value(); };
+    MBusSnmpEntry& entry = r.snmpEntries[r.snmpCount++];
+    entry.clear();
+    entry.put16(0, source.address);
+    entry.put16(4, source.bits);
+    if (std::string_view(attribute("OnTimer")) == "1") entry.put8(7, 0x04);
+    entry.put32(8, word(parseInt32(std::string_view(attribute("Timer"))).value_or(0)));
+    entry.putText(12, 15, attribute("Community_Name"));
+    entry.putText(28, 15, attribute("Desc"));
+    Ipv4Bytes address{0, 0, 0, 0};
+    // A part that is not a number from 0 to 255 is 0 in its byte.
+    (void)parseDottedAddress(attribute("IP_Add"), address);
+    entry.put32(44, addressAsNumber(address));
+    return std::nullopt;
+}
+
+// The nodes and variables taken from M_Bus.xml, with their exchange-area addresses.
+std::optional<BuildFailure> readMeters(const pugi::xml_document& meters, const Settings& settings, MBusRecords& r) {
+    const bool snmpValues = r.snmpAgent && settings.mapType == 0;
+    std::uint32_t next = settings.singleSlave ? 4 : 0;
+    int nodeNumber = 0;
+    for (pugi::xml_node node : meters.first_child().children("Nodo")) {
+        ++nodeNumber;
+        if (node.attribute("Enable_Node") && attributeNumber(node, "Enable_Node", 0) != 1) continue;
+        MBusNodeEntry entry;
+        entry.addressing = static_cast<std::uint8_t>(attributeNumber(node, "Node_ID_Type", 0));
+        const char* addressAttribute = node.attribute("ID")    ? "ID"
+                                       : entry.addressing != 0 ? "ID_Secondary"
+                                                               : "ID_Primary";
+        entry.address = word(attributeNumber(node, addressAttribute, 1));
+        entry.sendNke = static_cast<std::uint8_t>(attributeNumber(node, "Send_SND_NKE", 0));
+        entry.resetApp = static_cast<std::uint8_t>(attributeNumber(node, "Reset_App", 0));
+        entry.nodeState = static_cast<std::uint8_t>(attributeNumber(node, "Node_State", 0));
+        entry.identNum = static_cast<std::uint8_t>(attributeNumber(node, "Ident_Num", 0));
+        entry.bcdToInt = static_cast<std::uint8_t>(attributeNumber(node, "BCDtoINT_IN", 0));
+        entry.swap = static_cast<std::uint8_t>(attributeNumber(node, "Swap_IN", 0));
+        entry.listType = static_cast<std::uint8_t>(attributeNumber(node, "Var_List_Type", 0));
+        // The window offers 1 to 250 frames; anything else reads as the full 250.
+        const std::int32_t cutAfter = attributeNumber(node, "Cut_After", 249);
+        entry.frames = static_cast<std::uint8_t>(cutAfter >= 0 && cutAfter < 250 ? cutAfter + 1 : 250);
+        entry.firstVariable = r.variables.size();
+
+        int row = 0;
+        for (pugi::xml_node variable : node.children("Variabile")) {
+            ++row;
+            if (!attributeIsOne(variable, "Enable")) continue;
+            // The node enters the table with its first taken variable.
+            if (entry.variableCount == 0) {
+                entry.nodeStateAddress = next;
+                if (entry.nodeState == 1) next += snmpValues ? 3 : 1;
+                entry.identAddress = next;
+                if (entry.identNum == 1) next += snmpValues ? 8 : 4;
+                if (snmpValues && attributeIsOne(node, "Node_State"))
+                    if (auto f = addSnmpEntry(node, {"NS_", 24, entry.nodeStateAddress}, r)) return f;
+                if (snmpValues && attributeIsOne(node, "Ident_Num"))
+                    if (auto f = addSnmpEntry(node, {"IN_", 64, entry.identAddress}, r)) return f;
+            }
+            MBusVariableEntry& v = r.variables.emplace_back();
+            if (auto f = readVariable(variable, nodeNumber, row, r.snmpAgent, settings.mapType, v)) return f;
+            v.valueAddress = next;
+            next += valueSize(v, attributeNumber(variable, "Dim", 0), snmpValues);
+            v.scaleAddress = next;
+            if (v.scale) next += 1;
+            if (snmpValues)
+                if (auto f = addSnmpEntry(variable, {"Var_", 160, v.valueAddress}, r)) return f;
+            ++entry.variableCount;
+        }
+        if (entry.variableCount > 0) r.nodes.push_back(entry);
+    }
+    return std::nullopt;
+}
+
+std::size_t variableEntrySize(const MBusRecords& r) { return r.snmpAgent ? 27 : 26; }
+
+std::size_t putMapSection(ImageBuffer& buffer, std::size_t base, ImageRecords& records) {
+    const MBusRecords& r = records.family<MBusRecords>();
+    const std::size_t nodeTable = base + 8;
+    const std::size_t variableTable = nodeTable + kMBusNodeEntrySize * r.nodes.size();
+    const std::size_t textStart = variableTable + variableEntrySize(r) * r.variables.size();
+    std::size_t parameterArea = textStart;
+    for (const MBusVariableEntry& v : r.variables) parameterArea += v.unitText.size();
+
+    ImageWriter out(buffer, base);
+    out.put32(static_cast<std::uint32_t>(nodeTable));
+    out.put32(static_cast<std::uint32_t>(parameterArea));
+    for (const MBusNodeEntry& n : r.nodes) {
+        out.put8(n.addressing);
+        for (int shift = 24; shift >= 0; shift -= 8) out.put8((n.address >> shift) & 0xFF);
+        out.put16(static_cast<std::uint32_t>(n.variableCount));
+        out.put32(static_cast<std::uint32_t>(variableTable + variableEntrySize(r) * n.firstVariable));
+        out.put8(n.sendNke);
+        out.put8(n.resetApp);
+        out.put8(n.nodeState);
+        out.put16(n.nodeStateAddress);
+        out.put8(n.identNum);
+        out.put16(n.identAddress);
+        out.put8(n.bcdToInt);
+        out.put8(n.swap);
+        out.put8(n.listType);
+        out.put8(n.frames);
+    }
+    std::size_t text = textStart;
+    for (const MBusVariableEntry& v : r.variables) {
+        out.put8(v.type);
+        out.put8(v.function);
+        out.put8(v.dataField);
+        out.put16(v.valueAddress);
+        out.put8(v.scale);
+        out.put16(v.scaleAddress);
+        out.put8(v.unit);
+        out.put32(v.storage);
+        out.put32(v.tariff);
+        out.put8(v.vife);
+        out.put8(v.flags);
+        out.put8(v.length);
+        out.put8(static_cast<std::uint32_t>(v.unitText.size()));
+        out.put32(static_cast<std::uint32_t>(text));
+        out.put8(v.position);
+        if (r.snmpAgent) out.put8(v.postOperation);
+        text += v.unitText.size();
+    }
+    for (const MBusVariableEntry& v : r.variables)
+        out.putBytes({reinterpret_cast<const std::uint8_t*>(v.unitText.data()), v.unitText.size()});
+    if (r.parameterArea) out.putBytes(r.parameterArea->bytes());
+    return out.position();
+}
+
+std::size_t putMarker(ImageBuffer& buffer, std::size_t at, ImageRecords&) {
+    ImageWriter out(buffer, at);
+    out.put8(0xC0);
+    return out.position();
+}
+
+std::size_t putSnmpEntries(ImageBuffer& buffer, std::size_t at, ImageRecords& records) {
+    const MBusRecords& r = records.family<MBusRecords>();
+    if (r.mapType == 1) return putSnmpTables(buffer, at, records.snmp);
+    ImageWriter out(buffer, at);
+    for (std::size_t i = 0; i < r.snmpCount; ++i) out.putBytes(r.snmpEntries[i].bytes());
+    return out.position();
+}
+
+std::optional<BuildFailure> buildMBus(const Variant& variant, const ProjectPaths& files, ImageRecords& records) {
+    ParameterLoad parGen = loadParameters(files);
+    if (parGen.failure) return parGen.failure;
+    TableLoadResult trap = loadTable(files, ProjectFile::SnmpTrap);
+    if (trap.failure) return trap.failure;
+    pugi::xml_document meters;
+    const auto path = files.find(ProjectFile::MBus);
+    bool haveMeters = false;
+    if (path != files.end()) {
+        const XmlLoad load = loadXmlFile(path->second, meters);
+        if (!load.ok() && !load.missing()) {
+            BuildFailure failure;
+            failure.kind = BuildFailure::Kind::Unreadable;
+            failure.file = kMetersFile;
+            failure.detail = load.message;
+            return failure;
+        }
+        haveMeters = load.ok();
+    }
+    return buildMBusRecords(variant, parGen.texts, haveMeters ? &meters : nullptr, trap.table, records);
+}
+
+constexpr FamilySection kMBusSections[] = {
+    {Section::MBusParamBlock,
+     [](ImageBuffer& b, std::size_t at, ImageRecords& r) {
+         return putChecksummedBlock(b, at, r.family<MBusRecords>().param);
+     }},
+    {Section::MBusAuxBlock, [](ImageBuffer& b, std::size_t at,
+                               ImageRecords& r) { return putChecksummedBlock(b, at, r.family<MBusRecords>().aux); }},
+    {Section::MBusMarker, putMarker},
+    {Section::MBusMapSection, putMapSection},
+    {Section::MBusSnmpEntries, putSnmpEntries},
+};
+
+} // namespace
+
+bool buildsMBusImage(const Variant& variant) { return variant.is(Family::MBus); }
+
+std::uint32_t mbusBitRate(std::int32_t index) {
+    constexpr std::uint32_t kRates[] = {300, 600, 1200, 2400, 4800, 9600, 19200, 38400};
+    return index >= 0 && index < 8 ? kRates[index] : 2400;
+}
+
+std::optional<BuildFailure> buildMBusRecords(const Variant& variant, const ParameterTexts& parGen,
+                                             const pugi::xml_document* meters, const TableData& snmpTrap,
+                                             ImageRecords& records) {
+    MBusRecords& r = records.family<MBusRecords>();
+    r.snmpAgent = variant.isSnmpAgent();
+    initParamRecord(r.param, r.snmpAgent);
+    initAuxRecord(r.aux, r.snmpAgent);
+    r.nodes.clear();
+    r.variables.clear();
+    r.parameterArea.reset();
+    r.snmpCount = 0;
+    records.snmp.clear();
+
+    const Settings settings = readSettings(parGen, r.snmpAgent);
+    r.mapType = settings.mapType;
+    std::int32_t baud = 0, parity = 0, delay = 0;
+    if (parGen.exists())
+        if (auto failure = readParameters(parGen, settings, r, baud, parity, delay)) return failure;
+    if (meters)
+        if (auto failure = readMeters(*meters, settings, r)) return failure;
+
+    if (r.snmpAgent) {
+        r.aux.put32(768, kSnmpTablesAddress);
+        r.aux.put32(772, kSnmpTablesAddress);
+        if (settings.mapType == 1) {
+            if (snmpTrap.exists())
+                if (auto failure = readSnmpTables(variant, snmpTrap, records.snmp)) return failure;
+            r.aux.put32(760, static_cast<std::uint32_t>(records.snmp.readCount));
+            r.aux.put32(764, static_cast<std::uint32_t>(records.snmp.writeCount));
+        } else {
+            r.aux.put32(760, static_cast<std::uint32_t>(r.snmpCount));
+        }
+    }
+
+    if (parGen.exists()) {
+        const ProfinetAddress address = readProfinetAddress(parGen);
+        ByteRecord<kMBusParameterAreaSize>& area = r.parameterArea.emplace();
+        putAddress(area, 0, address.ip);
+        putAddress(area, 4, address.mask);
+        putAddress(area, 8, address.gateway);
+        area.put8(12, word(parGen.number("PROFINET_EN_GAT", 0)));
+        area.put16(13, 34964);
+        area.put16(15, settings.outputSize);
+        area.put8(17, word(baud));
+        area.put8(18, word(parity));
+        area.put32(19, word(delay));
+        area.put8(23, static_cast<std::uint32_t>(r.nodes.size()));
+        area.put8(24, r.snmpAgent ? 0 : word(parGen.number("Working_mode", 0)));
+        area.put8(25, word(parGen.number("Meter_NS_Error_Code", 0)));
+    }
+    return std::nullopt;
+}
+
+const ImageFamily kMBusImage{
+    buildsMBusImage,
+    [] { return std::unique_ptr<FamilyRecords>(std::make_unique<MBusRecords>()); },
+    buildMBus,
+    kMBusSections,
+};
+
+} // namespace mosaicor

@@ -1,0 +1,368 @@
+#include "core/mbus/mbus_scan.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace mosaicor {
+namespace {
+
+using std::chrono::milliseconds;
+
+constexpr milliseconds kPrimaryPause{500};
+constexpr milliseconds kSecondaryPause{800};
+// How long one step waits for an answer before giving Stop and Abort a look.
+constexpr std::int32_t kAnswerSlice = 40;
+constexpr std::int32_t kShortBudget = 330000;
+constexpr std::int32_t kLongBudget = 3245000;
+constexpr std::int32_t kBaseTimeout = 400 + 50;
+
+constexpr int kStepPrimaryStart = 2;
+constexpr int kStepNextAddress = 4;
+constexpr int kStepReadPrimary = 9;
+constexpr int kStepSecondaryStart = 100;
+constexpr int kStepFirstLevel = 108;
+constexpr int kStepLastLevel = 122;
+constexpr int kStepReadSelected = 124;
+constexpr int kStepClose = 200;
+constexpr int kStepCloseTry = 201;
+constexpr int kStepEnd = 203;
+constexpr int kDisableTries = 3;
+
+class SteadyScanClock final : public ScanClock {
+public:
+    std::uint32_t ticks() override {
+        return static_cast<std::uint32_t>(
+            std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
+    }
+    void sleep(milliseconds duration) override { std::this_thread::sleep_for(duration); }
+};
+
+constexpr int stepOfLevel(int level) { return kStepFirstLevel + 2 * (level - 1); }
+
+} // namespace
+
+ScanClock& systemScanClock() {
+    static SteadyScanClock clock;
+    return clock;
+}
+
+std::int32_t commandTimeout(std::int32_t addTimeOut) { return addTimeOut + 1000; }
+
+std::int32_t shortTimeout(std::int32_t baudrate, std::int32_t addTimeOut) {
+    return kShortBudget / std::max(baudrate, 1) + kBaseTimeout + addTimeOut;
+}
+
+std::int32_t longTimeout(std::int32_t baudrate, std::int32_t addTimeOut) {
+    return kLongBudget / std::max(baudrate, 1) + kBaseTimeout + addTimeOut;
+}
+
+bool MBusScan::Start_Scan(const ScanSettings& settings, ScanProgress progress) {
+    if (FInScan) return false;
+    settings_ = settings;
+    progress_ = std::move(progress);
+    slaves_.clear();
+    Step_Scan = 0;
+    FStopScan = false;
+    FAbortScan = false;
+    FInScan = true;
+    return true;
+}
+
+void MBusScan::run() {
+    while (FInScan) Scan_Decode();
+}
+
+MBusScan::Wait MBusScan::awaitAnswer() {
+    if (answer_) return Wait::Answered;
+    const auto elapsed = [&] {
+        return static_cast<std::int64_t>(static_cast<std::uint32_t>(clock_.ticks() - Start_Send));
+    };
+    std::int64_t left = TimeOut_Calc - elapsed();
+    if (left < 0) return Wait::TimedOut;
+    auto received = link_.receive(milliseconds(std::min<std::int64_t>(left + 1, kAnswerSlice)));
+    // Longer than any meter's answer: not taken.
+    if (received && received->size() <= kAnswerBufferSize) {
+        answer_ = std::move(received);
+        return Wait::Answered;
+    }
+    return elapsed() > TimeOut_Calc ? Wait::TimedOut : Wait::Pending;
+}
+
+void MBusScan::send(std::span<const std::uint8_t> datagram, int next) {
+    // An answer that came too late belongs to the previous request.
+    while (link_.receive(milliseconds(0))) {
+    }
+    answer_.reset();
+    link_.send(datagram);
+    Start_Send = clock_.ticks();
+    Step_Scan = next;
+}
+
+void MBusScan::report(int code, std::uint32_t value, bool found, int kind) {
+    if (!progress_) return;
+    try {
+        progress_(code, value, found, kind);
+    } catch (...) {
+        // The window's procedure must not end the scan.
+    }
+}
+
+std::uint8_t MBusScan::readControl() const {
+    if (settings_.Fix_C_Field) return settings_.Fix_C_Field_Value == 1 ? 0x7B : 0x5B;
+    return Num_Frame_Read % 2 == 0 ? 0x7B : 0x5B;
+}
+
+std::uint8_t MBusScan::resetControl() const {
+    return settings_.Fix_C_Field && settings_.Fix_C_Field_Value == 0 ? 0x53 : 0x73;
+}
+
+bool MBusScan::answerIs(std::string_view text) const { return answer_ && equalsText(*answer_, text); }
+
+bool MBusScan::answerIsAck() const { return answer_ && answer_->size() == 1 && (*answer_)[0] == kAck; }
+
+bool MBusScan::takeTelegram() {
+    const bool first = Num_Frame_Read == 0;
+    if (first) {
+        slaves_.emplace_back();
+        Index_Device = slaves_.size() - 1;
+    }
+    const MBusTelegramDecode decoded = decodeTelegram(*answer_, slaves_[Index_Device], first);
+    ++Num_Frame_Read;
+    return !decoded.moreFollows || (settings_.Cut_After > 0 && Num_Frame_Read >= settings_.Cut_After);
+}
+
+void MBusScan::markEnd(int kind) {
+    Enable_Send_In_Last_Step = true;
+    Type_To_Send_In_Last_Step = kind;
+}
+
+void MBusScan::levelStep(int level) {
+    if (level < 8 && FStopScan) {
+        markEnd(2);
+        Step_Scan = kStepClose;
+        return;
+    }
+    std::int8_t& digit = digits_[level - 1];
+    ++digit;
+    for (int deeper = level; deeper < 8; ++deeper) digits_[deeper] = -1;
+    if (digit > 9) {
+        if (level == 1) {
+            markEnd(2);
+            Step_Scan = kStepClose;
+        } else {
+            Step_Scan = stepOfLevel(level - 1);
+        }
+        return;
+    }
+    TimeOut_Calc = shortTimeout(settings_.Baudrate, settings_.Add_TimeOut);
+    clock_.sleep(kSecondaryPause);
+    send(secondarySelectionFrame(resetControl(), digits_), stepOfLevel(level) + 1);
+}
+
+void MBusScan::answerStep(int level) {
+    const Wait wait = awaitAnswer();
+    if (wait == Wait::Pending) return;
+    const int back = stepOfLevel(level);
+    if (wait == Wait::TimedOut || answerIs(kNoSlave)) {
+        Step_Scan = back;
+    } else if (answerIsAck()) {
+        Num_Frame_Read = 0;
+        Sec_Add_Next_Step = back;
+        Step_Scan = kStepReadSelected;
+    } else {
+        // Several meters answered at once: look one digit deeper.
+        Step_Scan = level < 8 ? back + 2 : kStepLastLevel;
+    }
+}
+
+void MBusScan::Scan_Decode() {
+    if (FAbortScan) Step_Scan = kStepClose;
+    const std::int32_t baud = settings_.Baudrate;
+    const std::int32_t add = settings_.Add_TimeOut;
+    const bool secondary = settings_.scanType == ScanType::saSecondaryAddress;
+    switch (Step_Scan) {
+    case 0:
+        FResult = kScanNormal;
+        Enable_Send_In_Last_Step = false;
+        TimeOut_Calc = commandTimeout(add);
+        send(textBytes(kEnableAnalyzer), 1);
+        break;
+    case 1: {
+        const Wait wait = awaitAnswer();
+        if (wait == Wait::Pending) break;
+        if (answerIs(kAnalyzerEnabled)) {
+            ID_Dev_Primary = -1;
+            Step_Scan = 300;
+        } else {
+            FResult = kScanAnalyzerNotFound;
+            Step_Scan = kStepClose;
+        }
+        break;
+    }
+    case 300:
+        TimeOut_Calc = commandTimeout(add);
+        send(setLineCommand(baud, settings_.Parity), 301);
+        break;
+    case 301: {
+        const Wait wait = awaitAnswer();
+        if (wait == Wait::Pending) break;
+        if (answerIs(kLineSet)) {
+            Step_Scan = secondary ? kStepSecondaryStart : kStepPrimaryStart;
+        } else {
+            FResult = kScanAnalyzerNotFound;
+            Step_Scan = kStepClose;
+        }
+        break;
+    }
+    case kStepPrimaryStart:
+        TimeOut_Calc = shortTimeout(baud, add);
+        ID_Dev_Primary = -1;
+        report(kScanStarted, 0, false, 1);
+        clock_.sleep(kPrimaryPause);
+        send(sndNkeFrame(kAddressBroadcast), 3);
+        break;
+    case 3:
+    case 8:
+        if (awaitAnswer() != Wait::Pending) Step_Scan = Step_Scan == 3 ? kStepNextAddress : kStepReadPrimary;
+        break;
+    case kStepNextAddress:
+        TimeOut_Calc = shortTimeout(baud, add);
+        Num_Frame_Read = 0;
+        ++ID_Dev_Primary;
+        if (ID_Dev_Primary > kMaxPrimaryAddress || FStopScan) {
+            markEnd(1);
+            Step_Scan = kStepClose;
+        } else {
+            Step_Scan = settings_.App_Reset ? 5 : settings_.SND_NKE ? 7 : kStepReadPrimary;
+        }
+        break;
+    case 5:
+        clock_.sleep(kPrimaryPause);
+        send(applicationResetFrame(resetControl(), static_cast<std::uint8_t>(ID_Dev_Primary)), 6);
+        break;
+    case 6:
+        if (awaitAnswer() != Wait::Pending) Step_Scan = settings_.SND_NKE ? 7 : kStepReadPrimary;
+        break;
+    case 7:
+        clock_.sleep(kPrimaryPause);
+        send(sndNkeFrame(static_cast<std::uint8_t>(ID_Dev_Primary)), 8);
+        break;
+    case kStepReadPrimary:
+        TimeOut_Calc = longTimeout(baud, add);
+        clock_.sleep(kPrimaryPause);
+        send(reqUd2Frame(readControl(), static_cast<std::uint8_t>(ID_Dev_Primary)), 10);
+        break;
+    case 10: {
+        const Wait wait = awaitAnswer();
+        if (wait == Wait::Pending) break;
+        const auto address = static_cast<std::uint32_t>(ID_Dev_Primary);
+        if (wait == Wait::Answered && isDataTelegram(*answer_)) {
+            if (takeTelegram()) {
+                report(kScanAddressDone, address, true, 1);
+                Step_Scan = kStepNextAddress;
+            } else {
+                Step_Scan = kStepReadPrimary;
+            }
+        } else {
+            // A meter whose first telegrams arrived is found even if a later one did not.
+            report(kScanAddressDone, address, Num_Frame_Read > 0, 1);
+            Step_Scan = kStepNextAddress;
+        }
+        break;
+    }
+    case kStepSecondaryStart:
+        TimeOut_Calc = shortTimeout(baud, add);
+        report(kScanStarted, 0, false, 2);
+        Step_Scan = settings_.SND_NKE ? 101 : settings_.App_Reset ? 103 : 105;
+        break;
+    case 101:
+        clock_.sleep(kSecondaryPause);
+        send(sndNkeFrame(kAddressSelected), 102);
+        break;
+    case 102:
+        if (awaitAnswer() != Wait::Pending) Step_Scan = settings_.App_Reset ? 103 : 105;
+        break;
+    case 103:
+        clock_.sleep(kSecondaryPause);
+        send(applicationResetFrame(resetControl(), kAddressBroadcast), 104);
+        break;
+    case 104:
+    case 106:
+        if (awaitAnswer() != Wait::Pending) Step_Scan = Step_Scan + 1;
+        break;
+    case 105:
+        clock_.sleep(kSecondaryPause);
+        send(sndNkeFrame(kAddressBroadcast), 106);
+        break;
+    case 107:
+        digits_.fill(-1);
+        Step_Scan = kStepFirstLevel;
+        break;
+    case kStepReadSelected:
+        TimeOut_Calc = longTimeout(baud, add);
+        clock_.sleep(kSecondaryPause);
+        send(reqUd2Frame(readControl(), kAddressSelected), 125);
+        break;
+    case 125: {
+        const Wait wait = awaitAnswer();
+        if (wait == Wait::Pending) break;
+        if (wait == Wait::Answered && isDataTelegram(*answer_)) {
+            if (!takeTelegram()) {
+                Step_Scan = kStepReadSelected;
+                break;
+            }
+            TimeOut_Calc = shortTimeout(baud, add);
+            report(kScanAddressDone, slaves_[Index_Device].identification, true, 2);
+            Step_Scan = Sec_Add_Next_Step;
+            break;
+        }
+        TimeOut_Calc = shortTimeout(baud, add);
+        if (wait == Wait::Answered) {
+            // Garbage instead of a telegram: more than one meter took the selection.
+            Sec_Add_Next_Step = std::min(Sec_Add_Next_Step + 2, kStepLastLevel);
+        } else if (Num_Frame_Read > 0) {
+            report(kScanAddressDone, slaves_[Index_Device].identification, true, 2);
+        }
+        Step_Scan = Sec_Add_Next_Step;
+        break;
+    }
+    case kStepClose:
+        Count_Disable_Analyzer = 0;
+        FAbortScan = false;
+        Step_Scan = kStepCloseTry;
+        break;
+    case kStepCloseTry:
+        if (Count_Disable_Analyzer == kDisableTries) {
+            Step_Scan = kStepEnd;
+            break;
+        }
+        ++Count_Disable_Analyzer;
+        TimeOut_Calc = commandTimeout(add);
+        send(textBytes(kDisableAnalyzer), 202);
+        break;
+    case 202: {
+        const Wait wait = awaitAnswer();
+        if (wait == Wait::Pending) break;
+        Step_Scan = answerIs(kAnalyzerDisabled) ? kStepEnd : kStepCloseTry;
+        break;
+    }
+    case kStepEnd:
+        if (Enable_Send_In_Last_Step) report(kScanFinished, 0, false, Type_To_Send_In_Last_Step);
+        Enable_Send_In_Last_Step = false;
+        FInScan = false;
+        break;
+    default:
+        if (Step_Scan >= kStepFirstLevel && Step_Scan <= kStepLastLevel + 1) {
+            const int level = (Step_Scan - kStepFirstLevel) / 2 + 1;
+            if ((Step_Scan - kStepFirstLevel) % 2 == 0)
+                levelStep(level);
+            else
+                answerStep(level);
+        } else {
+            Step_Scan = kStepClose;
+        }
+        break;
+    }
+}
+
+} // namespace mosaicor

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "core/mbus/analyzer_simulator.h"
+#include "temp_dir.h"
+
+namespace mosaicor {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kCorpus = fs::path(MOSAICOR_SHARED_DIR) / "testdata/mbus";
+
+std::string fileText(const fs::path& file) {
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void write(const fs::path& file, const std::string& text) { std::ofstream(file) << text; }
+
+MBusBytes reply(AnalyzerSimulator& analyzer, const MBusBytes& request) {
+    return analyzer.handle(request).reply.value_or(MBusBytes{});
+}
+
+TEST(AnalyzerSimulator, MeterFileGivesAddressesAndTelegramsInTurn) {
+    const testing::TempDir dir;
+    // The Elvaco meter (primary 11, secondary 24011561) with a second telegram from another meter.
+    const std::string first = fileText(kCorpus / "ELV-Elvaco-CMa10.hex");
+    const std::string second = fileText(kCorpus / "tecson.hex");
+    write(dir / "meter.hex", first + "\n\n" + second + "\n");
+    auto meters = loadSimulatedMeters(dir.path());
+    ASSERT_TRUE(std::holds_alternative<std::vector<SimulatedMeter>>(meters)) << std::get<std::string>(meters);
+    auto& list = std::get<std::vector<SimulatedMeter>>(meters);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].primaryAddress, 11);
+    EXPECT_EQ(list[0].identification, 0x24011561u);
+    ASSERT_EQ(list[0].telegrams.size(), 2u);
+
+    AnalyzerSimulator analyzer(std::move(list));
+    EXPECT_TRUE(reply(analyzer, reqUd2Frame(0x7B, 11)).empty()) << "no relaying before the analyzer mode";
+    EXPECT_EQ(reply(analyzer, textBytes(kEnableAnalyzer)), textBytes(kAnalyzerEnabled));
+    const MBusBytes a = reply(analyzer, reqUd2Frame(0x7B, 11));
+    const MBusBytes b = reply(analyzer, reqUd2Frame(0x5B, 11));
+    EXPECT_EQ(a, *parseHexBytes(first));
+    EXPECT_EQ(b, *parseHexBytes(second));
+    EXPECT_EQ(reply(analyzer, sndNkeFrame(11)), MBusBytes{kAck});
+    EXPECT_EQ(reply(analyzer, reqUd2Frame(0x7B, 11)), a) << "SND_NKE starts the meter over";
+    EXPECT_TRUE(reply(analyzer, reqUd2Frame(0x7B, 12)).empty()) << "nobody at 12";
+    EXPECT_EQ(reply(analyzer, textBytes(kDisableAnalyzer)), textBytes(kAnalyzerDisabled));
+}
+
+TEST(AnalyzerSimulator, SelectionWithWildcards) {
+    std::vector<SimulatedMeter> meters;
+    for (const char* file : {"kamstrup_382_005.hex", "engelmann_sensostar2c.hex"})
+        meters.push_back(std::get<SimulatedMeter>(loadSimulatedMeter(kCorpus / file)));
+    AnalyzerSimulator analyzer(std::move(meters));
+    reply(analyzer, textBytes(kEnableAnalyzer));
+    EXPECT_EQ(reply(analyzer, secondarySelectionFrame(0x73, {1, -1, -1, -1, -1, -1, -1, -1})), (MBusBytes{kAck, kAck}))
+        << "both answer: a collision";
+    EXPECT_EQ(reply(analyzer, secondarySelectionFrame(0x73, {1, 4, -1, -1, -1, -1, -1, -1})), MBusBytes{kAck});
+    EXPECT_EQ(reply(analyzer, reqUd2Frame(0x7B, kAddressSelected))[7], 0x20) << "the Kamstrup meter answers";
+    EXPECT_EQ(reply(analyzer, secondarySelectionFrame(0x73, {9, -1, -1, -1, -1, -1, -1, -1})), textBytes(kNoSlave));
+    EXPECT_TRUE(reply(analyzer, reqUd2Frame(0x7B, kAddressSelected)).empty()) << "nobody selected any more";
+}
+
+TEST(AnalyzerSimulator, LosesEveryNthAnswerAndDelaysOnASlowLine) {
+    AnalyzerSimulator analyzer({std::get<SimulatedMeter>(loadSimulatedMeter(kCorpus / "tecson.hex"))}, {true, 2, true});
+    EXPECT_TRUE(analyzer.handle(textBytes(kEnableAnalyzer)).reply) << "only acknowledgements are lost";
+    EXPECT_TRUE(analyzer.handle(sndNkeFrame(0)).reply);
+    EXPECT_FALSE(analyzer.handle(sndNkeFrame(0)).reply);
+    EXPECT_TRUE(analyzer.handle(sndNkeFrame(0)).reply);
+    const AnalyzerSimulator::Outcome telegram = analyzer.handle(reqUd2Frame(0x7B, 0));
+    ASSERT_TRUE(telegram.reply);
+    EXPECT_EQ(telegram.delay.count(), static_cast<long>(telegram.reply->size() * 11 * 1000 / 2400));
+}
+
+TEST(AnalyzerSimulator, RefusesFilesThatHoldNoTelegram) {
+    const testing::TempDir dir;
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {{"68 1X", "line 1 is not hex bytes"},
+                          {"\n68 03 03 68 73 05 50 C8 16\n", "line 2 is not a data telegram"},
+                          {"\n\n", "no telegram"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        write(dir / "m.hex", c.text);
+        const auto loaded = loadSimulatedMeter(dir / "m.hex");
+        ASSERT_TRUE(std::holds_alternative<std::string>(loaded));
+        EXPECT_NE(std::get<std::string>(loaded).find(c.message), std::string::npos) << std::get<std::string>(loaded);
+    }
+}
+
+TEST(AnalyzerSimulator, Options) {
+    const auto parsed = parseAnalyzerOptions(
+        {"--analyzer", "--meters", "m", "--port", "0", "--slow-line", "--lose", "3", "--acks-only"});
+    ASSERT_TRUE(std::holds_alternative<AnalyzerOptions>(parsed));
+    const AnalyzerOptions& o = std::get<AnalyzerOptions>(parsed);
+    EXPECT_EQ(o.meters, "m");
+    EXPECT_EQ(o.port, 0);
+    EXPECT_TRUE(o.line.slowLine && o.line.loseAcksOnly);
+    EXPECT_EQ(o.line.loseEvery, 3u);
+    EXPECT_EQ(std::get<AnalyzerOptions>(parseAnalyzerOptions({"--analyzer", "--meters", "m"})).port, kAnalyzerPort);
+    for (const std::vector<std::string>& wrong : {std::vector<std::string>{"--analyzer"},
+                                                  {"--analyzer", "--meters", "m", "--port", "70000"},
+                                                  {"--analyzer", "--meters", "m", "--lose", "-1"},
+                                                  {"--analyzer", "--meters"},
+                                                  {"--analyzer", "--polls", "3"}})
+        EXPECT_TRUE(std::holds_alternative<std::string>(parseAnalyzerOptions(wrong))) << wrong.back();
+}
+
+} // namespace
+} // namespace mosaicor

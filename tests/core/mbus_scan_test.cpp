@@ -1,0 +1,388 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <deque>
+#include <stdexcept>
+#include <thread>
+
+#include "core/mbus/analyzer_simulator.h"
+#include "core/mbus/mbus_scan.h"
+#include "core/mbus/scan_parameters.h"
+#include "core/net/mbus_udp_link.h"
+
+namespace mosaicor {
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::milliseconds;
+
+// Starts just short of the wrap-around, so every scan crosses it.
+class FakeClock final : public ScanClock {
+public:
+    std::uint32_t ticks() override { return now; }
+    void sleep(milliseconds duration) override { now += static_cast<std::uint32_t>(duration.count()); }
+    std::uint32_t now = 0xFFFFF000u;
+};
+
+// The simulated converter on the other end, answering in fake time.
+class SimulatedLine final : public ScanLink {
+public:
+    SimulatedLine(AnalyzerSimulator& analyzer, FakeClock& clock) : analyzer_(analyzer), clock_(clock) {}
+
+    void send(std::span<const std::uint8_t> datagram) override {
+        sent.emplace_back(datagram.begin(), datagram.end());
+        AnalyzerSimulator::Outcome outcome = analyzer_.handle(datagram);
+        if (outcome.reply)
+            pending_.push_back({clock_.now + static_cast<std::uint32_t>(outcome.delay.count()), *outcome.reply});
+    }
+    std::optional<MBusBytes> receive(milliseconds timeout) override {
+        const auto wait = static_cast<std::uint32_t>(timeout.count());
+        if (!pending_.empty() && pending_.front().arrival - clock_.now <= wait) {
+            if (static_cast<std::int32_t>(pending_.front().arrival - clock_.now) > 0)
+                clock_.now = pending_.front().arrival;
+            MBusBytes answer = std::move(pending_.front().bytes);
+            pending_.pop_front();
+            return answer;
+        }
+        clock_.now += wait;
+        return std::nullopt;
+    }
+
+    std::vector<MBusBytes> sent;
+
+private:
+    struct Pending {
+        std::uint32_t arrival;
+        MBusBytes bytes;
+    };
+    AnalyzerSimulator& analyzer_;
+    FakeClock& clock_;
+    std::deque<Pending> pending_;
+};
+
+// A peer that answers each datagram as the test says, at once.
+class ScriptedPeer final : public ScanLink {
+public:
+    using Script = std::function<std::optional<MBusBytes>(const MBusBytes&)>;
+    ScriptedPeer(FakeClock& clock, Script script) : clock_(clock), script_(std::move(script)) {}
+    void send(std::span<const std::uint8_t> datagram) override {
+        sent.emplace_back(datagram.begin(), datagram.end());
+        answer_ = script_(sent.back());
+    }
+    std::optional<MBusBytes> receive(milliseconds timeout) override {
+        if (answer_) return std::exchange(answer_, std::nullopt);
+        clock_.now += static_cast<std::uint32_t>(timeout.count());
+        return std::nullopt;
+    }
+    std::vector<MBusBytes> sent;
+
+private:
+    FakeClock& clock_;
+    Script script_;
+    std::optional<MBusBytes> answer_;
+};
+
+struct Report {
+    int code;
+    std::uint32_t value;
+    bool found;
+    int kind;
+    friend bool operator==(const Report&, const Report&) = default;
+};
+
+// Four recorded meters: two identifications share their first digit.
+std::vector<SimulatedMeter> fourMeters() {
+    std::vector<SimulatedMeter> meters;
+    for (const char* file :
+         {"els_falcon.hex", "kamstrup_382_005.hex", "engelmann_sensostar2c.hex", "ELV-Elvaco-CMa10.hex"}) {
+        auto meter = loadSimulatedMeter(fs::path(MOSAICOR_SHARED_DIR) / "testdata/mbus" / file);
+        EXPECT_TRUE(std::holds_alternative<SimulatedMeter>(meter)) << file;
+        meters.push_back(std::get<SimulatedMeter>(std::move(meter)));
+    }
+    return meters;
+}
+
+bool isText(const MBusBytes& bytes, std::string_view text) { return equalsText(bytes, text); }
+
+class MBusScanTest : public ::testing::Test {
+protected:
+    void scan(const ScanSettings& settings, LineOptions line = {},
+              std::function<void(MBusScan&, const Report&)> onReport = {}) {
+        analyzer_ = std::make_unique<AnalyzerSimulator>(fourMeters(), line);
+        line_ = std::make_unique<SimulatedLine>(*analyzer_, clock_);
+        machine_ = std::make_unique<MBusScan>(clock_, *line_);
+        ASSERT_TRUE(machine_->Start_Scan(settings, [&, onReport](int code, std::uint32_t value, bool found, int kind) {
+            reports_.push_back({code, value, found, kind});
+            if (onReport) onReport(*machine_, reports_.back());
+        }));
+        machine_->run();
+    }
+    std::vector<std::uint32_t> found(int kind) const {
+        std::vector<std::uint32_t> values;
+        for (const Report& r : reports_)
+            if (r.code == kScanAddressDone && r.found && r.kind == kind) values.push_back(r.value);
+        return values;
+    }
+    std::size_t sentCount(const MBusBytes& frame) const {
+        return std::count(line_->sent.begin(), line_->sent.end(), frame);
+    }
+
+    FakeClock clock_;
+    std::unique_ptr<AnalyzerSimulator> analyzer_;
+    std::unique_ptr<SimulatedLine> line_;
+    std::unique_ptr<MBusScan> machine_;
+    std::vector<Report> reports_;
+};
+
+TEST(MBusFrames, RequestsAndChecks) {
+    EXPECT_EQ(applicationResetFrame(0x73, 5), (MBusBytes{0x68, 0x03, 0x03, 0x68, 0x73, 0x05, 0x50, 0xC8, 0x16}));
+    const MBusBytes selection = secondarySelectionFrame(0x73, {4, -1, -1, -1, -1, -1, -1, -1});
+    EXPECT_EQ(selection, (MBusBytes{0x68, 0x0B, 0x0B, 0x68, 0x73, 0xFD, 0x52, 0xFF, 0xFF, 0xFF, 0x4F, 0xFF, 0xFF, 0xFF,
+                                    0xFF, 0x0A, 0x16}));
+    EXPECT_EQ(secondarySelectionFrame(0x73, {1, 2, 3, 4, 5, 6, 7, 8})[7], 0x78);
+    EXPECT_EQ(sndNkeFrame(255), (MBusBytes{0x10, 0x40, 0xFF, 0x3F, 0x16}));
+    EXPECT_EQ(reqUd2Frame(0x7B, 1), (MBusBytes{0x10, 0x7B, 0x01, 0x7C, 0x16}));
+    MBusBytes line = textBytes("Zorvex_S_M:");
+    line.insert(line.end(), {0x00, 0x00, 0x09, 0x60, ',', 0x02});
+    EXPECT_EQ(setLineCommand(2400, 1), line) << "even parity is 2 on the wire";
+
+    MBusBytes telegram{0x68, 0x0F, 0x0F, 0x68, 0x08, 0x01, 0x72, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    telegram.push_back(0x7B); // sum of the user data
+    telegram.push_back(0x16);
+    ASSERT_EQ(telegram.size(), 21u);
+    EXPECT_FALSE(isDataTelegram(telegram)) << "21 bytes are too few even with a correct checksum";
+    telegram.insert(telegram.begin() + 19, 0x00);
+    telegram[1] = telegram[2] = 0x10;
+    EXPECT_TRUE(isDataTelegram(telegram));
+    telegram[20] ^= 1;
+    EXPECT_FALSE(isDataTelegram(telegram));
+}
+
+TEST(MBusScanParameters, DeviceTypeOnlyForTheMBusVariants) {
+    for (int code : Variant::allCodes()) {
+        SCOPED_TRACE(code);
+        const int expected = code == 10 ? 11 : code == 21 ? 20 : 0;
+        EXPECT_EQ(scanDeviceType(*Variant::fromCode(code)), expected);
+    }
+}
+
+TEST(MBusFrames, TimeOutsFollowTheBaudRate) {
+    EXPECT_EQ(shortTimeout(2400, 0), 587);
+    EXPECT_EQ(longTimeout(2400, 0), 1802);
+    EXPECT_EQ(longTimeout(300, 10000), 21266);
+    EXPECT_EQ(commandTimeout(10000), 11000);
+}
+
+TEST_F(MBusScanTest, PrimaryScanFindsEveryMeterAndReadsUpToCutAfter) {
+    ScanSettings settings;
+    settings.Cut_After = 3;
+    scan(settings);
+    EXPECT_EQ(machine_->result(), kScanNormal);
+    EXPECT_FALSE(machine_->inScan());
+    ASSERT_GE(reports_.size(), 2u);
+    EXPECT_EQ(reports_.front(), (Report{kScanStarted, 0, false, 1}));
+    EXPECT_EQ(reports_.back(), (Report{kScanFinished, 0, false, 1}));
+    EXPECT_EQ(reports_.size(), 251u + 2u) << "one report per address 0 to 250";
+    EXPECT_EQ(found(1), (std::vector<std::uint32_t>{1, 3, 11, 120}));
+
+    const auto& slaves = machine_->slaves();
+    ASSERT_EQ(slaves.size(), 4u);
+    EXPECT_EQ(slaves[0].Secondary_Addresss, "70112345");
+    EXPECT_EQ(slaves[3].descManufacture, "KAM");
+    // The Elvaco meter always announces more records: three telegrams, C alternating.
+    EXPECT_EQ(slaves[2].List_Var.size(), 3 * 12u);
+    EXPECT_EQ(sentCount(reqUd2Frame(0x7B, 11)), 2u);
+    EXPECT_EQ(sentCount(reqUd2Frame(0x5B, 11)), 1u);
+    EXPECT_TRUE(isText(line_->sent.back(), kDisableAnalyzer));
+    EXPECT_FALSE(analyzer_->analyzerMode());
+    EXPECT_EQ(analyzer_->baudrate(), 2400);
+}
+
+TEST_F(MBusScanTest, FixedCFieldIsUsedForEveryRequest) {
+    ScanSettings settings;
+    settings.Cut_After = 3;
+    settings.Fix_C_Field = true;
+    settings.Fix_C_Field_Value = 0;
+    settings.App_Reset = true;
+    scan(settings);
+    EXPECT_EQ(sentCount(reqUd2Frame(0x5B, 11)), 3u);
+    EXPECT_EQ(sentCount(reqUd2Frame(0x7B, 11)), 0u);
+    EXPECT_EQ(sentCount(applicationResetFrame(0x53, 11)), 1u);
+}
+
+TEST_F(MBusScanTest, SecondaryScanFindsEveryMeterThroughACollision) {
+    ScanSettings settings;
+    settings.scanType = ScanType::saSecondaryAddress;
+    settings.Cut_After = 1;
+    settings.SND_NKE = true;
+    scan(settings);
+    EXPECT_EQ(machine_->result(), kScanNormal);
+    EXPECT_EQ(reports_.front(), (Report{kScanStarted, 0, false, 2}));
+    EXPECT_EQ(reports_.back(), (Report{kScanFinished, 0, false, 2}));
+    EXPECT_EQ(found(2), (std::vector<std::uint32_t>{0x10380010, 0x14839120, 0x24011561, 0x70112345}));
+    // "1" reached two meters, so the second digit told them apart.
+    EXPECT_EQ(sentCount(secondarySelectionFrame(0x73, {1, 0, -1, -1, -1, -1, -1, -1})), 1u);
+    EXPECT_EQ(sentCount(secondarySelectionFrame(0x73, {2, 0, -1, -1, -1, -1, -1, -1})), 0u);
+    EXPECT_EQ(sentCount(sndNkeFrame(kAddressSelected)), 1u);
+    ASSERT_EQ(machine_->slaves().size(), 4u);
+    EXPECT_EQ(machine_->slaves()[1].Secondary_Addresss, "14839120");
+}
+
+TEST_F(MBusScanTest, LostAcknowledgementsLoseNoMeter) {
+    ScanSettings settings;
+    settings.Cut_After = 1;
+    settings.App_Reset = true;
+    settings.SND_NKE = true;
+    scan(settings, {false, 2, true});
+    EXPECT_EQ(found(1), (std::vector<std::uint32_t>{1, 3, 11, 120}));
+}
+
+TEST_F(MBusScanTest, SlowLineAtThreeHundredBaudStaysWithinTheTimeOuts) {
+    ScanSettings settings;
+    settings.scanType = ScanType::saSecondaryAddress;
+    settings.Baudrate = 300;
+    settings.Cut_After = 1;
+    // The longest telegram needs 6.3 s on the wire, more than three times the 2400-baud time-out.
+    scan(settings, {true, 0, false});
+    EXPECT_EQ(found(2).size(), 4u);
+    EXPECT_EQ(analyzer_->baudrate(), 300);
+}
+
+TEST_F(MBusScanTest, StopEndsAfterTheCurrentAddressAndReportsTheEnd) {
+    ScanSettings settings;
+    scan(settings, {}, [](MBusScan& scan, const Report& r) {
+        if (r.code == kScanAddressDone && r.value == 5) scan.Stop_Scan();
+    });
+    ASSERT_GE(reports_.size(), 2u);
+    EXPECT_EQ(reports_[reports_.size() - 2], (Report{kScanAddressDone, 5, false, 1}));
+    EXPECT_EQ(reports_.back(), (Report{kScanFinished, 0, false, 1}));
+    EXPECT_TRUE(isText(line_->sent.back(), kDisableAnalyzer));
+    EXPECT_EQ(sentCount(reqUd2Frame(0x7B, 6)), 0u);
+}
+
+TEST_F(MBusScanTest, StopInASecondaryScanReportsTheEnd) {
+    ScanSettings settings;
+    settings.scanType = ScanType::saSecondaryAddress;
+    scan(settings, {}, [](MBusScan& scan, const Report& r) {
+        if (r.code == kScanAddressDone) scan.Stop_Scan();
+    });
+    EXPECT_EQ(found(2), (std::vector<std::uint32_t>{0x10380010}));
+    EXPECT_EQ(reports_.back(), (Report{kScanFinished, 0, false, 2}));
+}
+
+TEST_F(MBusScanTest, AbortEndsAtOnceWithoutEndReport) {
+    ScanSettings settings;
+    scan(settings, {}, [](MBusScan& scan, const Report& r) {
+        if (r.code == kScanAddressDone && r.value == 1) scan.Abort_Scan();
+    });
+    EXPECT_EQ(reports_.back(), (Report{kScanAddressDone, 1, true, 1}));
+    EXPECT_FALSE(machine_->inScan());
+    EXPECT_TRUE(isText(line_->sent.back(), kDisableAnalyzer)) << "the converter is still switched back";
+    EXPECT_FALSE(analyzer_->analyzerMode());
+}
+
+TEST(MBusScan, NoAnalyzerEndsWithThreeDisableTries) {
+    FakeClock clock;
+    ScriptedPeer peer(clock, [](const MBusBytes&) { return std::nullopt; });
+    MBusScan machine(clock, peer);
+    int reports = 0;
+    ASSERT_TRUE(machine.Start_Scan({}, [&](int, std::uint32_t, bool, int) { ++reports; }));
+    const std::uint32_t start = clock.now;
+    machine.run();
+    EXPECT_EQ(machine.result(), kScanAnalyzerNotFound);
+    EXPECT_EQ(reports, 0);
+    ASSERT_EQ(peer.sent.size(), 4u);
+    EXPECT_TRUE(isText(peer.sent[0], kEnableAnalyzer));
+    for (int i = 1; i < 4; ++i) EXPECT_TRUE(isText(peer.sent[i], kDisableAnalyzer));
+    EXPECT_GE(clock.now - start, 4 * 1000u);
+    EXPECT_LT(clock.now - start, 4 * 1100u);
+}
+
+TEST(MBusScan, WrongLineAnswerMeansNoAnalyzerAndADisabledReplyEndsTheTries) {
+    FakeClock clock;
+    ScriptedPeer peer(clock, [](const MBusBytes& request) -> std::optional<MBusBytes> {
+        if (isText(request, kEnableAnalyzer)) return textBytes(kAnalyzerEnabled);
+        if (isText(request, kDisableAnalyzer)) return textBytes(kAnalyzerDisabled);
+        return textBytes("\n\rDone?");
+    });
+    MBusScan machine(clock, peer);
+    ASSERT_TRUE(machine.Start_Scan({}, {}));
+    EXPECT_FALSE(machine.Start_Scan({}, {})) << "a scan runs already";
+    machine.run();
+    EXPECT_EQ(machine.result(), kScanAnalyzerNotFound);
+    EXPECT_EQ(peer.sent.size(), 3u);
+}
+
+// Taken as an answer, the oversized datagram would count as a collision and send the
+// search one digit deeper; dropped, each selection times out.
+TEST(MBusScan, AnswerLongerThanTheBufferIsNotTaken) {
+    FakeClock clock;
+    ScriptedPeer peer(clock, [](const MBusBytes& request) -> std::optional<MBusBytes> {
+        if (isText(request, kEnableAnalyzer)) return textBytes(kAnalyzerEnabled);
+        if (isText(request, kDisableAnalyzer)) return textBytes(kAnalyzerDisabled);
+        if (request.size() > 11 && equalsText(std::span(request).first(11), kSetLinePrefix)) return textBytes(kLineSet);
+        if (request.size() == 17 && request[0] == 0x68) return MBusBytes(kAnswerBufferSize + 1, kAck);
+        return std::nullopt;
+    });
+    MBusScan machine(clock, peer);
+    ScanSettings settings;
+    settings.scanType = ScanType::saSecondaryAddress;
+    ASSERT_TRUE(machine.Start_Scan(settings, {}));
+    machine.run();
+    EXPECT_EQ(machine.result(), kScanNormal);
+    EXPECT_EQ(std::count_if(peer.sent.begin(), peer.sent.end(),
+                            [](const MBusBytes& m) { return m.size() == 17 && m[0] == 0x68; }),
+              10);
+}
+
+TEST(MBusScan, ThrowingProgressProcedureDoesNotStopTheScan) {
+    FakeClock clock;
+    AnalyzerSimulator analyzer(fourMeters());
+    SimulatedLine line(analyzer, clock);
+    MBusScan machine(clock, line);
+    ScanSettings settings;
+    settings.scanType = ScanType::saSecondaryAddress;
+    settings.Cut_After = 1;
+    int calls = 0;
+    ASSERT_TRUE(machine.Start_Scan(settings, [&](int, std::uint32_t, bool, int) {
+        ++calls;
+        throw std::runtime_error("window gone");
+    }));
+    machine.run();
+    EXPECT_EQ(machine.slaves().size(), 4u);
+    EXPECT_EQ(calls, 6);
+}
+
+// The real UDP link against the simulator served on loopback; the clock runs, its pauses do not.
+TEST(MBusScan, SecondaryScanOverUdpFindsTheMeters) {
+    class NoPauseClock final : public ScanClock {
+    public:
+        std::uint32_t ticks() override { return systemScanClock().ticks(); }
+        void sleep(milliseconds) override {}
+    } clock;
+    UdpOpenResult server = openUdpSocket({{127, 0, 0, 1}, 0, false});
+    UdpOpenResult client = openUdpSocket({{127, 0, 0, 1}, 0, false});
+    ASSERT_TRUE(server.socket && client.socket);
+    AnalyzerSimulator analyzer(fourMeters());
+    std::atomic<bool> serving{true};
+    std::ostringstream log;
+    std::thread thread([&] {
+        serveAnalyzer(
+            *server.socket, analyzer, [&] { return serving.load(); }, log);
+    });
+    UdpScanLink link(*client.socket, {{127, 0, 0, 1}, server.socket->localPort()});
+    MBusScan machine(clock, link);
+    ScanSettings settings;
+    settings.scanType = ScanType::saSecondaryAddress;
+    settings.Cut_After = 1;
+    ASSERT_TRUE(machine.Start_Scan(settings, {}));
+    machine.run();
+    serving = false;
+    thread.join();
+    EXPECT_EQ(machine.result(), kScanNormal);
+    EXPECT_EQ(machine.slaves().size(), 4u);
+    EXPECT_TRUE(link.failure().empty()) << link.failure();
+}
+
+} // namespace
+} // namespace mosaicor
