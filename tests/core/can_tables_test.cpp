@@ -248,5 +248,31 @@ TEST_F(CanTablesTest, PollCountCoversEveryFrameOfBothFiles) {
     EXPECT_EQ(canPollCount(file("CAN_Rec_Frames.xml"), file("CAN_Send_Frames.xml")), (9 + 520 + 7) / 8);
 }
 
+TEST(CanTableTypes, PresentOnTheirVariantsInCreationOrder) {
+    using Windows = std::vector<std::string_view>;
+    const Windows can = {"TF_Rec_Info", "TF_Sen_Info", "TFCAN_Rec_Frames", "TFCAN_Send_Frame"};
+    const Windows j1939 = {"TFReceiveJ1939", "TFTransmitJ1939"};
+    const Windows nmea = {"TFReceiveNMEA", "TFTransmitNMEA"};
+    const auto with = [](Windows windows, std::string_view more) {
+        windows.push_back(more);
+        return windows;
+    };
+    const std::map<int, Windows> expected = {
+        {0, can},   {27, can},   {15, with(can, "TFSNMP_Trap_Access")},   {34, with(can, "TFSNMP_Trap_Access")},
+        {6, j1939}, {14, j1939}, {32, with(j1939, "TFSNMP_Trap_Access")}, {7, nmea},
+        {28, nmea},
+    };
+    for (const int code : Variant::allCodes()) {
+        SCOPED_TRACE(code);
+        Windows windows;
+        for (const TableType* type : tableTypesOf(variant(code)))
+            if (expected.count(code) || type->file == ProjectFile::CanRecFrames ||
+                type->file == ProjectFile::CanRecInfo || type->file == ProjectFile::J1939RecFrames ||
+                type->file == ProjectFile::NmeaSendFrames)
+                windows.push_back(type->window);
+        EXPECT_EQ(windows, expected.count(code) ? expected.at(code) : Windows{});
+    }
+}
+
 } // namespace
 } // namespace mosaicor
