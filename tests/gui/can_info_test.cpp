@@ -1,15 +1,14 @@
 #include <QFile>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "core/lang/language_table.h"
 #include "core/shell/shell.h"
+#include "fit_check.h"
 #include "gui/common/messages.h"
 #include "gui/common/text.h"
 #include "gui/shell/TFMosaicoreFirmWare.h"
@@ -58,26 +57,6 @@ const QByteArray kFrames = R"x(<PROFINET_to_Receive_CAN><Receive_Frames>)x"
 void typeByte(CanInfoWindow& window, int byte, const QString& text) {
     window.byteEditor(byte)->setText(text);
     window.Leave_Byte(byte);
-}
-
-// Every label and button shows its whole text inside its parent, and every grid title fits
-// its column.
-void expectTextsFit(QWidget& window) {
-    for (QLabel* label : window.findChildren<QLabel*>()) {
-        if (label->text().isEmpty() || !label->pixmap().isNull()) continue;
-        const QString name = window.objectName() + "/" + label->objectName() + ": " + label->text();
-        QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()), qPrintable(name));
-        QVERIFY2(label->parentWidget()->rect().contains(label->geometry()), qPrintable(name));
-    }
-    for (QPushButton* button : window.findChildren<QPushButton*>())
-        QVERIFY2(button->width() >= button->fontMetrics().horizontalAdvance(button->text()),
-                 qPrintable(button->text()));
-    for (QTableView* view : window.findChildren<QTableView*>()) {
-        QHeaderView* header = view->horizontalHeader();
-        for (int column = 0; column + 1 < header->count(); ++column)
-            QVERIFY2(header->sectionSize(column) >= header->sectionSizeHint(column),
-                     qPrintable(window.objectName() + " column " + QString::number(column)));
-    }
 }
 
 } // namespace
@@ -217,7 +196,7 @@ private slots:
              std::initializer_list<QDialog*>{&receiveInfo, &sendInfo, &receiveFrames, &sendFrames, &receiveJ1939,
                                              &transmitJ1939, &receiveNmea, &transmitNmea}) {
             window->show();
-            expectTextsFit(*window);
+            expectNoClippedText(window);
             QVERIFY(!window->grab().isNull());
             window->hide();
         }
