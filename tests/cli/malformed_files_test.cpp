@@ -149,6 +149,39 @@ TEST_F(MalformedFiles, CanOpenTableFilesAreReadSafelyAndKeptIntact) {
     }
 }
 
+TEST_F(MalformedFiles, CanJ1939AndNmeaFilesAreReadSafelyAndKeptIntact) {
+    struct Target {
+        int code;
+        const char* file;
+        std::string root, section;
+    };
+    const Target targets[] = {
+        {0, "CAN_Rec_Frames.xml", "PROFINET_to_Receive_CAN", "Receive_Frames"},
+        {0, "CAN_Send_Frames.xml", "PROFINET_to_Send_CAN", "Send_Frames"},
+        {0, "CAN_Rec_Info.xml", "Receive_Frames_Info", "row"},
+        {15, "CAN_Send_Info.xml", "Send_Frames_Info", "row"},
+        {6, "J1939_Rec_Frames.xml", "Receive_J1939", "row"},
+        {32, "J1939_Send_Frames.xml", "Receive_J1939", "row"},
+        {7, "NMEA_Rec_Frames.xml", "Receive_NMEA_2000", "row"},
+        {28, "NMEA_Send_Frames.xml", "Receive_NMEA_2000", "row"},
+    };
+    for (const Target& target : targets) {
+        std::vector<BadInput> inputs = badInputs(target.root, target.section);
+        // These tables' own attributes at the edges of 32 bits, rows in a section or in the root.
+        const std::string row = R"x(<row Cob_Id="$FFFFFFFFF" Type="2.0B (29 bits)" Dimension="4294967297" )x"
+                                R"(B1="99999999999" B2="-7" B3="65535" PGN="0x7FFFFFFF" SA="-2147483649" )"
+                                R"(TP="Y" FP="Y" TP_Start="2147483647" TP_NByte="2147483647" T_Type="ON TIMER"/>)";
+        inputs.push_back({"numbers past 32 bits in the table's attributes",
+                          "<" + target.root + ">" + repeated(row, 600) + "<" + target.section + ">" +
+                              repeated(row, 600) + "</" + target.section + "></" + target.root + ">"});
+        for (const BadInput& input : inputs) {
+            place(project() / target.file, input);
+            runEveryCommand(std::string(target.file) + " / " + input.name, target.code);
+        }
+        fs::remove_all(project() / target.file);
+    }
+}
+
 TEST_F(MalformedFiles, DeviceNetModbusTcpAndDmxFilesAreReadSafelyAndKeptIntact) {
     struct Target {
         int code;

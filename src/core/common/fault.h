@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace mosaicor {
 
@@ -63,6 +64,13 @@ struct BuildFailure {
     friend bool operator==(const BuildFailure&, const BuildFailure&) = default;
 };
 
+// A further text of a message made of several entries, followed by its own appended text.
+struct FaultPart {
+    int entry = -1;
+    std::string appended;
+    friend bool operator==(const FaultPart&, const FaultPart&) = default;
+};
+
 // A fault found by a check or an action: a language-table entry with its arguments, a file
 // fault, a build failure, or the shell's one fixed text. The core never builds
 // user-visible sentences itself; renderFault turns every kind into its message.
@@ -75,6 +83,12 @@ struct Fault {
     int rowEntry = -1;    // entry of the window's "Error row " text, used when row > 0
     FileFault file;       // Kind::File
     BuildFailure build;   // Kind::Build
+    std::vector<FaultPart> parts; // Kind::Entry: texts that follow the first one, in order
+
+    Fault& then(int partEntry, std::string partAppended = {}) {
+        parts.push_back({partEntry, std::move(partAppended)});
+        return *this;
+    }
 
     static Fault message(int entry, std::string appended = {}) {
         Fault f;

@@ -86,7 +86,9 @@ std::string renderFault(const Fault& fault, const LanguageTable& table) {
     // A few texts name the place of their bound with "%d"; the others take it at the end.
     if (const auto placeholder = text.find("%d"); placeholder != std::string::npos && !fault.appended.empty())
         return message + text.substr(0, placeholder) + fault.appended + text.substr(placeholder + 2);
-    return message + text + fault.appended;
+    message += text + fault.appended;
+    for (const FaultPart& part : fault.parts) message += table.text(part.entry) + part.appended;
+    return message;
 }
 
 } // namespace mosaicor

@@ -12,6 +12,7 @@
 #include "core/common/xml_file.h"
 #include "core/params/pargen_layout.h"
 #include "core/shell/project.h"
+#include "core/tables/can_frames_table.h"
 
 namespace mosaicor {
 namespace {
@@ -242,7 +243,12 @@ int modbusPollCount(const fs::path& setAccessFile) {
 }
 
 int canPollCount(const fs::path& recFramesFile, const fs::path& sendFramesFile) {
-    return (sectionRows(recFramesFile, "Receive_Frames") + sectionRows(sendFramesFile, "Send_Frames") + 7) / 8;
+    // The converter polls every frame the files hold, as the info windows list them.
+    const auto frames = [](const fs::path& file, CanDirection direction) {
+        const CanFrameList list = readCanFrameList(file, direction);
+        return static_cast<int>(list.frames.size()) + list.rowsLeftOut;
+    };
+    return (frames(recFramesFile, CanDirection::Receive) + frames(sendFramesFile, CanDirection::Send) + 7) / 8;
 }
 
 PollCounts countPolls(const Project& project) {
@@ -252,8 +258,7 @@ PollCounts countPolls(const Project& project) {
     if (v.is(Family::ModbusMaster) && !v.isSnmpAgent())
         counts.modbus = modbusPollCount(project.file(ProjectFile::ModbusMSetAccess));
     if (v.code() == 0) // the only CAN variant with the polls area
-        counts.can =
-            canPollCount(project.file(ProjectFile::CanRecFrames), project.file(ProjectFile::CanSendFrames));
+        counts.can = canPollCount(project.file(ProjectFile::CanRecFrames), project.file(ProjectFile::CanSendFrames));
     return counts;
 }
 

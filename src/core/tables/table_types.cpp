@@ -1,10 +1,14 @@
 #include "core/tables/table_types.h"
 
+#include "core/tables/can_frames_table.h"
+#include "core/tables/can_info_table.h"
 #include "core/tables/devicenet_tables.h"
 #include "core/tables/dmx_table.h"
+#include "core/tables/j1939_table.h"
 #include "core/tables/meter_table.h"
 #include "core/tables/modbus_master_table.h"
 #include "core/tables/modbus_tcp_master_table.h"
+#include "core/tables/nmea_table.h"
 #include "core/tables/node_guard_table.h"
 #include "core/tables/pdo_table.h"
 #include "core/tables/restart_table.h"
@@ -16,9 +20,17 @@ namespace mosaicor {
 std::span<const TableType* const> tableTypes() {
     // One per line, in the order the tool creates the windows.
     static const TableType* const kTypes[] = {
+        &kCanRecInfoTableType,      //
+        &kCanSendInfoTableType,     //
+        &kCanRecFramesTableType,    //
+        &kCanSendFramesTableType,   //
         &kDeviceNetOffsetTableType, //
         &kDeviceNetNetTableType,    //
         &kModbusMasterTableType,    //
+        &kNmeaReceiveTableType,     //
+        &kNmeaTransmitTableType,    //
+        &kJ1939ReceiveTableType,    //
+        &kJ1939TransmitTableType,   //
         &kPdoTableType,             //
         &kSdoClientTableType,       //
         &kSdoServerTableType,       //

@@ -1,0 +1,162 @@
+#include "core/tables/j1939_table.h"
+
+#include <pugixml.hpp>
+
+#include "core/common/numbers.h"
+#include "core/common/text.h"
+#include "core/common/xml_file.h"
+#include "core/tables/pgn_rows.h"
+
+namespace mosaicor {
+namespace {
+
+namespace rc = j1939_rec;
+namespace tx = j1939_send;
+
+constexpr ReceiveByteTexts kReceiveBytes{602, 603, -1, -1, 633, 636};
+
+ChoiceList dataPages() { return ChoiceList::texts({"0", "1"}); }
+
+// A column whose load default is also its value after a reset.
+ColumnSpec withReset(ColumnSpec column) {
+    column.resetValue = column.absentValue.value_or(std::string());
+    return column;
+}
+
+GridSpec gridSpec(int keyColumn, int rowError) {
+    GridSpec grid;
+    grid.rowCount = kJ1939Rows; // rows stand directly in the root
+    grid.keyColumn = keyColumn;
+    grid.rowFaultEntry = rowError;
+    return grid;
+}
+
+bool inRange(std::int32_t value, std::int64_t low, std::int64_t high) { return value >= low && value <= high; }
+
+// The older transmit form: one "T_Type" attribute instead of the three triggers.
+void applyTransmitType(Grid& grid, const pugi::xml_node& root) {
+    int row = 0;
+    for (pugi::xml_node element = root.first_child(); element && row < grid.rowCount();
+         element = element.next_sibling()) {
+        if (element.type() != pugi::node_element) continue;
+        ++row;
+        const pugi::xml_attribute type = element.attribute("T_Type");
+        if (!type) continue;
+        const std::string trigger = upperCase(type.value());
+        grid.assignCell(row, tx::Request, kUnchecked);
+        grid.assignCell(row, tx::DataChange, trigger == "ON DATA CHANGE" ? kChecked : kUnchecked);
+        grid.assignCell(row, tx::OnTimer, trigger == "ON TIMER" ? kChecked : kUnchecked);
+    }
+}
+
+// Loads the document, then lets `fix` adjust the grid from the row elements.
+template <class Fix> TableLoad loadWith(GridTable& table, const std::filesystem::path& file, Fix&& fix) {
+    table.reset();
+    pugi::xml_document document;
+    const XmlLoad loaded = loadXmlFile(file, document);
+    if (loaded.missing()) return {TableLoad::Status::Missing, {}, {0}};
+    if (!loaded.ok()) return {TableLoad::Status::Failed, loaded.fault, {0}};
+    TableLoad result = table.loadDocument(document);
+    fix(table.grid(0), document.document_element());
+    return result;
+}
+
+} // namespace
+
+bool hasJ1939Tables(const Variant& variant) { return variant.is(Family::J1939); }
+
+TableFileSpec j1939ReceiveTableSpec(const Variant& variant) {
+    GridSpec grid = gridSpec(rc::Pgn, kMsgJ1939RecRowError);
+    grid.columns = {
+        listColumn("DP", 590, dataPages(), ""),
+        textColumn("PGN", 591, ""),
+        textColumn("SA", 592, ""),
+        withReset(checkBoxColumn("TP", 593, "N")),
+        textColumn("TP_Start", 594, ""),
+        textColumn("TP_NByte", 595, ""),
+        withReset(checkBoxColumn("Delete", 596, "N")),
+        withReset(checkBoxColumn("OnRequest", 2000, "N")),
+        withReset(textColumn("OnReq_Time", 2001, "1000")),
+        textColumn("Mnemonic", 597, ""),
+    };
+    return TableFileSpec{"Receive_J1939", std::string(variant.info().version), kMsgJ1939RecDeleteRow, {grid}};
+}
+
+TableFileSpec j1939TransmitTableSpec(const Variant& variant) {
+    GridSpec grid = gridSpec(tx::Pgn, kMsgJ1939SendRowError);
+    grid.columns = {
+        textColumn("Priority", 613, ""),
+        listColumn("DP", 614, dataPages(), ""),
+        textColumn("PGN", 615, ""),
+        textColumn("SA", 616, ""),
+        withReset(textColumn("TP_NByte", 618, "8")),
+        withReset(checkBoxColumn("On_Request", 619, "N")),
+        withReset(checkBoxColumn("On_Data_Change", 617, "N")),
+        withReset(checkBoxColumn("On_Timer", 632, "N")),
+        textColumn("SendTimer", 620, ""),
+        textColumn("Mnemonic", 621, ""),
+    };
+    // The transmit file keeps the receive file's root.
+    return TableFileSpec{"Receive_J1939", std::string(variant.info().version), kMsgJ1939SendDeleteRow, {grid}};
+}
+
+std::optional<Fault> checkJ1939Receive(const Grid& grid, std::int32_t numByteIn) {
+    return checkPackedRows(grid, numByteIn, 604, [&](int row, std::int64_t& bytes) -> std::optional<Fault> {
+        const auto cell = [&](int column) -> const std::string& { return grid.cell(row, column); };
+        if (cell(rc::DataPage).empty()) return Fault::message(599);
+        if (!inRange(numericCell(cell(rc::Pgn)), 0, 0xFFFF)) return Fault::message(600);
+        if (!inRange(numericCell(cell(rc::SourceAddress)), 0, 255)) return Fault::message(601);
+        RowBytes taken = receiveRowBytes(cell(rc::StartByte), cell(rc::NumberBytes),
+                                         cell(rc::TransportProtocol) == kChecked, false, kReceiveBytes);
+        if (taken.fault) return taken.fault;
+        bytes = taken.bytes;
+        if (cell(rc::OnRequest) == kChecked && !inRange(numericCell(cell(rc::Time)), 0, 10000000))
+            return Fault::message(2002);
+        return std::nullopt;
+    });
+}
+
+std::optional<Fault> checkJ1939Transmit(const Grid& grid, std::int32_t numByteOut) {
+    return checkPackedRows(grid, numByteOut, 628, [&](int row, std::int64_t& bytes) -> std::optional<Fault> {
+        const auto cell = [&](int column) -> const std::string& { return grid.cell(row, column); };
+        if (!inRange(numericCell(cell(tx::Priority)), 0, 7)) return Fault::message(623);
+        if (cell(tx::DataPage).empty()) return Fault::message(624);
+        if (!inRange(numericCell(cell(tx::Pgn)), 0, 0x1FFFF)) return Fault::message(625);
+        if (!inRange(numericCell(cell(tx::SourceAddress)), 0, 255)) return Fault::message(626);
+        const std::int32_t count = numericCell(cell(tx::NumByte));
+        if (!inRange(count, 1, numByteOut)) return boundFault(627, numByteOut);
+        bytes = count;
+        if (cell(tx::OnTimer) == kChecked && !inRange(numericCell(cell(tx::SendTimer)), 1, 65535))
+            return Fault::message(630);
+        return std::nullopt;
+    });
+}
+
+J1939ReceiveAccess::J1939ReceiveAccess(const Variant& variant) : table_(j1939ReceiveTableSpec(variant)) {}
+
+TableLoad J1939ReceiveAccess::show(const std::filesystem::path&, const std::filesystem::path& file) {
+    numByteIn_ = kJ1939ByteBudget;
+    return table_.load(file);
+}
+
+J1939TransmitAccess::J1939TransmitAccess(const Variant& variant) : table_(j1939TransmitTableSpec(variant)) {}
+
+TableLoad J1939TransmitAccess::show(const std::filesystem::path&, const std::filesystem::path& file) {
+    numByteOut_ = kJ1939ByteBudget;
+    return loadWith(table_, file, [](Grid& grid, const pugi::xml_node& root) {
+        applyEmptyDefault(grid, root, tx::NumByte, "8");
+        applyTransmitType(grid, root);
+    });
+}
+
+const TableType kJ1939ReceiveTableType{
+    ProjectFile::J1939RecFrames,          "TFReceiveJ1939", StepButton::J1939RecFrame, hasJ1939Tables,
+    checkTableAccess<J1939ReceiveAccess>,
+};
+
+const TableType kJ1939TransmitTableType{
+    ProjectFile::J1939SendFrames,          "TFTransmitJ1939", StepButton::J1939SendFrame, hasJ1939Tables,
+    checkTableAccess<J1939TransmitAccess>,
+};
+
+} // namespace mosaicor

@@ -1,0 +1,120 @@
+#include "core/tables/nmea_table.h"
+
+#include "core/common/numbers.h"
+#include "core/tables/pgn_rows.h"
+
+namespace mosaicor {
+namespace {
+
+namespace rc = nmea_rec;
+namespace tx = nmea_send;
+
+constexpr ReceiveByteTexts kReceiveBytes{215, 216, 217, 218, 637, 640};
+
+// A column whose load default is also its value after a reset.
+ColumnSpec withReset(ColumnSpec column) {
+    column.resetValue = column.absentValue.value_or(std::string());
+    return column;
+}
+
+GridSpec gridSpec(int keyColumn, int rowError) {
+    GridSpec grid;
+    grid.rowCount = kNmeaRows; // rows stand directly in the root
+    grid.keyColumn = keyColumn;
+    grid.rowFaultEntry = rowError;
+    return grid;
+}
+
+bool inRange(std::int32_t value, std::int64_t low, std::int64_t high) { return value >= low && value <= high; }
+
+} // namespace
+
+bool hasNmeaTables(const Variant& variant) { return variant.is(Family::Nmea2000); }
+
+TableFileSpec nmeaReceiveTableSpec(const Variant& variant) {
+    GridSpec grid = gridSpec(rc::Pgn, kMsgNmeaRecRowError);
+    grid.columns = {
+        textColumn("PGN", 204, ""),
+        textColumn("SA", 205, ""),
+        withReset(checkBoxColumn("TP", 206, "N")),
+        withReset(checkBoxColumn("FP", 207, "N")),
+        textColumn("TP_Start", 208, ""),
+        textColumn("TP_NByte", 209, ""),
+        withReset(checkBoxColumn("Delete", 210, "N")),
+        textColumn("Mnemonic", 211, ""),
+    };
+    return TableFileSpec{"Receive_NMEA_2000", std::string(variant.info().version), kMsgNmeaRecDeleteRow, {grid}};
+}
+
+TableFileSpec nmeaTransmitTableSpec(const Variant& variant) {
+    GridSpec grid = gridSpec(tx::Pgn, kMsgNmeaSendRowError);
+    grid.columns = {
+        textColumn("Priority", 228, ""),
+        textColumn("PGN", 229, ""),
+        textColumn("SA", 230, ""),
+        withReset(checkBoxColumn("FP", 232, "N")),
+        textColumn("TP_NByte", 233, ""),
+        withReset(checkBoxColumn("On_Request", 231, "N")),
+        withReset(checkBoxColumn("On_Data_Change", 234, "N")),
+        withReset(checkBoxColumn("On_Timer", 641, "N")),
+        textColumn("SendTimer", 235, ""),
+        textColumn("Mnemonic", 236, ""),
+    };
+    // The transmit file keeps the receive file's root.
+    return TableFileSpec{"Receive_NMEA_2000", std::string(variant.info().version), kMsgNmeaSendDeleteRow, {grid}};
+}
+
+std::optional<Fault> checkNmeaReceive(const Grid& grid, std::int32_t numByteIn) {
+    return checkPackedRows(grid, numByteIn, 219, [&](int row, std::int64_t& bytes) -> std::optional<Fault> {
+        const auto cell = [&](int column) -> const std::string& { return grid.cell(row, column); };
+        if (!inRange(numericCell(cell(rc::Pgn)), 0, 0x1FFFF)) return Fault::message(213);
+        if (!inRange(numericCell(cell(rc::SourceAddress)), 0, 255)) return Fault::message(214);
+        RowBytes taken =
+            receiveRowBytes(cell(rc::StartByte), cell(rc::NumberBytes), cell(rc::TransportProtocol) == kChecked,
+                            cell(rc::FastPacket) == kChecked, kReceiveBytes);
+        if (taken.fault) return taken.fault;
+        bytes = taken.bytes;
+        return std::nullopt;
+    });
+}
+
+std::optional<Fault> checkNmeaTransmit(const Grid& grid, std::int32_t numByteOut) {
+    return checkPackedRows(grid, numByteOut, 243, [&](int row, std::int64_t& bytes) -> std::optional<Fault> {
+        const auto cell = [&](int column) -> const std::string& { return grid.cell(row, column); };
+        if (!inRange(numericCell(cell(tx::Priority)), 0, 7)) return Fault::message(238);
+        if (!inRange(numericCell(cell(tx::Pgn)), 0, 0x1FFFF)) return Fault::message(239);
+        if (!inRange(numericCell(cell(tx::SourceAddress)), 0, 255)) return Fault::message(240);
+        const std::int32_t count = numericCell(cell(tx::NumByte));
+        if (!inRange(count, 0, numByteOut)) return boundFault(241, numByteOut);
+        bytes = count;
+        if (cell(tx::OnTimer) == kChecked && !inRange(numericCell(cell(tx::SendTimer)), 1, 65535))
+            return Fault::message(245);
+        return std::nullopt;
+    });
+}
+
+NmeaReceiveAccess::NmeaReceiveAccess(const Variant& variant) : table_(nmeaReceiveTableSpec(variant)) {}
+
+TableLoad NmeaReceiveAccess::show(const std::filesystem::path&, const std::filesystem::path& file) {
+    numByteIn_ = kNmeaByteBudget;
+    return table_.load(file);
+}
+
+NmeaTransmitAccess::NmeaTransmitAccess(const Variant& variant) : table_(nmeaTransmitTableSpec(variant)) {}
+
+TableLoad NmeaTransmitAccess::show(const std::filesystem::path&, const std::filesystem::path& file) {
+    numByteOut_ = kNmeaByteBudget;
+    return table_.load(file);
+}
+
+const TableType kNmeaReceiveTableType{
+    ProjectFile::NmeaRecFrames,          "TFReceiveNMEA", StepButton::NmeaRecFrame, hasNmeaTables,
+    checkTableAccess<NmeaReceiveAccess>,
+};
+
+const TableType kNmeaTransmitTableType{
+    ProjectFile::NmeaSendFrames,          "TFTransmitNMEA", StepButton::NmeaSendFrame, hasNmeaTables,
+    checkTableAccess<NmeaTransmitAccess>,
+};
+
+} // namespace mosaicor

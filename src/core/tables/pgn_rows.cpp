@@ -1,0 +1,41 @@
+#include "core/tables/pgn_rows.h"
+
+#include <pugixml.hpp>
+
+#include "core/common/numbers.h"
+#include "core/common/text.h"
+
+namespace mosaicor {
+
+RowBytes receiveRowBytes(std::string_view startByte, std::string_view numberBytes, bool transportProtocol,
+                         bool fastPacket, const ReceiveByteTexts& texts) {
+    const std::int64_t start = numericCell(startByte);
+    const std::int64_t count = numericCell(numberBytes);
+    if (transportProtocol || (fastPacket && texts.fpStart >= 0)) {
+        const std::int64_t limit = transportProtocol ? 1785 : 223;
+        if (start < 0 || start > limit) return {Fault::message(transportProtocol ? texts.tpStart : texts.fpStart)};
+        if (count < 0 || start + count > limit) return {Fault::message(transportProtocol ? texts.tpSum : texts.fpSum)};
+        return {std::nullopt, count};
+    }
+    const bool noStart = trimBlanks(startByte).empty();
+    const bool noCount = trimBlanks(numberBytes).empty();
+    if (noStart && noCount) return {std::nullopt, 8};
+    if (noStart || noCount) return {Fault::message(texts.pairIncomplete)};
+    // A text that is not a number would count as -1 and take bytes back from the total.
+    if (start < 0 || count < 0 || start + count > 8) return {Fault::message(texts.singleSum)};
+    return {std::nullopt, count};
+}
+
+void applyEmptyDefault(Grid& grid, const pugi::xml_node& root, int column, std::string_view value) {
+    const char* name = grid.column(column).attribute.c_str();
+    int row = 0;
+    for (pugi::xml_node element = root.first_child(); element && row < grid.rowCount();
+         element = element.next_sibling()) {
+        if (element.type() != pugi::node_element) continue;
+        ++row;
+        const pugi::xml_attribute attribute = element.attribute(name);
+        if (attribute && attribute.value()[0] == '\0') grid.assignCell(row, column, value);
+    }
+}
+
+} // namespace mosaicor

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "core/common/fault.h"
+#include "core/tables/grid_table.h"
+
+namespace pugi {
+class xml_node;
+}
+
+namespace mosaicor {
+
+// What the J1939 and NMEA 2000 windows share: rows packed one after another into an area of
+// fixed size, and the byte rules of a received parameter group.
+
+// Fault texts of the receive byte rules; -1 where the window has no Fast Packet rows.
+struct ReceiveByteTexts {
+    int tpStart, tpSum, fpStart, fpSum, pairIncomplete, singleSum;
+};
+
+// The bytes a receive row takes, or the fault that refuses it. Transport-protocol rows may
+// reach byte 1785, Fast Packet rows byte 223, single frames hold eight bytes.
+struct RowBytes {
+    std::optional<Fault> fault;
+    std::int64_t bytes = 0;
+};
+RowBytes receiveRowBytes(std::string_view startByte, std::string_view numberBytes, bool transportProtocol,
+                         bool fastPacket, const ReceiveByteTexts& texts);
+
+// Walks the rows from 1 to the table end: `check(row, bytes)` gives the row's fault (stamped
+// with the row) or sets the bytes it takes; a running total above `budget` gives
+// `totalEntry` with the budget and no row.
+template <class RowCheck>
+std::optional<Fault> checkPackedRows(const Grid& grid, std::int32_t budget, int totalEntry, RowCheck&& check) {
+    std::int64_t total = 0;
+    const int end = grid.tableEnd();
+    for (int row = 1; row <= end; ++row) {
+        std::int64_t bytes = 0;
+        if (std::optional<Fault> fault = check(row, bytes)) {
+            fault->row = row;
+            fault->rowEntry = grid.spec().rowFaultEntry;
+            return fault;
+        }
+        total += bytes;
+        if (total > budget) return boundFault(totalEntry, budget);
+    }
+    return std::nullopt;
+}
+
+// Cells whose load default applies also when the attribute is present but empty.
+void applyEmptyDefault(Grid& grid, const pugi::xml_node& root, int column, std::string_view value);
+
+} // namespace mosaicor
