@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "core/mbus/meter_config.h"
+#include "temp_dir.h"
 
 namespace mosaicor {
 namespace {
@@ -144,6 +147,66 @@ TEST(MeterRules, CopiesLeavePostOperationAndSnmpSettingsBehind) {
     ASSERT_EQ(nodeCopy.Var_List.size(), 1u);
     EXPECT_EQ(nodeCopy.Var_List[0].Post_Operation, 0);
     EXPECT_EQ(nodeCopy.Var_List[0].Length, 12);
+}
+
+std::string fileText(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(MeterRules, BudgetFromTheCommunicationParameters) {
+    testing::TempDir dir;
+    const std::filesystem::path parGen = dir.path() / "ParGen.xml";
+    const Variant plain = *Variant::fromCode(10);
+    const Variant agent = *Variant::fromCode(21);
+    struct Case {
+        const char* name;
+        const char* file; // nullptr: no ParGen.xml
+        Variant variant;
+        MeterBudget expected;
+    } cases[] = {
+        {"no file", nullptr, plain, {false, 0, 1439, 1}},
+        {"automatic count",
+         "<Par_Gen><PROFINET_AUTO_CALC_BYTE>1</PROFINET_AUTO_CALC_BYTE><PROFINET_NB_OUT>200</PROFINET_NB_OUT></"
+         "Par_Gen>",
+         plain,
+         {true, 0, 200, 1}},
+        {"working mode, budget not a number",
+         "<Par_Gen><Working_mode>1</Working_mode><PROFINET_NB_OUT>x</PROFINET_NB_OUT></Par_Gen>",
+         plain,
+         {false, 1, 1439, 1}},
+        {"agent with the variable map",
+         "<Par_Gen><SNMP_MAP> variable </SNMP_MAP></Par_Gen>",
+         agent,
+         {false, 0, 1024, 1}},
+        {"agent with the fixed map", "<Par_Gen><SNMP_MAP>FIXED</SNMP_MAP></Par_Gen>", agent, {false, 0, 1024, 0}},
+        {"agent without a file", nullptr, agent, {false, 0, 1024, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(parGen);
+        if (c.file) std::ofstream(parGen) << c.file;
+        const MeterBudget budget = readMeterBudget(parGen, c.variant);
+        EXPECT_EQ(budget.autoCount, c.expected.autoCount);
+        EXPECT_EQ(budget.workingMode, c.expected.workingMode);
+        EXPECT_EQ(budget.budget, c.expected.budget);
+        EXPECT_EQ(budget.mapType, c.expected.mapType);
+    }
+}
+
+TEST(MeterRules, ByteCountPushKeepsTheOtherParameters) {
+    testing::TempDir dir;
+    const std::filesystem::path parGen = dir.path() / "ParGen.xml";
+    std::ofstream(parGen) << "<Par_Gen><PROFINET_IP1>10</PROFINET_IP1></Par_Gen>";
+    ASSERT_TRUE(pushMeterByteCount(parGen, 37));
+    EXPECT_EQ(fileText(parGen),
+              "<Par_Gen><PROFINET_IP1>10</PROFINET_IP1><PROFINET_NB_OUT>37</PROFINET_NB_OUT></Par_Gen>");
+    ASSERT_TRUE(pushMeterByteCount(parGen, 1439));
+    EXPECT_EQ(fileText(parGen),
+              "<Par_Gen><PROFINET_IP1>10</PROFINET_IP1><PROFINET_NB_OUT>1439</PROFINET_NB_OUT></Par_Gen>");
+    std::ofstream(parGen) << "<Par_Gen><PROFINET";
+    EXPECT_FALSE(pushMeterByteCount(parGen, 5));
+    EXPECT_EQ(fileText(parGen), "<Par_Gen><PROFINET");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 
 #include "core/common/numbers.h"
+#include "core/common/text.h"
 #include "core/common/xml_file.h"
 
 namespace mosaicor {
@@ -401,6 +402,40 @@ TNodo copyNode(const TNodo& n) {
     copy.identNum = unsetSnmpSettings();
     for (const TVariabile& v : n.Var_List) copy.Var_List.push_back(copyVariable(v));
     return copy;
+}
+
+MeterBudget readMeterBudget(const std::filesystem::path& parGen, const Variant& variant) {
+    MeterBudget budget;
+    if (variant.isSnmpAgent()) budget.budget = 1024;
+    pugi::xml_document document;
+    if (!loadXmlFile(parGen, document).ok()) {
+        if (variant.isSnmpAgent()) budget.mapType = 0;
+        return budget;
+    }
+    const pugi::xml_node root = document.first_child();
+    if (variant.isSnmpAgent()) {
+        budget.mapType = upperCase(trimBlanks(root.child_value("SNMP_MAP"))) == "VARIABLE" ? 1 : 0;
+        return budget;
+    }
+    budget.autoCount = std::string_view(root.child_value("PROFINET_AUTO_CALC_BYTE")) == "1";
+    budget.workingMode = parseInt32(root.child_value("Working_mode")).value_or(0);
+    budget.budget = parseInt32(root.child_value("PROFINET_NB_OUT")).value_or(1439);
+    return budget;
+}
+
+SaveResult pushMeterByteCount(const std::filesystem::path& parGen, int bytes) {
+    pugi::xml_document document;
+    if (const XmlLoad load = loadXmlFile(parGen, document); !load.ok()) return {false, load.message};
+    pugi::xml_node root = document.first_child();
+    pugi::xml_node element = root.child("PROFINET_NB_OUT");
+    if (!element) element = root.append_child("PROFINET_NB_OUT");
+    element.text().set(std::to_string(bytes).c_str());
+    struct Sink : pugi::xml_writer {
+        std::string text;
+        void write(const void* data, std::size_t size) override { text.append(static_cast<const char*>(data), size); }
+    } sink;
+    document.save(sink, "", pugi::format_raw | pugi::format_no_declaration);
+    return writeFileAtomically(parGen, sink.text);
 }
 
 } // namespace mosaicor

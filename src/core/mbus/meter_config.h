@@ -107,6 +107,19 @@ std::string addressMapText(const MeterConfig& config);
 // variant 10 with the automatic count above 1439. Variant 10 in normal mode only warns.
 std::optional<Fault> checkMeterBytes(const MeterConfig& config, const Variant& variant, bool autoCount);
 
+// What the meter window reads from ParGen.xml at every opening.
+struct MeterBudget {
+    bool autoCount = false;       // PROFINET_AUTO_CALC_BYTE is "1" (variant 10)
+    std::int32_t workingMode = 0; // Working_mode (variant 10)
+    std::int32_t budget = 1439;   // PROFINET_NB_OUT (variant 10); 1024 for variant 21
+    std::int32_t mapType = 1;     // variant 21: 1 when SNMP_MAP is "VARIABLE", else 0
+};
+MeterBudget readMeterBudget(const std::filesystem::path& parGen, const Variant& variant);
+
+// The automatic count's push: the byte count as PROFINET_NB_OUT of ParGen.xml (the element
+// added when missing), every other element kept. A file that cannot be read is left alone.
+SaveResult pushMeterByteCount(const std::filesystem::path& parGen, int bytes);
+
 // Controllo_Dati_New_Nodo: the address typed on the node page for the chosen addressing
 // (787, 788), then no other node may have it, whatever its addressing (789). `modified` is the
 // index of the node being modified, which does not count against itself; -1 when adding.
