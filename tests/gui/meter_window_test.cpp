@@ -299,6 +299,26 @@ private slots:
         QCOMPARE(saved.Var_List.at(0).snmp.ipAddress, std::string("10.0.0.2"));
     }
 
+    void anUnreadableFileIsReplacedOnlyWhenTheUserSaysSo() {
+        TestProject p(10);
+        QVERIFY(p.created);
+        const QByteArray damaged = "<M-Bus_Network><Nodo ID_Primary=";
+        p.write(ProjectFile::MBus, damaged);
+        MessageRecorder messages(false);
+        MeterWindows w(p);
+        w.meter.show();
+        QVERIFY(messages.last().endsWith("The network is shown empty."));
+        w.click("Btn_OK");
+        QVERIFY(messages.last().endsWith("Replace this file with the network shown?"));
+        QVERIFY(w.meter.isVisible());
+        QCOMPARE(p.read(ProjectFile::MBus), damaged);
+        messages.setAnswer(true);
+        w.click("Btn_OK");
+        QVERIFY(!w.meter.isVisible());
+        QVERIFY(p.meters().Nodi_List.empty());
+        QVERIFY(p.read(ProjectFile::MBus).startsWith("<M-Bus_Network"));
+    }
+
     void exportsTheMapAndImportsANetwork() {
         TestProject p(10);
         QVERIFY(p.created);

@@ -392,7 +392,8 @@ void TFMeter_Bus::FormShow() {
     buildTree();
     const bool agent = shell_.variant().isSnmpAgent();
     snmpAccess_->setVisible(!agent || budget_.mapType == 0);
-    if (read.fault) showWarning(this, qs(read.fault->fixedText));
+    unreadable_ = read.fault ? qs(read.fault->fixedText) : QString();
+    if (read.fault) showWarning(this, unreadable_ + "\nThe network is shown empty.");
 }
 
 QString TFMeter_Bus::nodeLabel(const TNodo& node) const {
@@ -732,6 +733,8 @@ void TFMeter_Bus::LbButton2Click() {
     if (const auto fault = checkMeterBytes(config_, variant, budget_.autoCount)) return showFault(*fault);
     if (!variant.isSnmpAgent() && !budget_.autoCount && budget_.workingMode == 0 && bytes > budget_.budget)
         showWarning(this, entry(texts_, 860) + " (" + QString::number(budget_.budget) + ")");
+    // A file that could not be read is never replaced without the user's word.
+    if (!unreadable_.isEmpty() && !askYesNo(this, unreadable_ + "\nReplace this file with the network shown?")) return;
     const std::filesystem::path parGen = shell_.projectFile(ProjectFile::ParGen);
     std::error_code error;
     if (budget_.autoCount && std::filesystem::exists(parGen, error))

@@ -132,6 +132,7 @@ private:
     int selNode_ = -1;
     int selVar_ = -1;
     bool changed_ = false;
+    QString unreadable_; // why M_Bus.xml could not be read at the opening; empty when it could
     // Kept for the rest of the run.
     std::optional<TNodo> copiedNode_;
     std::optional<TVariabile> copiedVariable_;
