@@ -117,6 +117,13 @@ private slots:
         QCOMPARE(s.window.Form_Style(), 1);
         QVERIFY(find<QPushButton>(s.window, "Btn_Start")->isVisible());
         QVERIFY(!find<QComboBox>(s.window, "CB_Hardware")->isEnabled());
+        // "." in an address part moves on instead of being typed
+        QLineEdit* first = find<QLineEdit>(s.window, "E_IP1");
+        QTest::keyClick(first, '.');
+        QCOMPARE(first->text(), QString("127"));
+        QTest::keyClick(find<QLineEdit>(s.window, "E_IP4"), '.');
+        QCOMPARE(find<QLineEdit>(s.window, "E_IP4")->text(), QString("1."));
+        find<QLineEdit>(s.window, "E_IP4")->setText("1");
         expectNoClippedText(&s.window);
         find<QComboBox>(s.window, "CB_ScanBy")->setCurrentIndex(1);
         find<QPushButton>(s.window, "Btn_Start")->click();
