@@ -70,16 +70,12 @@ public:
     // The windows this one opens, made by the start-up in their own turn.
     void setNewIdWindow(TFNewIDNode* window) { newId_ = window; }
     void setSnmpWindow(TFSNMP_Trap_Access_MBus* window) { snmp_ = window; }
-    TFSNMP_Trap_Access_MBus* snmpWindow() const { return snmp_; }
     // How modal windows and file dialogs are run; tests answer them without a user.
     void setDialogRunner(std::function<int(QDialog&)> runner) { runDialog_ = std::move(runner); }
     using FileDialog = std::function<QString(QWidget* parent, bool save, const QString& folder, const QString& filter)>;
     void setFileDialog(FileDialog dialog) { fileDialog_ = std::move(dialog); }
 
     const MeterConfig& config() const { return config_; }
-    int selectedNode() const { return selNode_; }
-    int selectedVariable() const { return selVar_; }
-    bool changed() const { return changed_; }
     // Selects the node (and variable, -1 for none) in the tree; -1 clears the selection.
     void select(int node, int variable = -1);
 
