@@ -79,7 +79,8 @@ protected:
             testing::writeFile(file, input.content);
     }
 
-    // As a build of the variant; the CANopen builds also write the EDS file.
+    // As a build of the variant; the CANopen builds also write the EDS file, the M-Bus builds
+    // the address map of their meters.
     void runEveryCommand(const std::string& where, int code = 25) {
         const auto before = snapshot();
         std::vector<std::vector<std::string>> commands = {
@@ -93,6 +94,8 @@ protected:
             {"open", "P"},
         };
         if (code == 8) commands.push_back({"eds", "--out", (home / "out" / "converter.eds").string()});
+        if (code == 10 || code == 21)
+            commands.push_back({"mbus", "export", "--out", (home / "out" / "map.csv").string()});
         fs::create_directories(home / "out");
         for (const auto& command : commands) {
             SCOPED_TRACE(where + ": " + command[0] + (command.size() > 1 ? " " + command[1] : ""));
@@ -126,6 +129,15 @@ TEST_F(MalformedFiles, ProjectFilesAreReadSafelyAndKeptIntact) {
         fs::remove_all(target.file);
         if (!good.empty()) testing::writeFile(target.file, good);
     }
+}
+
+TEST_F(MalformedFiles, MeterFileIsReadSafelyAndKeptIntact) {
+    for (const int code : {10, 21})
+        for (const BadInput& input : badInputs("M-Bus_Network", "Nodo")) {
+            place(project() / "M_Bus.xml", input);
+            runEveryCommand("M_Bus.xml / " + std::string(input.name), code);
+        }
+    fs::remove_all(project() / "M_Bus.xml");
 }
 
 TEST_F(MalformedFiles, CanOpenTableFilesAreReadSafelyAndKeptIntact) {

@@ -90,6 +90,30 @@ private slots:
         QCOMPARE(home.read(home.project(file)), home.damaged);
     }
 
+    // The M-Bus windows of both M-Bus variants render at their size; a damaged M_Bus.xml is
+    // reported beside the meter window and left as it was.
+    void mbusWindowsRender_data() {
+        QTest::addColumn<int>("code");
+        QTest::newRow("PROFINET") << 10;
+        QTest::newRow("SNMP agent") << 21;
+    }
+    void mbusWindowsRender() {
+        QFETCH(int, code);
+        Home home;
+        home.damage("M_Bus.xml");
+        Shell shell(*Variant::fromCode(code), ProgramDirs::under(home.dir.path().toStdString()));
+        LanguageTable texts;
+        TFMosaicoreFirmWare mainWindow(shell, texts);
+        QVERIFY(shell.projectOpen());
+        for (const char* window : {"TFMeter_Bus", "TFNewIDNode", "TFScanDecode", "TFSNMP_Trap_Access_MBus"}) {
+            const QString shot = home.dir.filePath(QString(window) + ".png");
+            QVERIFY2(saveScreenshot(mainWindow, window, shot), window);
+            QCOMPARE(QImage(shot).size(), mainWindow.findChild<QWidget*>(window)->size());
+        }
+        QVERIFY(!QImage(home.dir.filePath("TFMeter_Bus-message-1.png")).isNull());
+        QCOMPARE(home.read(home.project("M_Bus.xml")), home.damaged);
+    }
+
     // The program itself: help needs no display, and a screenshot of a window that opens with
     // a message exits by itself, printing the message.
     void theProgramAnswersWithoutAPersonOrADisplay() {

@@ -41,11 +41,15 @@ void choose(QWidget* window, const char* listName, int index) {
 }
 
 // The states of a window that show texts its opening does not: the update window's second
-// page, and every SNMP field of the parameters window (dynamic map, version 3, Auth Priv, AES).
+// page, every SNMP field of the parameters window (dynamic map, version 3, Auth Priv, AES), and
+// the buttons and labels of the scan window's scanning and done states.
 void openFurtherStates(QDialog* window) {
     if (window->objectName() == "TFBootTCP") {
         for (const char* hidden : {"Page1", "Btn_Cancel", "Btn_Next"}) window->findChild<QWidget*>(hidden)->hide();
         for (const char* shown : {"Page2", "Btn_Execute"}) window->findChild<QWidget*>(shown)->show();
+    } else if (window->objectName() == "TFScanDecode") {
+        for (const char* shown : {"Btn_Stop", "Btn_Abort", "Btn_NewScan", "Btn_Save", "L_Progress", "L_Slaves"})
+            window->findChild<QWidget*>(shown)->show();
     } else if (window->objectName() == "TFParGen") {
         choose(window, "SNMP_MapType", 1);
         choose(window, "SNMP_VERSION1", 2);

@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 
 #include "core/common/numbers.h"
+#include "core/common/text.h"
 #include "core/common/xml_file.h"
 
 namespace mosaicor {
@@ -294,6 +295,142 @@ std::optional<Fault> checkMeterConfig(const MeterConfig& config) {
         }
     }
     return std::nullopt;
+}
+
+namespace {
+
+constexpr std::int32_t kMaxPrimary = 255;
+constexpr std::int32_t kMaxSecondary = 99999999;
+
+// The typed address within the range of its addressing, or nothing.
+std::optional<std::int32_t> addressInRange(bool secondary, std::string_view text) {
+    const std::optional<std::int32_t> address = parseInt32(text);
+    if (!address || *address < 0 || *address > (secondary ? kMaxSecondary : kMaxPrimary)) return std::nullopt;
+    return address;
+}
+
+} // namespace
+
+std::optional<Fault> checkNewNode(const MeterConfig& config, bool secondary, std::string_view addressText,
+                                  int modified) {
+    const std::optional<std::int32_t> address = addressInRange(secondary, addressText);
+    if (!address) return Fault::message(secondary ? 788 : 787);
+    for (std::size_t i = 0; i < config.Nodi_List.size(); ++i)
+        if (static_cast<int>(i) != modified && config.Nodi_List[i].address() == *address) return Fault::message(789);
+    return std::nullopt;
+}
+
+std::optional<Fault> Check_Node_ID2(const MeterConfig& config, bool secondary, std::string_view addressText) {
+    const std::optional<std::int32_t> address = addressInRange(secondary, addressText);
+    if (!address) return Fault::message(secondary ? 808 : 807);
+    const std::uint8_t type = secondary ? 1 : 0;
+    for (const TNodo& n : config.Nodi_List)
+        if (n.Node_ID_Type == type && n.address() == *address) return Fault::message(789);
+    return std::nullopt;
+}
+
+std::int64_t storageNumberOf(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    int base = 10;
+    for (const std::string_view prefix : {"$", "0x", "0X", "x", "X"})
+        if (text.starts_with(prefix)) {
+            text.remove_prefix(prefix.size());
+            base = 16;
+            break;
+        }
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return -1;
+    return value;
+}
+
+std::optional<Fault> checkNewVariable(const VariableFieldTexts& fields) {
+    const std::int64_t storage = storageNumberOf(fields.storageNumber);
+    if (storage < 0 || storage > 0xFFFFFFFFLL) return Fault::message(783);
+    const std::int32_t tariff = numericCell(fields.tariff);
+    if (tariff < 0 || tariff > 0xFFFFF) return Fault::message(784);
+    if (fields.variableLength) {
+        const std::int32_t length = numericCell(fields.length);
+        if (length < 0 || length > 191) return Fault::message(785);
+    }
+    const std::int32_t position = numericCell(fields.position);
+    if (position < 1 || position > 100) return Fault::message(786);
+    return std::nullopt;
+}
+
+TVariabile copyVariable(const TVariabile& v) {
+    TVariabile copy;
+    copy.Enable = v.Enable;
+    copy.Description = v.Description;
+    copy.Type_Of_Data = v.Type_Of_Data;
+    copy.Function_Field = v.Function_Field;
+    copy.Dimension = v.Dimension;
+    copy.Unita = v.Unita;
+    copy.Scale = v.Scale;
+    copy.Storage_Number = v.Storage_Number;
+    copy.Tariff = v.Tariff;
+    copy.VIFE = v.VIFE;
+    copy.BCDtoINT = v.BCDtoINT;
+    copy.SWAP = v.SWAP;
+    copy.Length = v.Length;
+    copy.VIF_ASCII = v.VIF_ASCII;
+    copy.TP_Mod_Regs = v.TP_Mod_Regs;
+    copy.ForceInteger32 = v.ForceInteger32;
+    copy.Position = v.Position;
+    copy.Post_Operation = 0;
+    copy.Conv_Float = false;
+    copy.snmp = unsetSnmpSettings();
+    return copy;
+}
+
+TNodo copyNode(const TNodo& n) {
+    TNodo copy;
+    copy.Enable = n.Enable;
+    copy.Description = n.Description;
+    copy.Node_ID_Primary = n.Node_ID_Primary;
+    copy.Node_ID_Secondary = n.Node_ID_Secondary;
+    copy.Send_SNK = n.Send_SNK;
+    copy.Reset_App = n.Reset_App;
+    copy.Node_State = n.Node_State;
+    copy.Ident_Num = n.Ident_Num;
+    copy.BCDtoINT_IN = n.BCDtoINT_IN;
+    copy.Swap_Ident = n.Swap_Ident;
+    copy.Node_ID_Type = n.Node_ID_Type;
+    copy.Var_List_Type = n.Var_List_Type;
+    copy.Cut_After = n.Cut_After;
+    copy.nodeState = unsetSnmpSettings();
+    copy.identNum = unsetSnmpSettings();
+    for (const TVariabile& v : n.Var_List) copy.Var_List.push_back(copyVariable(v));
+    return copy;
+}
+
+MeterBudget readMeterBudget(const std::filesystem::path& parGen, const Variant& variant) {
+    MeterBudget budget;
+    if (variant.isSnmpAgent()) budget.budget = 1024;
+    pugi::xml_document document;
+    if (!loadXmlFile(parGen, document).ok()) {
+        if (variant.isSnmpAgent()) budget.mapType = 0;
+        return budget;
+    }
+    const pugi::xml_node root = document.first_child();
+    if (variant.isSnmpAgent()) {
+        budget.mapType = upperCase(trimBlanks(root.child_value("SNMP_MAP"))) == "VARIABLE" ? 1 : 0;
+        return budget;
+    }
+    budget.autoCount = std::string_view(root.child_value("PROFINET_AUTO_CALC_BYTE")) == "1";
+    budget.workingMode = parseInt32(root.child_value("Working_mode")).value_or(0);
+    budget.budget = parseInt32(root.child_value("PROFINET_NB_OUT")).value_or(1439);
+    return budget;
+}
+
+SaveResult pushMeterByteCount(const std::filesystem::path& parGen, int bytes) {
+    pugi::xml_document document;
+    if (const XmlLoad load = loadXmlFile(parGen, document); !load.ok()) return {load.fault};
+    pugi::xml_node root = document.first_child();
+    pugi::xml_node element = root.child("PROFINET_NB_OUT");
+    if (!element) element = root.append_child("PROFINET_NB_OUT");
+    element.text().set(std::to_string(bytes).c_str());
+    return saveXmlAtomically(parGen, document);
 }
 
 } // namespace mosaicor

@@ -24,6 +24,15 @@ struct SnmpValueSettings {
     std::string mnemonic;
 };
 
+// The settings of a value added or pasted in the meter window: every flag off, every text empty
+// (a file without them reads the flags as on).
+inline SnmpValueSettings unsetSnmpSettings() {
+    SnmpValueSettings s;
+    s.onChange = false;
+    s.onTimer = false;
+    return s;
+}
+
 // One mapped value of a meter.
 struct TVariabile {
     bool Enable = true;
@@ -97,6 +106,51 @@ std::string addressMapText(const MeterConfig& config);
 // The window's OK check of the byte count: 936 for variant 21 above 1024 bytes, 809 for
 // variant 10 with the automatic count above 1439. Variant 10 in normal mode only warns.
 std::optional<Fault> checkMeterBytes(const MeterConfig& config, const Variant& variant, bool autoCount);
+
+// What the meter window reads from ParGen.xml at every opening.
+struct MeterBudget {
+    bool autoCount = false;       // PROFINET_AUTO_CALC_BYTE is "1" (variant 10)
+    std::int32_t workingMode = 0; // Working_mode (variant 10)
+    std::int32_t budget = 1439;   // PROFINET_NB_OUT (variant 10); 1024 for variant 21
+    std::int32_t mapType = 1;     // variant 21: 1 when SNMP_MAP is "VARIABLE", else 0
+};
+MeterBudget readMeterBudget(const std::filesystem::path& parGen, const Variant& variant);
+
+// The automatic count's push: the byte count as PROFINET_NB_OUT of ParGen.xml (the element
+// added when missing), every other element kept. A file that cannot be read is left alone.
+SaveResult pushMeterByteCount(const std::filesystem::path& parGen, int bytes);
+
+// Controllo_Dati_New_Nodo: the address typed on the node page for the chosen addressing
+// (787, 788), then no other node may have it, whatever its addressing (789). `modified` is the
+// index of the node being modified, which does not count against itself; -1 when adding.
+std::optional<Fault> checkNewNode(const MeterConfig& config, bool secondary, std::string_view addressText,
+                                  int modified);
+
+// The variable page's number fields as typed.
+struct VariableFieldTexts {
+    std::string storageNumber;
+    std::string tariff;
+    std::string length;
+    std::string position;
+    bool variableLength = false; // the dimension is "Variable Length"
+};
+// Controllo_Dati_New_Var: 783 to 786, the first fault found.
+std::optional<Fault> checkNewVariable(const VariableFieldTexts& fields);
+
+// Check_Node_ID2, the check of the new address of a pasted node: the range (807, 808) and no
+// node with the same address under the same addressing (789).
+std::optional<Fault> Check_Node_ID2(const MeterConfig& config, bool secondary, std::string_view addressText);
+
+// What "Copy Variable" keeps: the post operation, the float conversion and the SNMP settings
+// start afresh in the pasted variable.
+TVariabile copyVariable(const TVariabile& variable);
+// What "Copy Node" keeps: the node fields and its variables as copyVariable keeps them; the
+// SNMP settings start afresh.
+TNodo copyNode(const TNodo& node);
+
+// A number typed into the storage number field: decimal, or hexadecimal after "$", "x" or
+// "0x", up to 64 bits; -1 when the text is not one.
+std::int64_t storageNumberOf(std::string_view text);
 
 // Controllo_Dati_New_Nodo and Controllo_Dati_New_Var for every stored node and variable, as
 // if each were added again, stopping at the first fault.

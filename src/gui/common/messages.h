@@ -9,14 +9,23 @@ class QWidget;
 
 namespace mosaicor::gui {
 
-enum class MessageKind { Error, Warning, Question };
+enum class MessageKind {
+    Error,
+    Warning,
+    Question,
+    Information,
+    QuestionWithCancel, // Yes, No and Cancel; a diversion answers Yes (true) or No (false)
+};
 
 // Every modal message box of the tool goes through here, so tests can answer them and a
 // screenshot never waits for a person.
 void showError(QWidget* parent, const QString& text);
 void showWarning(QWidget* parent, const QString& text);
+void showInformation(QWidget* parent, const QString& text);
 // A confirmation with Yes and No; true for Yes.
 bool askYesNo(QWidget* parent, const QString& text);
+enum class Answer { Yes, No, Cancel };
+Answer askYesNoCancel(QWidget* parent, const QString& text);
 
 // The box the three above show (not yet shown), titled with the parent window's caption.
 QMessageBox* makeMessageBox(QWidget* parent, MessageKind kind, const QString& text);

@@ -3,6 +3,8 @@
 #include "gui/advanced/TFAdvanceFunctions.h"
 #include "gui/descr/TFProfinetFileName.h"
 #include "gui/descr/description_steps.h"
+#include "gui/mbus/TFMeter_Bus.h"
+#include "gui/mbus/TFScanDecode.h"
 #include "gui/params/TFParGen.h"
 #include "gui/shell/TFMosaicoreFirmWare.h"
 #include "gui/tables/TFCAN_Frames.h"
@@ -36,9 +38,10 @@ void createTableWindow(TFMosaicoreFirmWare& mainWindow, Shell& shell, LanguageTa
 // Each step window is created here once, as a child of the main window, in the order the
 // tool has always created its windows (communication parameters, update, CAN info and frames,
 // DeviceNet offsets and network, PROFINET file name, Modbus master access, NMEA 2000 and J1939
-// frames, PDO, SDO client and SDO server access, ..., Modbus TCP master access, advanced
-// functions, DMX default values, SNMP access, restart devices, node guarding). Steps whose
-// window is not built yet answer with the "not available" box.
+// frames, PDO, SDO client and SDO server access, M-Bus network, new node id, Modbus TCP master
+// access, advanced functions, DMX default values, SNMP access, scan & decode, restart devices,
+// node guarding, SNMP access for M-Bus). Steps whose window is not built yet answer with the
+// "not available" box.
 void createStepWindows(TFMosaicoreFirmWare& mainWindow, Shell& shell, LanguageTable& texts) {
     createParGenWindow(mainWindow, shell, texts);
     createUpdateWindow(mainWindow, shell, texts);
@@ -57,12 +60,15 @@ void createStepWindows(TFMosaicoreFirmWare& mainWindow, Shell& shell, LanguageTa
     createTableWindow<TFSet_PDO_Access>(mainWindow, shell, texts, kPdoTableType);
     createTableWindow<TFSet_SDO_Client_Access>(mainWindow, shell, texts, kSdoClientTableType);
     createTableWindow<TFSet_SDO_Server_Access>(mainWindow, shell, texts, kSdoServerTableType);
+    TFMeter_Bus* meterWindow = createMeterWindows(mainWindow, shell, texts);
     createTableWindow<TFModbus_TCP_Master_Set_Access>(mainWindow, shell, texts, kModbusTcpMasterTableType);
     createAdvanceFunctionsWindow(mainWindow, shell, texts);
     createTableWindow<TFDMXDefVal>(mainWindow, shell, texts, kDmxTableType);
     createTableWindow<TFSNMP_Trap_Access>(mainWindow, shell, texts, kSnmpTrapTableType);
+    createScanDecodeWindow(mainWindow, shell, texts);
     createTableWindow<TFReStart_Devices>(mainWindow, shell, texts, kRestartTableType);
     createTableWindow<TFNodeGuard>(mainWindow, shell, texts, kNodeGuardTableType);
+    createMeterSnmpWindow(mainWindow, meterWindow, shell, texts);
     createDescriptionFileSteps(mainWindow, shell, texts);
 }
 
