@@ -58,11 +58,16 @@ void collectAreaUsage(const TableType& type, const Variant& variant, const std::
 }
 
 ProjectAreaMap projectAreaMap(const Variant& variant, const std::filesystem::path& parGen,
-                              const std::function<std::filesystem::path(const TableType&)>& fileOf) {
+                              const std::function<std::filesystem::path(const TableType&)>& fileOf,
+                              const TableType* live, const GridTable* liveTable) {
     ProjectAreaMap result;
     std::vector<AreaRange> ranges;
     for (const TableType* type : enabledTableTypes(variant, parGen)) {
         if (!type->areaUsage || !type->session) continue;
+        if (type == live && liveTable) {
+            collectAreaUsage(*type, variant, parGen, *liveTable, ranges);
+            continue;
+        }
         const std::unique_ptr<TableSession> session = type->session(variant);
         const TableLoad load = session->show(parGen, fileOf(*type));
         if (load.failed()) {

@@ -67,13 +67,15 @@ void collectAreaUsage(const TableType& type, const Variant& variant, const std::
 
 // Where the project's tables put their rows: every table type of the variant that is
 // switched on and describes its area usage, loaded from `fileOf(type)` as its window shows
-// it. A table whose file cannot be read adds nothing and is named in `unreadable`.
+// it. A table whose file cannot be read adds nothing and is named in `unreadable`. A table
+// being edited is passed as `live` with its grids, which then stand for its file.
 struct ProjectAreaMap {
     AreaMap map;
     std::vector<std::string> unreadable;
 };
 ProjectAreaMap projectAreaMap(const Variant& variant, const std::filesystem::path& parGen,
-                              const std::function<std::filesystem::path(const TableType&)>& fileOf);
+                              const std::function<std::filesystem::path(const TableType&)>& fileOf,
+                              const TableType* live = nullptr, const GridTable* liveTable = nullptr);
 
 // The table's file name without extension: "ModbusM_SetAccess".
 std::string tableName(const TableType& type);

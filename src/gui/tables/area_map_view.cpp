@@ -1,0 +1,161 @@
+#include "gui/tables/area_map_view.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <algorithm>
+#include <functional>
+
+#include "gui/common/text.h"
+
+namespace mosaicor::gui {
+namespace {
+
+constexpr int kMargin = 8;
+constexpr int kWarningsHeight = 110;
+
+// A light colour per table row, the same at every refresh.
+QColor rowColour(const AreaRange& range) {
+    const std::size_t hash = std::hash<std::string>{}(describeRange(range));
+    return QColor::fromHsv(static_cast<int>(hash % 360), 70 + static_cast<int>((hash / 360) % 60), 240);
+}
+
+bool touchesByte(const AreaRange& range, std::int64_t byte) {
+    return range.firstBit < (byte + 1) * 8 && range.endBit() > byte * 8;
+}
+
+} // namespace
+
+AreaMapView::AreaMapView(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                          Qt::WindowCloseButtonHint) {
+    setObjectName("TFAreaMap");
+    setWindowTitle("Area map");
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName("Tabs");
+    for (int a = 0; a < kExchangeAreaCount; ++a) {
+        const auto area = static_cast<ExchangeArea>(a);
+        auto* grid = new QTableWidget(tabs_);
+        grid->setObjectName(area == ExchangeArea::Read ? "SG_ReadArea" : "SG_WriteArea");
+        grid->setColumnCount(kBytesPerLine);
+        grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        grid->setSelectionMode(QAbstractItemView::SingleSelection);
+        grid->setMouseTracking(true);
+        const int cellWidth = std::max(34, grid->fontMetrics().horizontalAdvance("!!") + 14);
+        for (int c = 0; c < kBytesPerLine; ++c) {
+            grid->setHorizontalHeaderItem(c, new QTableWidgetItem(QString::number(c)));
+            grid->setColumnWidth(c, cellWidth);
+        }
+        connect(grid, &QTableWidget::cellClicked, this,
+                [this, area](int line, int column) { byteClicked(area, line, column); });
+        grids_[a] = grid;
+        tabs_->addTab(grid, area == ExchangeArea::Read ? "Read area" : "Write area");
+    }
+    warningsTitle_ = new QLabel("Overlaps and rows past their area:", this);
+    warningsTitle_->setObjectName("LblWarnings");
+    warnings_ = new QListWidget(this);
+    warnings_->setObjectName("LB_Warnings");
+    const int gridWidth = grids_[0]->verticalHeader()->sizeHint().width() + kBytesPerLine * grids_[0]->columnWidth(0) +
+                          grids_[0]->verticalScrollBar()->sizeHint().width() + 24;
+    resize(std::max(gridWidth + 2 * kMargin, warningsTitle_->sizeHint().width() + 2 * kMargin), 560);
+    setMinimumSize(320, 300);
+    placeControls();
+}
+
+void AreaMapView::resizeEvent(QResizeEvent* event) {
+    placeControls();
+    QDialog::resizeEvent(event);
+}
+
+void AreaMapView::placeControls() {
+    const int w = width(), h = height();
+    const int titleHeight = warningsTitle_->sizeHint().height();
+    tabs_->setGeometry(kMargin, kMargin, w - 2 * kMargin, h - 3 * kMargin - titleHeight - kWarningsHeight);
+    warningsTitle_->setGeometry(kMargin, tabs_->geometry().bottom() + kMargin, w - 2 * kMargin, titleHeight);
+    warnings_->setGeometry(kMargin, h - kMargin - kWarningsHeight, w - 2 * kMargin, kWarningsHeight);
+}
+
+void AreaMapView::setMap(AreaMap map) {
+    map_ = std::move(map);
+    for (int a = 0; a < kExchangeAreaCount; ++a) {
+        fillArea(static_cast<ExchangeArea>(a));
+        tabs_->setTabText(a, QString("%1 area (%2 bytes)")
+                                 .arg(a == 0 ? "Read" : "Write")
+                                 .arg(static_cast<qlonglong>(map_.areaBytes[a])));
+    }
+    warnings_->clear();
+    for (const AreaOverlap& overlap : map_.overlaps) {
+        const AreaRange& first = map_.ranges[overlap.first];
+        warnings_->addItem(qs("Overlap in the " + std::string(exchangeAreaName(first.area)) + " area, " +
+                              describeBits(overlap.firstBit, overlap.bits) + ": " + describeRange(first) + " and " +
+                              describeRange(map_.ranges[overlap.second])));
+    }
+    for (const AreaRange& range : map_.ranges)
+        if (range.pastEnd())
+            warnings_->addItem(qs(describeRange(range) + " runs past the " + std::string(exchangeAreaName(range.area)) +
+                                  " area (" + std::to_string(range.areaBytes) +
+                                  " bytes): " + describeBits(range.firstBit, range.bits)));
+    if (warnings_->count() == 0) warnings_->addItem("None");
+}
+
+std::vector<const AreaRange*> AreaMapView::rangesAt(ExchangeArea area, std::int64_t byte) const {
+    std::vector<const AreaRange*> found;
+    for (const AreaRange& range : map_.ranges) {
+        if (range.area != area) continue;
+        if (range.firstBit >= (byte + 1) * 8) break; // sorted by start
+        if (touchesByte(range, byte)) found.push_back(&range);
+    }
+    return found;
+}
+
+QString AreaMapView::cellMark(const AreaMap& map, ExchangeArea area, std::int64_t byte) {
+    for (const AreaOverlap& overlap : map.overlaps)
+        if (map.ranges[overlap.first].area == area && overlap.firstBit < (byte + 1) * 8 &&
+            overlap.firstBit + overlap.bits > byte * 8)
+            return "!!";
+    if (byte >= map.areaBytes[static_cast<int>(area)]) return ">";
+    return {};
+}
+
+void AreaMapView::fillArea(ExchangeArea area) {
+    QTableWidget* grid = grids_[static_cast<int>(area)];
+    // Every byte of the area, and beyond it as far as a row reaches.
+    std::int64_t bytes = map_.areaBytes[static_cast<int>(area)];
+    for (const AreaRange& range : map_.ranges)
+        if (range.area == area) bytes = std::max(bytes, (range.endBit() + 7) / 8);
+    const int lines = static_cast<int>((bytes + kBytesPerLine - 1) / kBytesPerLine);
+    grid->clearContents();
+    grid->setRowCount(lines);
+    for (int line = 0; line < lines; ++line)
+        grid->setVerticalHeaderItem(line, new QTableWidgetItem(QString::number(line * kBytesPerLine)));
+    for (std::int64_t byte = 0; byte < bytes; ++byte) {
+        const std::vector<const AreaRange*> ranges = rangesAt(area, byte);
+        const QString mark = cellMark(map_, area, byte);
+        if (ranges.empty() && mark.isEmpty()) continue;
+        auto* item = new QTableWidgetItem(mark);
+        item->setTextAlignment(Qt::AlignCenter);
+        if (mark == "!!")
+            item->setBackground(QColor(230, 60, 60));
+        else if (!ranges.empty())
+            item->setBackground(rowColour(*ranges.front()));
+        QStringList tip;
+        tip << QString("Byte %1").arg(static_cast<qlonglong>(byte));
+        for (const AreaRange* range : ranges)
+            tip << qs(describeRange(*range) + ": " + describeBits(range->firstBit, range->bits) +
+                      (range->fills ? " (puts data)" : " (takes data)"));
+        item->setToolTip(tip.join('\n'));
+        grid->setItem(static_cast<int>(byte / kBytesPerLine), static_cast<int>(byte % kBytesPerLine), item);
+    }
+}
+
+void AreaMapView::byteClicked(ExchangeArea area, int line, int column) {
+    const std::vector<const AreaRange*> ranges =
+        rangesAt(area, static_cast<std::int64_t>(line) * kBytesPerLine + column);
+    if (!ranges.empty()) emit rowChosen(ranges.front()->type, ranges.front()->grid, ranges.front()->row);
+}
+
+} // namespace mosaicor::gui
