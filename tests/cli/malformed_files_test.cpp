@@ -83,6 +83,8 @@ protected:
             {"check"}, {"build"},    {"gsdml", "--out", (home / "out").string()}, {"open", "P"},
         };
         std::vector<std::vector<std::string>> all = commands;
+        all.push_back({"map", "--csv"});
+        all.push_back({"table", "export", code == 8 ? "PDO_CANopen" : "ModbusM_SetAccess"});
         if (code == 8) all.push_back({"eds", "--out", (home / "out" / "converter.eds").string()});
         fs::create_directories(home / "out");
         for (const auto& command : all) {
