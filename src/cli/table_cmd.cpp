@@ -17,7 +17,10 @@ std::string areaLabel(ExchangeArea area) { return std::string(exchangeAreaName(a
 void printText(const AreaMap& map, std::ostream& out) {
     for (int a = 0; a < kExchangeAreaCount; ++a) {
         const auto area = static_cast<ExchangeArea>(a);
-        out << areaLabel(area) << " (" << map.areaBytes[a] << " bytes):\n";
+        // An area's size is known from the tables that have rows in it.
+        out << areaLabel(area);
+        if (map.areaBytes[a] > 0) out << " (" << map.areaBytes[a] << " bytes)";
+        out << ":\n";
         bool any = false;
         for (const AreaRange& range : map.ranges) {
             if (range.area != area) continue;

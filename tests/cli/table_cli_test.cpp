@@ -28,7 +28,7 @@ TEST_F(TableCliTest, MapListsRangesAndWarnsAboutOverlaps) {
     EXPECT_EQ(r.out, "read area (512 bytes):\n"
                      "  bytes 0-3: ModbusM_SetAccess Modbus_Read row 1 (puts data)\n"
                      "  byte 4: ModbusM_SetAccess Modbus_Read row 2 (puts data)\n"
-                     "write area (0 bytes):\n"
+                     "write area:\n"
                      "  (no rows)\n"
                      "overlaps: none\n");
 

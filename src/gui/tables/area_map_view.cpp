@@ -59,8 +59,13 @@ AreaMapView::AreaMapView(QWidget* parent)
     warningsTitle_->setObjectName("LblWarnings");
     warnings_ = new QListWidget(this);
     warnings_->setObjectName("LB_Warnings");
-    const int gridWidth = grids_[0]->verticalHeader()->sizeHint().width() + kBytesPerLine * grids_[0]->columnWidth(0) +
-                          grids_[0]->verticalScrollBar()->sizeHint().width() + 24;
+    warnings_->setWordWrap(true);
+    // Room for the byte offsets (five digits), sixteen bytes, the scroll bar and the frames.
+    const int headerWidth = grids_[0]->fontMetrics().horizontalAdvance("00000") + 16;
+    grids_[0]->verticalHeader()->setMinimumWidth(headerWidth);
+    grids_[1]->verticalHeader()->setMinimumWidth(headerWidth);
+    const int gridWidth = headerWidth + kBytesPerLine * grids_[0]->columnWidth(0) +
+                          grids_[0]->verticalScrollBar()->sizeHint().width() + 2 * grids_[0]->frameWidth() + 24;
     resize(std::max(gridWidth + 2 * kMargin, warningsTitle_->sizeHint().width() + 2 * kMargin), 560);
     setMinimumSize(320, 300);
     placeControls();
