@@ -37,6 +37,8 @@ void printText(const AreaMap& map, std::ostream& out) {
             << describeBits(overlap.firstBit, overlap.bits) << ": " << describeRange(first) << " and "
             << describeRange(map.ranges[overlap.second]) << '\n';
     }
+    if (map.overlapCount > map.overlaps.size())
+        out << "warning: " << map.overlapCount - map.overlaps.size() << " more overlaps not listed\n";
     for (const AreaRange& range : map.ranges)
         if (range.pastEnd())
             out << "warning: " << describeRange(range) << " runs past the " << areaLabel(range.area) << " ("

@@ -187,6 +187,18 @@ TEST(AreaMapTest, CanOpenObjectBytesOverlapAcrossTablesWhereTheyPutData) {
     EXPECT_FALSE(std::any_of(map.ranges.begin(), map.ranges.end(), [](const AreaRange& r) { return r.pastEnd(); }));
 }
 
+TEST(AreaMapTest, RowsStackedOnOneByteListABoundedNumberOfOverlaps) {
+    std::vector<AreaRange> ranges(2000);
+    for (std::size_t i = 0; i < ranges.size(); ++i) {
+        ranges[i].bits = 8;
+        ranges[i].areaBytes = 1;
+        ranges[i].row = static_cast<int>(i + 1);
+    }
+    const AreaMap map = buildAreaMap(std::move(ranges));
+    EXPECT_EQ(map.overlapCount, 2000u * 1999u / 2);
+    EXPECT_EQ(map.overlaps.size(), AreaMap::kMaxListedOverlaps);
+}
+
 TEST(AreaMapTest, ProjectWithoutOverlapsReportsNone) {
     testing::TempDir dir;
     const Variant v = variant(25);

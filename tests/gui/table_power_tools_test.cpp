@@ -168,6 +168,21 @@ private slots:
         expectNoClippedText(&window);
     }
 
+    void areaMapShowsAHugeAreaOnlyInPart() {
+        AreaMap map;
+        map.areaBytes[0] = 2000000000; // as a ParGen.xml may say
+        AreaRange range;
+        range.firstBit = 8LL * 1999999990;
+        range.bits = 8LL * 100;
+        range.areaBytes = map.areaBytes[0];
+        map.ranges.push_back(range);
+        AreaMapView view(nullptr);
+        view.setMap(map);
+        QCOMPARE(view.grid(ExchangeArea::Read)->rowCount(),
+                 int(AreaMapView::kMaxShownBytes / AreaMapView::kBytesPerLine));
+        QCOMPARE(view.warnings()->count(), 1); // runs past its area
+    }
+
     void newButtonsFitTheNarrowestWindow() {
         TestProject p(8);
         MessageRecorder messages;

@@ -40,7 +40,9 @@ AreaMap buildAreaMap(std::vector<AreaRange> ranges) {
             if (b.area != a.area || b.firstBit >= a.endBit()) break;
             if (!a.fills || !b.fills) continue;
             const std::int64_t end = std::min(a.endBit(), b.endBit());
-            map.overlaps.push_back({i, j, b.firstBit, end - b.firstBit});
+            // Thousands of rows stacked on one byte must not list millions of pairs.
+            if (++map.overlapCount <= AreaMap::kMaxListedOverlaps)
+                map.overlaps.push_back({i, j, b.firstBit, end - b.firstBit});
         }
     }
     return map;

@@ -51,7 +51,10 @@ struct AreaOverlap {
 
 struct AreaMap {
     std::vector<AreaRange> ranges; // by area, then first bit, then table order
+    // At most kMaxListedOverlaps, in range order; overlapCount counts them all.
     std::vector<AreaOverlap> overlaps;
+    std::size_t overlapCount = 0;
+    static constexpr std::size_t kMaxListedOverlaps = 1000;
     std::int64_t areaBytes[kExchangeAreaCount] = {0, 0};
 
     bool hasWarnings() const;

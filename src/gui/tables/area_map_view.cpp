@@ -104,6 +104,9 @@ void AreaMapView::setMap(AreaMap map) {
             warnings_->addItem(qs(describeRange(range) + " runs past the " + std::string(exchangeAreaName(range.area)) +
                                   " area (" + std::to_string(range.areaBytes) +
                                   " bytes): " + describeBits(range.firstBit, range.bits)));
+    if (map_.overlapCount > map_.overlaps.size())
+        warnings_->addItem(QString("%1 more overlaps not listed")
+                               .arg(static_cast<qulonglong>(map_.overlapCount - map_.overlaps.size())));
     if (warnings_->count() == 0) warnings_->addItem("None");
 }
 
@@ -117,41 +120,50 @@ std::vector<const AreaRange*> AreaMapView::rangesAt(ExchangeArea area, std::int6
     return found;
 }
 
-QString AreaMapView::cellMark(const AreaMap& map, ExchangeArea area, std::int64_t byte) {
-    for (const AreaOverlap& overlap : map.overlaps)
-        if (map.ranges[overlap.first].area == area && overlap.firstBit < (byte + 1) * 8 &&
-            overlap.firstBit + overlap.bits > byte * 8)
-            return "!!";
-    if (byte >= map.areaBytes[static_cast<int>(area)]) return ">";
-    return {};
-}
-
 void AreaMapView::fillArea(ExchangeArea area) {
     QTableWidget* grid = grids_[static_cast<int>(area)];
-    // Every byte of the area, and beyond it as far as a row reaches.
+    // Every byte of the area, and beyond it as far as a row reaches, up to what a grid can
+    // show: sizes and positions come from files and may be anything.
     std::int64_t bytes = map_.areaBytes[static_cast<int>(area)];
     for (const AreaRange& range : map_.ranges)
         if (range.area == area) bytes = std::max(bytes, (range.endBit() + 7) / 8);
+    bytes = std::min(bytes, kMaxShownBytes);
     const int lines = static_cast<int>((bytes + kBytesPerLine - 1) / kBytesPerLine);
     grid->clearContents();
     grid->setRowCount(lines);
     for (int line = 0; line < lines; ++line)
         grid->setVerticalHeaderItem(line, new QTableWidgetItem(QString::number(line * kBytesPerLine)));
+
+    // Per byte: the ranges on it, and whether two of them put data there.
+    std::vector<std::vector<std::size_t>> on(static_cast<std::size_t>(bytes));
+    std::vector<char> overlapped(static_cast<std::size_t>(bytes), 0);
+    const auto eachByte = [bytes](std::int64_t firstBit, std::int64_t bits, auto&& mark) {
+        const std::int64_t last = std::min((firstBit + bits - 1) / 8, bytes - 1);
+        for (std::int64_t byte = firstBit / 8; byte <= last; ++byte) mark(static_cast<std::size_t>(byte));
+    };
+    for (std::size_t i = 0; i < map_.ranges.size(); ++i) {
+        const AreaRange& range = map_.ranges[i];
+        if (range.area == area) eachByte(range.firstBit, range.bits, [&](std::size_t byte) { on[byte].push_back(i); });
+    }
+    for (const AreaOverlap& overlap : map_.overlaps)
+        if (map_.ranges[overlap.first].area == area)
+            eachByte(overlap.firstBit, overlap.bits, [&](std::size_t byte) { overlapped[byte] = 1; });
+
+    const std::int64_t areaBytes = map_.areaBytes[static_cast<int>(area)];
     for (std::int64_t byte = 0; byte < bytes; ++byte) {
-        const std::vector<const AreaRange*> ranges = rangesAt(area, byte);
-        const QString mark = cellMark(map_, area, byte);
-        if (ranges.empty() && mark.isEmpty()) continue;
-        auto* item = new QTableWidgetItem(mark);
+        const std::vector<std::size_t>& ranges = on[static_cast<std::size_t>(byte)];
+        if (ranges.empty()) continue;
+        const bool overlap = overlapped[static_cast<std::size_t>(byte)];
+        auto* item = new QTableWidgetItem(overlap ? "!!" : byte >= areaBytes ? ">" : "");
         item->setTextAlignment(Qt::AlignCenter);
-        if (mark == "!!")
-            item->setBackground(QColor(230, 60, 60));
-        else if (!ranges.empty())
-            item->setBackground(rowColour(*ranges.front()));
+        item->setBackground(overlap ? QColor(230, 60, 60) : rowColour(map_.ranges[ranges.front()]));
         QStringList tip;
         tip << QString("Byte %1").arg(static_cast<qlonglong>(byte));
-        for (const AreaRange* range : ranges)
-            tip << qs(describeRange(*range) + ": " + describeBits(range->firstBit, range->bits) +
-                      (range->fills ? " (puts data)" : " (takes data)"));
+        for (const std::size_t i : ranges) {
+            const AreaRange& range = map_.ranges[i];
+            tip << qs(describeRange(range) + ": " + describeBits(range.firstBit, range.bits) +
+                      (range.fills ? " (puts data)" : " (takes data)"));
+        }
         item->setToolTip(tip.join('\n'));
         grid->setItem(static_cast<int>(byte / kBytesPerLine), static_cast<int>(byte % kBytesPerLine), item);
     }

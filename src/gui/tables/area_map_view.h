@@ -14,7 +14,7 @@ namespace mosaicor::gui {
 
 // "Area map": each exchange area as a grid of bytes, sixteen a line, coloured by the row that
 // occupies them; a byte where two rows put data is red and marked "!!", a byte beyond the
-// area's size that a row reaches is marked ">". Hovering a byte names its rows; clicking it
+// area's size that a row reaches is marked ">" (up to kMaxShownBytes). Hovering a byte names its rows; clicking it
 // asks for its first row to be selected in its table (rowChosen). The overlaps and rows past
 // their area are listed below the grids.
 class AreaMapView : public QDialog {
@@ -29,8 +29,8 @@ public:
     QListWidget* warnings() const { return warnings_; }
 
     static constexpr int kBytesPerLine = 16;
-    // Text of a byte cell: "!!" overlap, ">" past the area's end, empty otherwise.
-    static QString cellMark(const AreaMap& map, ExchangeArea area, std::int64_t byte);
+    // Areas and rows reaching further are shown up to here.
+    static constexpr std::int64_t kMaxShownBytes = 65536;
 
 signals:
     void rowChosen(const TableType* type, int grid, int row);
