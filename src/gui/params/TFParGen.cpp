@@ -154,13 +154,6 @@ TFParGen::TFParGen(Shell& shell, const LanguageTable& texts, QWidget* parent)
     setObjectName("TFParGen");
     title_ = new TitlePanel(shell.variant(), this);
     title_->setGeometry(0, 0, kGroupWidth + 2 * kGroupLeft, kTitleHeight);
-    auto* undoKey = new QShortcut(QKeySequence::Undo, this);
-    connect(undoKey, &QShortcut::activated, this, [this] { undo(); });
-    for (const QKeySequence& key :
-         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}) {
-        auto* redoKey = new QShortcut(key, this);
-        connect(redoKey, &QShortcut::activated, this, [this] { redo(); });
-    }
     Set_Lang();
 }
 
@@ -194,6 +187,13 @@ void TFParGen::makeFields() {
     cancel_->setObjectName("Btn_Cancel");
     connect(ok_, &QPushButton::clicked, this, &TFParGen::Btn_OK_Click);
     connect(cancel_, &QPushButton::clicked, this, &TFParGen::Btn_Cancel_Click);
+    auto* undoKey = new QShortcut(QKeySequence::Undo, this);
+    connect(undoKey, &QShortcut::activated, this, [this] { undo(); });
+    for (const QKeySequence& key :
+         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}) {
+        auto* redoKey = new QShortcut(key, this);
+        connect(redoKey, &QShortcut::activated, this, [this] { redo(); });
+    }
     showModel(model_);
     Set_Lang();
 }

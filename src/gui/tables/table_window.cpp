@@ -69,28 +69,8 @@ TableWindow::TableWindow(Shell& shell, const LanguageTable& texts, TableWindowLa
     deleteRow_ = makeButton("Btn_DeleteRow", layout_.deleteRow);
     copyRow_ = makeButton("Btn_CopyRow", layout_.copyRow);
     pasteRow_ = makeButton("Btn_PasteRow", layout_.pasteRow);
-    export_ = makeButton("Btn_Export", {}, true);
-    import_ = makeButton("Btn_Import", {}, true);
-    areaMap_ = makeButton("Btn_AreaMap", {}, true);
     ok_ = makeButton("Btn_OK", layout_.ok, true);
     cancel_ = makeButton("Btn_Cancel", layout_.cancel, true);
-    // The language table has no texts for these.
-    export_->setText("Export CSV");
-    import_->setText("Import CSV");
-    areaMap_->setText("Area map");
-    export_->setToolTip("Write the table to a CSV file");
-    import_->setToolTip("Replace the table with the rows of a CSV file");
-    areaMap_->setToolTip("Show which bytes of the exchange areas the rows occupy");
-    connect(export_, &QPushButton::clicked, this, &TableWindow::Btn_Export_Click);
-    connect(import_, &QPushButton::clicked, this, &TableWindow::Btn_Import_Click);
-    connect(areaMap_, &QPushButton::clicked, this, [this] { showAreaMap(); });
-    auto* undoKey = new QShortcut(QKeySequence::Undo, this);
-    connect(undoKey, &QShortcut::activated, this, [this] { undo(); });
-    for (const QKeySequence& key :
-         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}) {
-        auto* redoKey = new QShortcut(key, this);
-        connect(redoKey, &QShortcut::activated, this, [this] { redo(); });
-    }
     if (insertRow_) connect(insertRow_, &QPushButton::clicked, this, &TableWindow::Btn_InsertRow_Click);
     if (deleteRow_) connect(deleteRow_, &QPushButton::clicked, this, &TableWindow::Btn_DeleteRow_Click);
     if (copyRow_) connect(copyRow_, &QPushButton::clicked, this, &TableWindow::Btn_CopyRow_Click);
@@ -133,6 +113,7 @@ QTableView* TableWindow::view(int grid) {
 void TableWindow::makeViews() {
     if (viewsMade_) return;
     viewsMade_ = true;
+    makeTools();
     for (int grid = 0; grid < gridCount(); ++grid) {
         const TableGridPage& page = layout_.grids[static_cast<std::size_t>(grid)];
         QTableView* view = createGridView(tabs_ ? static_cast<QWidget*>(tabs_) : this);
@@ -145,6 +126,30 @@ void TableWindow::makeViews() {
     placeControls();
     setUpViews();
     fitColumnTitles();
+}
+
+// The CSV and map buttons and the undo keys, made at the first opening like the views.
+void TableWindow::makeTools() {
+    export_ = makeButton("Btn_Export", {}, true);
+    import_ = makeButton("Btn_Import", {}, true);
+    areaMap_ = makeButton("Btn_AreaMap", {}, true);
+    // The language table has no texts for these.
+    export_->setText("Export CSV");
+    import_->setText("Import CSV");
+    areaMap_->setText("Area map");
+    export_->setToolTip("Write the table to a CSV file");
+    import_->setToolTip("Replace the table with the rows of a CSV file");
+    areaMap_->setToolTip("Show which bytes of the exchange areas the rows occupy");
+    connect(export_, &QPushButton::clicked, this, &TableWindow::Btn_Export_Click);
+    connect(import_, &QPushButton::clicked, this, &TableWindow::Btn_Import_Click);
+    connect(areaMap_, &QPushButton::clicked, this, [this] { showAreaMap(); });
+    auto* undoKey = new QShortcut(QKeySequence::Undo, this);
+    connect(undoKey, &QShortcut::activated, this, [this] { undo(); });
+    for (const QKeySequence& key :
+         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}) {
+        auto* redoKey = new QShortcut(key, this);
+        connect(redoKey, &QShortcut::activated, this, [this] { redo(); });
+    }
 }
 
 void TableWindow::fitColumnTitles() {

@@ -178,6 +178,7 @@ private:
     QPushButton* makeButton(const char* name, const ButtonTexts& texts, bool always = false);
     void refreshRows(int grid, int firstRow, int lastRow);
     void makeViews();
+    void makeTools();
     std::vector<Grid> snapshot() const;
     void restore(const std::vector<Grid>& grids);
     void refreshAreaMap();
@@ -197,9 +198,9 @@ private:
     QPushButton* deleteRow_;
     QPushButton* copyRow_;
     QPushButton* pasteRow_;
-    QPushButton* export_;
-    QPushButton* import_;
-    QPushButton* areaMap_;
+    QPushButton* export_ = nullptr;
+    QPushButton* import_ = nullptr;
+    QPushButton* areaMap_ = nullptr;
     QPushButton* ok_;
     QPushButton* cancel_;
     SnapshotHistory<std::vector<Grid>> history_;
