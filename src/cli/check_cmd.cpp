@@ -11,19 +11,6 @@
 #include "core/tables/table_types.h"
 
 namespace mosaicor {
-namespace {
-
-// The variant's table files that the project has switched on, with their types.
-std::vector<const TableType*> checkedTables(const Shell& shell) {
-    std::vector<const TableType*> types;
-    const std::filesystem::path parGen = shell.projectFile(ProjectFile::ParGen);
-    for (const TableType* type : tableTypesOf(shell.variant()))
-        if (!type->enabled || type->enabled(shell.variant(), parGen)) types.push_back(type);
-    return types;
-}
-
-} // namespace
-
 int runCheck(Shell& shell, const LanguageTable& texts, std::ostream& out, std::ostream& err) {
     if (const auto fault = shell.requireProject()) {
         err << renderFault(*fault, texts) << '\n';
@@ -35,7 +22,8 @@ int runCheck(Shell& shell, const LanguageTable& texts, std::ostream& out, std::o
     const ParGenReadResult parameters = readParGen(shell.projectFile(ProjectFile::ParGen), shell.variant());
     out << projectFileName(ProjectFile::ParGen) << ": ";
     std::optional<Fault> parametersFault = parameters.fault;
-    if (!parametersFault) parametersFault = Controllo_Dati(parameters.model, shell.variant(), countPolls(shell.project()));
+    if (!parametersFault)
+        parametersFault = Controllo_Dati(parameters.model, shell.variant(), countPolls(shell.project()));
     if (parametersFault) {
         out << renderFault(*parametersFault, texts) << '\n';
         status = 1;
@@ -43,7 +31,7 @@ int runCheck(Shell& shell, const LanguageTable& texts, std::ostream& out, std::o
         out << (parameters.status == ParGenStatus::NewProject ? "OK (no file: new-project values)" : "OK") << '\n';
     }
 
-    for (const TableType* type : checkedTables(shell)) {
+    for (const TableType* type : enabledTableTypes(shell.variant(), shell.projectFile(ProjectFile::ParGen))) {
         const ProjectFile file = type->file;
         const TableCheck result =
             type->check(shell.variant(), shell.projectFile(ProjectFile::ParGen), shell.projectFile(file));

@@ -13,6 +13,7 @@
 #include "cli/gsdml_cmd.h"
 #include "cli/mbus_cmd.h"
 #include "cli/params_cmd.h"
+#include "cli/table_cmd.h"
 #include "cli/update_cmd.h"
 #include "core/common/atomic_file.h"
 #include "core/common/text.h"
@@ -54,7 +55,10 @@ private:
         carriageReturn_ = false;
     }
     void put(char c) {
-        if (carriageReturn_ && c == '\n') carriageReturn_ = false;
+        if (carriageReturn_ && c == '\n') {
+            carriageReturn_ = false;
+            target_.put('\r');
+        }
         flushCarriageReturn();
         if (c == '\r' && last_ != '\n') {
             carriageReturn_ = true;
@@ -204,6 +208,10 @@ int runCheckCommand(Context& c) {
     return runCheck(c.shell, c.texts, c.out, c.err);
 }
 
+int runMap(Context& c) { return runMapCommand(c.shell, c.texts, c.args, c.out, c.err); }
+
+int runTable(Context& c) { return runTableCommand(c.shell, c.texts, c.args, c.out, c.err); }
+
 int runMBus(Context& c) { return runMBusCommand(c.shell, c.texts, c.args, c.out, c.err); }
 
 int runJob(Context& c) { return runJobCommand(c.shell, c.texts, c.args, c.out, c.err); }
@@ -216,6 +224,14 @@ constexpr Command kCommands[] = {
     {"open", "open NAME", "Make the existing configuration NAME the active one.", runOpen},
     {"projects", "projects", "List the configurations below PROJECTS.", runProjects},
     {"check", "check", "Check every table file of the open configuration as its window's OK would.", runCheckCommand},
+    {"map", kMapUsage,
+     "Print which bytes and bits of the exchange areas every enabled table row occupies, then the overlaps and the "
+     "rows running past their area (--csv: as CSV; --strict: exit 1 when there is one).",
+     runMap},
+    {"table", kTableUsage,
+     "Export a table file of the open configuration as CSV (NAME: the file name without extension), or import a "
+     "CSV into it: the table's check runs first and the file is written only when it passes.",
+     runTable},
     {"device", kDeviceUsage,
      "Talk to a converter: read or write the enable state of its Modbus polls, read their error "
      "counters, read or write its transparent mode.",
@@ -244,8 +260,8 @@ constexpr Command kCommands[] = {
      "Write the CANopen EDS file of the open configuration to FILE (default: the name the EDS gives itself in the "
      "configuration's directory) and print its path.",
      runEds},
-    {"image", kImageUsage, "Print the sections and fields of a bank file of this build's variant, with their checksums.",
-     runImage},
+    {"image", kImageUsage,
+     "Print the sections and fields of a bank file of this build's variant, with their checksums.", runImage},
     {"mbus", kMBusUsage,
      "Decode recorded M-Bus telegrams (a file with one telegram of hex bytes a line, or the bytes "
      "themselves), or scan an M-Bus line through a converter's analyzer mode; Ctrl-C stops a scan.",

@@ -96,6 +96,8 @@ protected:
         if (code == 8) commands.push_back({"eds", "--out", (home / "out" / "converter.eds").string()});
         if (code == 10 || code == 21)
             commands.push_back({"mbus", "export", "--out", (home / "out" / "map.csv").string()});
+        commands.push_back({"map", "--csv"});
+        commands.push_back({"table", "export", code == 8 ? "PDO_CANopen" : "ModbusM_SetAccess"});
         fs::create_directories(home / "out");
         for (const auto& command : commands) {
             SCOPED_TRACE(where + ": " + command[0] + (command.size() > 1 ? " " + command[1] : ""));

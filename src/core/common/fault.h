@@ -20,6 +20,7 @@ struct FileFault {
         NotSaved,   // a save that failed at `step`
         InUse,      // another program holds the project
         System,     // a system call on no file (socket, ...) failed at `step`
+        Refused,    // its content is refused; `reason` says why (a CSV import)
     };
     What what = What::Unreadable;
     std::string path;

@@ -37,6 +37,8 @@ std::string describe(const FileFault& f) {
         return "Error! " + f.path + " is in use by another program; try again when it has finished";
     case W::System:
         return f.step + ": " + f.reason;
+    case W::Refused:
+        return f.path.empty() ? f.reason : f.path + ": " + f.reason;
     }
     return {};
 }

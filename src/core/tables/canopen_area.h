@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
+#include <vector>
+
+#include "core/tables/area_map.h"
 
 #include "core/variant/variant.h"
 
@@ -20,6 +23,21 @@ struct CanOpenAreas {
 };
 
 CanOpenAreas readCanOpenAreas(const std::filesystem::path& parGen);
+
+// The area bytes of one CANopen grid whose rows list, one by one, the area byte of each data
+// byte: `countColumn` says how many of the address columns from `firstAddressColumn` on are
+// used. Data read from the CAN side goes into the area the "PROFINET_NB_OUT" parameter sizes
+// (the read area); data sent to the CAN side comes from the "PROFINET_NB_IN" one.
+struct CanOpenByteGrid {
+    int grid;
+    int countColumn;
+    int firstAddressColumn;
+    int maxCount;
+    bool oneTwoOrFour; // SDO values are 1, 2 or 4 bytes
+    bool fromCan;      // the rows put CAN data into the read area
+};
+void addCanOpenAreaUsage(const GridTable& table, const CanOpenByteGrid& layout, const CanOpenAreas& areas,
+                         std::vector<AreaRange>& ranges);
 
 // The firmware version the CANopen table files name in their comment.
 std::string_view canOpenTableVersion(const Variant& variant);

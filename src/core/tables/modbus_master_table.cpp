@@ -1,5 +1,9 @@
 #include "core/tables/modbus_master_table.h"
 
+#include <algorithm>
+
+#include "core/tables/area_map.h"
+
 #include "core/common/numbers.h"
 
 namespace mosaicor {
@@ -137,7 +141,7 @@ TableFileSpec modbusMasterTableSpec(const Variant& variant) {
         enableColumn(attributeOf(w::Enable), rt.enable),
         textColumn(attributeOf(w::SlaveId), rt.slaveId),
         listColumn(attributeOf(w::Type), rt.type,
-             ChoiceList::texts({"Coil Status", "Input Status", "Holding Register", "Input Register"})),
+                   ChoiceList::texts({"Coil Status", "Input Status", "Holding Register", "Input Register"})),
         textColumn(attributeOf(w::Address), rt.address),
         textColumn(attributeOf(w::NPoint), rt.nPoint),
         textColumn(attributeOf(w::PollTime), rt.pollTime),
@@ -214,9 +218,52 @@ int ModbusMasterAccess::windowWidth() const {
     return formatSnmpShown() ? 1132 : 992;
 }
 
+namespace {
+
+// A register is two bytes; a bit row takes NPoint bits from its start bit on. Read rows fill
+// the read area, write rows take their data from the write area.
+void modbusMasterAreaUsage(const Variant& variant, const std::filesystem::path& parGen, const GridTable& table,
+                           std::vector<AreaRange>& ranges) {
+    const ModbusMasterLimits limits = modbusMasterLimits(variant, parGen);
+    for (const int g : {kModbusReadGrid, kModbusWriteGrid}) {
+        const bool read = g == kModbusReadGrid;
+        const Grid& grid = table.grid(g);
+        const GridRules& rules = read ? kReadRules : kWriteRules;
+        for (int row = 1; row <= grid.tableEnd(); ++row) {
+            if (!grid.rowEnabled(row)) continue;
+            const std::string_view kind = trimBlanks(grid.cell(row, rules.typeColumn));
+            const std::int32_t position = numericCell(grid.cell(row, rules.positionColumn));
+            const std::int32_t points = numericCell(grid.cell(row, rules.nPointColumn));
+            if (kind.empty() || position < 0 || points <= 0) continue;
+            const bool bits = sameIgnoringCase(kind, "COIL STATUS") ||
+                              (rules.inputStatusIsBits && sameIgnoringCase(kind, "INPUT STATUS"));
+            AreaRange range;
+            range.area = read ? ExchangeArea::Read : ExchangeArea::Write;
+            range.fills = read;
+            range.areaBytes = read ? limits.nByteIn : limits.nByteOut;
+            range.firstBit = std::int64_t{position} * 8;
+            range.bits = std::int64_t{points} * 16;
+            if (bits) {
+                range.firstBit += std::max(0, numericCell(grid.cell(row, rules.bitColumn)));
+                range.bits = points;
+            }
+            range.grid = g;
+            range.row = row;
+            ranges.push_back(std::move(range));
+        }
+    }
+}
+
+} // namespace
+
 const TableType kModbusMasterTableType{
-    ProjectFile::ModbusMSetAccess, "TFSetAccess", StepButton::ModMSetAccess, hasModbusMasterTable,
-    checkTableAccess<ModbusMasterAccess>,
+    .file = ProjectFile::ModbusMSetAccess,
+    .window = "TFSetAccess",
+    .step = StepButton::ModMSetAccess,
+    .present = hasModbusMasterTable,
+    .check = checkTableAccess<ModbusMasterAccess>,
+    .session = makeTableSession<ModbusMasterAccess>,
+    .areaUsage = modbusMasterAreaUsage,
 };
 
 } // namespace mosaicor

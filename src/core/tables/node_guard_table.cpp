@@ -44,11 +44,12 @@ NodeGuardAccess::NodeGuardAccess(const Variant& variant) : table_(nodeGuardTable
 TableLoad NodeGuardAccess::show(const std::filesystem::path&, const std::filesystem::path& file) { return show(file); }
 
 const TableType kNodeGuardTableType{
-    ProjectFile::NodeGuard,
-    "TFNodeGuard",
-    StepButton::NodeGuardCanOpen,
-    hasNodeGuarding,
-    checkTableAccess<NodeGuardAccess>,
+    .file = ProjectFile::NodeGuard,
+    .window = "TFNodeGuard",
+    .step = StepButton::NodeGuardCanOpen,
+    .present = hasNodeGuarding,
+    .check = checkTableAccess<NodeGuardAccess>,
+    .session = makeTableSession<NodeGuardAccess>,
 };
 
 } // namespace mosaicor

@@ -93,8 +93,31 @@ TableLoad PdoAccess::show(const PdoLimits& limits, const std::filesystem::path& 
     return table_.load(file);
 }
 
+namespace {
+
+// Received PDOs put their data bytes into the read area, transmitted ones take theirs from
+// the write area.
+void pdoAreaUsage(const Variant&, const std::filesystem::path& parGen, const GridTable& table,
+                  std::vector<AreaRange>& ranges) {
+    const CanOpenAreas areas = readCanOpenAreas(parGen);
+    addCanOpenAreaUsage(
+        table, {kPdoReceiveGrid, pdo_receive::Dimension, pdo_receive::AddressB1, kPdoMaxDimension, false, true}, areas,
+        ranges);
+    addCanOpenAreaUsage(
+        table, {kPdoTransmitGrid, pdo_transmit::Dimension, pdo_transmit::AddressB1, kPdoMaxDimension, false, false},
+        areas, ranges);
+}
+
+} // namespace
+
 const TableType kPdoTableType{
-    ProjectFile::PdoCanOpen, "TFSet_PDO_Access", StepButton::PdoCanOpen, hasCanOpenTables, checkTableAccess<PdoAccess>,
+    .file = ProjectFile::PdoCanOpen,
+    .window = "TFSet_PDO_Access",
+    .step = StepButton::PdoCanOpen,
+    .present = hasCanOpenTables,
+    .check = checkTableAccess<PdoAccess>,
+    .session = makeTableSession<PdoAccess>,
+    .areaUsage = pdoAreaUsage,
 };
 
 } // namespace mosaicor

@@ -25,8 +25,12 @@ void RestartAccess::setAll(bool enabled) {
 }
 
 const TableType kRestartTableType{
-    ProjectFile::ReStartCanOpen,     "TFReStart_Devices", StepButton::ReStartDevicesCanOpen, hasNodeGuarding,
-    checkTableAccess<RestartAccess>,
+    .file = ProjectFile::ReStartCanOpen,
+    .window = "TFReStart_Devices",
+    .step = StepButton::ReStartDevicesCanOpen,
+    .present = hasNodeGuarding,
+    .check = checkTableAccess<RestartAccess>,
+    .session = makeTableSession<RestartAccess>,
 };
 
 } // namespace mosaicor

@@ -158,14 +158,47 @@ std::optional<Fault> SdoAccess::check() const {
     return kind_ == Kind::Server ? checkSdoServerTable(table_, limits_) : checkSdoClientTable(table_, limits_);
 }
 
+namespace {
+
+// The server's read grid holds objects the devices read: their bytes come from the write
+// area; what the devices write lands in the read area. The client reads devices into the
+// read area and writes them from the write area.
+void sdoServerAreaUsage(const Variant&, const std::filesystem::path& parGen, const GridTable& table,
+                        std::vector<AreaRange>& ranges) {
+    const CanOpenAreas areas = readCanOpenAreas(parGen);
+    addCanOpenAreaUsage(table, {kSdoReadGrid, sdo_server::NByte, sdo_server::AddressB1, 4, true, false}, areas, ranges);
+    addCanOpenAreaUsage(table, {kSdoWriteGrid, sdo_server::NByte, sdo_server::AddressB1, 4, true, true}, areas, ranges);
+}
+
+void sdoClientAreaUsage(const Variant&, const std::filesystem::path& parGen, const GridTable& table,
+                        std::vector<AreaRange>& ranges) {
+    const CanOpenAreas areas = readCanOpenAreas(parGen);
+    addCanOpenAreaUsage(table, {kSdoReadGrid, sdo_client_read::NByte, sdo_client_read::AddressB1, 4, true, true}, areas,
+                        ranges);
+    addCanOpenAreaUsage(table, {kSdoWriteGrid, sdo_client_write::NByte, sdo_client_write::AddressB1, 4, true, false},
+                        areas, ranges);
+}
+
+} // namespace
+
 const TableType kSdoServerTableType{
-    ProjectFile::SdoServerCanOpen,     "TFSet_SDO_Server_Access", StepButton::SdoServerCanOpen, hasCanOpenTables,
-    checkTableAccess<SdoServerAccess>,
+    .file = ProjectFile::SdoServerCanOpen,
+    .window = "TFSet_SDO_Server_Access",
+    .step = StepButton::SdoServerCanOpen,
+    .present = hasCanOpenTables,
+    .check = checkTableAccess<SdoServerAccess>,
+    .session = makeTableSession<SdoServerAccess>,
+    .areaUsage = sdoServerAreaUsage,
 };
 
 const TableType kSdoClientTableType{
-    ProjectFile::SdoClientCanOpen,     "TFSet_SDO_Client_Access", StepButton::SdoClientCanOpen, hasCanOpenTables,
-    checkTableAccess<SdoClientAccess>,
+    .file = ProjectFile::SdoClientCanOpen,
+    .window = "TFSet_SDO_Client_Access",
+    .step = StepButton::SdoClientCanOpen,
+    .present = hasCanOpenTables,
+    .check = checkTableAccess<SdoClientAccess>,
+    .session = makeTableSession<SdoClientAccess>,
+    .areaUsage = sdoClientAreaUsage,
 };
 
 } // namespace mosaicor

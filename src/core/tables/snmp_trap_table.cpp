@@ -6,6 +6,7 @@
 #include "core/common/name_check.h"
 #include "core/common/numbers.h"
 #include "core/params/pargen.h"
+#include "core/tables/area_map.h"
 #include "core/tables/snmp_steps.h"
 
 namespace mosaicor {
@@ -147,7 +148,7 @@ bool hasSnmpTrapTable(const Variant& variant) {
 }
 
 TableFileSpec snmpTrapTableSpec(const Variant& variant) {
-    const ChoiceList positions = ChoiceList::numbers(1024);
+    const ChoiceList positions = ChoiceList::numbers(kSnmpAreaBytes);
     const ChoiceList bits = ChoiceList::numbers(8);
 
     GridSpec read = gridSpec(kSnmpReadSection, rd::CommunityName, rd::Enable);
@@ -284,15 +285,56 @@ void SnmpTrapAccess::renumber(int grid) {
 
 // The PROFIBUS agent has the file but no step that opens it; the other agents' steps can be
 // switched off by the stored map type or mode.
+namespace {
+
+// An Int object takes NumBits bits from its start bit, a String NumBits bytes. The SNMP read
+// objects publish what lies in the read area; managers' writes land in the write area.
+void snmpTrapAreaUsage(const Variant&, const std::filesystem::path&, const GridTable& table,
+                       std::vector<AreaRange>& ranges) {
+    struct Layout {
+        int grid, type, position, bit, numBits;
+    };
+    const Layout layouts[] = {
+        {kSnmpReadGrid, snmp_read::Type, snmp_read::Position, snmp_read::Bit, snmp_read::NumBits},
+        {kSnmpWriteGrid, snmp_write::Type, snmp_write::Position, snmp_write::Bit, snmp_write::NumBits},
+    };
+    for (const Layout& layout : layouts) {
+        const Grid& grid = table.grid(layout.grid);
+        if (!grid.spec().rowsInFile) continue;
+        const bool read = layout.grid == kSnmpReadGrid;
+        for (int row = 1; row <= grid.tableEnd(); ++row) {
+            if (!grid.rowEnabled(row)) continue;
+            const std::string& type = grid.cell(row, layout.type);
+            const std::int32_t position = numericCell(grid.cell(row, layout.position));
+            const std::int32_t count = numericCell(grid.cell(row, layout.numBits));
+            if (type.empty() || position < 0 || count <= 0) continue;
+            AreaRange range;
+            range.area = read ? ExchangeArea::Read : ExchangeArea::Write;
+            range.fills = !read;
+            range.areaBytes = kSnmpAreaBytes;
+            range.firstBit = std::int64_t{position} * 8 + std::max(0, numericCell(grid.cell(row, layout.bit)));
+            range.bits = upperCase(type) == "INT" ? count : std::int64_t{count} * 8;
+            range.grid = layout.grid;
+            range.row = row;
+            ranges.push_back(std::move(range));
+        }
+    }
+}
+
+} // namespace
+
 const TableType kSnmpTrapTableType{
-    ProjectFile::SnmpTrap,
-    "TFSNMP_Trap_Access",
-    StepButton::SnmpTrap,
-    hasSnmpTrapTable,
-    checkTableAccess<SnmpTrapAccess>,
-    [](const Variant& variant, const std::filesystem::path& parGen) {
-        return variant.hasSnmpSteps() && snmpStepsEnabled(variant, parGen);
-    },
+    .file = ProjectFile::SnmpTrap,
+    .window = "TFSNMP_Trap_Access",
+    .step = StepButton::SnmpTrap,
+    .present = hasSnmpTrapTable,
+    .check = checkTableAccess<SnmpTrapAccess>,
+    .enabled =
+        [](const Variant& variant, const std::filesystem::path& parGen) {
+            return variant.hasSnmpSteps() && snmpStepsEnabled(variant, parGen);
+        },
+    .session = makeTableSession<SnmpTrapAccess>,
+    .areaUsage = snmpTrapAreaUsage,
 };
 
 } // namespace mosaicor

@@ -47,6 +47,8 @@ inline constexpr std::string_view kSnmpTrapAttributes[snmp_read::kCount] = {
     "Enable", "Community_Name", "Type",        "On_Change",  "On_Command", "On_Timer", "Time", "Position",
     "Bit",    "NumBits",        "Description", "IP_Address", "Conversion", "Mnemonic"};
 
+// Both areas of the SNMP objects are 1024 bytes for every variant.
+inline constexpr int kSnmpAreaBytes = 1024;
 inline constexpr int kSnmpReadGrid = 0;
 inline constexpr int kSnmpWriteGrid = 1;
 inline constexpr int kSnmpTrapRows = 256;

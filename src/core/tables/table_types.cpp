@@ -1,5 +1,7 @@
 #include "core/tables/table_types.h"
 
+#include "core/common/text.h"
+#include "core/tables/area_map.h"
 #include "core/tables/can_frames_table.h"
 #include "core/tables/can_info_table.h"
 #include "core/tables/devicenet_tables.h"
@@ -49,6 +51,19 @@ std::vector<const TableType*> tableTypesOf(const Variant& variant) {
     for (const TableType* type : tableTypes())
         if (type->present(variant)) types.push_back(type);
     return types;
+}
+
+std::vector<const TableType*> enabledTableTypes(const Variant& variant, const std::filesystem::path& parGen) {
+    std::vector<const TableType*> types;
+    for (const TableType* type : tableTypesOf(variant))
+        if (!type->enabled || type->enabled(variant, parGen)) types.push_back(type);
+    return types;
+}
+
+const TableType* tableTypeNamed(const Variant& variant, std::string_view name) {
+    for (const TableType* type : tableTypesOf(variant))
+        if (sameIgnoringCase(tableName(*type), name)) return type;
+    return nullptr;
 }
 
 } // namespace mosaicor

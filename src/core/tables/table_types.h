@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -18,6 +19,41 @@ struct TableCheck {
     std::optional<Fault> fault;
 };
 
+struct AreaRange;
+
+// A table window's model behind one interface: what the CSV import and export, the area map
+// and the check command need of every grid table.
+class TableSession {
+public:
+    virtual ~TableSession() = default;
+    // Limits from ParGen.xml, grids reset, then the file loaded as the window shows it.
+    virtual TableLoad show(const std::filesystem::path& parGen, const std::filesystem::path& file) = 0;
+    virtual GridTable& table() = 0;
+    virtual std::optional<Fault> check() const = 0;
+};
+
+template <class Access> class AccessSession final : public TableSession {
+public:
+    explicit AccessSession(const Variant& variant) : access_(variant) {}
+    TableLoad show(const std::filesystem::path& parGen, const std::filesystem::path& file) override {
+        return access_.show(parGen, file);
+    }
+    GridTable& table() override { return access_.table(); }
+    std::optional<Fault> check() const override { return access_.check(); }
+
+private:
+    Access access_;
+};
+
+template <class Access> std::unique_ptr<TableSession> makeTableSession(const Variant& variant) {
+    return std::make_unique<AccessSession<Access>>(variant);
+}
+
+// Adds the area bits that every enabled row of the table occupies, with the sizes the image
+// compiler gives them; rows the check would refuse for an unreadable number add nothing.
+using AreaUsage = void (*)(const Variant&, const std::filesystem::path& parGen, const GridTable&,
+                           std::vector<AreaRange>&);
+
 // One table type, described once: its project file, the window that edits it, the step that
 // opens it, the variants that have it and its check. The check command and the window wiring
 // read these descriptions; a new table is one description, its check and its window.
@@ -30,6 +66,10 @@ struct TableType {
     TableCheck (*check)(const Variant&, const std::filesystem::path& parGen, const std::filesystem::path& file);
     // Whether the project has the step on (SNMP steps follow the stored map); null: always.
     bool (*enabled)(const Variant&, const std::filesystem::path& parGen) = nullptr;
+    // The window's model, for a table kept in a GridTable (CSV import and export); null: none.
+    std::unique_ptr<TableSession> (*session)(const Variant&) = nullptr;
+    // Where its rows lie in the exchange areas; null: the table places no data there.
+    AreaUsage areaUsage = nullptr;
 };
 
 // A check for a table model with show(parGen, file) and check(), as every table window's
@@ -48,5 +88,10 @@ TableCheck checkTableAccess(const Variant& variant, const std::filesystem::path&
 std::span<const TableType* const> tableTypes();
 // The table types the variant has.
 std::vector<const TableType*> tableTypesOf(const Variant& variant);
+// The variant's table types that the project has switched on.
+std::vector<const TableType*> enabledTableTypes(const Variant& variant, const std::filesystem::path& parGen);
+// The table type whose file name without extension is `name` (case ignored), among the
+// variant's; null when none.
+const TableType* tableTypeNamed(const Variant& variant, std::string_view name);
 
 } // namespace mosaicor

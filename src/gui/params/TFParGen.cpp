@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QToolButton>
 #include <algorithm>
@@ -186,6 +187,13 @@ void TFParGen::makeFields() {
     cancel_->setObjectName("Btn_Cancel");
     connect(ok_, &QPushButton::clicked, this, &TFParGen::Btn_OK_Click);
     connect(cancel_, &QPushButton::clicked, this, &TFParGen::Btn_Cancel_Click);
+    auto* undoKey = new QShortcut(QKeySequence::Undo, this);
+    connect(undoKey, &QShortcut::activated, this, [this] { undo(); });
+    for (const QKeySequence& key :
+         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}) {
+        auto* redoKey = new QShortcut(key, this);
+        connect(redoKey, &QShortcut::activated, this, [this] { redo(); });
+    }
     showModel(model_);
     Set_Lang();
 }
@@ -335,6 +343,8 @@ void TFParGen::FormShow() {
     showModel(model_);
     changed_ = false;
     arrange();
+    history_.reset(fieldsToModel());
+    lastEdited_ = nullptr;
 }
 
 void TFParGen::showModel(const ParGen& model) {
@@ -582,7 +592,33 @@ void TFParGen::setExpanded(Group& group, bool expanded) {
 void TFParGen::fieldEdited(const Field& field) {
     if (loading_) return;
     changed_ = true;
+    const bool typingOn = &field == lastEdited_ && qobject_cast<QLineEdit*>(field.widget) && !history_.canRedo();
+    if (typingOn)
+        history_.amend(fieldsToModel());
+    else
+        history_.record(fieldsToModel());
+    lastEdited_ = &field;
     if (opensOtherFields(field.element)) arrange();
+}
+
+bool TFParGen::undo() {
+    const ParGen* state = history_.undo();
+    showSnapshot(state);
+    return state;
+}
+
+bool TFParGen::redo() {
+    const ParGen* state = history_.redo();
+    showSnapshot(state);
+    return state;
+}
+
+void TFParGen::showSnapshot(const ParGen* state) {
+    if (!state || !fieldsMade_) return;
+    showModel(*state);
+    changed_ = true;
+    lastEdited_ = nullptr;
+    arrange();
 }
 
 void TFParGen::autoCalcToggled(bool set) {

@@ -11,6 +11,7 @@
 #include "core/params/pargen_check.h"
 #include "core/params/pargen_layout.h"
 #include "core/shell/shell.h"
+#include "gui/common/snapshot_history.h"
 #include "gui/params/pargen_fields.h"
 
 class QCheckBox;
@@ -44,6 +45,10 @@ public:
     bool changed() const { return changed_; }
     // The values on screen as a model; hidden fields keep what was loaded.
     ParGen fieldsToModel();
+    // Ctrl+Z, and Ctrl+Y or Ctrl+Shift+Z: the values back as they were before the last edit
+    // (typing on in one field is one edit), back to those of the last show.
+    bool undo();
+    bool redo();
 
 public slots:
     void Btn_OK_Click();
@@ -69,6 +74,7 @@ private:
     int fieldLeft(const Field& field) const;
     void setExpanded(Group& group, bool expanded);
     void fieldEdited(const Field& field);
+    void showSnapshot(const ParGen* state);
     void autoCalcToggled(bool set);
     void singleSlaveToggled(bool set);
     Field* find(const std::string& element) const;
@@ -78,7 +84,9 @@ private:
     ParGen model_;
     PollCounts polls_;
     bool changed_ = false;
-    std::optional<Fault> unread_; // why ParGen.xml could not be read at the last show
+    SnapshotHistory<ParGen> history_;
+    const Field* lastEdited_ = nullptr; // typing on in this text field amends the last step
+    std::optional<Fault> unread_;       // why ParGen.xml could not be read at the last show
     bool loading_ = false;
     bool fieldsMade_ = false;
     int shift_ = 0; // how far the value column stands right of its usual place

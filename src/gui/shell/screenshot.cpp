@@ -10,6 +10,8 @@
 #include "gui/common/messages.h"
 #include "gui/common/text_fit.h"
 #include "gui/shell/TFMosaicoreFirmWare.h"
+#include "gui/tables/area_map_view.h"
+#include "gui/tables/table_window.h"
 
 namespace mosaicor::gui {
 
@@ -24,7 +26,15 @@ QString messageShotFile(const QString& file, int number) {
 
 bool saveScreenshot(TFMosaicoreFirmWare& mainWindow, const QString& windowName, const QString& file) {
     QWidget* target = &mainWindow;
-    if (!windowName.isEmpty() && windowName != mainWindow.objectName()) {
+    // The area map belongs to a table window: the first one the variant has opens it.
+    TableWindow* mapOwner = nullptr;
+    if (windowName == "TFAreaMap") {
+        mapOwner = mainWindow.findChild<TableWindow*>();
+        if (!mapOwner) {
+            std::fprintf(stderr, "mosaicor: this variant has no table window for the area map\n");
+            return false;
+        }
+    } else if (!windowName.isEmpty() && windowName != mainWindow.objectName()) {
         target = mainWindow.findChild<QDialog*>(windowName);
         if (!target) {
             QStringList names;
@@ -46,6 +56,10 @@ bool saveScreenshot(TFMosaicoreFirmWare& mainWindow, const QString& windowName, 
         if (!box->grab().save(shot, "PNG")) std::fprintf(stderr, "mosaicor: cannot write %s\n", qPrintable(shot));
         return false;
     });
+    if (mapOwner) {
+        mapOwner->show();
+        target = mapOwner->showAreaMap();
+    }
     target->show();
     QApplication::processEvents();
     for (const ClippedText& clipped : clippedTexts(target))

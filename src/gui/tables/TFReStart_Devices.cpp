@@ -69,6 +69,7 @@ void TFReStart_Devices::Btn_ClearAll_Click() { setAll(false); }
 void TFReStart_Devices::setAll(bool enabled) {
     access_.setAll(enabled);
     model(0)->rowsChanged(1, kRestartNodes);
+    recordEdit();
 }
 
 std::filesystem::path TFReStart_Devices::tableFile() const { return shell().projectFile(ProjectFile::ReStartCanOpen); }

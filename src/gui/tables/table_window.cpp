@@ -1,17 +1,24 @@
 #include "gui/tables/table_window.h"
 
+#include <QFileDialog>
+#include <QKeySequence>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QTableView>
 #include <algorithm>
 
+#include "core/tables/area_map.h"
 #include "core/tables/row_clipboard.h"
+#include "core/tables/table_csv.h"
+#include "core/tables/table_types.h"
 #include "gui/common/messages.h"
 #include "gui/common/text.h"
 #include "gui/common/text_fit.h"
 #include "gui/common/title_panel.h"
+#include "gui/tables/area_map_view.h"
 #include "gui/tables/grid_model.h"
 #include "gui/tables/grid_view.h"
 
@@ -25,7 +32,12 @@ constexpr int kBottomHeight = 44;
 // The least a grid keeps when the window is made small: its titles and a few rows.
 constexpr int kLeastGridHeight = 120;
 
+constexpr int kToolButtonWidth = 70;
+
 int buttonWidth(const QPushButton* button) { return std::max(kButtonWidth, widthToShowText(button)); }
+// The CSV and map buttons are narrower, so that they fit beside the row buttons of the
+// narrowest windows.
+int toolButtonWidth(const QPushButton* button) { return std::max(kToolButtonWidth, widthToShowText(button)); }
 
 } // namespace
 
@@ -73,7 +85,13 @@ TableWindow::TableWindow(Shell& shell, const LanguageTable& texts, TableWindowLa
 // The derived window's table is gone by now, while the dialog has yet to hide and delete
 // its views: they must find empty models.
 TableWindow::~TableWindow() {
+    delete mapView_;
     for (GridModel* model : models_) model->detach();
+}
+
+void TableWindow::done(int result) {
+    if (mapView_) mapView_->hide();
+    QDialog::done(result);
 }
 
 void TableWindow::setTable(GridTable& table) {
@@ -81,7 +99,10 @@ void TableWindow::setTable(GridTable& table) {
     for (std::size_t i = 0; i < layout_.grids.size() && static_cast<int>(i) < table.gridCount(); ++i) {
         const int grid = static_cast<int>(i);
         auto* model = new GridModel(table.grid(grid), texts_, layout_.grids[i].numberHeaderEntry, this);
-        connect(model, &GridModel::cellEdited, this, [this, grid](int row, int) { gridEdited(grid, row, row); });
+        connect(model, &GridModel::cellEdited, this, [this, grid](int row, int) {
+            gridEdited(grid, row, row);
+            recordEdit();
+        });
         models_.push_back(model);
     }
 }
@@ -94,6 +115,7 @@ QTableView* TableWindow::view(int grid) {
 void TableWindow::makeViews() {
     if (viewsMade_) return;
     viewsMade_ = true;
+    makeTools();
     for (int grid = 0; grid < gridCount(); ++grid) {
         const TableGridPage& page = layout_.grids[static_cast<std::size_t>(grid)];
         QTableView* view = createGridView(tabs_ ? static_cast<QWidget*>(tabs_) : this);
@@ -106,6 +128,30 @@ void TableWindow::makeViews() {
     placeControls();
     setUpViews();
     fitColumnTitles();
+}
+
+// The CSV and map buttons and the undo keys, made at the first opening like the views.
+void TableWindow::makeTools() {
+    export_ = makeButton("Btn_Export", {}, true);
+    import_ = makeButton("Btn_Import", {}, true);
+    areaMap_ = makeButton("Btn_AreaMap", {}, true);
+    // The language table has no texts for these.
+    export_->setText("Export CSV");
+    import_->setText("Import CSV");
+    areaMap_->setText("Area map");
+    export_->setToolTip("Write the table to a CSV file");
+    import_->setToolTip("Replace the table with the rows of a CSV file");
+    areaMap_->setToolTip("Show which bytes of the exchange areas the rows occupy");
+    connect(export_, &QPushButton::clicked, this, &TableWindow::Btn_Export_Click);
+    connect(import_, &QPushButton::clicked, this, &TableWindow::Btn_Import_Click);
+    connect(areaMap_, &QPushButton::clicked, this, [this] { showAreaMap(); });
+    auto* undoKey = new QShortcut(QKeySequence::Undo, this);
+    connect(undoKey, &QShortcut::activated, this, [this] { undo(); });
+    for (const QKeySequence& key :
+         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}) {
+        auto* redoKey = new QShortcut(key, this);
+        connect(redoKey, &QShortcut::activated, this, [this] { redo(); });
+    }
 }
 
 void TableWindow::fitColumnTitles() {
@@ -133,8 +179,10 @@ void TableWindow::updateMinimumSize() {
     int rowButtons = 0;
     for (const QPushButton* button : {insertRow_, deleteRow_, copyRow_, pasteRow_})
         if (button) rowButtons += buttonWidth(button) + kMargin;
+    int tools = 0;
+    for (const QPushButton* button : {export_, import_, areaMap_}) tools += toolButtonWidth(button) + kMargin;
     const int okCancel = buttonWidth(ok_) + buttonWidth(cancel_) + 2 * kMargin;
-    setMinimumSize(std::min(layout_.width, kMargin + rowButtons + kMargin + okCancel),
+    setMinimumSize(std::min(layout_.width, kMargin + rowButtons + kMargin + tools + okCancel),
                    std::min(layout_.height, kTitleHeight + kMargin + kLeastGridHeight + kBottomHeight));
 }
 
@@ -168,6 +216,12 @@ void TableWindow::placeControls() {
     const int okWidth = buttonWidth(ok_);
     cancel_->setGeometry(w - kMargin - cancelWidth, y, cancelWidth, kButtonHeight);
     ok_->setGeometry(cancel_->x() - kMargin - okWidth, y, okWidth, kButtonHeight);
+    int right = ok_->x() - 2 * kMargin;
+    for (QPushButton* button : {areaMap_, import_, export_}) {
+        const int width = toolButtonWidth(button);
+        button->setGeometry(right - width, y, width, kButtonHeight);
+        right -= width + kMargin;
+    }
 }
 
 void TableWindow::Set_Lang() {
@@ -236,6 +290,8 @@ void TableWindow::FormShow() {
     }
     setActiveGrid(0);
     fitColumnTitles();
+    history_.reset(snapshot());
+    refreshAreaMap();
     reportLoad();
 }
 
@@ -270,6 +326,124 @@ SaveResult TableWindow::saveTable() { return table_->save(tableFile()); }
 void TableWindow::refreshRows(int grid, int firstRow, int lastRow) {
     model(grid)->rowsChanged(firstRow, lastRow);
     gridEdited(grid, firstRow, lastRow);
+    recordEdit();
+}
+
+std::vector<Grid> TableWindow::snapshot() const {
+    std::vector<Grid> grids;
+    for (int grid = 0; grid < table_->gridCount(); ++grid) grids.push_back(table_->grid(grid));
+    return grids;
+}
+
+void TableWindow::restore(const std::vector<Grid>& grids) {
+    for (int grid = 0; grid < table_->gridCount() && grid < static_cast<int>(grids.size()); ++grid) {
+        table_->grid(grid) = grids[static_cast<std::size_t>(grid)];
+        if (grid < gridCount()) {
+            model(grid)->reload();
+            gridEdited(grid, 1, table_->grid(grid).rowCount());
+        }
+    }
+}
+
+void TableWindow::recordEdit() {
+    history_.record(snapshot());
+    refreshAreaMap();
+}
+
+bool TableWindow::undo() {
+    const std::vector<Grid>* state = history_.undo();
+    if (!state) return false;
+    restore(*state);
+    refreshAreaMap();
+    return true;
+}
+
+bool TableWindow::redo() {
+    const std::vector<Grid>* state = history_.redo();
+    if (!state) return false;
+    restore(*state);
+    refreshAreaMap();
+    return true;
+}
+
+const TableType* TableWindow::tableType() const {
+    for (const TableType* type : tableTypesOf(shell_.variant()))
+        if (objectName() == QLatin1String(type->window.data(), static_cast<qsizetype>(type->window.size())))
+            return type;
+    return nullptr;
+}
+
+bool TableWindow::exportCsv(const std::filesystem::path& file) {
+    if (const SaveResult saved = writeFileAtomically(file, exportTableCsv(*table_)); !saved) {
+        showError(this, qs(renderFault(*saved.fault, texts_)));
+        return false;
+    }
+    return true;
+}
+
+bool TableWindow::importCsv(const std::filesystem::path& file) {
+    const CsvFileRead read = readCsvFile(file);
+    if (read.error) {
+        showError(this, qs(*read.error));
+        return false;
+    }
+    const std::vector<Grid> before = snapshot();
+    std::optional<Fault> refused = importTableCsv(*table_, read.text);
+    if (!refused) refused = checkTable();
+    if (refused) {
+        restore(before);
+        showError(this, qs(renderFault(*refused, texts_)));
+        return false;
+    }
+    for (int grid = 0; grid < gridCount(); ++grid) {
+        model(grid)->reload();
+        gridEdited(grid, 1, table_->grid(grid).rowCount());
+    }
+    recordEdit();
+    return true;
+}
+
+void TableWindow::Btn_Export_Click() {
+    const std::filesystem::path file = tableFile();
+    const QString start = qs((file.parent_path() / file.stem()).string() + ".csv");
+    const QString chosen = QFileDialog::getSaveFileName(this, "Export CSV", start, "CSV files (*.csv)");
+    if (!chosen.isEmpty()) exportCsv(chosen.toStdString());
+}
+
+void TableWindow::Btn_Import_Click() {
+    const QString start = qs(tableFile().parent_path().string());
+    const QString chosen = QFileDialog::getOpenFileName(this, "Import CSV", start, "CSV files (*.csv);;All files (*)");
+    if (!chosen.isEmpty()) importCsv(chosen.toStdString());
+}
+
+AreaMapView* TableWindow::showAreaMap() {
+    if (!mapView_) {
+        // A window of its own (not a child), so it can stand beside the table; it goes with it.
+        mapView_ = new AreaMapView(nullptr);
+        connect(mapView_, &AreaMapView::rowChosen, this, &TableWindow::chooseRow);
+    }
+    mapView_->show();
+    refreshAreaMap();
+    mapView_->raise();
+    return mapView_;
+}
+
+// The map shows the other tables as saved and this one as edited.
+void TableWindow::refreshAreaMap() {
+    if (!mapView_ || !mapView_->isVisible()) return;
+    const Shell& shell = shell_;
+    mapView_->setMap(projectAreaMap(
+                         shell.variant(), shell.projectFile(ProjectFile::ParGen),
+                         [&shell](const TableType& type) { return shell.projectFile(type.file); }, tableType(), table_)
+                         .map);
+}
+
+void TableWindow::chooseRow(const TableType* type, int grid, int row) {
+    if (!type || type != tableType() || grid < 0 || grid >= gridCount()) return;
+    setActiveGrid(grid);
+    setCurrentCell(grid, row, 0);
+    view(grid)->scrollTo(view(grid)->currentIndex());
+    activateWindow();
 }
 
 void TableWindow::Insert_Row(int Num_Row, int grid) {

@@ -9,13 +9,19 @@
 #include "core/lang/language_table.h"
 #include "core/shell/shell.h"
 #include "core/tables/grid_table.h"
+#include "gui/common/snapshot_history.h"
 
 class QPushButton;
 class QTabWidget;
 class QTableView;
 
+namespace mosaicor {
+struct TableType;
+}
+
 namespace mosaicor::gui {
 
+class AreaMapView;
 class GridModel;
 class TitlePanel;
 
@@ -62,7 +68,13 @@ struct TableWindowLayout {
 // - Cancel: close with Rejected, nothing written;
 // - Insert/Delete/Copy/Paste Row act on the active grid at its current row through the
 //   core's row operations and the process's row clipboard; the messages come from the
-//   core's faults.
+//   core's faults;
+// - "Export CSV", "Import CSV" and "Area map" ("Btn_Export", "Btn_Import", "Btn_AreaMap")
+//   stand left of OK: the table as CSV, a CSV put in the grids when the table's check
+//   passes on it (the file is written at OK), and the exchange areas of the project with
+//   this table as edited;
+// - Ctrl+Z undoes and Ctrl+Y or Ctrl+Shift+Z redoes cell edits, check-box clicks, row
+//   operations and imports, back to the state of the last show.
 //
 // A window derives from it, passes the layout, hands over its core table with setTable()
 // (the models are made there, one per page of the layout) and calls Set_Lang() at the end
@@ -94,6 +106,8 @@ public:
     const TableLoad& lastLoad() const { return load_; }
 
     void setVisible(bool visible) override;
+    // OK and Cancel close the area map too.
+    void done(int result) override;
     // Applies the texts of the layout and the column titles; windows with more texts extend it.
     virtual void Set_Lang();
     // The check of the whole table; its first fault is shown in an error box.
@@ -103,6 +117,19 @@ public:
     void Insert_Row(int Num_Row, int grid);
     void Delete_Row(int Num_Row, int grid);
 
+    // The table type this window edits (matched by the window's class name); null for none.
+    const TableType* tableType() const;
+    // Writes the grids as CSV; a failure is shown in an error box.
+    bool exportCsv(const std::filesystem::path& file);
+    // Puts the CSV's rows in the grids when they are readable and the table's check passes
+    // on them; otherwise shows why and leaves the grids as they were.
+    bool importCsv(const std::filesystem::path& file);
+    bool undo();
+    bool redo();
+    // Opens the area map (made at its first use), showing the project with the grids as edited.
+    AreaMapView* showAreaMap();
+    AreaMapView* areaMapView() const { return mapView_; }
+
 public slots:
     void Btn_OK_Click();
     void Btn_Cancel_Click();
@@ -110,6 +137,8 @@ public slots:
     void Btn_DeleteRow_Click();
     void Btn_CopyRow_Click();
     void Btn_PasteRow_Click();
+    void Btn_Export_Click();
+    void Btn_Import_Click();
 
 protected:
     // The core's show: limits, reset, load. Runs at every opening.
@@ -130,6 +159,9 @@ protected:
     // What the window sets on its views once they are made.
     virtual void setUpViews() {}
     bool viewsMade() const { return viewsMade_; }
+    // After the window changed the grids itself (beyond cell edits and row operations):
+    // one undo step, and the area map follows.
+    void recordEdit();
     void setWindowWidth(int width);
     Shell& shell() const { return shell_; }
     const LanguageTable& texts() const { return texts_; }
@@ -146,6 +178,11 @@ private:
     QPushButton* makeButton(const char* name, const ButtonTexts& texts, bool always = false);
     void refreshRows(int grid, int firstRow, int lastRow);
     void makeViews();
+    void makeTools();
+    std::vector<Grid> snapshot() const;
+    void restore(const std::vector<Grid>& grids);
+    void refreshAreaMap();
+    void chooseRow(const TableType* type, int grid, int row);
 
     Shell& shell_;
     const LanguageTable& texts_;
@@ -161,8 +198,13 @@ private:
     QPushButton* deleteRow_;
     QPushButton* copyRow_;
     QPushButton* pasteRow_;
+    QPushButton* export_ = nullptr;
+    QPushButton* import_ = nullptr;
+    QPushButton* areaMap_ = nullptr;
     QPushButton* ok_;
     QPushButton* cancel_;
+    SnapshotHistory<std::vector<Grid>> history_;
+    AreaMapView* mapView_ = nullptr;
 };
 
 // The fixed English texts of the load and save reports (the language table has none).

@@ -1,0 +1,107 @@
+#include "core/tables/area_map.h"
+
+#include <algorithm>
+
+#include "core/tables/grid_table.h"
+#include "core/tables/table_types.h"
+
+namespace mosaicor {
+
+std::string tableName(const TableType& type) {
+    const std::string_view file = projectFileName(type.file);
+    return std::string(file.substr(0, file.rfind('.')));
+}
+
+std::string_view exchangeAreaName(ExchangeArea area) { return area == ExchangeArea::Read ? "read" : "write"; }
+
+bool AreaMap::hasWarnings() const {
+    return !overlaps.empty() ||
+           std::any_of(ranges.begin(), ranges.end(), [](const AreaRange& r) { return r.pastEnd(); });
+}
+
+AreaMap buildAreaMap(std::vector<AreaRange> ranges) {
+    AreaMap map;
+    // Stable: ranges at the same bit stay in table and row order.
+    std::stable_sort(ranges.begin(), ranges.end(), [](const AreaRange& a, const AreaRange& b) {
+        if (a.area != b.area) return a.area < b.area;
+        return a.firstBit < b.firstBit;
+    });
+    map.ranges = std::move(ranges);
+    for (const AreaRange& range : map.ranges) {
+        std::int64_t& bytes = map.areaBytes[static_cast<int>(range.area)];
+        bytes = std::max(bytes, range.areaBytes);
+    }
+    // Sweep: each range against the ones that start before it ends. The ranges are sorted
+    // by start, so the inner walk stops at the first one that starts after the end.
+    for (std::size_t i = 0; i < map.ranges.size(); ++i) {
+        const AreaRange& a = map.ranges[i];
+        for (std::size_t j = i + 1; j < map.ranges.size(); ++j) {
+            const AreaRange& b = map.ranges[j];
+            if (b.area != a.area || b.firstBit >= a.endBit()) break;
+            if (!a.fills || !b.fills) continue;
+            const std::int64_t end = std::min(a.endBit(), b.endBit());
+            // Thousands of rows stacked on one byte must not list millions of pairs.
+            if (++map.overlapCount <= AreaMap::kMaxListedOverlaps)
+                map.overlaps.push_back({i, j, b.firstBit, end - b.firstBit});
+        }
+    }
+    return map;
+}
+
+void collectAreaUsage(const TableType& type, const Variant& variant, const std::filesystem::path& parGen,
+                      const GridTable& table, std::vector<AreaRange>& ranges) {
+    if (!type.areaUsage) return;
+    const std::size_t first = ranges.size();
+    type.areaUsage(variant, parGen, table, ranges);
+    for (std::size_t i = first; i < ranges.size(); ++i) {
+        ranges[i].type = &type;
+        ranges[i].section = table.grid(ranges[i].grid).spec().section;
+    }
+}
+
+ProjectAreaMap projectAreaMap(const Variant& variant, const std::filesystem::path& parGen,
+                              const std::function<std::filesystem::path(const TableType&)>& fileOf,
+                              const TableType* live, const GridTable* liveTable) {
+    ProjectAreaMap result;
+    std::vector<AreaRange> ranges;
+    for (const TableType* type : enabledTableTypes(variant, parGen)) {
+        if (!type->areaUsage || !type->session) continue;
+        if (type == live && liveTable) {
+            collectAreaUsage(*type, variant, parGen, *liveTable, ranges);
+            continue;
+        }
+        const std::unique_ptr<TableSession> session = type->session(variant);
+        const TableLoad load = session->show(parGen, fileOf(*type));
+        if (load.failed()) {
+            result.unreadable.push_back(*load.fault);
+            continue;
+        }
+        collectAreaUsage(*type, variant, parGen, session->table(), ranges);
+    }
+    result.map = buildAreaMap(std::move(ranges));
+    return result;
+}
+
+std::string describeRange(const AreaRange& range) {
+    std::string text;
+    if (range.type) text = tableName(*range.type);
+    if (!range.section.empty()) (text += ' ') += range.section;
+    return text + " row " + std::to_string(range.row);
+}
+
+std::string describeBits(std::int64_t firstBit, std::int64_t bits) {
+    const std::int64_t last = firstBit + bits - 1;
+    const std::int64_t firstByte = firstBit / 8, lastByte = last / 8;
+    if (firstBit % 8 == 0 && (last + 1) % 8 == 0)
+        return firstByte == lastByte ? "byte " + std::to_string(firstByte)
+                                     : "bytes " + std::to_string(firstByte) + "-" + std::to_string(lastByte);
+    if (firstByte == lastByte) {
+        const std::string head = "byte " + std::to_string(firstByte);
+        return bits == 1 ? head + " bit " + std::to_string(firstBit % 8)
+                         : head + " bits " + std::to_string(firstBit % 8) + "-" + std::to_string(last % 8);
+    }
+    return "byte " + std::to_string(firstByte) + " bit " + std::to_string(firstBit % 8) + " to byte " +
+           std::to_string(lastByte) + " bit " + std::to_string(last % 8);
+}
+
+} // namespace mosaicor

@@ -1,0 +1,178 @@
+#include "gui/tables/area_map_view.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <algorithm>
+#include <functional>
+
+#include "gui/common/text.h"
+
+namespace mosaicor::gui {
+namespace {
+
+constexpr int kMargin = 8;
+constexpr int kWarningsHeight = 110;
+
+// A light colour per table row, the same at every refresh.
+QColor rowColour(const AreaRange& range) {
+    const std::size_t hash = std::hash<std::string>{}(describeRange(range));
+    return QColor::fromHsv(static_cast<int>(hash % 360), 70 + static_cast<int>((hash / 360) % 60), 240);
+}
+
+bool touchesByte(const AreaRange& range, std::int64_t byte) {
+    return range.firstBit < (byte + 1) * 8 && range.endBit() > byte * 8;
+}
+
+} // namespace
+
+AreaMapView::AreaMapView(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                          Qt::WindowCloseButtonHint) {
+    setObjectName("TFAreaMap");
+    setWindowTitle("Area map");
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName("Tabs");
+    for (int a = 0; a < kExchangeAreaCount; ++a) {
+        const auto area = static_cast<ExchangeArea>(a);
+        auto* grid = new QTableWidget(tabs_);
+        grid->setObjectName(area == ExchangeArea::Read ? "SG_ReadArea" : "SG_WriteArea");
+        grid->setColumnCount(kBytesPerLine);
+        grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        grid->setSelectionMode(QAbstractItemView::SingleSelection);
+        grid->setMouseTracking(true);
+        const int cellWidth = std::max(34, grid->fontMetrics().horizontalAdvance("!!") + 14);
+        for (int c = 0; c < kBytesPerLine; ++c) {
+            grid->setHorizontalHeaderItem(c, new QTableWidgetItem(QString::number(c)));
+            grid->setColumnWidth(c, cellWidth);
+        }
+        connect(grid, &QTableWidget::cellClicked, this,
+                [this, area](int line, int column) { byteClicked(area, line, column); });
+        grids_[a] = grid;
+        tabs_->addTab(grid, area == ExchangeArea::Read ? "Read area" : "Write area");
+    }
+    warningsTitle_ = new QLabel("Overlaps and rows past their area:", this);
+    warningsTitle_->setObjectName("LblWarnings");
+    warnings_ = new QListWidget(this);
+    warnings_->setObjectName("LB_Warnings");
+    warnings_->setWordWrap(true);
+    // Room for the byte offsets (five digits), sixteen bytes, the scroll bar and the frames.
+    const int headerWidth = grids_[0]->fontMetrics().horizontalAdvance("00000") + 16;
+    grids_[0]->verticalHeader()->setMinimumWidth(headerWidth);
+    grids_[1]->verticalHeader()->setMinimumWidth(headerWidth);
+    const int gridWidth = headerWidth + kBytesPerLine * grids_[0]->columnWidth(0) +
+                          grids_[0]->verticalScrollBar()->sizeHint().width() + 2 * grids_[0]->frameWidth() + 24;
+    resize(std::max(gridWidth + 2 * kMargin, warningsTitle_->sizeHint().width() + 2 * kMargin), 560);
+    setMinimumSize(320, 300);
+    placeControls();
+}
+
+void AreaMapView::resizeEvent(QResizeEvent* event) {
+    placeControls();
+    QDialog::resizeEvent(event);
+}
+
+void AreaMapView::placeControls() {
+    const int w = width(), h = height();
+    const int titleHeight = warningsTitle_->sizeHint().height();
+    tabs_->setGeometry(kMargin, kMargin, w - 2 * kMargin, h - 3 * kMargin - titleHeight - kWarningsHeight);
+    warningsTitle_->setGeometry(kMargin, tabs_->geometry().bottom() + kMargin, w - 2 * kMargin, titleHeight);
+    warnings_->setGeometry(kMargin, h - kMargin - kWarningsHeight, w - 2 * kMargin, kWarningsHeight);
+}
+
+void AreaMapView::setMap(AreaMap map) {
+    map_ = std::move(map);
+    for (int a = 0; a < kExchangeAreaCount; ++a) {
+        fillArea(static_cast<ExchangeArea>(a));
+        tabs_->setTabText(a, QString("%1 area (%2 bytes)")
+                                 .arg(a == 0 ? "Read" : "Write")
+                                 .arg(static_cast<qlonglong>(map_.areaBytes[a])));
+    }
+    warnings_->clear();
+    for (const AreaOverlap& overlap : map_.overlaps) {
+        const AreaRange& first = map_.ranges[overlap.first];
+        warnings_->addItem(qs("Overlap in the " + std::string(exchangeAreaName(first.area)) + " area, " +
+                              describeBits(overlap.firstBit, overlap.bits) + ": " + describeRange(first) + " and " +
+                              describeRange(map_.ranges[overlap.second])));
+    }
+    for (const AreaRange& range : map_.ranges)
+        if (range.pastEnd())
+            warnings_->addItem(qs(describeRange(range) + " runs past the " + std::string(exchangeAreaName(range.area)) +
+                                  " area (" + std::to_string(range.areaBytes) +
+                                  " bytes): " + describeBits(range.firstBit, range.bits)));
+    if (map_.overlapCount > map_.overlaps.size())
+        warnings_->addItem(QString("%1 more overlaps not listed")
+                               .arg(static_cast<qulonglong>(map_.overlapCount - map_.overlaps.size())));
+    if (warnings_->count() == 0) warnings_->addItem("None");
+}
+
+std::vector<const AreaRange*> AreaMapView::rangesAt(ExchangeArea area, std::int64_t byte) const {
+    std::vector<const AreaRange*> found;
+    for (const AreaRange& range : map_.ranges) {
+        if (range.area != area) continue;
+        if (range.firstBit >= (byte + 1) * 8) break; // sorted by start
+        if (touchesByte(range, byte)) found.push_back(&range);
+    }
+    return found;
+}
+
+void AreaMapView::fillArea(ExchangeArea area) {
+    QTableWidget* grid = grids_[static_cast<int>(area)];
+    // Every byte of the area, and beyond it as far as a row reaches, up to what a grid can
+    // show: sizes and positions come from files and may be anything.
+    std::int64_t bytes = map_.areaBytes[static_cast<int>(area)];
+    for (const AreaRange& range : map_.ranges)
+        if (range.area == area) bytes = std::max(bytes, (range.endBit() + 7) / 8);
+    bytes = std::min(bytes, kMaxShownBytes);
+    const int lines = static_cast<int>((bytes + kBytesPerLine - 1) / kBytesPerLine);
+    grid->clearContents();
+    grid->setRowCount(lines);
+    for (int line = 0; line < lines; ++line)
+        grid->setVerticalHeaderItem(line, new QTableWidgetItem(QString::number(line * kBytesPerLine)));
+
+    // Per byte: the ranges on it, and whether two of them put data there.
+    std::vector<std::vector<std::size_t>> on(static_cast<std::size_t>(bytes));
+    std::vector<char> overlapped(static_cast<std::size_t>(bytes), 0);
+    const auto eachByte = [bytes](std::int64_t firstBit, std::int64_t bits, auto&& mark) {
+        const std::int64_t last = std::min((firstBit + bits - 1) / 8, bytes - 1);
+        for (std::int64_t byte = firstBit / 8; byte <= last; ++byte) mark(static_cast<std::size_t>(byte));
+    };
+    for (std::size_t i = 0; i < map_.ranges.size(); ++i) {
+        const AreaRange& range = map_.ranges[i];
+        if (range.area == area) eachByte(range.firstBit, range.bits, [&](std::size_t byte) { on[byte].push_back(i); });
+    }
+    for (const AreaOverlap& overlap : map_.overlaps)
+        if (map_.ranges[overlap.first].area == area)
+            eachByte(overlap.firstBit, overlap.bits, [&](std::size_t byte) { overlapped[byte] = 1; });
+
+    const std::int64_t areaBytes = map_.areaBytes[static_cast<int>(area)];
+    for (std::int64_t byte = 0; byte < bytes; ++byte) {
+        const std::vector<std::size_t>& ranges = on[static_cast<std::size_t>(byte)];
+        if (ranges.empty()) continue;
+        const bool overlap = overlapped[static_cast<std::size_t>(byte)];
+        auto* item = new QTableWidgetItem(overlap ? "!!" : byte >= areaBytes ? ">" : "");
+        item->setTextAlignment(Qt::AlignCenter);
+        item->setBackground(overlap ? QColor(230, 60, 60) : rowColour(map_.ranges[ranges.front()]));
+        QStringList tip;
+        tip << QString("Byte %1").arg(static_cast<qlonglong>(byte));
+        for (const std::size_t i : ranges) {
+            const AreaRange& range = map_.ranges[i];
+            tip << qs(describeRange(range) + ": " + describeBits(range.firstBit, range.bits) +
+                      (range.fills ? " (puts data)" : " (takes data)"));
+        }
+        item->setToolTip(tip.join('\n'));
+        grid->setItem(static_cast<int>(byte / kBytesPerLine), static_cast<int>(byte % kBytesPerLine), item);
+    }
+}
+
+void AreaMapView::byteClicked(ExchangeArea area, int line, int column) {
+    const std::vector<const AreaRange*> ranges =
+        rangesAt(area, static_cast<std::int64_t>(line) * kBytesPerLine + column);
+    if (!ranges.empty()) emit rowChosen(ranges.front()->type, ranges.front()->grid, ranges.front()->row);
+}
+
+} // namespace mosaicor::gui

@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "core/tables/area_map.h"
+#include "core/tables/modbus_master_table.h"
+#include "core/tables/pdo_table.h"
+#include "core/tables/sdo_tables.h"
+#include "core/tables/snmp_trap_table.h"
+#include "temp_dir.h"
+
+namespace mosaicor {
+namespace {
+
+using Cells = std::map<int, std::string>;
+
+Variant variant(int code) { return *Variant::fromCode(code); }
+
+void setRow(Grid& grid, int row, const Cells& cells) {
+    for (const auto& [column, text] : cells) grid.setCell(row, column, text);
+}
+
+Cells modbusRead(const char* type, const char* position, const char* bit, const char* points) {
+    namespace rd = modbus_read;
+    return {{rd::Enable, "Y"},    {rd::SlaveId, "1"},  {rd::Type, type},    {rd::Address, "0"},
+            {rd::NPoint, points}, {rd::PollTime, "1"}, {rd::MaxError, "0"}, {rd::Position, position},
+            {rd::Bit, bit},       {rd::Mnemonic, "m"}};
+}
+
+Cells modbusWrite(const char* type, const char* position, const char* bit, const char* points) {
+    namespace wr = modbus_write;
+    return {{wr::Enable, "Y"},   {wr::SlaveId, "1"},       {wr::Type, type}, {wr::Address, "0"},  {wr::NPoint, points},
+            {wr::PollTime, "0"}, {wr::Position, position}, {wr::Bit, bit},   {wr::MaxError, "0"}, {wr::Mnemonic, "m"}};
+}
+
+// "ModbusM_SetAccess Modbus_Read row 1 / ... row 2 @ byte 17 bits 0-2" for each overlap.
+std::vector<std::string> overlapTexts(const AreaMap& map) {
+    std::vector<std::string> texts;
+    for (const AreaOverlap& overlap : map.overlaps)
+        texts.push_back(describeRange(map.ranges[overlap.first]) + " / " + describeRange(map.ranges[overlap.second]) +
+                        " @ " + describeBits(overlap.firstBit, overlap.bits));
+    return texts;
+}
+
+template <class Access>
+AreaMap mapOf(const TableType& type, const Variant& v, Access& access, const std::filesystem::path& parGen = {}) {
+    std::vector<AreaRange> ranges;
+    collectAreaUsage(type, v, parGen, access.table(), ranges);
+    return buildAreaMap(std::move(ranges));
+}
+
+TEST(AreaMapTest, ModbusRegistersAndBitsOverlapOnlyWhereTwoRowsPutTheSameBits) {
+    const Variant v = variant(25);
+    ModbusMasterAccess access(v);
+    access.show(ModbusMasterLimits{512, 512, 0}, "/nonexistent/ModbusM_SetAccess.xml");
+    Grid& read = access.table().grid(kModbusReadGrid);
+    setRow(read, 1, modbusRead("Holding Register", "10", "", "4")); // bytes 10-17
+    setRow(read, 2, modbusRead("Coil Status", "17", "0", "3"));     // byte 17 bits 0-2
+    setRow(read, 3, modbusRead("Input Status", "20", "0", "4"));    // byte 20 bits 0-3
+    setRow(read, 4, modbusRead(" coil status ", "20", "4", "12"));  // byte 20 bit 4 to byte 21 bit 7
+    setRow(read, 5, modbusRead("Input Register", "40", "", "2"));   // disabled below
+    setRow(read, 6, modbusRead("Input Register", "41", "", "1"));
+    read.setCell(5, modbus_read::Enable, "N");
+    Grid& write = access.table().grid(kModbusWriteGrid);
+    setRow(write, 1, modbusWrite("Holding Register", "0", "", "2")); // two rows taking the same
+    setRow(write, 2, modbusWrite("Coil Status", "1", "3", "8"));     // bytes are no overlap
+    setRow(write, 3, modbusWrite("Holding Register", "510", "", "2"));
+
+    const AreaMap map = mapOf(kModbusMasterTableType, v, access);
+    EXPECT_EQ(overlapTexts(map), (std::vector<std::string>{
+                                     "ModbusM_SetAccess Modbus_Read row 1 / ModbusM_SetAccess Modbus_Read row 2 @ "
+                                     "byte 17 bits 0-2",
+                                 }));
+    ASSERT_EQ(map.ranges.size(), 8u);
+    EXPECT_EQ(map.areaBytes[0], 512);
+    // Bit rows from their start bit, registers two bytes each.
+    EXPECT_EQ(describeBits(map.ranges[3].firstBit, map.ranges[3].bits), "byte 20 bit 4 to byte 21 bit 7");
+    EXPECT_EQ(map.ranges[4].row, 6);
+    int pastEnd = 0;
+    for (const AreaRange& range : map.ranges) pastEnd += range.pastEnd() ? 1 : 0;
+    EXPECT_EQ(pastEnd, 1); // write row 3: bytes 510-513 of 512
+    EXPECT_TRUE(map.hasWarnings());
+}
+
+TEST(AreaMapTest, SnmpStringsAndIntsOverlapInTheWriteAreaAndFeedFromModbusReads) {
+    const Variant v = variant(18);
+    SnmpTrapAccess snmp(v);
+    snmp.show(1, "/nonexistent/SNMP_Trap.xml");
+    namespace sw = snmp_write;
+    namespace sr = snmp_read;
+    Grid& write = snmp.table().grid(kSnmpWriteGrid);
+    setRow(write, 1,
+           {{sw::CommunityName, "public"},
+            {sw::Type, "String"},
+            {sw::Position, "5"},
+            {sw::Bit, "0"},
+            {sw::NumBits, "4"}}); // bytes 5-8
+    setRow(write, 2,
+           {{sw::CommunityName, "public"},
+            {sw::Type, "Int"},
+            {sw::Position, "8"},
+            {sw::Bit, "4"},
+            {sw::NumBits, "8"}}); // byte 8 bit 4 to byte 9 bit 3
+    setRow(write, 3,
+           {{sw::CommunityName, "public"},
+            {sw::Type, "Int"},
+            {sw::Position, "9"},
+            {sw::Bit, "4"},
+            {sw::NumBits, "4"}}); // byte 9 bits 4-7: next to row 2
+    Grid& read = snmp.table().grid(kSnmpReadGrid);
+    setRow(
+        read, 1,
+        {{sr::CommunityName, "public"}, {sr::Type, "Int"}, {sr::Position, "0"}, {sr::Bit, "0"}, {sr::NumBits, "16"}});
+    setRow(read, 2,
+           {{sr::CommunityName, "public"},
+            {sr::Type, "String"},
+            {sr::Position, "1020"},
+            {sr::Bit, "0"},
+            {sr::NumBits, "16"}}); // runs past the 1024 bytes
+
+    ModbusMasterAccess modbus(v);
+    modbus.show(ModbusMasterLimits{1024, 1024, 1}, "/nonexistent/ModbusM_SetAccess.xml");
+    setRow(modbus.table().grid(kModbusReadGrid), 1, modbusRead("Holding Register", "0", "", "1"));
+
+    std::vector<AreaRange> ranges;
+    collectAreaUsage(kModbusMasterTableType, v, {}, modbus.table(), ranges);
+    collectAreaUsage(kSnmpTrapTableType, v, {}, snmp.table(), ranges);
+    const AreaMap map = buildAreaMap(std::move(ranges));
+    // The Modbus read row feeds the SNMP object that publishes bytes 0-1: no overlap.
+    EXPECT_EQ(overlapTexts(map),
+              (std::vector<std::string>{
+                  "SNMP_Trap SNMP_Trap_Write row 1 / SNMP_Trap SNMP_Trap_Write row 2 @ byte 8 bits 4-7",
+              }));
+    ASSERT_EQ(map.ranges.size(), 6u);
+    EXPECT_EQ(map.ranges[0].type, &kModbusMasterTableType); // same start: table order kept
+    EXPECT_TRUE(map.ranges[2].pastEnd());
+    EXPECT_EQ(describeBits(map.ranges[2].firstBit, map.ranges[2].bits), "bytes 1020-1035");
+}
+
+TEST(AreaMapTest, CanOpenObjectBytesOverlapAcrossTablesWhereTheyPutData) {
+    const Variant v = variant(8);
+    PdoAccess pdo(v);
+    pdo.show(PdoLimits{}, "/nonexistent/PDO_CANopen.xml");
+    namespace rx = pdo_receive;
+    namespace tx = pdo_transmit;
+    // Dimension 2: only Add B1 and Add B2 count, whatever B3 holds.
+    setRow(pdo.table().grid(kPdoReceiveGrid), 1,
+           {{rx::CobId, "0x181"},
+            {rx::Dimension, "2"},
+            {rx::AddressB1, "4"},
+            {rx::AddressB1 + 1, "9"},
+            {rx::AddressB1 + 2, "5"}});
+    setRow(pdo.table().grid(kPdoTransmitGrid), 1, {{tx::CobId, "0x201"}, {tx::Dimension, "1"}, {tx::AddressB1, "3"}});
+
+    SdoClientAccess client(v);
+    client.show(SdoLimits{}, "/nonexistent/SDO_Client_CANopen.xml");
+    namespace cr = sdo_client_read;
+    namespace cw = sdo_client_write;
+    setRow(client.table().grid(kSdoReadGrid), 1,
+           {{cr::DeviceId, "2"}, {cr::NByte, "2"}, {cr::AddressB1, "5"}, {cr::AddressB2, "9"}});
+    setRow(client.table().grid(kSdoReadGrid), 2,
+           {{cr::DeviceId, "2"}, {cr::NByte, "3"}, {cr::AddressB1, "4"}}); // N Byte 3: refused, not mapped
+    setRow(client.table().grid(kSdoWriteGrid), 1, {{cw::DeviceId, "2"}, {cw::NByte, "1"}, {cw::AddressB1, "3"}});
+
+    SdoServerAccess server(v);
+    server.show(SdoLimits{}, "/nonexistent/SDO_Server_CANopen.xml");
+    namespace ss = sdo_server;
+    setRow(server.table().grid(kSdoReadGrid), 1, {{ss::Index, "0x2000"}, {ss::NByte, "1"}, {ss::AddressB1, "3"}});
+    setRow(server.table().grid(kSdoWriteGrid), 1,
+           {{ss::Index, "0x2001"},
+            {ss::NByte, "4"},
+            {ss::AddressB1, "20"},
+            {ss::AddressB2, "21"},
+            {ss::AddressB3, "22"},
+            {ss::AddressB4, "4"}});
+
+    std::vector<AreaRange> ranges;
+    collectAreaUsage(kPdoTableType, v, {}, pdo.table(), ranges);
+    collectAreaUsage(kSdoClientTableType, v, {}, client.table(), ranges);
+    collectAreaUsage(kSdoServerTableType, v, {}, server.table(), ranges);
+    const AreaMap map = buildAreaMap(std::move(ranges));
+    EXPECT_EQ(overlapTexts(map), (std::vector<std::string>{
+                                     "PDO_CANopen Receive_PDO row 1 / SDO_Server_CANopen SDO_Write row 1 @ byte 4",
+                                     "PDO_CANopen Receive_PDO row 1 / SDO_Client_CANopen SDO_Read row 1 @ byte 9",
+                                 }));
+    EXPECT_EQ(map.areaBytes[0], CanOpenAreas::kDefaultBytes);
+    EXPECT_FALSE(std::any_of(map.ranges.begin(), map.ranges.end(), [](const AreaRange& r) { return r.pastEnd(); }));
+}
+
+TEST(AreaMapTest, RowsStackedOnOneByteListABoundedNumberOfOverlaps) {
+    std::vector<AreaRange> ranges(2000);
+    for (std::size_t i = 0; i < ranges.size(); ++i) {
+        ranges[i].bits = 8;
+        ranges[i].areaBytes = 1;
+        ranges[i].row = static_cast<int>(i + 1);
+    }
+    const AreaMap map = buildAreaMap(std::move(ranges));
+    EXPECT_EQ(map.overlapCount, 2000u * 1999u / 2);
+    EXPECT_EQ(map.overlaps.size(), AreaMap::kMaxListedOverlaps);
+}
+
+TEST(AreaMapTest, ProjectWithoutOverlapsReportsNone) {
+    testing::TempDir dir;
+    const Variant v = variant(25);
+    ModbusMasterAccess access(v);
+    access.show(dir / "ParGen.xml", dir / "ModbusM_SetAccess.xml");
+    setRow(access.table().grid(kModbusReadGrid), 1, modbusRead("Holding Register", "0", "", "4"));
+    setRow(access.table().grid(kModbusReadGrid), 2, modbusRead("Coil Status", "8", "0", "16"));
+    setRow(access.table().grid(kModbusWriteGrid), 1, modbusWrite("Holding Register", "0", "", "4"));
+    ASSERT_FALSE(access.check());
+    ASSERT_TRUE(access.save(dir / "ModbusM_SetAccess.xml"));
+
+    const ProjectAreaMap result = projectAreaMap(
+        v, dir / "ParGen.xml", [&dir](const TableType& type) { return dir / std::string(projectFileName(type.file)); });
+    EXPECT_TRUE(result.unreadable.empty());
+    EXPECT_EQ(result.map.ranges.size(), 3u);
+    EXPECT_TRUE(result.map.overlaps.empty());
+    EXPECT_FALSE(result.map.hasWarnings());
+    EXPECT_EQ(result.map.areaBytes[0], 512); // no ParGen.xml: 512 for the Modbus areas
+
+    // An unreadable table is named, not mapped.
+    testing::writeFile(dir / "ModbusM_SetAccess.xml", "<EtherNetIP_to_Modbus><Modbus_Read>");
+    const ProjectAreaMap broken = projectAreaMap(
+        v, dir / "ParGen.xml", [&dir](const TableType& type) { return dir / std::string(projectFileName(type.file)); });
+    EXPECT_EQ(broken.unreadable.size(), 1u);
+    EXPECT_TRUE(broken.map.ranges.empty());
+}
+
+} // namespace
+} // namespace mosaicor

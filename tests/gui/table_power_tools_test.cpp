@@ -1,0 +1,231 @@
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "core/lang/language_table.h"
+#include "core/shell/shell.h"
+#include "core/tables/modbus_master_table.h"
+#include "core/tables/table_csv.h"
+#include "fit_check.h"
+#include "gui/common/messages.h"
+#include "gui/common/text.h"
+#include "gui/params/TFParGen.h"
+#include "gui/tables/TFNodeGuard.h"
+#include "gui/tables/TFSetAccess.h"
+#include "gui/tables/area_map_view.h"
+#include "gui/tables/grid_model.h"
+
+using namespace mosaicor;
+using namespace mosaicor::gui;
+namespace r = modbus_read;
+
+namespace {
+
+struct TestProject {
+    explicit TestProject(int code = 25)
+        : shell(*Variant::fromCode(code), ProgramDirs::under(home.path().toStdString())) {
+        shell.startUp();
+        created = !shell.createProject("P");
+    }
+    std::filesystem::path dir() const { return shell.activeProjectPath(); }
+
+    QTemporaryDir home;
+    Shell shell;
+    LanguageTable texts;
+    bool created = false;
+};
+
+void setReadRow(TFSetAccess& window, int row, const char* type, const char* position, const char* points) {
+    GridModel* model = window.model(kModbusReadGrid);
+    const std::pair<int, const char*> cells[] = {{r::SlaveId, "1"},       {r::Type, type},    {r::Address, "0"},
+                                                 {r::NPoint, points},     {r::PollTime, "1"}, {r::MaxError, "0"},
+                                                 {r::Position, position}, {r::Bit, "0"},      {r::Mnemonic, "m"}};
+    for (const auto& [column, text] : cells)
+        QVERIFY(model->setData(model->index(GridModel::modelRow(row), GridModel::modelColumn(column)), text));
+}
+
+std::vector<std::string> readRows(const TFSetAccess& window) {
+    std::vector<std::string> rows;
+    const Grid& grid = const_cast<TFSetAccess&>(window).access().table().grid(kModbusReadGrid);
+    for (int row = 1; row <= 4; ++row)
+        for (const std::string& cell : grid.rowTexts(row)) rows.push_back(cell);
+    return rows;
+}
+
+} // namespace
+
+class TablePowerToolsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void undoRestoresTheGridAfterPasteDeleteAndImport() {
+        TestProject p;
+        QVERIFY(p.created);
+        MessageRecorder messages;
+        TFSetAccess window(p.shell, p.texts, nullptr);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        setReadRow(window, 1, "Holding Register", "0", "2");
+        setReadRow(window, 2, "Holding Register", "4", "2");
+        const std::vector<std::string> typed = readRows(window);
+
+        // Paste row 1 over row 3.
+        window.setActiveGrid(kModbusReadGrid);
+        window.setCurrentCell(kModbusReadGrid, 1, r::SlaveId);
+        window.findChild<QPushButton*>("Btn_CopyRow")->click();
+        window.setCurrentCell(kModbusReadGrid, 3, r::SlaveId);
+        window.findChild<QPushButton*>("Btn_PasteRow")->click();
+        QCOMPARE(window.access().table().grid(kModbusReadGrid).cell(3, r::Position), std::string("0"));
+        QVERIFY(window.undo());
+        QCOMPARE(readRows(window), typed);
+        QVERIFY(window.redo());
+        QCOMPARE(window.access().table().grid(kModbusReadGrid).cell(3, r::Position), std::string("0"));
+        QVERIFY(window.undo());
+
+        // Delete row 1 (after the question), then Ctrl+Z.
+        window.setCurrentCell(kModbusReadGrid, 1, r::SlaveId);
+        window.findChild<QPushButton*>("Btn_DeleteRow")->click();
+        QCOMPARE(window.access().table().grid(kModbusReadGrid).cell(1, r::Position), std::string("4"));
+        QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(readRows(window), typed);
+        QTest::keyClick(&window, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(window.access().table().grid(kModbusReadGrid).cell(1, r::Position), std::string("4"));
+        QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); // redo: nothing left
+        QVERIFY(window.undo());
+        QCOMPARE(readRows(window), typed);
+        QCOMPARE(window.model(kModbusReadGrid)
+                     ->index(GridModel::modelRow(1), GridModel::modelColumn(r::Position))
+                     .data()
+                     .toString(),
+                 QString("0"));
+
+        // Import: a refused CSV leaves the grid; an accepted one is one undo step.
+        const std::filesystem::path csv = p.dir() / "t.csv";
+        QVERIFY(window.exportCsv(csv));
+        QFile out(qs(csv.string()));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("Section,Enable,Slave_ID,Type,Address,NPoint,PollTime,MaxError,Position,Bit,Mnemonic\r\n"
+                  "Modbus_Read,Y,0,Holding Register,0,1,1,0,9,0,x\r\n");
+        out.close();
+        messages.clear();
+        QVERIFY(!window.importCsv(csv));
+        QCOMPARE(messages.last(), QString("Error row 1!! [Modbus Read] Slave ID must be between 1 and 247"));
+        QCOMPARE(readRows(window), typed);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("Section,Enable,Slave_ID,Type,Address,NPoint,PollTime,MaxError,Position,Bit,Mnemonic\r\n"
+                  "Modbus_Read,Y,5,Holding Register,0,1,1,0,9,0,x\r\n");
+        out.close();
+        QVERIFY(window.importCsv(csv));
+        QCOMPARE(window.access().table().grid(kModbusReadGrid).cell(1, r::Position), std::string("9"));
+        QCOMPARE(window.access().table().grid(kModbusReadGrid).tableEnd(), 1);
+        QVERIFY(window.undo());
+        QCOMPARE(readRows(window), typed);
+        // Nothing was written: the file waits for OK.
+        QVERIFY(!std::filesystem::exists(p.dir() / "ModbusM_SetAccess.xml"));
+
+        // Each show starts a new history.
+        window.reject();
+        window.show();
+        QVERIFY(!window.undo());
+    }
+
+    void areaMapMarksAnOverlapMadeInTheGrid() {
+        TestProject p;
+        MessageRecorder messages;
+        TFSetAccess window(p.shell, p.texts, nullptr);
+        window.show();
+        setReadRow(window, 1, "Holding Register", "0", "2"); // bytes 0-3
+        setReadRow(window, 2, "Coil Status", "5", "8");      // byte 5
+        AreaMapView* map = window.showAreaMap();
+        QVERIFY(map && map->isVisible());
+        QVERIFY(map->map().overlaps.empty());
+        QCOMPARE(map->warnings()->item(0)->text(), QString("None"));
+        QTableWidget* bytes = map->grid(ExchangeArea::Read);
+        QCOMPARE(bytes->rowCount(), 512 / AreaMapView::kBytesPerLine);
+        QVERIFY(bytes->item(0, 3));
+        QVERIFY(!bytes->item(0, 4));
+        QVERIFY(bytes->item(0, 0)->toolTip().contains("ModbusM_SetAccess Modbus_Read row 1"));
+
+        // Row 2 moved onto byte 3, unsaved: the map follows.
+        GridModel* model = window.model(kModbusReadGrid);
+        QVERIFY(model->setData(model->index(GridModel::modelRow(2), GridModel::modelColumn(r::Position)), "3"));
+        QCOMPARE(map->map().overlaps.size(), std::size_t{1});
+        QCOMPARE(bytes->item(0, 3)->text(), QString("!!"));
+        QVERIFY(map->warnings()->item(0)->text().startsWith("Overlap in the read area, byte 3"));
+        // A click on a byte selects its row in the table.
+        window.setCurrentCell(kModbusReadGrid, 7, r::SlaveId);
+        emit bytes->cellClicked(0, 2);
+        QCOMPARE(window.currentRow(), 1);
+        QVERIFY(window.undo());
+        QVERIFY(map->map().overlaps.empty());
+
+        expectNoClippedText(map);
+        expectNoClippedText(&window);
+    }
+
+    void areaMapShowsAHugeAreaOnlyInPart() {
+        AreaMap map;
+        map.areaBytes[0] = 2000000000; // as a ParGen.xml may say
+        AreaRange range;
+        range.firstBit = 8LL * 1999999990;
+        range.bits = 8LL * 100;
+        range.areaBytes = map.areaBytes[0];
+        map.ranges.push_back(range);
+        AreaMapView view(nullptr);
+        view.setMap(map);
+        QCOMPARE(view.grid(ExchangeArea::Read)->rowCount(),
+                 int(AreaMapView::kMaxShownBytes / AreaMapView::kBytesPerLine));
+        QCOMPARE(view.warnings()->count(), 1); // runs past its area
+    }
+
+    void newButtonsFitTheNarrowestWindow() {
+        TestProject p(8);
+        MessageRecorder messages;
+        TFNodeGuard window(p.shell, p.texts, nullptr);
+        window.show();
+        const QRect exportButton = window.findChild<QPushButton*>("Btn_Export")->geometry();
+        const QRect ok = window.findChild<QPushButton*>("Btn_OK")->geometry();
+        const QRect deleteRow = window.findChild<QPushButton*>("Btn_DeleteRow")->geometry();
+        QVERIFY(exportButton.left() > deleteRow.right());
+        QVERIFY(window.findChild<QPushButton*>("Btn_AreaMap")->geometry().right() < ok.left());
+        expectNoClippedText(&window);
+        AreaMapView* map = window.showAreaMap();
+        QVERIFY(map->map().ranges.empty());
+        expectNoClippedText(map);
+    }
+
+    void parametersUndoAndRedo() {
+        TestProject p;
+        MessageRecorder messages;
+        TFParGen window(p.shell, p.texts, nullptr);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto* edit = qobject_cast<QLineEdit*>(window.field("PROFINET_NAME_STA"));
+        QVERIFY(edit);
+        const QString before = edit->text();
+        edit->setText("a");
+        edit->setText("ab"); // typing on: one step
+        auto* octet = qobject_cast<QLineEdit*>(window.field("PROFINET_IP1"));
+        QVERIFY(octet);
+        const QString octetBefore = octet->text();
+        octet->setText("10");
+        QVERIFY(window.undo());
+        QCOMPARE(octet->text(), octetBefore);
+        QCOMPARE(edit->text(), QString("ab"));
+        QVERIFY(window.undo());
+        QCOMPARE(edit->text(), before);
+        QVERIFY(!window.undo());
+        QTest::keyClick(&window, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(edit->text(), QString("ab"));
+        window.reject();
+    }
+};
+
+QTEST_MAIN(TablePowerToolsTest)
+#include "table_power_tools_test.moc"
