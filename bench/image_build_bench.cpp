@@ -3,10 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <malloc.h>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <malloc.h>
 #include <pugixml.hpp>
 #include <string>
 

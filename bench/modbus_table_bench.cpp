@@ -39,7 +39,8 @@ public:
                 grid.setCell(row, modbus_read::NPoint, "4");
                 grid.setCell(row, modbus_read::PollTime, "100");
                 grid.setCell(row, write ? int(modbus_write::MaxError) : int(modbus_read::MaxError), "3");
-                grid.setCell(row, write ? int(modbus_write::Position) : int(modbus_read::Position), std::to_string(row % 500));
+                grid.setCell(row, write ? int(modbus_write::Position) : int(modbus_read::Position),
+                             std::to_string(row % 500));
                 grid.setCell(row, write ? int(modbus_write::Bit) : int(modbus_read::Bit), std::to_string(row % 8));
                 grid.setCell(row, write ? int(modbus_write::Swap) : int(modbus_read::Swap), "N");
                 grid.setCell(row, write ? int(modbus_write::Mnemonic) : int(modbus_read::Mnemonic),

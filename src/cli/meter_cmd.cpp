@@ -64,7 +64,8 @@ int runMeterImport(const Shell& shell, const LanguageTable& texts, const std::ve
     const std::filesystem::path source = args[0];
     const MeterConfigRead read = readMeterConfig(source, shell.variant());
     if (!read.exists || read.fault) {
-        const Fault fault = read.fault ? *read.fault : Fault::ofFile(FileFault::of(FileFault::What::NotFound, source.string()));
+        const Fault fault =
+            read.fault ? *read.fault : Fault::ofFile(FileFault::of(FileFault::What::NotFound, source.string()));
         err << renderFault(fault, texts) << '\n';
         return 1;
     }

@@ -10,7 +10,6 @@ namespace mosaicor {
 namespace fs = std::filesystem;
 namespace {
 
-
 class BuildCliTest : public testing::CliTestBase {};
 
 // A file size limit below a bank file's size fails the build with a message; the process is

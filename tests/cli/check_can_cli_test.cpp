@@ -58,7 +58,8 @@ TEST_F(CheckCanCliTest, CanTablesInWindowOrderWithTheirMessages) {
     r = run({"check"}, 27);
     EXPECT_EQ(r.status, 1);
     // The info table cannot be checked without its frames: the fault names the frame file.
-    EXPECT_TRUE(r.out.starts_with("ParGen.xml: OK\nCAN_Rec_Info.xml: " + (project() / "CAN_Rec_Frames.xml").string() + ": "))
+    EXPECT_TRUE(
+        r.out.starts_with("ParGen.xml: OK\nCAN_Rec_Info.xml: " + (project() / "CAN_Rec_Frames.xml").string() + ": "))
         << r.out;
 }
 

@@ -1,35 +1,33 @@
 #include <gtest/gtest.h>
 
-#include "core/shell/settings.h"
 #include "cli_runner.h"
+#include "core/shell/settings.h"
 
 namespace mosaicor {
 namespace fs = std::filesystem;
 namespace {
-
 
 class CliTest : public testing::CliTestBase {};
 
 TEST_F(CliTest, InfoPrintsTheVariant) {
     const testing::CliRun r = run({"info"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out,
-              "code: 25\n"
-              "title: \"Zorvex - Mosaicor TX-225 - PROFINET / Modbus m \"\n"
-              "tool code: TX-225\n"
-              "description: PROFINET / Modbus Master - Converter\n"
-              "version: 1.003\n"
-              "device code: GX-225\n"
-              "manual code: MX-225\n"
-              "product number: 225\n"
-              "steps:\n"
-              "  1: New Configuration | Open Configuration\n"
-              "  2: Set Communication\n"
-              "  3: Set Access\n"
-              "  4: PROFINET XML\n"
-              "  5: Update Device\n"
-              "web label: step 5\n"
-              "project files: ModbusM_SetAccess.xml ParGen.xml SNMP_Trap.xml\n");
+    EXPECT_EQ(r.out, "code: 25\n"
+                     "title: \"Zorvex - Mosaicor TX-225 - PROFINET / Modbus m \"\n"
+                     "tool code: TX-225\n"
+                     "description: PROFINET / Modbus Master - Converter\n"
+                     "version: 1.003\n"
+                     "device code: GX-225\n"
+                     "manual code: MX-225\n"
+                     "product number: 225\n"
+                     "steps:\n"
+                     "  1: New Configuration | Open Configuration\n"
+                     "  2: Set Communication\n"
+                     "  3: Set Access\n"
+                     "  4: PROFINET XML\n"
+                     "  5: Update Device\n"
+                     "web label: step 5\n"
+                     "project files: ModbusM_SetAccess.xml ParGen.xml SNMP_Trap.xml\n");
     const testing::CliRun mbus = run({"info"}, 21);
     EXPECT_NE(mbus.out.find("  (top right): Scan & Decode\n"), std::string::npos);
     EXPECT_NE(run({"info"}, 1018).out.find("web label: hidden\n"), std::string::npos);

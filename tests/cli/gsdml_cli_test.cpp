@@ -2,13 +2,12 @@
 
 #include <pugixml.hpp>
 
-#include "core/descr/gsdml_file_name.h"
 #include "cli_runner.h"
+#include "core/descr/gsdml_file_name.h"
 
 namespace mosaicor {
 namespace fs = std::filesystem;
 namespace {
-
 
 class GsdmlCliTest : public testing::CliTestBase {
 protected:

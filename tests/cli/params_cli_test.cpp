@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include "cli_runner.h"
+#include <algorithm>
 
 namespace mosaicor {
 namespace fs = std::filesystem;
 namespace {
-
 
 class ParamsCliTest : public testing::CliTestBase {
 protected:
@@ -35,13 +34,13 @@ TEST_F(ParamsCliTest, ShowListsEveryElementOfTheVariant) {
 TEST_F(ParamsCliTest, SetWritesOnlyWhenTheCheckPasses) {
     ASSERT_EQ(run({"new", "P"}).status, 0);
     const testing::CliRun refused = run({"params", "set", "MODBUS_MASTER_NB_OUT=100", "PROFINET_ENABLE_DIAGNOSTIC=1",
-                                   "PROFINET_DIAGNOSTIC_ADDRESS=100"});
+                                         "PROFINET_DIAGNOSTIC_ADDRESS=100"});
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.err, "Error PROFINET!! Diagnosis Address must be between 0 and 99\n");
     EXPECT_FALSE(fs::exists(parGen()));
 
     const testing::CliRun saved = run({"params", "set", "MODBUS_MASTER_NB_OUT=100", "PROFINET_ENABLE_DIAGNOSTIC=1",
-                                 "PROFINET_DIAGNOSTIC_ADDRESS=99", "PROFINET_NAME_STA=line-7"});
+                                       "PROFINET_DIAGNOSTIC_ADDRESS=99", "PROFINET_NAME_STA=line-7"});
     EXPECT_EQ(saved.status, 0) << saved.err;
     const std::string text = testing::readFile(parGen());
     EXPECT_NE(text.find("<PROFINET_NAME_STA>line-7</PROFINET_NAME_STA><MODBUS_MASTER_NB_IN>512</MODBUS_MASTER_NB_IN>"

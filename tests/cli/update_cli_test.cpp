@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "core/shell/settings.h"
 #include "cli_runner.h"
+#include "core/shell/settings.h"
 
 namespace mosaicor {
 namespace fs = std::filesystem;
 namespace {
-
 
 class UpdateCliTest : public testing::CliTestBase {
 protected:

@@ -33,8 +33,8 @@ protected:
             grid.setCell(row, can_rec::Type, std::string(kCanType29Bits));
             grid.setCell(row, can_rec::Dimension, dimension);
         }
-        ASSERT_TRUE(
-            access.save(file(direction == CanDirection::Receive ? "CAN_Rec_Frames.xml" : "CAN_Send_Frames.xml")).fault == std::nullopt);
+        ASSERT_TRUE(access.save(file(direction == CanDirection::Receive ? "CAN_Rec_Frames.xml" : "CAN_Send_Frames.xml"))
+                        .fault == std::nullopt);
     }
 
     testing::TempDir dir;

@@ -175,7 +175,8 @@ TEST(GsdFile, SizesComeFromTheParametersFile) {
             EXPECT_EQ(read.lengths, c.lengths);
         } else if (c.faultEntry == 0) {
             ASSERT_TRUE(read.fault);
-            EXPECT_NE(testing::faultText(read.fault).find("ParGen.xml"), std::string::npos) << testing::faultText(read.fault);
+            EXPECT_NE(testing::faultText(read.fault).find("ParGen.xml"), std::string::npos)
+                << testing::faultText(read.fault);
         } else {
             ASSERT_TRUE(read.fault);
             EXPECT_EQ(read.fault->entry, c.faultEntry);

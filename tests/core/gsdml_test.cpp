@@ -24,7 +24,7 @@ struct TestProject {
     GsdmlSources sources;
 
     TestProject(const std::optional<std::string>& parGenXml, const std::optional<std::string>& received = {},
-            const std::optional<std::string>& sent = {}) {
+                const std::optional<std::string>& sent = {}) {
         sources = {dir / "ParGen.xml", dir / "Rec_Frames.xml", dir / "Send_Frames.xml"};
         if (parGenXml) testing::writeFile(sources.parGen, *parGenXml);
         if (received) testing::writeFile(sources.receiveFrames, *received);

@@ -4,8 +4,8 @@
 #include <thread>
 
 #include "core/net/process.h"
-#include "core/tables/snmp_steps.h"
 #include "core/shell/update_check.h"
+#include "core/tables/snmp_steps.h"
 #include "temp_dir.h"
 
 namespace mosaicor {
@@ -51,8 +51,9 @@ TEST(UpdateCheck, VersionRule) {
         bool newer;
     };
     const Case cases[] = {
-        {"VER. 1.004", "1.003", true},   {"ver. 1.003 ", "1.003", false}, {"VER. 0.000", "1.003", false},
-        {"1.010", "1.003", true},        {"VER. a.bcd", "1.003", false},  {"", "1.003", false},
+        {"VER. 1.004", "1.003", true},       {"ver. 1.003 ", "1.003", false},
+        {"VER. 0.000", "1.003", false},      {"1.010", "1.003", true},
+        {"VER. a.bcd", "1.003", false},      {"", "1.003", false},
         {"  VER. 2.000\r\n", "1.816", true}, {"VER. 1.8", "1.003", false},
     };
     for (const auto& c : cases) {

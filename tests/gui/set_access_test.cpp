@@ -50,7 +50,8 @@ void fillRows(Grid& grid, bool write) {
 
 // A project "P" of the variant in a fresh program directory.
 struct TestProject {
-    explicit TestProject(int code = 25) : shell(*Variant::fromCode(code), ProgramDirs::under(home.path().toStdString())) {
+    explicit TestProject(int code = 25)
+        : shell(*Variant::fromCode(code), ProgramDirs::under(home.path().toStdString())) {
         shell.startUp();
         created = !shell.createProject("P");
     }

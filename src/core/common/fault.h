@@ -78,12 +78,12 @@ struct FaultPart {
 struct Fault {
     enum class Kind { Entry, File, Build, ProjectNotValid };
     Kind kind = Kind::Entry;
-    int entry = -1;       // language table entry of the fault text
-    std::string appended; // text put behind the entry, e.g. the bound in force
-    int row = 0;          // table row, 0 when the fault is not about a row
-    int rowEntry = -1;    // entry of the window's "Error row " text, used when row > 0
-    FileFault file;       // Kind::File
-    BuildFailure build;   // Kind::Build
+    int entry = -1;               // language table entry of the fault text
+    std::string appended;         // text put behind the entry, e.g. the bound in force
+    int row = 0;                  // table row, 0 when the fault is not about a row
+    int rowEntry = -1;            // entry of the window's "Error row " text, used when row > 0
+    FileFault file;               // Kind::File
+    BuildFailure build;           // Kind::Build
     std::vector<FaultPart> parts; // Kind::Entry: texts that follow the first one, in order
 
     Fault& then(int partEntry, std::string partAppended = {}) {

@@ -57,11 +57,13 @@ template <typename AtEnd> bool parseUntil(const char* p, AtEnd atEnd, std::int32
 
 bool parseInt32(std::string_view text, std::int32_t& result) {
     const char* const end = text.data() + text.size();
-    return parseUntil(text.data(), [end](const char* p) { return p == end; }, result);
+    return parseUntil(
+        text.data(), [end](const char* p) { return p == end; }, result);
 }
 
 bool parseInt32(const char* text, std::int32_t& result) {
-    return parseUntil(text, [](const char* p) { return *p == '\0'; }, result);
+    return parseUntil(
+        text, [](const char* p) { return *p == '\0'; }, result);
 }
 
 } // namespace mosaicor

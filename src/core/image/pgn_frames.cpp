@@ -80,8 +80,7 @@ std::uint32_t fillReceive(bool nmea, const RowReader& row, const ReceiveColumns&
     const bool transport = tp || fp;
     const std::uint32_t pgn = word(row.number(c.pgn, 0));
     const std::uint32_t source = settings.peerToPeer ? 0 : word(row.number(c.sourceAddress, 0));
-    const std::uint32_t id =
-        nmea ? pgn * 256 + source : (word(row.number(c.dataPage, 0)) * 65536 + pgn) * 256 + source;
+    const std::uint32_t id = nmea ? pgn * 256 + source : (word(row.number(c.dataPage, 0)) * 65536 + pgn) * 256 + source;
     const auto start = integer(row, c.start);
     const auto nByte = integer(row, c.nByte);
     std::int32_t first = 0;
@@ -115,9 +114,8 @@ std::uint32_t fillSend(bool nmea, const RowReader& row, const SendColumns& c, st
     const std::uint32_t priority = word(row.number(c.priority, 0));
     const std::uint32_t pgn = word(row.number(c.pgn, 0));
     const std::uint32_t source = word(row.number(c.sourceAddress, 0));
-    const std::uint32_t id =
-        nmea ? (priority * 262144 + pgn) * 256 + source
-             : ((priority * 4 + word(row.number(c.dataPage, 0))) * 65536 + pgn) * 256 + source;
+    const std::uint32_t id = nmea ? (priority * 262144 + pgn) * 256 + source
+                                  : ((priority * 4 + word(row.number(c.dataPage, 0))) * 65536 + pgn) * 256 + source;
     const std::int32_t count = row.number(c.nByte, 8);
     const bool fp = nmea && yes(row, c.fp);
     std::uint32_t flags = 0x01;

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/net/advanced_codec.h"
-#include "core/tables/advanced_polls.h"
 #include "core/net/udp_socket.h"
+#include "core/tables/advanced_polls.h"
 
 namespace mosaicor {
 

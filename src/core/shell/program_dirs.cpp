@@ -21,8 +21,7 @@ DirectoryEnvironment DirectoryEnvironment::fromProcess() {
 
 fs::path chooseProgramDirectory(const fs::path& executableDirectory, const DirectoryEnvironment& environment) {
     if (!environment.mosaicorHome.empty()) return environment.mosaicorHome;
-    if (!executableDirectory.empty() && ::access(executableDirectory.c_str(), W_OK) == 0)
-        return executableDirectory;
+    if (!executableDirectory.empty() && ::access(executableDirectory.c_str(), W_OK) == 0) return executableDirectory;
     if (!environment.xdgDataHome.empty()) return fs::path(environment.xdgDataHome) / "mosaicor";
     return fs::path(environment.home) / ".local" / "share" / "mosaicor";
 }

@@ -34,7 +34,7 @@ using PollList = std::vector<ModbusPoll>;
 PollList pollListOf(const GridTable& accessTable);
 
 struct PollListRead {
-    PollList polls;      // empty when the file is missing
+    PollList polls;               // empty when the file is missing
     std::optional<Fault> failure; // why the file could not be applied
 };
 PollListRead readPollList(const Variant& variant, const std::filesystem::path& accessFile);

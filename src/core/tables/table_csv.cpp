@@ -42,9 +42,7 @@ bool validCellText(std::string_view text) {
     return true;
 }
 
-Fault csvFault(std::string text) {
-    return Fault::ofFile(FileFault::of(FileFault::What::Refused, {}, std::move(text)));
-}
+Fault csvFault(std::string text) { return Fault::ofFile(FileFault::of(FileFault::What::Refused, {}, std::move(text))); }
 
 std::string sectionLabel(const Grid& grid) {
     return grid.spec().section.empty() ? std::string("the table") : "section " + grid.spec().section;

@@ -59,8 +59,8 @@ struct UpdaterRun {
         TimedOut,    // it still runs; the wait gave up and left it running
     };
     Outcome outcome = Outcome::Missing;
-    std::filesystem::path program; // the program started, or the first name looked for when missing
-    std::string parameters;        // the command line, as shown
+    std::filesystem::path program;      // the program started, or the first name looked for when missing
+    std::string parameters;             // the command line, as shown
     std::vector<std::string> arguments; // the same as the arguments given to it
     std::optional<Fault> fault;         // why the job file could not be written
 };

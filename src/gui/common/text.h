@@ -9,9 +9,7 @@
 
 namespace mosaicor::gui {
 
-inline QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+inline QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 // A label shows "&&" as typed; the language table writes one visible ampersand that way.
 inline QString labelText(std::string_view caption) { return qs(caption).replace("&&", "&"); }

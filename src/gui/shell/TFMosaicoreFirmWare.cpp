@@ -11,8 +11,8 @@
 #include <QToolButton>
 
 #include "core/lang/language_file.h"
-#include "core/tables/snmp_steps.h"
 #include "core/shell/update_check.h"
+#include "core/tables/snmp_steps.h"
 #include "gui/common/messages.h"
 #include "gui/common/text.h"
 #include "gui/common/text_fit.h"

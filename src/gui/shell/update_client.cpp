@@ -17,8 +17,8 @@ QString httpGet(const QUrl& url, int timeoutMs) {
     QObject::connect(&socket, &QTcpSocket::connected, [&] {
         const QByteArray target = url.path(QUrl::FullyEncoded).toUtf8() +
                                   (url.hasQuery() ? "?" + url.query(QUrl::FullyEncoded).toUtf8() : QByteArray());
-        socket.write("GET " + (target.isEmpty() ? QByteArray("/") : target) + " HTTP/1.0\r\nHost: " +
-                     url.host().toUtf8() + "\r\n\r\n");
+        socket.write("GET " + (target.isEmpty() ? QByteArray("/") : target) +
+                     " HTTP/1.0\r\nHost: " + url.host().toUtf8() + "\r\n\r\n");
     });
     QObject::connect(&socket, &QTcpSocket::readyRead, [&] {
         response += socket.readAll();
