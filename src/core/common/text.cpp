@@ -27,3 +27,13 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 } // namespace mosaicor
+
+namespace mosaicor {
+
+std::size_t characterCount(std::string_view utf8) {
+    // Continuation bytes (10xxxxxx) belong to the character before them.
+    return static_cast<std::size_t>(
+        std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+} // namespace mosaicor

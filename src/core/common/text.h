@@ -12,4 +12,7 @@ std::string upperCase(std::string_view text);
 // ASCII letters compared without regard to case, as lists, names and keywords are.
 bool sameIgnoringCase(std::string_view a, std::string_view b);
 
+// Characters of a UTF-8 text, as a text field counts them against its length limit.
+std::size_t characterCount(std::string_view utf8);
+
 } // namespace mosaicor

@@ -252,8 +252,7 @@ PollCounts countPolls(const Project& project) {
     if (v.is(Family::ModbusMaster) && !v.isSnmpAgent())
         counts.modbus = modbusPollCount(project.file(ProjectFile::ModbusMSetAccess));
     if (v.code() == 0) // the only CAN variant with the polls area
-        counts.can =
-            canPollCount(project.file(ProjectFile::CanRecFrames), project.file(ProjectFile::CanSendFrames));
+        counts.can = canPollCount(project.file(ProjectFile::CanRecFrames), project.file(ProjectFile::CanSendFrames));
     return counts;
 }
 

@@ -25,7 +25,6 @@ int canPollCount(const std::filesystem::path& recFramesFile, const std::filesyst
 // The counts the variant uses, from the active project's files.
 PollCounts countPolls(const Project& project);
 
-
 // Variant 10 with "Auto Calculation of Bytes Used" set: bytes OUT become the count of M_Bus.xml.
 void fillAutoByteCount(ParGen& model, Variant variant, const std::filesystem::path& mbusFile);
 
