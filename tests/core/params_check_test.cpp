@@ -344,6 +344,23 @@ TEST(ParGenCheck, FirstFaultWithItsEntryAndBound) {
 }
 
 // Every variant's new project must be accepted as it is.
+// The device reads decimal numbers only: hexadecimal, a sign or blanks fail with the field's message.
+TEST(ParGenCheck, FieldsReadDecimalIntegersOnly) {
+    const Variant v = variant(25);
+    for (const char* text : {"0x7D0", "$7D0", "x7d0", "+5", "-5", " 5", "5 "}) {
+        SCOPED_TRACE(text);
+        ParGen model = newParGen(v);
+        model.modbusMaster.timeout = text;
+        EXPECT_EQ(Controllo_Dati(model, v, {}), Fault::message(175));
+        model = newParGen(v);
+        model.ethernet.ip[0] = text;
+        EXPECT_EQ(Controllo_Dati(model, v, {}), Fault::message(152));
+    }
+    ParGen model = newParGen(v);
+    model.modbusMaster.timeout = "2000";
+    EXPECT_FALSE(Controllo_Dati(model, v, {}));
+}
+
 TEST(ParGenCheck, NewProjectsPass) {
     for (int code : Variant::allCodes()) {
         SCOPED_TRACE(code);

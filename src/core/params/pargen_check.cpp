@@ -36,7 +36,8 @@ using Check = std::optional<Fault>;
 
 Check fail(int entry, std::string appended = {}) { return Fault::message(entry, std::move(appended)); }
 
-int number(const std::string& text) { return numericCell(text); }
+// Fields are read as decimal integers; anything else reads as -1 and fails every range.
+int number(const std::string& text) { return decimalField(text); }
 
 bool inRange(const std::string& text, std::int64_t low, std::int64_t high) {
     const int value = number(text);
