@@ -9,10 +9,11 @@
 #include "cli/descr_cmd.h"
 #include "cli/device_cmd.h"
 #include "cli/gsdml_cmd.h"
+#include "cli/lang_cmd.h"
 #include "cli/params_cmd.h"
 #include "cli/update_cmd.h"
-#include "core/lang/language_file.h"
 #include "core/common/text.h"
+#include "core/lang/language_file.h"
 #include "core/lang/language_table.h"
 #include "core/shell/shell.h"
 
@@ -147,6 +148,8 @@ int runCheckCommand(Context& c) {
 
 int runJob(Context& c) { return runJobCommand(c.shell, c.texts, c.args, c.out, c.err); }
 
+int runLang(Context& c) { return runLangCommand(c.shell, c.texts, c.args, c.out, c.err); }
+
 int runUpdate(Context& c) { return runUpdateCommand(c.shell, c.texts, c.args, c.out, c.err); }
 
 constexpr Command kCommands[] = {
@@ -163,8 +166,9 @@ constexpr Command kCommands[] = {
      "Show the communication parameters of the open configuration, check them, or set elements of "
      "ParGen.xml by name (saved only when the check passes).",
      runParams},
-    {"build", "build", "Build the configuration image of the open configuration and write its bank files into its bin "
-                       "directory.",
+    {"build", "build",
+     "Build the configuration image of the open configuration and write its bank files into its bin "
+     "directory.",
      runBuild},
     {"gsdml", kGsdmlUsage,
      "Write the PROFINET GSDML file of the open configuration under its built name into DIR (default: the "
@@ -178,8 +182,8 @@ constexpr Command kCommands[] = {
      "Write the SNMP MIB module of the open configuration to FILE (default: GATEWAY.mib in the configuration's "
      "directory) and print its path.",
      runMib},
-    {"image", kImageUsage, "Print the sections and fields of a bank file of this build's variant, with their checksums.",
-     runImage},
+    {"image", kImageUsage,
+     "Print the sections and fields of a bank file of this build's variant, with their checksums.", runImage},
     {"job", kJobUsage,
      "Write the updater job file of the open configuration into the program directory, or print the "
      "command line of this variant's updater.",
@@ -188,6 +192,10 @@ constexpr Command kCommands[] = {
      "Build the bank files (unless --no-project), check that the device answers, write the job and start the "
      "updater, waiting for it up to 150 s.",
      runUpdate},
+    {"lang", kLangUsage,
+     "Print one entry or all entries of the language table (of the language in use, or of NAME), write them as a "
+     "language file (--lng), or list the lines of a language file that set nothing or are set again.",
+     runLang},
 };
 
 void printHelp(std::ostream& out) {
