@@ -166,9 +166,9 @@ constexpr Command kCommands[] = {
      "Show the communication parameters of the open configuration, check them, or set elements of "
      "ParGen.xml by name (saved only when the check passes).",
      runParams},
-    {"build", "build",
-     "Build the configuration image of the open configuration and write its bank files into its bin "
-     "directory.",
+    {"build", kBuildUsage,
+     "Check the open configuration as `check` does and, unless it is refused (or with --no-check), build its "
+     "configuration image and write its bank files into its bin directory.",
      runBuild},
     {"gsdml", kGsdmlUsage,
      "Write the PROFINET GSDML file of the open configuration under its built name into DIR (default: the "
