@@ -67,7 +67,7 @@ PollListRead projectPolls(const Shell& shell) {
     if (!hasModbusMasterTable(shell.variant())) return {};
     const auto file = shell.projectFile(ProjectFile::ModbusMSetAccess);
     if (file.empty()) return {};
-    return readPollList(shell.variant(), file);
+    return readPollList(file);
 }
 
 class DeviceSession {

@@ -23,13 +23,6 @@ void installStopHandlers() {
     sigaction(SIGTERM, &action, nullptr);
 }
 
-// The access table is read with the build's layout when it has one; every Modbus master
-// variant numbers its polls the same way.
-mosaicor::Variant accessTableVariant() {
-    const auto build = mosaicor::Variant::fromCode(mosaicor::kBuildVariant);
-    return build && mosaicor::hasModbusMasterTable(*build) ? *build : *mosaicor::Variant::fromCode(25);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -53,7 +46,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         const auto file = options.project / projectFileName(ProjectFile::ModbusMSetAccess);
-        PollListRead read = readPollList(accessTableVariant(), file);
+        PollListRead read = readPollList(file);
         if (!read.failure.empty()) {
             std::cerr << "mosaicor-sim: " << read.failure << '\n';
             return 1;

@@ -137,7 +137,7 @@ TableFileSpec modbusMasterTableSpec(const Variant& variant) {
         enableColumn(attributeOf(w::Enable), rt.enable),
         textColumn(attributeOf(w::SlaveId), rt.slaveId),
         listColumn(attributeOf(w::Type), rt.type,
-             ChoiceList::texts({"Coil Status", "Input Status", "Holding Register", "Input Register"})),
+                   ChoiceList::texts({"Coil Status", "Input Status", "Holding Register", "Input Register"})),
         textColumn(attributeOf(w::Address), rt.address),
         textColumn(attributeOf(w::NPoint), rt.nPoint),
         textColumn(attributeOf(w::PollTime), rt.pollTime),
@@ -215,8 +215,23 @@ int ModbusMasterAccess::windowWidth() const {
 }
 
 const TableType kModbusMasterTableType{
-    ProjectFile::ModbusMSetAccess, "TFSetAccess", StepButton::ModMSetAccess, hasModbusMasterTable,
+    ProjectFile::ModbusMSetAccess,        "TFSetAccess", StepButton::ModMSetAccess, hasModbusMasterTable,
     checkTableAccess<ModbusMasterAccess>,
 };
+
+std::vector<PollRow> modbusPollRows(const pugi::xml_node& root) {
+    std::vector<PollRow> rows;
+    for (const bool write : {false, true}) {
+        int number = 0;
+        for (const pugi::xml_node row : root.child(write ? kModbusWriteSection : kModbusReadSection).children()) {
+            if (row.type() != pugi::node_element) continue;
+            ++number;
+            const pugi::xml_attribute enable = row.attribute(kModbusAttributes[modbus_write::Enable].data());
+            if (enable && std::string_view(enable.value()) != "Y") continue;
+            rows.push_back({row, write, number});
+        }
+    }
+    return rows;
+}
 
 } // namespace mosaicor
