@@ -618,6 +618,8 @@ void Builder::variantSection() {
             check("Modbus_TCP_Slave_SWAPBYTES", C(1828), FIELD(modbusTcpSlave.swapBytes));
         }
     } else if (v.is(F::EtherNetIp)) {
+        // The agent's window and image use contact and location; they go where 18 and 1018 keep them.
+        if (agent) contactAndLocation();
         bytes("PROFINET_NB_IN", "PROFINET_NB_OUT", "496");
         group = ParGroup::EtherNetIp;
         address("EtherNetIP_", FIELD(etherNetIp.address), "10", "5");
