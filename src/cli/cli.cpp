@@ -123,6 +123,10 @@ int runOpen(Context& c) {
 
 int runProjects(Context& c) {
     if (!c.args.empty()) return c.usage("projects");
+    if (std::error_code error; !std::filesystem::is_directory(c.shell.dirs().projects, error)) {
+        c.err << "mosaicor-cli: the configuration folder " << c.shell.dirs().projects.string() << " does not exist\n";
+        return 1;
+    }
     for (const auto& name : c.shell.listProjects()) c.out << name << '\n';
     return 0;
 }
@@ -215,7 +219,11 @@ int runCli(const std::vector<std::string>& args, int variantCode, std::ostream& 
     }
     std::span<const std::string> rest(args);
     std::string home;
-    if (rest.size() >= 2 && rest[0] == "--home") {
+    if (!rest.empty() && rest[0] == "--home") {
+        if (rest.size() < 2 || rest[1].empty()) {
+            err << "mosaicor-cli: --home needs a directory\nusage: mosaicor-cli [--home DIR] COMMAND [ARGS]\n";
+            return 2;
+        }
         home = rest[1];
         rest = rest.subspan(2);
     }
@@ -239,7 +247,12 @@ int runCli(const std::vector<std::string>& args, int variantCode, std::ostream& 
 
     DirectoryEnvironment environment = DirectoryEnvironment::fromProcess();
     if (!home.empty()) environment.mosaicorHome = home;
-    Shell shell(*variant, ProgramDirs::under(chooseProgramDirectory(executableDirectory(), environment)));
+    const auto programDirectory = chooseProgramDirectory(executableDirectory(), environment);
+    if (!programDirectory) {
+        err << "mosaicor-cli: " << kNoProgramDirectory << '\n';
+        return 1;
+    }
+    Shell shell(*variant, ProgramDirs::under(*programDirectory));
     shell.startUp();
     LanguageTable texts;
     shell.setLanguage(loadLanguage(texts, shell.dirs().language, shell.settings().language));

@@ -1,35 +1,33 @@
 #include <gtest/gtest.h>
 
-#include "core/shell/settings.h"
 #include "cli_runner.h"
+#include "core/shell/settings.h"
 
 namespace mosaicor {
 namespace fs = std::filesystem;
 namespace {
-
 
 class CliTest : public testing::CliTestBase {};
 
 TEST_F(CliTest, InfoPrintsTheVariant) {
     const testing::CliRun r = run({"info"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out,
-              "code: 25\n"
-              "title: \"Zorvex - Mosaicor TX-225 - PROFINET / Modbus m \"\n"
-              "tool code: TX-225\n"
-              "description: PROFINET / Modbus Master - Converter\n"
-              "version: 1.003\n"
-              "device code: GX-225\n"
-              "manual code: MX-225\n"
-              "product number: 225\n"
-              "steps:\n"
-              "  1: New Configuration | Open Configuration\n"
-              "  2: Set Communication\n"
-              "  3: Set Access\n"
-              "  4: PROFINET XML\n"
-              "  5: Update Device\n"
-              "web label: step 5\n"
-              "project files: ModbusM_SetAccess.xml ParGen.xml SNMP_Trap.xml\n");
+    EXPECT_EQ(r.out, "code: 25\n"
+                     "title: \"Zorvex - Mosaicor TX-225 - PROFINET / Modbus m \"\n"
+                     "tool code: TX-225\n"
+                     "description: PROFINET / Modbus Master - Converter\n"
+                     "version: 1.003\n"
+                     "device code: GX-225\n"
+                     "manual code: MX-225\n"
+                     "product number: 225\n"
+                     "steps:\n"
+                     "  1: New Configuration | Open Configuration\n"
+                     "  2: Set Communication\n"
+                     "  3: Set Access\n"
+                     "  4: PROFINET XML\n"
+                     "  5: Update Device\n"
+                     "web label: step 5\n"
+                     "project files: ModbusM_SetAccess.xml ParGen.xml SNMP_Trap.xml\n");
     const testing::CliRun mbus = run({"info"}, 21);
     EXPECT_NE(mbus.out.find("  (top right): Scan & Decode\n"), std::string::npos);
     EXPECT_NE(run({"info"}, 1018).out.find("web label: hidden\n"), std::string::npos);
@@ -56,6 +54,27 @@ TEST_F(CliTest, NewOpenAndProjectsUpdateTheSettings) {
 
     const testing::CliRun list = run({"projects"});
     EXPECT_TRUE(list.out == "Line1\nOther\n" || list.out == "Other\nLine1\n") << list.out;
+}
+
+TEST_F(CliTest, AConfigurationFolderThatCannotBeUsedIsNamed) {
+    // PROJECTS is a file: no configuration can be made or listed below it.
+    fs::create_directories(home.path());
+    testing::writeFile(home / "PROJECTS", "");
+    const testing::CliRun made = run({"new", "Line1"});
+    EXPECT_EQ(made.status, 1);
+    EXPECT_EQ(made.err.rfind("Error! " + (home / "PROJECTS" / "Line1").string() + " cannot be created: ", 0), 0u)
+        << made.err;
+    const testing::CliRun list = run({"projects"});
+    EXPECT_EQ(list.status, 1);
+    EXPECT_EQ(list.err, "mosaicor-cli: the configuration folder " + (home / "PROJECTS").string() + " does not exist\n");
+
+    EXPECT_EQ(run({"new", "   "}).err, "Error! Name Project is not valid\n");
+    EXPECT_EQ(run({"new", "a\x01"}).err, "Error! Name Project is not valid\n");
+
+    std::ostringstream out, err;
+    EXPECT_EQ(runCli({"--home"}, 25, out, err), 2);
+    EXPECT_EQ(runCli({"--home", "", "projects"}, 25, out, err), 2);
+    EXPECT_NE(err.str().find("--home needs a directory"), std::string::npos);
 }
 
 TEST_F(CliTest, OemBuildWithoutNewConfigurationRefusesNew) {

@@ -19,8 +19,8 @@ struct Settings {
     std::string language = kDefaultLanguage;
     bool enableInternet = false;
     bool enableUpdate = false;
-    bool jumpFieldTables = false;       // Enter moves to the next cell in table windows
-    bool doubleClickAutoSize = false;   // double-click on a column title fits its width
+    bool jumpFieldTables = false;     // Enter moves to the next cell in table windows
+    bool doubleClickAutoSize = false; // double-click on a column title fits its width
 
     friend bool operator==(const Settings&, const Settings&) = default;
 };
