@@ -5,8 +5,10 @@
 
 #include <pugixml.hpp>
 
+#include "checkers.h"
 #include "core/descr/gsdml.h"
 #include "core/descr/gsdml_file_name.h"
+#include "core/params/pargen.h"
 #include "temp_dir.h"
 
 namespace mosaicor {
@@ -147,6 +149,23 @@ TEST(GsdmlDocument, SplitMemberLeavesOutEmptyItems) {
     ASSERT_NE(second, std::string::npos);
     EXPECT_EQ(onlyOutput.find("<Input>", second), std::string::npos);
     EXPECT_NE(onlyOutput.find("Length=\"1\" TextId=\"IDT_Output_1\"", second), std::string::npos);
+}
+
+// Every member's file, of a project without saved parameters and of one whose parameters were
+// saved, passes the independent GSDML checker.
+TEST(GsdmlWrite, EveryMembersFileIsValid) {
+    if (const auto missing = testing::missingTool({"python3"})) GTEST_SKIP() << *missing << " is not installed";
+    for (const int code : memberCodes()) {
+        for (const bool saved : {false, true}) {
+            SCOPED_TRACE(std::to_string(code) + (saved ? " saved" : " new"));
+            const Variant v = variant(code);
+            const Project project(saved ? std::optional(parGenXml(newParGen(v), v)) : std::nullopt);
+            const fs::path target = project.dir / "out.xml";
+            ASSERT_EQ(writeGsdml(v, project.sources, target).status, GsdmlWrite::Status::Written);
+            const testing::CheckerRun check = testing::runChecker("python3", "gsdml_check.py", target);
+            EXPECT_EQ(check.status, 0) << check.output;
+        }
+    }
 }
 
 struct InputCase {
