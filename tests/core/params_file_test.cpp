@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/common/text.h"
 #include "core/params/pargen.h"
 #include "temp_dir.h"
 
@@ -170,6 +171,16 @@ TEST(ParGenFile, UnreadableFileGivesTheNewProjectAndAFaultNamingTheFile) {
         EXPECT_EQ(read.fault->fixedText.rfind((dir / "ParGen.xml").string() + ": ", 0), 0u) << read.fault->fixedText;
         EXPECT_GT(read.fault->fixedText.size(), (dir / "ParGen.xml").string().size() + 2);
     }
+}
+
+TEST(ParGenFile, AParseErrorNamesLineAndColumn) {
+    const ParGenReadResult read =
+        parseParGen("<Par_Gen>\r\n  <PROFINET_IP1>10</PROFINET_IP2>\n</Par_Gen>", variant(25));
+    ASSERT_TRUE(read.fault);
+    EXPECT_NE(read.fault->fixedText.find(" at line 2, column "), std::string::npos) << read.fault->fixedText;
+    EXPECT_EQ(textPosition("ab\r\ncd\ref\ngh", 11), (TextPosition{4, 2}));
+    EXPECT_EQ(textPosition("\xC3\xA4\xC3\xB6x", 4), (TextPosition{1, 3}));
+    EXPECT_EQ(textPosition("short", 99), (TextPosition{1, 6}));
 }
 
 // One element of a file as it will be stored again after reading.

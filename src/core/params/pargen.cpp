@@ -1,5 +1,6 @@
 #include "core/params/pargen.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include <pugixml.hpp>
@@ -34,9 +35,12 @@ void build(pugi::xml_document& document, const ParGen& model, Variant variant) {
     }
 }
 
-ParGenReadResult unreadable(const std::string& source, const pugi::xml_parse_result& result, Variant variant) {
+ParGenReadResult unreadable(const std::string& source, std::string_view xml, const pugi::xml_parse_result& result,
+                            Variant variant) {
     ParGenReadResult read{newParGen(variant), ParGenStatus::Unreadable, {}};
-    read.fault = Fault::fixed(source + ": " + result.description() + " at offset " + std::to_string(result.offset));
+    const TextPosition at = textPosition(xml, static_cast<std::size_t>(std::max<std::ptrdiff_t>(result.offset, 0)));
+    read.fault = Fault::fixed(source + ": " + result.description() + " at line " + std::to_string(at.line) +
+                              ", column " + std::to_string(at.column));
     return read;
 }
 
@@ -51,7 +55,7 @@ ParGen newParGen(Variant variant) {
 ParGenReadResult parseParGen(std::string_view xml, Variant variant) {
     pugi::xml_document document;
     const pugi::xml_parse_result parsed = document.load_buffer(xml.data(), xml.size());
-    if (!parsed) return unreadable("ParGen.xml", parsed, variant);
+    if (!parsed) return unreadable("ParGen.xml", xml, parsed, variant);
     ParGenReadResult read{newParGen(variant), ParGenStatus::Loaded, {}};
     load(read.model, variant, document.document_element(), false);
     return read;
