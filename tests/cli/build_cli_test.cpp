@@ -6,7 +6,6 @@ namespace mosaicor {
 namespace fs = std::filesystem;
 namespace {
 
-
 class BuildCliTest : public testing::CliTestBase {};
 
 TEST_F(BuildCliTest, NeedsAnOpenProject) {

@@ -148,7 +148,10 @@ INSTANTIATE_TEST_SUITE_P(
                 {"<PROFINET_NB_IN>1</PROFINET_NB_IN><PROFINET_NB_OUT>100</PROFINET_NB_OUT><DMX_TYPE>0<"}},
         SetCase{"DMX element without the channels", 22, {"PROFINET_NB_OUT=100"}, 1, {"PROFINET_NB_OUT holds \"1\""}},
         SetCase{"fixed port", 9, {"PROFINET_PORT=1234"}, 1, {"PROFINET_PORT holds \"34964\""}},
-        SetCase{"variant 35 contact and location", 35, {"SNMP_Contact=ops", "SNMP_Location=hall 2"}, 0,
+        SetCase{"variant 35 contact and location",
+                35,
+                {"SNMP_Contact=ops", "SNMP_Location=hall 2"},
+                0,
                 {"<SNMP_VER3_PRIVACY_HEX>0</SNMP_VER3_PRIVACY_HEX><SNMP_Contact>ops</SNMP_Contact>"
                  "<SNMP_Location>hall 2</SNMP_Location><PROFINET_NB_IN>496<"}},
         SetCase{"contact limit", 35, {"SNMP_Contact=abcdefghijklmnopq"}, 1, {"SNMP_Contact takes at most 16"}},
