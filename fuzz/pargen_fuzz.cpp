@@ -1,6 +1,9 @@
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/params/pargen.h"
 #include "core/params/pargen_check.h"
@@ -17,5 +20,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const mosaicor::ParGenReadResult reloaded =
         mosaicor::parseParGen(mosaicor::parGenXml(read.model, variant), variant);
     if (reloaded.fault || !(reloaded.model == read.model)) std::abort();
+    // The same bytes as typed values: "NAME=VALUE" lines, applied as params set would.
+    std::vector<mosaicor::ParGenValue> typed;
+    for (std::size_t start = 0; start < xml.size();) {
+        const std::size_t end = std::min(xml.find('\n', start), xml.size());
+        const std::string_view line = xml.substr(start, end - start);
+        const std::size_t equals = line.find('=');
+        if (equals != std::string_view::npos)
+            typed.push_back({std::string(line.substr(0, equals)), std::string(line.substr(equals + 1))});
+        start = end + 1;
+    }
+    mosaicor::ParGen model = read.model;
+    const mosaicor::ParGen before = model;
+    if (mosaicor::applyParGenValues(model, variant, typed) && !(model == before)) __builtin_trap();
     return 0;
 }

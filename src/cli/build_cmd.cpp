@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "core/common/user_file.h"
+#include "cli/check_cmd.h"
 #include "core/image/bank_explain.h"
 #include "core/image/image_compiler.h"
 #include "core/lang/language_table.h"
@@ -11,20 +12,23 @@
 
 namespace mosaicor {
 
-int runBuildCommand(Shell& shell, const LanguageTable& texts, const std::vector<std::string>& args, std::ostream& out,
-                    std::ostream& err) {
-    if (!args.empty()) {
-        err << "usage: mosaicor-cli build\n";
-        return 2;
-    }
+int buildProject(Shell& shell, const LanguageTable& texts, const BuildOptions& options, std::ostream& out,
+                 std::ostream& err) {
     if (const auto fault = shell.requireProject()) {
         err << renderFault(*fault, texts) << '\n';
         return 1;
     }
+    if (options.check && refusedByCheck(shell, texts, err)) return 1;
     ImageCompiler compiler;
     if (const auto failure = compiler.buildImage(shell.variant(), shell.project().files)) {
         err << renderFault(toFault(*failure), texts) << '\n';
         return 1;
+    }
+    if (!options.write) {
+        for (const BankContent& bank : compiler.bankFiles())
+            out << "would write " << (shell.binDirectory() / bank.name).string() << ": " << bank.bytes.size()
+                << " bytes\n";
+        return 0;
     }
     const BankWrite write = compiler.writeBankFiles(shell.binDirectory());
     for (const WrittenFile& file : write.written)
@@ -34,6 +38,19 @@ int runBuildCommand(Shell& shell, const LanguageTable& texts, const std::vector<
         return 1;
     }
     return 0;
+}
+
+int runBuildCommand(Shell& shell, const LanguageTable& texts, const std::vector<std::string>& args, std::ostream& out,
+                    std::ostream& err) {
+    BuildOptions options;
+    for (const std::string& arg : args) {
+        if (arg != "--no-check") {
+            err << "usage: mosaicor-cli " << kBuildUsage << '\n';
+            return 2;
+        }
+        options.check = false;
+    }
+    return buildProject(shell, texts, options, out, err);
 }
 
 int runImageCommand(Shell& shell, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

@@ -9,9 +9,20 @@ namespace mosaicor {
 class LanguageTable;
 class Shell;
 
-// `mosaicor-cli build`: builds the configuration image of the open project and writes its
-// bank files into the project's bin directory, printing each file written with its size.
-// Returns 1 when no project is open, the build is refused or a file cannot be written.
+inline constexpr const char* kBuildUsage = "build [--no-check]";
+
+struct BuildOptions {
+    bool check = true; // refuse a project that `mosaicor-cli check` refuses
+    bool write = true; // false: print the bank files that would be written, write nothing
+};
+
+// Builds the configuration image of the open project and writes its bank files into the
+// project's bin directory, printing each file with its size. Returns 1 when no project is
+// open, the check or the build refuses it or a file cannot be written.
+int buildProject(Shell& shell, const LanguageTable& texts, const BuildOptions& options, std::ostream& out,
+                 std::ostream& err);
+
+// `mosaicor-cli build [--no-check]`.
 int runBuildCommand(Shell& shell, const LanguageTable& texts, const std::vector<std::string>& args, std::ostream& out,
                     std::ostream& err);
 

@@ -12,4 +12,8 @@ class Shell;
 // shows it. Returns 1 when a check fails or a file cannot be read, 0 otherwise.
 int runCheck(Shell& shell, const LanguageTable& texts, std::ostream& out, std::ostream& err);
 
+// The same check before a build: prints the failed lines and a closing note to `err` and
+// returns true when the open project is refused.
+bool refusedByCheck(const Shell& shell, const LanguageTable& texts, std::ostream& err);
+
 } // namespace mosaicor

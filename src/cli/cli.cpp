@@ -12,6 +12,7 @@
 #include "cli/eds_cmd.h"
 #include "cli/gsdml_cmd.h"
 #include "cli/mbus_cmd.h"
+#include "cli/lang_cmd.h"
 #include "cli/params_cmd.h"
 #include "cli/table_cmd.h"
 #include "cli/update_cmd.h"
@@ -183,6 +184,10 @@ int runOpen(Context& c) {
 
 int runProjects(Context& c) {
     if (!c.args.empty()) return c.usage("projects");
+    if (std::error_code error; !std::filesystem::is_directory(c.shell.dirs().projects, error)) {
+        c.err << "mosaicor-cli: the configuration folder " << c.shell.dirs().projects.string() << " does not exist\n";
+        return 1;
+    }
     for (const auto& name : c.shell.listProjects()) c.out << name << '\n';
     return 0;
 }
@@ -216,6 +221,8 @@ int runMBus(Context& c) { return runMBusCommand(c.shell, c.texts, c.args, c.out,
 
 int runJob(Context& c) { return runJobCommand(c.shell, c.texts, c.args, c.out, c.err); }
 
+int runLang(Context& c) { return runLangCommand(c.shell, c.texts, c.args, c.out, c.err); }
+
 int runUpdate(Context& c) { return runUpdateCommand(c.shell, c.texts, c.args, c.out, c.err); }
 
 constexpr Command kCommands[] = {
@@ -240,9 +247,9 @@ constexpr Command kCommands[] = {
      "Show the communication parameters of the open configuration, check them, or set elements of "
      "ParGen.xml by name (saved only when the check passes).",
      runParams, true},
-    {"build", "build",
-     "Build the configuration image of the open configuration and write its bank files into its bin "
-     "directory.",
+    {"build", kBuildUsage,
+     "Check the open configuration as `check` does and, unless it is refused (or with --no-check), build its "
+     "configuration image and write its bank files into its bin directory.",
      runBuild, true},
     {"gsdml", kGsdmlUsage,
      "Write the PROFINET GSDML file of the open configuration under its built name into DIR (default: the "
@@ -274,6 +281,10 @@ constexpr Command kCommands[] = {
      "Build the bank files (unless --no-project), check that the device answers, write the job and start the "
      "updater, waiting for it up to 150 s.",
      runUpdate, true},
+    {"lang", kLangUsage,
+     "Print one entry or all entries of the language table (of the language in use, or of NAME), write them as a "
+     "language file (--lng), or list the lines of a language file that set nothing or are set again.",
+     runLang},
 };
 
 void printHelp(std::ostream& out) {
@@ -294,6 +305,7 @@ int runCommand(const std::vector<std::string>& args, int variantCode, std::ostre
     if (!rest.empty() && rest[0] == "--home") {
         if (rest.size() < 2 || rest[1].empty()) {
             err << "usage: mosaicor-cli --home DIR COMMAND [ARGS]: DIR must not be empty\n";
+            err << "mosaicor-cli: --home needs a directory\nusage: mosaicor-cli [--home DIR] COMMAND [ARGS]\n";
             return 2;
         }
         home = rest[1];
@@ -320,7 +332,12 @@ int runCommand(const std::vector<std::string>& args, int variantCode, std::ostre
 
     DirectoryEnvironment environment = DirectoryEnvironment::fromProcess();
     if (!home.empty()) environment.mosaicorHome = home;
-    Shell shell(*variant, ProgramDirs::under(chooseProgramDirectory(executableDirectory(), environment)));
+    const auto programDirectory = chooseProgramDirectory(executableDirectory(), environment);
+    if (!programDirectory) {
+        err << "mosaicor-cli: " << kNoProgramDirectory << '\n';
+        return 1;
+    }
+    Shell shell(*variant, ProgramDirs::under(*programDirectory));
     shell.startUp();
     LanguageTable texts;
     shell.setLanguage(loadLanguage(texts, shell.dirs().language, shell.settings().language));

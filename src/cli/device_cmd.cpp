@@ -62,12 +62,13 @@ std::optional<PollAction> parseAction(const std::string& word) {
     return std::nullopt;
 }
 
-// The active project's polls, to describe the lines; none without an access table.
-PollListRead projectPolls(const Shell& shell) {
-    if (!hasModbusMasterTable(shell.variant())) return {};
+// The active project's polls, to describe the lines; nothing without an open project that
+// has an access table.
+std::optional<PollListRead> projectPolls(const Shell& shell) {
+    if (!hasModbusMasterTable(shell.variant())) return std::nullopt;
     const auto file = shell.projectFile(ProjectFile::ModbusMSetAccess);
-    if (file.empty()) return {};
-    return readPollList(shell.variant(), file);
+    if (file.empty()) return std::nullopt;
+    return readPollList(file);
 }
 
 class DeviceSession {
@@ -86,7 +87,9 @@ public:
         if (action == "transparent" && w.size() == 2) {
             const auto mode = parseAction(w[1]);
             if (!mode) return usage(err_, "transparent takes on or off");
-            return send(encodeWriteTransparent(*mode == PollAction::Enable));
+            // The state is read back, so that what is printed is what the converter holds.
+            if (const int sent = send(encodeWriteTransparent(*mode == PollAction::Enable)); sent != 0) return sent;
+            return readTransparent();
         }
         if ((action == "slave" || action == "poll") && w.size() == 3) {
             const auto mode = parseAction(w[2]);
@@ -128,13 +131,15 @@ private:
     }
 
     // One line per poll the reply covers: its number and value, then its description when
-    // the active project lists it. With a project, polls beyond its list are left out.
+    // the active project lists it. With a project, only its polls are listed.
     template <class Value> void printPolls(std::size_t covered, Value value) {
-        const PollListRead project = projectPolls(shell_);
-        if (project.failure)
-            err_ << "mosaicor-cli: polls not described: " << renderFault(*project.failure, texts_) << '\n';
-        const PollList& polls = project.polls;
-        const std::size_t shown = polls.empty() ? covered : std::min(covered, polls.size());
+        const std::optional<PollListRead> project = projectPolls(shell_);
+        if (project && project->failure)
+            err_ << "mosaicor-cli: polls not described: " << renderFault(*project->failure, texts_) << '\n';
+        const bool listed = project && !project->failure;
+        const PollList polls = project ? project->polls : PollList{};
+        if (listed && polls.empty()) err_ << "mosaicor-cli: the configuration lists no polls\n";
+        const std::size_t shown = listed ? std::min(covered, polls.size()) : covered;
         for (std::size_t p = 0; p < shown; ++p) {
             out_ << p << ": " << value(p);
             if (p < polls.size()) out_ << "  " << pollDescription(polls[p], texts_);

@@ -2,9 +2,11 @@
 
 #include <ostream>
 
+#include "core/common/numbers.h"
 #include "core/lang/language_table.h"
 #include "core/params/pargen.h"
 #include "core/params/pargen_check.h"
+#include "core/params/pargen_elements.h"
 #include "core/shell/shell.h"
 
 namespace mosaicor {
@@ -25,6 +27,69 @@ std::optional<Fault> check(ParGen& model, const Shell& shell) {
     return Controllo_Dati(model, v, countPolls(shell.project()));
 }
 
+// "a", "b" or "c"
+std::string quotedList(const std::vector<std::string>& values) {
+    std::string text;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) text += i + 1 == values.size() ? " or " : ", ";
+        text += '"' + values[i] + '"';
+    }
+    return text;
+}
+
+std::string refusalText(const ParGenRefusal& refused, Variant v, const LanguageTable& texts) {
+    const std::string& name = refused.element;
+    switch (refused.reason) {
+    case ParGenRefusal::Reason::NoSuchElement:
+        return "mosaicor-cli: ParGen.xml of variant " + std::to_string(v.code()) + " has no element \"" + name + "\"";
+    case ParGenRefusal::Reason::NotAllowed: {
+        const ParGenElement* element = findParGenElement(v, name);
+        const bool isList = element && element->field.kind != FieldKind::Check &&
+                            element->field.kind != FieldKind::WorkingMode &&
+                            element->field.kind != FieldKind::Version && element->field.kind != FieldKind::VersionFlag;
+        if (isList)
+            return "mosaicor-cli: " + name + " takes a position 0 to " + std::to_string(refused.allowed.size() - 1) +
+                   " or one of " + quotedList(refused.allowed);
+        return "mosaicor-cli: " + name + " takes " + quotedList(refused.allowed);
+    }
+    case ParGenRefusal::Reason::TooLong:
+        return "mosaicor-cli: " + name + " takes at most " + std::to_string(refused.limit) + " characters";
+    case ParGenRefusal::Reason::Fixed:
+        return "mosaicor-cli: " + name + " holds \"" + refused.allowed.front() +
+               "\" here and cannot be changed that way";
+    case ParGenRefusal::Reason::Excluded:
+        return refused.fault ? renderFault(*refused.fault, texts) : "mosaicor-cli: " + name + " cannot be set";
+    }
+    return {};
+}
+
+// A list field's shown text beside its stored position: "7 (115200)".
+std::string shownValue(const ParGenElement& element, const std::string& stored) {
+    const FieldKind kind = element.field.kind;
+    if (kind != FieldKind::List && kind != FieldKind::DmxDirection) return stored;
+    const auto position = parseDecimal32(stored);
+    if (!position || *position >= static_cast<int>(element.field.items.size())) return stored;
+    return stored + " (" + element.field.items[static_cast<std::size_t>(*position)] + ")";
+}
+
+int showChoices(Variant v, const std::string& name, std::ostream& out, std::ostream& err) {
+    const ParGenElement* element = findParGenElement(v, name);
+    if (!element) {
+        err << "mosaicor-cli: ParGen.xml of variant " << v.code() << " has no element \"" << name << "\"\n";
+        return 2;
+    }
+    const std::vector<std::string> choices = parGenChoices(*element);
+    const FieldKind kind = element->field.kind;
+    if (kind == FieldKind::List || kind == FieldKind::TextList || kind == FieldKind::DmxDirection) {
+        for (std::size_t i = 0; i < choices.size(); ++i) out << i << ' ' << choices[i] << '\n';
+    } else if (!choices.empty()) {
+        for (const std::string& choice : choices) out << choice << '\n';
+    } else {
+        out << "text\n";
+    }
+    return 0;
+}
+
 } // namespace
 
 int runParamsCommand(Shell& shell, const LanguageTable& texts, const std::vector<std::string>& args, std::ostream& out,
@@ -32,7 +97,8 @@ int runParamsCommand(Shell& shell, const LanguageTable& texts, const std::vector
     if (args.empty()) return usage(err);
     const std::string& action = args[0];
     if (action != "show" && action != "check" && action != "set") return usage(err);
-    if ((action == "set") == (args.size() == 1)) return usage(err);
+    const bool choices = action == "show" && args.size() == 3 && args[1] == "--choices";
+    if (!choices && (action == "set") == (args.size() == 1)) return usage(err);
     if (const auto fault = shell.requireProject()) {
         err << renderFault(*fault, texts) << '\n';
         return 1;
@@ -48,19 +114,22 @@ int runParamsCommand(Shell& shell, const LanguageTable& texts, const std::vector
     }
     ParGen& model = read.model;
 
+    if (choices) return showChoices(v, args[2], out, err);
     if (action == "show") {
-        for (const ParGenValue& value : parGenValues(model, v)) out << value.element << " = " << value.value << '\n';
+        for (const ParGenValue& value : parGenValues(model, v))
+            out << value.element << " = " << shownValue(*findParGenElement(v, value.element), value.value) << '\n';
         return 0;
     }
     if (action == "set") {
+        std::vector<ParGenValue> typed;
         for (std::size_t i = 1; i < args.size(); ++i) {
             const std::size_t equals = args[i].find('=');
             if (equals == std::string::npos) return usage(err);
-            const std::string name = args[i].substr(0, equals);
-            if (!setParGenValue(model, v, name, std::string_view(args[i]).substr(equals + 1))) {
-                err << "mosaicor-cli: ParGen.xml of variant " << v.code() << " has no element \"" << name << "\"\n";
-                return 2;
-            }
+            typed.push_back({args[i].substr(0, equals), args[i].substr(equals + 1)});
+        }
+        if (const auto refused = applyParGenValues(model, v, typed)) {
+            err << refusalText(*refused, v, texts) << '\n';
+            return refused->reason == ParGenRefusal::Reason::NoSuchElement ? 2 : 1;
         }
     }
     if (auto fault = check(model, shell)) {

@@ -9,7 +9,7 @@ namespace mosaicor {
 class LanguageTable;
 class Shell;
 
-inline constexpr const char* kParamsUsage = "params show|check|set NAME=VALUE ...";
+inline constexpr const char* kParamsUsage = "params show [--choices NAME]|check|set NAME=VALUE ...";
 
 // The communication parameters of the open project: `show` prints every element of the
 // variant's ParGen.xml with its value, `set` changes elements by name and saves only when

@@ -14,9 +14,10 @@ namespace {
 
 struct UpdateArgs {
     std::string address;
-    UpdateChoices choices{true, false, true, false};
+    UpdateChoices choices; // all four boxes, as the update window opens
     bool ping = true;
     bool dryRun = false;
+    bool check = true;
 };
 
 // Fills `parsed`, or returns the complaint.
@@ -34,6 +35,12 @@ std::string parseArgs(const std::vector<std::string>& args, bool updateOptions, 
             parsed.choices.readFirmware = true;
         } else if (arg == "--read-project") {
             parsed.choices.readProject = true;
+        } else if (arg == "--no-read-firmware") {
+            parsed.choices.readFirmware = false;
+        } else if (arg == "--no-read-project") {
+            parsed.choices.readProject = false;
+        } else if (updateOptions && arg == "--no-check") {
+            parsed.check = false;
         } else if (updateOptions && arg == "--no-ping") {
             parsed.ping = false;
         } else if (updateOptions && arg == "--dry-run") {
@@ -91,32 +98,59 @@ public:
     }
 
     int update() {
+        if (args_.dryRun) return dryRun();
         // The bank files are built only when they are sent.
         if (args_.choices.project)
-            if (const int built = runBuildCommand(shell_, texts_, {}, out_, err_); built != 0) return built;
+            if (const int built = buildProject(shell_, texts_, {args_.check, true}, out_, err_); built != 0)
+                return built;
         if (args_.ping && !reachable()) return 1;
         shell_.setDeviceAddress(joinedAddress(request_.address));
         if (const SaveResult saved = shell_.saveSettings(); !saved) err_ << renderFault(*saved.fault, texts_) << '\n';
 
+        int exitStatus = 0;
         const UpdaterRun run = executeUpdate(
             shell_, request_,
-            [this](const std::filesystem::path& program, const std::vector<std::string>& arguments, bool hidden) {
+            [this, &exitStatus](const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                                bool hidden) {
                 if (updateJob(shell_.variant()) != UpdateJob::CommandLine)
                     out_ << (shell_.dirs().program / kJobFileName).string() << '\n';
-                out_ << (args_.dryRun ? "would start: " : "starting: ") << program.string();
+                out_ << "starting: " << program.string();
                 if (!arguments.empty()) out_ << ' ' << updaterCommandLine(shell_.variant(), request_);
                 out_ << std::endl;
-                if (args_.dryRun) return ProgramWait::Ended;
                 ProgramOptions options;
                 options.hidden = hidden;
+                options.exitStatus = &exitStatus;
                 return startProgram(program, arguments, options);
             });
-        return report(run);
+        return report(run, exitStatus);
     }
 
     int status = 0;
 
 private:
+    // Everything the update would write and start, with nothing written, started or stored.
+    int dryRun() {
+        if (args_.choices.project)
+            if (const int built = buildProject(shell_, texts_, {args_.check, false}, out_, err_); built != 0)
+                return built;
+        const Variant variant = shell_.variant();
+        const std::string name = updaterProgramName(variant);
+        const auto program = resolveUpdater(shell_.dirs().program, name)
+                                 .value_or(updaterCandidates(shell_.dirs().program, name).front());
+        std::string parameters;
+        if (updateJob(variant) == UpdateJob::CommandLine) {
+            parameters = updaterCommandLine(variant, request_);
+        } else {
+            std::string text = updateJobText(shell_, request_);
+            if (!text.empty() && text.back() != '\n') text += '\n';
+            out_ << "would write " << (shell_.dirs().program / kJobFileName).string() << ":\n" << text;
+        }
+        out_ << "would start: " << program.string();
+        if (!parameters.empty()) out_ << ' ' << parameters;
+        out_ << '\n';
+        return 0;
+    }
+
     bool reachable() {
         IcmpEchoClient client;
         SteadyPingClock clock;
@@ -132,7 +166,7 @@ private:
         return false;
     }
 
-    int report(const UpdaterRun& run) {
+    int report(const UpdaterRun& run, int exitStatus) {
         using Outcome = UpdaterRun::Outcome;
         switch (run.outcome) {
         case Outcome::JobNotSaved:
@@ -153,8 +187,14 @@ private:
                  << " still runs after 150 s; it is left running and no longer waited for\n";
             return 1;
         case Outcome::Ended:
-            if (!args_.dryRun) out_ << run.program.filename().string() << " ended\n";
-            return 0;
+            if (exitStatus == 0) {
+                out_ << run.program.filename().string() << " ended\n";
+                return 0;
+            }
+            err_ << "mosaicor-cli: " << run.program.filename().string()
+                 << (exitStatus < 0 ? " was ended by a signal" : " ended with status " + std::to_string(exitStatus))
+                 << '\n';
+            return 1;
         }
         return 1;
     }

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDialog>
+#include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
 
@@ -68,8 +69,12 @@ int main(int argc, char** argv) {
     parser.process(app);
 
     ignoreFileSizeSignal();
-    Shell shell(*variant,
-                ProgramDirs::under(chooseProgramDirectory(executableDirectory(), DirectoryEnvironment::fromProcess())));
+    const auto programDirectory = chooseProgramDirectory(executableDirectory(), DirectoryEnvironment::fromProcess());
+    if (!programDirectory) {
+        QMessageBox::critical(nullptr, "Mosaicor", kNoProgramDirectory);
+        return 1;
+    }
+    Shell shell(*variant, ProgramDirs::under(*programDirectory));
     LanguageTable texts;
     gui::TFMosaicoreFirmWare mainWindow(shell, texts);
 

@@ -27,13 +27,6 @@ void installStopHandlers() {
     std::signal(SIGPIPE, SIG_IGN);
 }
 
-// The access table is read with the build's layout when it has one; every Modbus master
-// variant numbers its polls the same way.
-mosaicor::Variant accessTableVariant() {
-    const auto build = mosaicor::Variant::fromCode(mosaicor::kBuildVariant);
-    return build && mosaicor::hasModbusMasterTable(*build) ? *build : *mosaicor::Variant::fromCode(25);
-}
-
 int runAnalyzer(const std::vector<std::string>& args) {
     using namespace mosaicor;
     auto parsed = parseAnalyzerOptions(args);
@@ -97,7 +90,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         const auto file = options.project / projectFileName(ProjectFile::ModbusMSetAccess);
-        PollListRead read = readPollList(accessTableVariant(), file);
+        PollListRead read = readPollList(file);
         if (read.failure) {
             std::cerr << "mosaicor-sim: " << describe(read.failure->file) << '\n';
             return 1;

@@ -60,7 +60,12 @@ TEST_F(BuildCliTest, ARefusedBuildWritesNothing) {
     testing::writeFile(project() / "ModbusM_SetAccess.xml",
                        "<ModbusM_SetAccess><Modbus_Read/><Modbus_Write><row Slave_ID=\"1\"/></Modbus_Write>"
                        "</ModbusM_SetAccess>");
-    const testing::CliRun r = run({"build"});
+    // The check refuses the table first; without it the image compiler refuses the row.
+    testing::CliRun r = run({"build"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind("ModbusM_SetAccess.xml: Error row 1!! ", 0), 0u) << r.err;
+    r = run({"build", "--no-check"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err,

@@ -56,6 +56,27 @@ TEST_F(CliTest, NewOpenAndProjectsUpdateTheSettings) {
     EXPECT_TRUE(list.out == "Line1\nOther\n" || list.out == "Other\nLine1\n") << list.out;
 }
 
+TEST_F(CliTest, AConfigurationFolderThatCannotBeUsedIsNamed) {
+    // PROJECTS is a file: no configuration can be made or listed below it.
+    fs::create_directories(home.path());
+    testing::writeFile(home / "PROJECTS", "");
+    const testing::CliRun made = run({"new", "Line1"});
+    EXPECT_EQ(made.status, 1);
+    EXPECT_EQ(made.err.rfind("Error! " + (home / "PROJECTS" / "Line1").string() + " cannot be created: ", 0), 0u)
+        << made.err;
+    const testing::CliRun list = run({"projects"});
+    EXPECT_EQ(list.status, 1);
+    EXPECT_EQ(list.err, "mosaicor-cli: the configuration folder " + (home / "PROJECTS").string() + " does not exist\n");
+
+    EXPECT_EQ(run({"new", "   "}).err, "Error! Name Project is not valid\n");
+    EXPECT_EQ(run({"new", "a\x01"}).err, "Error! Name Project is not valid\n");
+
+    std::ostringstream out, err;
+    EXPECT_EQ(runCli({"--home"}, 25, out, err), 2);
+    EXPECT_EQ(runCli({"--home", "", "projects"}, 25, out, err), 2);
+    EXPECT_NE(err.str().find("--home needs a directory"), std::string::npos);
+}
+
 TEST_F(CliTest, OemBuildWithoutNewConfigurationRefusesNew) {
     const testing::CliRun r = run({"new", "X"}, 2004);
     EXPECT_NE(r.status, 0);

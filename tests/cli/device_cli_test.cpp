@@ -88,7 +88,9 @@ TEST_F(DeviceCliTest, ErrorCountersAndTransparentModeAreRead) {
     EXPECT_EQ(errors.out, "0: 3\n1: 0\n2: 7\n3: 0\n4: 0\n");
 
     EXPECT_EQ(device({"transparent"}).out, "Transparent Mode Disable\n");
-    EXPECT_EQ(device({"transparent", "on"}).status, 0);
+    const CliRun on = device({"transparent", "on"});
+    EXPECT_EQ(on.status, 0) << on.err;
+    EXPECT_EQ(on.out, "sent b3 to 127.0.0.1:" + port_ + "\nTransparent Mode Enable\n");
     EXPECT_EQ(device({"transparent"}).out, "Transparent Mode Enable\n");
 }
 
@@ -117,6 +119,12 @@ TEST_F(DeviceCliTest, OutOfRangeSlaveOrPollSendsNothing) {
 TEST_F(DeviceCliTest, PollsOfTheActiveProjectAreDescribed) {
     std::ostringstream ignored;
     ASSERT_EQ(runCli({"--home", home.path().string(), "new", "Line"}, 25, ignored, ignored), 0);
+    // Only the project's polls are listed: none before its table is saved.
+    const CliRun none = device({"status"});
+    EXPECT_EQ(none.status, 0) << none.err;
+    EXPECT_EQ(none.out, "");
+    EXPECT_EQ(none.err, "mosaicor-cli: the configuration lists no polls\n");
+
     GridTable table(modbusMasterTableSpec(*Variant::fromCode(25)));
     table.reset();
     Grid& read = table.grid(kModbusReadGrid);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "cli_runner.h"
 #include "core/shell/settings.h"
 
@@ -30,7 +32,7 @@ TEST_F(UpdateCliTest, JobFileOrCommandLine) {
     ASSERT_EQ(run({"new", "Q"}, 7).status, 0);
     r = run({"job", "--ip", "10.0.0.9"}, 7);
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, (home / "TCP_207_Update").string() + " 10.0.0.9 2007 FW NO PW NO \"" +
+    EXPECT_EQ(r.out, (home / "TCP_207_Update").string() + " 10.0.0.9 2007 FW FR PW PR \"" +
                          (home / "MASTER" / "sim207.sim").string() + "\" \"" +
                          (home / "PROJECTS" / "Q" / "bin").string() + "\"\n");
 }
@@ -73,11 +75,61 @@ TEST_F(UpdateCliTest, MissingUpdaterIsReported) {
 
     // A dry run names what it would start and starts nothing.
     installUpdater("TCP_201_Update.exe");
-    r = run({"update", "--ip", "127.0.0.1", "--no-ping", "--dry-run", "--no-project", "--read-firmware"}, 1);
+    r = run({"update", "--ip", "127.0.0.1", "--no-ping", "--dry-run", "--no-project", "--no-read-project"}, 1);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("would start: " + (home / "TCP_201_Update.exe").string() + " 127.0.0.1 2007 FW FR NO NO \""),
               std::string::npos);
     EXPECT_FALSE(fs::exists(home / "ran.txt"));
+}
+
+TEST_F(UpdateCliTest, UpdaterEndingWithAStatusFails) {
+    ASSERT_EQ(run({"new", "P"}).status, 0);
+    testing::writeFile(home / "Ethernet_Update", "#!/bin/sh\nexit 3\n");
+    fs::permissions(home / "Ethernet_Update", fs::perms::owner_all);
+    const testing::CliRun r = run({"update", "--ip", "127.0.0.1", "--no-ping"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "mosaicor-cli: Ethernet_Update ended with status 3\n");
+}
+
+// Every file and folder below the program directory with its content.
+std::map<std::string, std::string> snapshot(const fs::path& root) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        files[entry.path().string()] = entry.is_regular_file() ? testing::readFile(entry.path()) : "(folder)";
+    return files;
+}
+
+TEST_F(UpdateCliTest, DryRunWritesNothingAndNeedsNoUpdater) {
+    ASSERT_EQ(run({"new", "P"}).status, 0);
+    const auto before = snapshot(home.path());
+    const testing::CliRun r = run({"update", "--ip", "10.1.2.3", "--dry-run"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(snapshot(home.path()), before);
+    EXPECT_EQ(r.out.rfind("would write " + (project() / "bin" / "bank.bin").string() + ": ", 0), 0u) << r.out;
+    const std::size_t job = r.out.find("would write " + (home / "Ethernet_Update.xml").string() + ":\n");
+    ASSERT_NE(job, std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("<IP_Address_Dev>10.1.2.3</IP_Address_Dev>", job), std::string::npos);
+    EXPECT_NE(r.out.find("\nwould start: " + (home / "Ethernet_Update").string() + "\n"), std::string::npos);
+}
+
+TEST_F(UpdateCliTest, BuildAndUpdateRefuseWhatTheCheckRefuses) {
+    ASSERT_EQ(run({"new", "P"}).status, 0);
+    testing::writeFile(project() / "ParGen.xml", "<Par_Gen><PROFINET_PORT>34962</PROFINET_PORT></Par_Gen>");
+    const auto before = snapshot(home.path());
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"build"},
+                                                 {"update", "--ip", "127.0.0.1", "--no-ping"},
+                                                 {"update", "--ip", "127.0.0.1", "--dry-run"}}) {
+        SCOPED_TRACE(args.size());
+        const testing::CliRun r = run(args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err.rfind("ParGen.xml: Error PROFINET!! Tunneling PORT must be different", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find("--no-check"), std::string::npos);
+        EXPECT_EQ(snapshot(home.path()), before);
+    }
+    const testing::CliRun built = run({"build", "--no-check"});
+    EXPECT_EQ(built.status, 0) << built.err;
+    EXPECT_TRUE(fs::exists(project() / "bin" / "bank.bin"));
+    EXPECT_EQ(run({"build", "--bogus"}).status, 2);
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "core/image/image_compiler.h"
+#include "core/image/modbus_master.h"
 #include "core/lang/language_table.h"
 #include "core/net/advanced_codec.h"
 #include "core/tables/advanced_polls.h"
 #include "core/tables/modbus_master_table.h"
 #include "fault_text.h"
+#include "image_test_support.h"
 #include "temp_dir.h"
 
 namespace mosaicor {
@@ -46,7 +49,7 @@ void writeAccessFile(const std::filesystem::path& file, const std::vector<Row>& 
 
 class AdvancedPollsTest : public ::testing::Test {
 protected:
-    PollListRead read() { return readPollList(*Variant::fromCode(25), dir / "ModbusM_SetAccess.xml"); }
+    PollListRead read() { return readPollList(dir / "ModbusM_SetAccess.xml"); }
     testing::TempDir dir;
     LanguageTable texts;
 };
@@ -102,6 +105,52 @@ TEST_F(AdvancedPollsTest, MissingFileGivesNoPollsAndMalformedFileAReason) {
     const PollListRead malformed = read();
     EXPECT_TRUE(malformed.polls.empty());
     EXPECT_TRUE(malformed.failure);
+}
+
+// The poll list numbers the polls exactly as the built image lays out its entries.
+TEST(PollNumbering, FollowsTheImageEntries) {
+    using testing::Attributes;
+    using testing::readRow;
+    using testing::with;
+    using testing::writeRow;
+    const auto at = [](Attributes row, int address) {
+        return with(std::move(row), "Address", std::to_string(address));
+    };
+    std::vector<Attributes> many;
+    for (int i = 0; i < 513; ++i) many.push_back(at(readRow(1 + i % 247), i));
+    Attributes noEnable = at(readRow(9), 3);
+    noEnable.erase(noEnable.begin());
+    struct Case {
+        const char* what;
+        std::vector<Attributes> reads;
+        std::vector<Attributes> writes;
+        std::size_t polls;
+    };
+    const Case cases[] = {
+        {"a disabled row with a blank Slave ID",
+         {at(readRow(1), 0), with(with(readRow(), "Slave_ID", ""), "Enable", "N"), at(readRow(2), 2), noEnable},
+         {at(writeRow(3), 4)},
+         4},
+        {"513 read rows", many, {at(writeRow(5), 600)}, 514},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::ImageProject project;
+        project.writeAccess(c.reads, c.writes);
+        ImageCompiler compiler;
+        const auto failure = compiler.buildImage(*Variant::fromCode(25), project.paths());
+        ASSERT_FALSE(failure) << describe(*failure);
+        const ModbusEntries& entries = compiler.records().family<ModbusMasterRecords>().entries;
+        const PollListRead list = readPollList(project.path("ModbusM_SetAccess.xml"));
+        ASSERT_FALSE(list.failure) << testing::faultText(list.failure);
+        ASSERT_EQ(list.polls.size(), c.polls);
+        ASSERT_EQ(entries.count, c.polls);
+        for (std::size_t i = 0; i < c.polls; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(std::to_string(entries.items[i].get8(8)), list.polls[i].slaveId);
+            EXPECT_EQ(std::to_string(entries.items[i].get16(10)), list.polls[i].address);
+        }
+    }
 }
 
 } // namespace

@@ -213,10 +213,23 @@ TEST(SimulatorOptionsTest, PollsComeFromTheCountOrTheProject) {
     byProject.errors = {9};
     PollList project(2);
     project[0].slaveId = "12";
-    project[1].slaveId = "abc";
+    project[1].slaveId = "247";
     EXPECT_EQ(std::get<std::vector<SimulatedPoll>>(simulatedPolls(byProject, project)),
-              (std::vector<SimulatedPoll>{{12, false, 9}, {-1, false, 0}}));
+              (std::vector<SimulatedPoll>{{12, false, 9}, {247, false, 0}}));
 
+    // Slave addresses outside 1 to 247, from the project or from --slaves, are refused.
+    for (const char* slave : {"abc", "0", "248"}) {
+        SCOPED_TRACE(slave);
+        project[1].slaveId = slave;
+        const auto refused = simulatedPolls(byProject, project);
+        ASSERT_TRUE(std::holds_alternative<std::string>(refused));
+        EXPECT_NE(std::get<std::string>(refused).find("poll 1: slave address"), std::string::npos);
+    }
+    byCount.errors = {};
+    byCount.slaves = {1, 248};
+    EXPECT_EQ(std::get<std::string>(simulatedPolls(byCount, {})), "poll 1: slave address 248 is outside 1 to 247");
+
+    byCount.slaves = {};
     byCount.errors = {1, 2, 3, 4};
     EXPECT_TRUE(std::holds_alternative<std::string>(simulatedPolls(byCount, {})));
 }

@@ -5,9 +5,11 @@
 
 #include <pugixml.hpp>
 
+#include "checkers.h"
 #include "core/descr/gsdml.h"
 #include "core/descr/gsdml_file_name.h"
 #include "fault_text.h"
+#include "core/params/pargen.h"
 #include "temp_dir.h"
 
 namespace mosaicor {
@@ -150,6 +152,23 @@ TEST(GsdmlDocument, SplitMemberLeavesOutEmptyItems) {
     EXPECT_NE(onlyOutput.find("Length=\"1\" TextId=\"IDT_Output_1\"", second), std::string::npos);
 }
 
+// Every member's file, of a project without saved parameters and of one whose parameters were
+// saved, passes the independent GSDML checker.
+TEST(GsdmlWrite, EveryMembersFileIsValid) {
+    if (const auto missing = testing::missingTool({"python3"})) GTEST_SKIP() << *missing << " is not installed";
+    for (const int code : memberCodes()) {
+        for (const bool saved : {false, true}) {
+            SCOPED_TRACE(std::to_string(code) + (saved ? " saved" : " new"));
+            const Variant v = variant(code);
+            const TestProject project(saved ? std::optional(parGenXml(newParGen(v), v)) : std::nullopt);
+            const fs::path target = project.dir / "out.xml";
+            ASSERT_EQ(writeGsdml(v, project.sources, target).status, GsdmlWrite::Status::Written);
+            const testing::CheckerRun check = testing::runChecker("python3", "gsdml_check.py", target);
+            EXPECT_EQ(check.status, 0) << check.output;
+        }
+    }
+}
+
 struct InputCase {
     const char* name;
     int code;
@@ -172,6 +191,11 @@ TEST(GsdmlInputs, DefaultsAndFallBacks) {
          parGen("<PROFINET_NAME_STA> st </PROFINET_NAME_STA><PROFINET_NB_IN>7</PROFINET_NB_IN>"),
          {" st ", 1440, 7}},
         {"no station element", 31, parGen(""), {"SERIAL", 512, 512}},
+        {"lengths are decimal integers only",
+         24,
+         parGen("<PROFINET_NB_IN>0x10</PROFINET_NB_IN><PROFINET_NB_OUT> 7</PROFINET_NB_OUT>"),
+         {"SERIAL", 1440, 1440}},
+        {"a negative length is read", 24, parGen("<PROFINET_NB_IN>-3</PROFINET_NB_IN>"), {"SERIAL", 1440, -3}},
         {"fixed station name",
          1,
          parGen("<PROFINET_NAME_STA>mine</PROFINET_NAME_STA><PROFINET_NB_IN>5</PROFINET_NB_IN>"),

@@ -66,8 +66,35 @@ TEST_F(BankExplain, ReportsChecksumsAndFilesThatDoNotFit) {
     EXPECT_TRUE(explainBankFile(*Variant::fromCode(18), "bank.bin", bank).failure);
     bank.resize(1000);
     EXPECT_TRUE(explainBankFile(*Variant::fromCode(18), "bank.bin", bank).failure);
-    EXPECT_TRUE(explainBankFile(*Variant::fromCode(25), "bank1.bin", files.at("bank1.bin")).failure);
+    // A block whose sum does not match is recognised under no other name.
+    Bytes aux = files.at("bank1.bin");
+    aux[100] ^= 0x01;
+    EXPECT_TRUE(explainBankFile(*Variant::fromCode(25), "bank1.bin", aux).failure);
     EXPECT_TRUE(explainBankFile(*Variant::fromCode(1), "bank.bin", files.at("bank1.bin")).failure);
+}
+
+TEST_F(BankExplain, RecognisesABankFileUnderAnyName) {
+    const Variant v = *Variant::fromCode(18);
+    const BankExplanation renamed = explainBankFile(v, "copy of bank.bin", files.at("bank.bin"));
+    ASSERT_FALSE(renamed.failure) << describe(*renamed.failure);
+    const BankExplanation named = explainBankFile(v, "bank.bin", files.at("bank.bin"));
+    ASSERT_EQ(renamed.sections.size(), named.sections.size());
+    EXPECT_EQ(renamed.sections[1].name, named.sections[1].name);
+    EXPECT_EQ(fieldValue(renamed.sections[2], 26624 + 8, "entry 0 slave"), "7");
+
+    // A lone 2048-byte block could be either of two files.
+    const BankExplanation block = explainBankFile(*Variant::fromCode(4), "block.bin", files.at("bank1.bin"));
+    ASSERT_TRUE(block.failure);
+    EXPECT_NE(describe(*block.failure).find("fits the layout of bank.bin and bank1.bin"), std::string::npos)
+        << describe(*block.failure);
+
+    const BankExplanation odd = explainBankFile(v, "odd.bin", Bytes(1000, 0));
+    ASSERT_TRUE(odd.failure);
+    const std::string text = describe(*odd.failure);
+    EXPECT_NE(text.find("odd.bin holds 1000 bytes, which fits no bank file of device variant 18 (bank.bin "),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("per Modbus entry"), std::string::npos) << text;
 }
 
 // A CAN-side project for the families' explanations.

@@ -142,6 +142,13 @@ TEST_F(SnmpSections, DescribingWordsPerVariant) {
     }
 }
 
+TEST_F(SnmpSections, RowsWithoutEnableCountAsTheWindowShowsThem) {
+    ASSERT_FALSE(read(17, {row({{"Position", "1"}}), row({{"Enable", "N"}}), row({{"Enable", "y"}})},
+                      {row({{"Position", "2"}})}));
+    EXPECT_EQ(records->snmp.readCount, 2u);
+    EXPECT_EQ(records->snmp.writeCount, 1u);
+}
+
 TEST_F(SnmpSections, MissingFileKeepsEmptyTablesButSetsTheAddresses) {
     records->snmp.clear();
     initParamRecord(records->param);

@@ -5,6 +5,24 @@
 namespace mosaicor {
 namespace {
 
+TEST(Numbers, DecimalFieldsTakeDigitsOnly) {
+    struct Case {
+        const char* text;
+        std::int32_t value;
+    };
+    const Case cases[] = {
+        {"0", 0},           {"0042", 42},        {"2147483647", 2147483647},
+        {"2147483648", -1}, {"0x7D0", -1},       {"$7D0", -1},
+        {"x7d0", -1},       {"+5", -1},          {"-5", -1},
+        {" 5", -1},         {"5 ", -1},          {"", -1},
+        {"1.5", -1},        {"99999999999", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(decimalField(c.text), c.value);
+    }
+}
+
 TEST(Numbers, NumericCells) {
     struct Case {
         const char* text;

@@ -58,6 +58,15 @@ const std::vector<CheckCase>& checkCases() {
          876},
         // SNMPv3.
         {18, "short authority", [](ParGen& p) { snmpV3(p, 1, " 1234567 ", 0, false, ""); }, 1836},
+        {18, "authority of 4 letters in 8 bytes",
+         [](ParGen& p) { snmpV3(p, 1, "\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F", 0, false, ""); }, 1836},
+        {18, "privacy of 16 letters in 32 bytes",
+         [](ParGen& p) {
+             std::string privacy;
+             for (int i = 0; i < 16; ++i) privacy += "\xC3\xA4";
+             snmpV3(p, 2, "12345678", 0, false, privacy);
+         },
+         -1},
         {18, "authority of 8", [](ParGen& p) { snmpV3(p, 1, "12345678", 0, false, ""); }, -1},
         {18, "version 2: no SNMPv3 checks",
          [](ParGen& p) {
@@ -344,6 +353,23 @@ TEST(ParGenCheck, FirstFaultWithItsEntryAndBound) {
 }
 
 // Every variant's new project must be accepted as it is.
+// The device reads decimal numbers only: hexadecimal, a sign or blanks fail with the field's message.
+TEST(ParGenCheck, FieldsReadDecimalIntegersOnly) {
+    const Variant v = variant(25);
+    for (const char* text : {"0x7D0", "$7D0", "x7d0", "+5", "-5", " 5", "5 "}) {
+        SCOPED_TRACE(text);
+        ParGen model = newParGen(v);
+        model.modbusMaster.timeout = text;
+        EXPECT_EQ(Controllo_Dati(model, v, {}), Fault::message(175));
+        model = newParGen(v);
+        model.ethernet.ip[0] = text;
+        EXPECT_EQ(Controllo_Dati(model, v, {}), Fault::message(152));
+    }
+    ParGen model = newParGen(v);
+    model.modbusMaster.timeout = "2000";
+    EXPECT_FALSE(Controllo_Dati(model, v, {}));
+}
+
 TEST(ParGenCheck, NewProjectsPass) {
     for (int code : Variant::allCodes()) {
         SCOPED_TRACE(code);

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/common/text.h"
 #include "core/params/pargen.h"
 #include "fault_text.h"
 #include "temp_dir.h"
@@ -174,6 +175,15 @@ TEST(ParGenFile, UnreadableFileGivesTheNewProjectAndAFaultNamingTheFile) {
     }
 }
 
+TEST(ParGenFile, AParseErrorNamesLineAndColumn) {
+    const ParGenReadResult read =
+        parseParGen("<Par_Gen>\r\n  <PROFINET_IP1>10</PROFINET_IP2>\n</Par_Gen>", variant(25));
+    ASSERT_TRUE(read.fault);
+    EXPECT_EQ(textPosition("ab\r\ncd\ref\ngh", 11), (TextPosition{4, 2}));
+    EXPECT_EQ(textPosition("\xC3\xA4\xC3\xB6x", 4), (TextPosition{1, 3}));
+    EXPECT_EQ(textPosition("short", 99), (TextPosition{1, 6}));
+}
+
 // One element of a file as it will be stored again after reading.
 std::string storedAfterReading(int code, const std::string& body, const std::string& element) {
     const ParGenReadResult read = parseParGen("<Par_Gen>" + body + "</Par_Gen>", variant(code));
@@ -256,17 +266,24 @@ TEST(ParGenFile, DmxDirectionInMovesTheChannelsToBytesOut) {
         << text;
 }
 
-TEST(ParGenFile, SetValueReadsLikeAFileAndRefusesForeignElements) {
+TEST(ParGenFile, ApplyTakesTheWindowsValuesAndLeavesTheModelOnARefusal) {
     const Variant v = variant(25);
     ParGen model = newParGen(v);
-    EXPECT_TRUE(setParGenValue(model, v, "MODBUS_MASTER_NB_IN", "100"));
-    EXPECT_TRUE(setParGenValue(model, v, "MODBUS_MASTER_STOPBITS", "1"));
-    EXPECT_TRUE(setParGenValue(model, v, "MODBUS_MASTER_BAUDRATE", "99"));
+    EXPECT_FALSE(applyParGenValues(
+        model, v,
+        {{"MODBUS_MASTER_NB_IN", "100"}, {"MODBUS_MASTER_STOPBITS", "2 stop bits"}, {"MODBUS_MASTER_BAUDRATE", "9"}}));
     EXPECT_EQ(model.bytesIn, "100");
     EXPECT_EQ(model.modbusMaster.stopBits, 1);
-    EXPECT_EQ(model.modbusMaster.baud, 7);
-    EXPECT_FALSE(setParGenValue(model, v, "CAN_BAUDRATE", "1"));
-    EXPECT_FALSE(setParGenValue(model, v, "Par_Gen", "1"));
+    EXPECT_EQ(model.modbusMaster.baud, 9);
+
+    const ParGen before = model;
+    const auto refused = applyParGenValues(model, v, {{"MODBUS_MASTER_NB_IN", "7"}, {"MODBUS_MASTER_BAUDRATE", "99"}});
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->reason, ParGenRefusal::Reason::NotAllowed);
+    EXPECT_EQ(refused->allowed.size(), 11u);
+    EXPECT_EQ(model, before);
+    EXPECT_EQ(applyParGenValues(model, v, {{"CAN_BAUDRATE", "1"}})->reason, ParGenRefusal::Reason::NoSuchElement);
+    EXPECT_EQ(applyParGenValues(model, v, {{"Par_Gen", "1"}})->reason, ParGenRefusal::Reason::NoSuchElement);
 }
 
 // Every variant: a file whose elements all read "1" survives save and load unchanged.

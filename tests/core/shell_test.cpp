@@ -38,6 +38,9 @@ TEST_F(ShellTest, NewProjectMessagesInOrder) {
     };
     const Case cases[] = {
         {"", kMsgNameInvalid},
+        {" \t ", kMsgNameInvalid},
+        {"line\x01", kMsgNameInvalid},
+        {"a\x7F", kMsgNameInvalid},
         {"line1", kMsgNameExists},
         {"Line1", kMsgNameExists}, // existence ignores letter case on every platform
         {"LINE1", kMsgNameExists},
@@ -144,6 +147,8 @@ TEST(ProgramDirectory, ChoosesOverrideThenWritableExecutableDirThenXdg) {
     EXPECT_EQ(chooseProgramDirectory(exe.path(), {"", "/xdg", "/home/u"}), exe.path());
     EXPECT_EQ(chooseProgramDirectory("/nonexistent/bin", {"", "/xdg", "/home/u"}), "/xdg/mosaicor");
     EXPECT_EQ(chooseProgramDirectory("/nonexistent/bin", {"", "", "/home/u"}), "/home/u/.local/share/mosaicor");
+    EXPECT_EQ(chooseProgramDirectory("/nonexistent/bin", {"", "", ""}), std::nullopt);
+    EXPECT_EQ(chooseProgramDirectory("/nonexistent/bin", {"/over", "", ""}), "/over");
 }
 
 TEST(ProjectLockTest, ASecondHolderWaitsThenIsToldTheProjectIsInUse) {

@@ -67,3 +67,18 @@ bool parseInt32(const char* text, std::int32_t& result) {
 }
 
 } // namespace mosaicor
+
+namespace mosaicor {
+
+std::optional<std::int32_t> parseDecimal32(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    std::int64_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+        if (value > INT32_MAX) return std::nullopt;
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+} // namespace mosaicor

@@ -22,6 +22,12 @@ inline std::optional<std::int32_t> parseInt32(std::string_view text) {
     return value;
 }
 
+// A count, address or time typed in a parameter field: decimal digits only, no sign, no
+// blanks, at most 2^31 - 1.
+std::optional<std::int32_t> parseDecimal32(std::string_view text);
+// The same as the parameter checks read it: -1 when the text is not such a number.
+inline std::int32_t decimalField(std::string_view text) { return parseDecimal32(text).value_or(-1); }
+
 // A numeric table cell: the number, or -1 when the text is not one.
 inline std::int32_t numericCell(std::string_view text) { return parseInt32(text).value_or(-1); }
 

@@ -15,4 +15,16 @@ bool sameIgnoringCase(std::string_view a, std::string_view b);
 // texts whose Latin, Greek and Cyrillic letters match in either case.
 bool sameNameIgnoringCase(std::string_view a, std::string_view b);
 
+// Characters of a UTF-8 text, as a text field counts them against its length limit.
+std::size_t characterCount(std::string_view utf8);
+
+// Where a byte offset of a text lies, as an editor shows it: line and column from 1, the
+// column in characters; "\r\n", "\r" and "\n" end lines.
+struct TextPosition {
+    std::size_t line = 1;
+    std::size_t column = 1;
+    friend bool operator==(const TextPosition&, const TextPosition&) = default;
+};
+TextPosition textPosition(std::string_view text, std::size_t offset);
+
 } // namespace mosaicor

@@ -173,7 +173,7 @@ private:
         w_.close("ModuleList");
     }
 
-    // Module n. Split members leave out the data items of lengths of 0 or less.
+    // Module n. A data item of length 0 or less is left out: engineering tools refuse it.
     void module(int n, std::int32_t input, std::int32_t output) {
         const std::string number = std::to_string(n);
         const std::string m = "IDT_NAME_M" + number;
@@ -190,8 +190,8 @@ private:
         w_.open("VirtualSubmoduleList");
         w_.open("VirtualSubmoduleItem", {{"ID", id}, {"SubmoduleIdentNumber", n == 1 ? "0x00000001" : "0x00000002"}});
         w_.open("IOData", {{"IOPS_Length", "1"}, {"IOCS_Length", "1"}});
-        if (!m_.splitAt1024 || input > 0) dataItem("Input", input, s_ ? "IDT_Input_1" : "IDT_Input");
-        if (!m_.splitAt1024 || output > 0) dataItem("Output", output, s_ ? "IDT_Output_1" : "IDT_Output");
+        if (input > 0) dataItem("Input", input, s_ ? "IDT_Input_1" : "IDT_Input");
+        if (output > 0) dataItem("Output", output, s_ ? "IDT_Output_1" : "IDT_Output");
         w_.close("IOData");
         w_.open("RecordDataList");
         w_.open("ParameterRecordDataItem", {{"Index", "128"}, {"Length", "2"}});

@@ -23,7 +23,11 @@ std::optional<std::string> rootText(const pugi::xml_document& document, const ch
 std::int32_t lengthOr(const pugi::xml_document& document, std::string_view element, std::int32_t fallback) {
     const auto text = rootText(document, std::string(element).c_str());
     if (!text) return fallback;
-    return parseInt32(*text).value_or(fallback);
+    // A decimal integer only: hexadecimal, a plus sign or blanks give the default.
+    const bool negative = !text->empty() && text->front() == '-';
+    const auto magnitude = parseDecimal32(std::string_view(*text).substr(negative ? 1 : 0));
+    if (!magnitude) return fallback;
+    return negative ? -*magnitude : *magnitude;
 }
 
 // The TP_NByte of every row of a frame table, 8 for a row where it is not a number.

@@ -714,26 +714,10 @@ std::optional<std::string> explainMapSection(const Variant& variant, std::span<c
     return std::nullopt;
 }
 
-} // namespace
-
-BankExplanation explainBankFile(const Variant& variant, std::string_view fileName,
-                                std::span<const std::uint8_t> bytes) {
+// The file explained as the plan's `file`, whatever its name.
+BankExplanation explainAs(const Variant& variant, const ImagePlan* plan, const BankFile* file,
+                          std::string_view fileName, std::span<const std::uint8_t> bytes) {
     BankExplanation result;
-    const ImagePlan* plan = imagePlan(variant);
-    const BankFile* file = nullptr;
-    if (plan)
-        for (const BankFile& candidate : plan->files)
-            if (candidate.name == fileName) file = &candidate;
-    if (!file) {
-        result.failure = unexplained(fileName, std::string(fileName) + " is not a bank file of device variant " +
-                                                   std::to_string(variant.code()));
-        return result;
-    }
-    if (!imageFamily(variant)) {
-        result.failure = unexplained(fileName, "This version does not explain the bank files of device variant " +
-                                                   std::to_string(variant.code()) + " yet");
-        return result;
-    }
     const auto layout = std::find_if(plan->buffers.begin(), plan->buffers.end(),
                                      [&](const BufferLayout& l) { return l.buffer == file->buffer; });
     std::size_t offset = 0;
@@ -910,6 +894,78 @@ BankExplanation explainBankFile(const Variant& variant, std::string_view fileNam
     if (offset != bytes.size())
         result.failure = unexplained(fileName, std::string(fileName) + " holds " + std::to_string(bytes.size()) +
                                                    " bytes, its sections " + std::to_string(offset));
+    return result;
+}
+
+// What the plan's file holds: its fixed bytes, and whether Modbus entries follow them.
+std::string expectedSize(const ImagePlan& plan, const BankFile& file) {
+    const auto layout = std::find_if(plan.buffers.begin(), plan.buffers.end(),
+                                     [&](const BufferLayout& l) { return l.buffer == file.buffer; });
+    std::size_t fixed = 0;
+    bool entries = false;
+    for (Section section : layout->sections) {
+        if (file.fixedLength && fixed >= file.fixedLength) break;
+        fixed += fixedSize(section);
+        entries = entries || section == Section::ModbusEntries;
+    }
+    std::string text = std::string(file.name) + " " + std::to_string(fixed) + " bytes";
+    if (entries) text += " + " + std::to_string(kModbusEntrySize) + " per Modbus entry";
+    return text;
+}
+
+} // namespace
+
+BankExplanation explainBankFile(const Variant& variant, std::string_view fileName,
+                                std::span<const std::uint8_t> bytes) {
+    const ImagePlan* plan = imagePlan(variant);
+    if (!plan || plan->files.empty()) {
+        BankExplanation result;
+        result.failure = unexplained(fileName, std::string(fileName) + " is not a bank file of device variant " +
+                                                   std::to_string(variant.code()));
+        return result;
+    }
+    if (!imageFamily(variant)) {
+        BankExplanation result;
+        result.failure = unexplained(fileName, "This version does not explain the bank files of device variant " +
+                                                   std::to_string(variant.code()) + " yet");
+        return result;
+    }
+    for (const BankFile& candidate : plan->files)
+        if (candidate.name == fileName) return explainAs(variant, plan, &candidate, fileName, bytes);
+
+    // Under another name: the plan's files whose size and layout the bytes fit with matching
+    // sums; those with the most verified blocks win (a run of entries fits almost any size).
+    std::vector<std::pair<const BankFile*, BankExplanation>> fits;
+    std::size_t mostBlocks = 0;
+    for (const BankFile& candidate : plan->files) {
+        BankExplanation explained = explainAs(variant, plan, &candidate, fileName, bytes);
+        const bool sumsMatch = std::all_of(explained.sections.begin(), explained.sections.end(),
+                                           [](const ExplainedSection& s) { return s.sumMatches.value_or(true); });
+        if (explained.failure || !sumsMatch) continue;
+        const auto blocks =
+            static_cast<std::size_t>(std::count_if(explained.sections.begin(), explained.sections.end(),
+                                                   [](const ExplainedSection& s) { return s.sumMatches.has_value(); }));
+        if (blocks > mostBlocks) fits.clear();
+        if (blocks >= mostBlocks) {
+            mostBlocks = blocks;
+            fits.emplace_back(&candidate, std::move(explained));
+        }
+    }
+    if (fits.size() == 1) return std::move(fits.front().second);
+    BankExplanation result;
+    std::string detail = std::string(fileName) + " holds " + std::to_string(bytes.size()) + " bytes";
+    if (fits.empty()) {
+        detail += ", which fits no bank file of device variant " + std::to_string(variant.code()) + " (";
+        for (std::size_t i = 0; i < plan->files.size(); ++i)
+            detail += (i ? "; " : "") + expectedSize(*plan, plan->files[i]);
+        detail += ")";
+    } else {
+        detail += " and fits the layout of";
+        for (std::size_t i = 0; i < fits.size(); ++i)
+            detail += std::string(i ? " and " : " ") + std::string(fits[i].first->name);
+        detail += "; name it as the one it is";
+    }
+    result.failure = unexplained(fileName, detail);
     return result;
 }
 

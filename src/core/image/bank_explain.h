@@ -34,8 +34,10 @@ struct BankExplanation {
     std::optional<BuildFailure> failure; // the file does not fit the variant's plan, or is not explained yet
 };
 
-// Splits a bank file of the variant (named as the plan names it) into its sections and
-// names their fields. Unused slots of the tables written in full are left out.
+// Splits a bank file of the variant into its sections and names their fields. A file named
+// as the plan names it is read as that file; under another name it is recognised by its size
+// and layout (block sums included), and a file that fits none names the sizes expected.
+// Unused slots of the tables written in full are left out.
 BankExplanation explainBankFile(const Variant& variant, std::string_view fileName, std::span<const std::uint8_t> bytes);
 
 } // namespace mosaicor

@@ -74,6 +74,8 @@ public:
     static TableData fromSections(const std::vector<SectionRows>& sections);
 
     bool exists() const { return document_ != nullptr; }
+    // The root element; empty when the file does not exist.
+    pugi::xml_node root() const { return document_ ? document_->document_element() : pugi::xml_node(); }
     // The first section of that name; nullptr when there is none.
     const std::vector<TableRow>* section(std::string_view name) const;
     // The root's child elements, for files that keep their rows directly in the root.

@@ -204,20 +204,18 @@ std::optional<BuildFailure> readModbusAccess(const Variant& variant, const Table
     const std::size_t limit = modbusEntryLimit(variant);
     std::size_t enabled = 0;
     if (table.exists()) {
-        for (const bool write : {false, true}) {
-            const std::string_view name = write ? kModbusWriteSection : kModbusReadSection;
-            const std::vector<TableRow>* rows = table.section(name);
-            if (!rows) return missingSection(name);
-            for (std::size_t i = 0; i < rows->size(); ++i) {
-                RowReader row((*rows)[i], kModbusAttributes, kAccessFile, name, static_cast<int>(i + 1));
-                if (row.text(column::Enable).value_or("Y") != "Y") continue;
-                // Rows beyond the limit are only counted, for the message.
-                if (enabled < limit) {
-                    if (auto failure = fillEntry(variant, records.snmpMapType, row, write, entries.items[enabled]))
-                        return failure;
-                }
-                ++enabled;
+        for (const std::string_view name : {kModbusReadSection, kModbusWriteSection})
+            if (!table.section(name)) return missingSection(name);
+        // The entries follow the converter's poll numbering, which the advanced functions share.
+        for (const PollRow& poll : modbusPollRows(table.root())) {
+            RowReader row(TableRow(poll.node), kModbusAttributes, kAccessFile,
+                          poll.write ? kModbusWriteSection : kModbusReadSection, poll.row);
+            // Rows beyond the limit are only counted, for the message.
+            if (enabled < limit) {
+                if (auto failure = fillEntry(variant, records.snmpMapType, row, poll.write, entries.items[enabled]))
+                    return failure;
             }
+            ++enabled;
         }
     }
     if (enabled > limit) return tooManyEntries(enabled, limit);

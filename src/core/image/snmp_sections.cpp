@@ -71,7 +71,8 @@ std::optional<BuildFailure> readSection(const Variant& variant, const TableData&
     std::size_t enabled = 0;
     for (std::size_t i = 0; i < rows->size(); ++i) {
         const RowReader row((*rows)[i], kSnmpTrapAttributes, kTrapFile, name, static_cast<int>(i + 1));
-        if (!sameIgnoringCase(row.text(column::Enable).value_or(""), "Y")) continue;
+        // A row without Enable loads as enabled in the window, so it is compiled as one.
+        if (!sameIgnoringCase(row.text(column::Enable).value_or("Y"), "Y")) continue;
         if (enabled < kSnmpSlots) fill(variant, row, target[enabled]);
         ++enabled;
     }

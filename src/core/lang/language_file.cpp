@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <map>
 #include <vector>
 
 #include "core/common/numbers.h"
@@ -192,11 +193,13 @@ std::string decodeLanguageFile(std::string_view bytes) {
     return decodeCp1252(bytes);
 }
 
-std::optional<LanguageLine> parseLanguageLine(std::string_view line) {
+LanguageLineRead readLanguageLine(std::string_view line) {
+    using Fault = LanguageLineFault;
     line = trim(line);
-    if (!line.starts_with(kEntryPrefix)) return std::nullopt;
+    if (line.empty()) return {std::nullopt, Fault::Blank};
+    if (!line.starts_with(kEntryPrefix)) return {std::nullopt, Fault::NotEntry};
     const std::size_t equals = line.find('=');
-    if (equals == std::string_view::npos || equals <= kEntryPrefix.size()) return std::nullopt;
+    if (equals == std::string_view::npos || equals <= kEntryPrefix.size()) return {std::nullopt, Fault::NoEquals};
 
     // The character just before "=" is always dropped, whatever it is.
     std::size_t indexEnd = equals - 1;
@@ -204,31 +207,81 @@ std::optional<LanguageLine> parseLanguageLine(std::string_view line) {
     const std::string_view indexText = trim(line.substr(kEntryPrefix.size(), indexEnd - kEntryPrefix.size()));
     if (indexText.empty() ||
         !std::all_of(indexText.begin(), indexText.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
+        return {std::nullopt, Fault::BadIndex};
     const auto index = parseInt32(indexText);
-    if (!index || *index >= LanguageTable::kSize) return std::nullopt;
+    if (!index || *index >= LanguageTable::kSize) return {std::nullopt, Fault::IndexTooLarge};
 
     std::string_view text = trim(line.substr(equals + 1));
     if (const std::size_t comment = text.find(kCommentMark); comment != std::string_view::npos)
         text = trim(text.substr(0, comment));
     // An empty text, also one that held only a comment, leaves the entry as it was.
-    if (text.empty()) return std::nullopt;
+    if (text.empty()) return {std::nullopt, Fault::EmptyText};
     // Pilcrows let a translator keep blanks at the ends: "¶ text ¶".
     if (text.starts_with(kPilcrow)) text.remove_prefix(kPilcrow.size());
     if (const std::size_t pilcrow = text.find(kPilcrow); pilcrow != std::string_view::npos)
         text = text.substr(0, pilcrow);
-    return LanguageLine{*index, std::string(text)};
+    return {LanguageLine{*index, std::string(text)}, Fault::Blank};
 }
 
-void applyLanguageText(std::string_view utf8Text, LanguageTable& table) {
+std::optional<LanguageLine> parseLanguageLine(std::string_view line) { return readLanguageLine(line).line; }
+
+namespace {
+
+// Calls `visit` with each line of the text and its 1-based number; "\r\n", "\r" and "\n" end lines.
+template <class Visit> void forEachLine(std::string_view utf8Text, Visit visit) {
     std::size_t start = 0;
+    int number = 0;
     while (start <= utf8Text.size()) {
         const std::size_t end = std::min(utf8Text.find_first_of("\r\n", start), utf8Text.size());
-        if (auto line = parseLanguageLine(utf8Text.substr(start, end - start)))
-            table.set(line->index, std::move(line->text));
+        visit(utf8Text.substr(start, end - start), ++number);
         if (end == utf8Text.size()) break;
         start = end + (utf8Text.substr(end).starts_with("\r\n") ? 2 : 1);
     }
+}
+
+} // namespace
+
+void applyLanguageText(std::string_view utf8Text, LanguageTable& table) {
+    forEachLine(utf8Text, [&](std::string_view text, int) {
+        if (auto line = parseLanguageLine(text)) table.set(line->index, std::move(line->text));
+    });
+}
+
+std::vector<LanguageLineNote> checkLanguageText(std::string_view utf8Text) {
+    std::vector<LanguageLineNote> notes;
+    std::map<int, std::size_t> lastSetter; // entry -> note of the line that set it last
+    forEachLine(utf8Text, [&](std::string_view text, int number) {
+        const LanguageLineRead read = readLanguageLine(text);
+        if (!read.line) {
+            if (read.fault != LanguageLineFault::Blank) notes.push_back({number, read.fault, -1, 0});
+            return;
+        }
+        const auto [previous, first] = lastSetter.try_emplace(read.line->index, notes.size());
+        if (!first) {
+            notes[previous->second].overriddenBy = number;
+            previous->second = notes.size();
+        }
+        notes.push_back({number, LanguageLineFault::Blank, read.line->index, 0});
+    });
+    std::erase_if(notes, [](const LanguageLineNote& note) {
+        return note.fault == LanguageLineFault::Blank && note.overriddenBy == 0;
+    });
+    return notes;
+}
+
+std::optional<std::string> readLanguageFileText(const fs::path& file) {
+    const auto bytes = readWholeFile(file);
+    if (!bytes) return std::nullopt;
+    return decodeLanguageFile(*bytes);
+}
+
+std::optional<std::string> languageFileLine(int index, std::string_view text) {
+    std::string line = "STR" + std::to_string(index) + " = ";
+    const bool keepsEnds = text.empty() || isTrimmed(text.front()) || isTrimmed(text.back());
+    line += keepsEnds ? std::string(kPilcrow) + std::string(text) + std::string(kPilcrow) : std::string(text);
+    const auto read = parseLanguageLine(line);
+    if (!read || read->index != index || read->text != text) return std::nullopt;
+    return line;
 }
 
 bool applyLanguageFile(const fs::path& file, LanguageTable& table) {

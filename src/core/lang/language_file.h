@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/lang/language_table.h"
 
@@ -25,12 +26,48 @@ struct LanguageLine {
     friend bool operator==(const LanguageLine&, const LanguageLine&) = default;
 };
 
-// One line of a language file ("STR12 = Information"), or nothing when the line names no
-// entry or leaves it unchanged.
+// Why a line of a language file sets no entry.
+enum class LanguageLineFault {
+    Blank,         // nothing but blanks (never reported)
+    NotEntry,      // does not begin with "STR"
+    NoEquals,      // no "=" after the index
+    BadIndex,      // the index is not a decimal number
+    IndexTooLarge, // the index is 2100 or more
+    EmptyText,     // the text is empty, or only a comment
+};
+
+struct LanguageLineRead {
+    std::optional<LanguageLine> line;
+    LanguageLineFault fault = LanguageLineFault::Blank; // when no line
+};
+
+// One line of a language file ("STR12 = Information"), or why it names no entry.
+LanguageLineRead readLanguageLine(std::string_view line);
+// The entry the line sets, or nothing when the line names no entry or leaves it unchanged.
 std::optional<LanguageLine> parseLanguageLine(std::string_view line);
 
 // Applies every line of decoded file text in order; later lines win, bad lines are skipped.
 void applyLanguageText(std::string_view utf8Text, LanguageTable& table);
+
+// A line that sets nothing (`index` -1, `fault` why), or one whose entry a later line sets
+// again (`overriddenBy` that line's number). Line numbers count from 1.
+struct LanguageLineNote {
+    int line = 0;
+    LanguageLineFault fault = LanguageLineFault::Blank;
+    int index = -1;
+    int overriddenBy = 0;
+    friend bool operator==(const LanguageLineNote&, const LanguageLineNote&) = default;
+};
+// Every ignored or overridden line of decoded file text, in line order.
+std::vector<LanguageLineNote> checkLanguageText(std::string_view utf8Text);
+
+// The decoded text of a language file, or nothing when it cannot be read whole (see
+// applyLanguageFile).
+std::optional<std::string> readLanguageFileText(const std::filesystem::path& file);
+
+// The line "STR<index> = <text>" that the reader takes back as exactly that text, with
+// pilcrows around a text whose ends are blanks; nothing when no line can carry the text.
+std::optional<std::string> languageFileLine(int index, std::string_view text);
 
 // Reads and applies the file. False, with the table untouched, when it is not a regular file
 // that can be read whole (missing, a directory, unreadable, too large).

@@ -187,6 +187,11 @@ std::variant<std::vector<SimulatedPoll>, std::string> simulatedPolls(const Simul
         return "--slaves and --errors may not list more than the " + std::to_string(polls.size()) + " polls";
     for (std::size_t p = 0; p < options.slaves.size(); ++p) polls[p].slaveId = options.slaves[p];
     for (std::size_t p = 0; p < options.errors.size(); ++p) polls[p].errors = options.errors[p];
+    // A Modbus slave address is 1 to 247; the converter has no poll for any other.
+    for (std::size_t p = 0; p < polls.size(); ++p)
+        if (polls[p].slaveId < 1 || polls[p].slaveId > 247)
+            return "poll " + std::to_string(p) + ": slave address " + std::to_string(polls[p].slaveId) +
+                   " is outside 1 to 247";
     return polls;
 }
 

@@ -61,7 +61,10 @@ ProgramWait startProgram(const std::filesystem::path& program, const std::vector
     for (;;) {
         int status = 0;
         const pid_t done = ::waitpid(pid, &status, WNOHANG);
-        if (done == pid || (done < 0 && errno != EINTR)) return ProgramWait::Ended;
+        if (done == pid || (done < 0 && errno != EINTR)) {
+            if (options.exitStatus) *options.exitStatus = done == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            return ProgramWait::Ended;
+        }
         if (std::chrono::steady_clock::now() - start > options.timeout) return ProgramWait::TimedOut;
         if (options.idle) options.idle();
         std::this_thread::sleep_for(options.poll);

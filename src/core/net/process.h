@@ -25,6 +25,8 @@ struct ProgramOptions {
     std::chrono::milliseconds poll{10};
     // Called at every poll so the caller can repaint while it takes no user input.
     std::function<void()> idle;
+    // When set, receives the exit status of a program that ended (-1: ended by a signal).
+    int* exitStatus = nullptr;
 };
 
 // Starts the program with the arguments, each handed over as it stands, and waits for its

@@ -1,11 +1,14 @@
 #include "core/params/pargen.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include <pugixml.hpp>
 
+#include "core/common/text.h"
 #include "core/common/xml_file.h"
 #include "core/params/pargen_elements.h"
+#include "core/params/pargen_layout.h"
 
 namespace mosaicor {
 namespace {
@@ -79,14 +82,28 @@ std::vector<ParGenValue> parGenValues(const ParGen& model, Variant variant) {
     return values;
 }
 
-bool setParGenValue(ParGen& model, Variant variant, std::string_view element, std::string_view value) {
-    pugi::xml_document document;
-    build(document, model, variant);
-    pugi::xml_node node = document.document_element().child(std::string(element).c_str());
-    if (!node) return false;
-    node.text().set(std::string(value).c_str());
-    load(model, variant, document.document_element(), false);
-    return true;
+std::optional<ParGenRefusal> applyParGenValues(ParGen& model, Variant variant, const std::vector<ParGenValue>& typed) {
+    ParGen trial = model;
+    std::vector<const ParGenElement*> texts;
+    for (const ParGenValue& value : typed) {
+        const ParGenElement* element = findParGenElement(variant, value.element);
+        if (!element) return ParGenRefusal{ParGenRefusal::Reason::NoSuchElement, value.element, {}, 0, {}};
+        if (auto refused = element->apply(trial, value.value)) return refused;
+        if (element->field.kind == FieldKind::Text || element->field.kind == FieldKind::Octet) texts.push_back(element);
+    }
+    // The limits of some fields follow other fields (the "Hex" box), so they apply to the values
+    // as they stand after all the changes.
+    const ParGenArrangement arrangement = arrangeParGen(variant, trial);
+    for (const ParGenElement* element : texts) {
+        int limit = element->field.maxLength;
+        if (element->field.captionFrom == CaptionFrom::Station) limit = arrangement.stationNameLimit;
+        if (element->field.show == FieldShow::Privacy)
+            limit = (element->group == ParGroup::Snmp ? arrangement.snmpGroup : arrangement.snmp).privacyLimit;
+        if (limit > 0 && characterCount(element->store(trial)) > static_cast<std::size_t>(limit))
+            return ParGenRefusal{ParGenRefusal::Reason::TooLong, element->name, {}, limit, {}};
+    }
+    model = std::move(trial);
+    return std::nullopt;
 }
 
 } // namespace mosaicor

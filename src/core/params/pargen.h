@@ -230,8 +230,26 @@ struct ParGenValue {
     std::string value;
 };
 std::vector<ParGenValue> parGenValues(const ParGen& model, Variant variant);
-// Sets one element from its stored text exactly as reading a file would; false when the
-// variant's file has no such element.
-bool setParGenValue(ParGen& model, Variant variant, std::string_view element, std::string_view value);
+
+// Why a typed value was not taken.
+struct ParGenRefusal {
+    enum class Reason {
+        NoSuchElement, // the variant's file has no such element
+        NotAllowed,    // not one of `allowed`
+        TooLong,       // more characters than `limit`
+        Fixed,         // the variant keeps the element at `allowed[0]`
+        Excluded,      // another field excludes the value; `fault` says which
+    };
+    Reason reason = Reason::NotAllowed;
+    std::string element;
+    std::vector<std::string> allowed;
+    int limit = 0;
+    std::optional<Fault> fault;
+};
+
+// Applies typed values in their order as the window's fields take them: a list takes its
+// position or its shown text, a check box 0/1 or off/on, a text field at most the window's
+// number of characters. On a refusal the model is left as it was.
+std::optional<ParGenRefusal> applyParGenValues(ParGen& model, Variant variant, const std::vector<ParGenValue>& typed);
 
 } // namespace mosaicor

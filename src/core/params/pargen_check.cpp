@@ -37,7 +37,8 @@ using Check = std::optional<Fault>;
 
 Check fail(int entry, std::string appended = {}) { return Fault::message(entry, std::move(appended)); }
 
-int number(const std::string& text) { return numericCell(text); }
+// Fields are read as decimal integers; anything else reads as -1 and fails every range.
+int number(const std::string& text) { return decimalField(text); }
 
 bool inRange(const std::string& text, std::int64_t low, std::int64_t high) {
     const int value = number(text);
@@ -77,14 +78,15 @@ constexpr int kAuthPriv = 2;
 
 Check authorityFault(const SnmpV3Fields& snmp) {
     if (snmp.securityLevel != kAuthNoPriv && snmp.securityLevel != kAuthPriv) return {};
-    return trimBlanks(snmp.authority).size() >= 8 ? Check{} : fail(1836);
+    // Passwords count characters, as the fields' length limits do.
+    return characterCount(trimBlanks(snmp.authority)) >= 8 ? Check{} : fail(1836);
 }
 
 Check privacyFault(const SnmpV3Fields& snmp, bool hexInForce) {
     if (snmp.securityLevel != kAuthPriv) return {};
     const std::string_view password = trimBlanks(snmp.privacy);
-    if (!hexInForce) return password.size() <= 16 ? Check{} : fail(1803);
-    if (password.size() % 2 != 0) return fail(1801);
+    if (!hexInForce) return characterCount(password) <= 16 ? Check{} : fail(1803);
+    if (characterCount(password) % 2 != 0) return fail(1801);
     const bool allHex = std::all_of(password.begin(), password.end(), [](char c) {
         return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
     });

@@ -19,10 +19,13 @@ DirectoryEnvironment DirectoryEnvironment::fromProcess() {
     return {get("MOSAICOR_HOME"), get("XDG_DATA_HOME"), get("HOME")};
 }
 
-fs::path chooseProgramDirectory(const fs::path& executableDirectory, const DirectoryEnvironment& environment) {
-    if (!environment.mosaicorHome.empty()) return environment.mosaicorHome;
+std::optional<fs::path> chooseProgramDirectory(const fs::path& executableDirectory,
+                                               const DirectoryEnvironment& environment) {
+    if (!environment.mosaicorHome.empty()) return fs::path(environment.mosaicorHome);
     if (!executableDirectory.empty() && ::access(executableDirectory.c_str(), W_OK) == 0) return executableDirectory;
     if (!environment.xdgDataHome.empty()) return fs::path(environment.xdgDataHome) / "mosaicor";
+    // Without HOME the default would be a relative path below whatever the current directory is.
+    if (environment.home.empty()) return std::nullopt;
     return fs::path(environment.home) / ".local" / "share" / "mosaicor";
 }
 

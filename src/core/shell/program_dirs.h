@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace mosaicor {
@@ -25,8 +26,13 @@ struct DirectoryEnvironment {
 
 // The executable's directory when it is writable (portable use), else
 // $XDG_DATA_HOME/mosaicor (default ~/.local/share/mosaicor); MOSAICOR_HOME overrides both.
-std::filesystem::path chooseProgramDirectory(const std::filesystem::path& executableDirectory,
-                                             const DirectoryEnvironment& environment);
+// Nothing when it would be that default but HOME is not set.
+std::optional<std::filesystem::path> chooseProgramDirectory(const std::filesystem::path& executableDirectory,
+                                                            const DirectoryEnvironment& environment);
+
+// Why there is no program directory.
+inline constexpr const char* kNoProgramDirectory =
+    "no program directory: set MOSAICOR_HOME, XDG_DATA_HOME or HOME (or give --home DIR)";
 
 std::filesystem::path executableDirectory();
 

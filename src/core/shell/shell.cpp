@@ -1,5 +1,7 @@
 #include "core/shell/shell.h"
 
+#include <algorithm>
+
 #include "core/common/atomic_file.h"
 #include "core/common/file_set.h"
 #include "core/common/text.h"
@@ -58,7 +60,13 @@ void Shell::setTableOptions(bool jumpField, bool doubleClickAutoSize) {
 }
 
 std::optional<Fault> Shell::createProject(const std::string& name) {
-    if (name.empty()) return Fault::message(kMsgNameInvalid);
+    // A name of blanks only, or with control characters, would be stored in the settings file
+    // where XML readers refuse it.
+    const bool control = std::any_of(name.begin(), name.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7F;
+    });
+    if (trimBlanks(name).empty() || control) return Fault::message(kMsgNameInvalid);
     if (!isSingleComponent(name)) return Fault::message(kMsgNameNotCreated);
 
     std::error_code error;
@@ -67,7 +75,13 @@ std::optional<Fault> Shell::createProject(const std::string& name) {
     for (const std::string& existing : listProjects())
         if (sameNameIgnoringCase(existing, name)) return Fault::message(kMsgNameExists);
 
-    if (!fs::create_directory(directory, error) || error) return Fault::message(kMsgNameNotCreated);
+    if (!fs::create_directory(directory, error) || error) {
+        if (error == std::errc::filename_too_long || error == std::errc::invalid_argument)
+            return Fault::message(kMsgNameNotCreated);
+        // A good name that cannot be made is the folder's fault: say which and why.
+        return Fault::ofFile(FileFault::of(FileFault::What::NotSaved, directory.string(),
+                                           error ? error.message() : std::string("it already exists"), "create"));
+    }
     fs::create_directories(directory / "bin", error);
     if (error) {
         fs::remove_all(directory, error);

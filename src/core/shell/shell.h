@@ -69,8 +69,8 @@ private:
 };
 
 // Message entries of the new-project dialog.
-inline constexpr int kMsgNameInvalid = 45;    // empty name
+inline constexpr int kMsgNameInvalid = 45;    // empty, blanks only or with control characters
 inline constexpr int kMsgNameExists = 44;     // directory already exists
-inline constexpr int kMsgNameNotCreated = 43; // the directory cannot be made
+inline constexpr int kMsgNameNotCreated = 43; // not a single path component
 
 } // namespace mosaicor

@@ -1,8 +1,8 @@
 #include "core/tables/advanced_polls.h"
 
+#include "core/common/xml_file.h"
 #include "core/lang/language_table.h"
 #include "core/tables/modbus_master_table.h"
-#include "core/variant/variant.h"
 
 namespace mosaicor {
 namespace {
@@ -16,28 +16,20 @@ constexpr DescriptionEntries kWriteEntries{850, 266, 267, 268, 269, 275};
 
 } // namespace
 
-PollList pollListOf(const GridTable& accessTable) {
-    PollList polls;
-    const auto add = [&polls](const Grid& grid, bool write, int slaveId, int type, int address, int nPoint,
-                              int mnemonic) {
-        const int end = grid.tableEnd();
-        for (int row = 1; row <= end; ++row)
-            if (grid.rowEnabled(row))
-                polls.push_back({write, grid.cell(row, slaveId), grid.cell(row, type), grid.cell(row, address),
-                                 grid.cell(row, nPoint), grid.cell(row, mnemonic)});
-    };
-    add(accessTable.grid(kModbusReadGrid), false, modbus_read::SlaveId, modbus_read::Type, modbus_read::Address,
-        modbus_read::NPoint, modbus_read::Mnemonic);
-    add(accessTable.grid(kModbusWriteGrid), true, modbus_write::SlaveId, modbus_write::Type, modbus_write::Address,
-        modbus_write::NPoint, modbus_write::Mnemonic);
-    return polls;
-}
-
-PollListRead readPollList(const Variant& variant, const std::filesystem::path& accessFile) {
-    GridTable table(modbusMasterTableSpec(variant));
-    const TableLoad load = table.load(accessFile);
-    if (load.failed()) return {{}, load.fault};
-    return {pollListOf(table), {}};
+PollListRead readPollList(const std::filesystem::path& accessFile) {
+    pugi::xml_document document;
+    const XmlLoad load = loadXmlFile(accessFile, document);
+    if (load.missing()) return {};
+    if (!load.ok()) return {{}, load.fault};
+    PollListRead read;
+    for (const PollRow& row : modbusPollRows(document.document_element())) {
+        const auto cell = [&row](modbus_write::Column column) {
+            return std::string(row.node.attribute(kModbusAttributes[column].data()).value());
+        };
+        read.polls.push_back({row.write, cell(modbus_write::SlaveId), cell(modbus_write::Type),
+                              cell(modbus_write::Address), cell(modbus_write::NPoint), cell(modbus_write::Mnemonic)});
+    }
+    return read;
 }
 
 std::string pollDescription(const ModbusPoll& poll, const LanguageTable& texts) {

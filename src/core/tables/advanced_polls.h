@@ -9,9 +9,7 @@
 
 namespace mosaicor {
 
-class GridTable;
 class LanguageTable;
-class Variant;
 
 // One Modbus poll of the project as the converter numbers it: the read polls first, then
 // the write polls, poll number = position in the list.
@@ -28,16 +26,13 @@ struct ModbusPoll {
 
 using PollList = std::vector<ModbusPoll>;
 
-// The polls of a Modbus master access table in the converter's numbering: rows 1 up to the
-// table end of the read grid, then of the write grid, leaving out rows whose Enable is not
-// ticked, because the configuration image holds no entry for them.
-PollList pollListOf(const GridTable& accessTable);
-
 struct PollListRead {
     PollList polls;               // empty when the file is missing
     std::optional<Fault> failure; // why the file could not be applied
 };
-PollListRead readPollList(const Variant& variant, const std::filesystem::path& accessFile);
+// The polls of ModbusM_SetAccess.xml in the converter's numbering (modbusPollRows), with their
+// cells as the file holds them.
+PollListRead readPollList(const std::filesystem::path& accessFile);
 
 // "Read; Slave ID = 1; Type = Coil Status; Address = 0; NPoint = 8; Mnemonic = M; " in the
 // current language; a write poll with the texts of the write grid.

@@ -266,4 +266,19 @@ const TableType kModbusMasterTableType{
     .areaUsage = modbusMasterAreaUsage,
 };
 
+std::vector<PollRow> modbusPollRows(const pugi::xml_node& root) {
+    std::vector<PollRow> rows;
+    for (const bool write : {false, true}) {
+        int number = 0;
+        for (const pugi::xml_node row : root.child(write ? kModbusWriteSection : kModbusReadSection).children()) {
+            if (row.type() != pugi::node_element) continue;
+            ++number;
+            const pugi::xml_attribute enable = row.attribute(kModbusAttributes[modbus_write::Enable].data());
+            if (enable && std::string_view(enable.value()) != "Y") continue;
+            rows.push_back({row, write, number});
+        }
+    }
+    return rows;
+}
+
 } // namespace mosaicor

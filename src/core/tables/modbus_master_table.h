@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <vector>
+
+#include <pugixml.hpp>
 
 #include "core/common/fault.h"
 #include "core/tables/grid_table.h"
@@ -61,6 +64,18 @@ inline constexpr const char* kModbusWriteSection = "Modbus_Write";
 inline constexpr std::string_view kModbusAttributes[modbus_write::kCount] = {
     "Enable",   "Slave_ID", "Type", "Address",   "NPoint",      "PollTime",  "OnChange", "MaxError",
     "Position", "Bit",      "Swap", "Swap_Word", "Format_SNMP", "Force_F16", "Mnemonic"};
+
+// A row of ModbusM_SetAccess.xml that the converter numbers as a poll.
+struct PollRow {
+    pugi::xml_node node;
+    bool write = false;
+    int row = 0; // 1-based within its section
+};
+// The converter's poll numbering, which the configuration image's entries follow: every row
+// element of the first Modbus_Read section below the root, then of the first Modbus_Write
+// section, in document order, leaving out rows whose (first) Enable attribute is there and not
+// "Y". A blank Slave ID does not end the list and there is no row limit.
+std::vector<PollRow> modbusPollRows(const pugi::xml_node& root);
 
 inline constexpr int kModbusReadGrid = 0;
 inline constexpr int kModbusWriteGrid = 1;

@@ -50,12 +50,24 @@ UpdateRequest updateRequest(const Shell& shell, const std::array<std::string, 4>
     return request;
 }
 
-SaveResult writeUpdateJob(const Shell& shell, const UpdateRequest& request) {
+namespace {
+
+UpdateRequest withMapType(const Shell& shell, const UpdateRequest& request) {
     UpdateRequest job = request;
     // Read just before the job is written, so a change made since the window opened counts.
     if (readsMapTypeSnmp(shell.variant()))
         job.mapTypeSnmp = Get_Map_Type_SNMP(shell.variant(), shell.projectFile(ProjectFile::ParGen));
-    return writeJobFile(shell.dirs().program, shell.variant(), job);
+    return job;
+}
+
+} // namespace
+
+std::string updateJobText(const Shell& shell, const UpdateRequest& request) {
+    return jobFileText(shell.variant(), withMapType(shell, request));
+}
+
+SaveResult writeUpdateJob(const Shell& shell, const UpdateRequest& request) {
+    return writeJobFile(shell.dirs().program, shell.variant(), withMapType(shell, request));
 }
 
 UpdaterRun executeUpdate(const Shell& shell, const UpdateRequest& request, const ProgramStarter& start) {

@@ -45,6 +45,8 @@ UpdateRequest updateRequest(const Shell& shell, const std::array<std::string, 4>
 // Writes the job file of the shell's variant into the program directory, with the SNMP map
 // type read from the project just before, for the variants whose firmware file depends on it.
 SaveResult writeUpdateJob(const Shell& shell, const UpdateRequest& request);
+// The text writeUpdateJob would write.
+std::string updateJobText(const Shell& shell, const UpdateRequest& request);
 
 // How the updater is started and waited for: Start_Program of the main window, or a stand-in.
 using ProgramStarter = std::function<ProgramWait(const std::filesystem::path& program,

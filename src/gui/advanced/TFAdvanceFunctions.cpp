@@ -287,7 +287,7 @@ void TFAdvanceFunctions::FormShow() {
     address_->setText(presetAddress(shell_));
     PollList polls;
     if (const auto accessFile = shell_.projectFile(ProjectFile::ModbusMSetAccess); !accessFile.empty()) {
-        PollListRead read = readPollList(shell_.variant(), accessFile);
+        PollListRead read = readPollList(accessFile);
         if (read.failure) showWarning(this, qs(renderFault(*read.failure, texts_)) + "\nThe polls are not described.");
         polls = std::move(read.polls);
     }

@@ -49,12 +49,6 @@ constexpr int kFoldButtonTop = 10;
 // Between a caption and its field.
 constexpr int kCaptionGap = 4;
 
-// A change of these lists or of the "Hex" box opens or closes other fields at once.
-bool opensOtherFields(const std::string& element) {
-    return element == "SNMP_MapType" || element == "SNMP_VERSION1" || element == "SNMP_VER3_SECURITY_LEVEL" ||
-           element == "SNMP_VER3_PRIVACY_MODE" || element == "SNMP_VER3_PRIVACY_HEX";
-}
-
 const char* groupName(ParGroup group) {
     switch (group) {
     case ParGroup::Ethernet:
@@ -115,6 +109,7 @@ void limitLength(QLineEdit* edit, int limit) {
 
 struct TFParGen::Field {
     std::string element;
+    const ParGenElement* description = nullptr;
     ParGroup group = ParGroup::Ethernet;
     FieldSpec spec;
     QLabel* label = nullptr;
@@ -177,8 +172,8 @@ void TFParGen::makeFields() {
         const auto group = std::find_if(groups_.begin(), groups_.end(),
                                         [&](const std::unique_ptr<Group>& g) { return g->id == element.group; });
         if (group == groups_.end()) continue; // 2004: the Modbus master values are kept, not shown
-        const FieldSpec spec = fieldSpec(element.group, element.name);
-        if (spec.kind != FieldKind::None) buildField(**group, element.name, spec);
+        if (element.field.kind != FieldKind::None && element.field.kind != FieldKind::VersionFlag)
+            buildField(**group, element);
     }
 
     ok_ = new QPushButton(this);
@@ -221,10 +216,13 @@ void TFParGen::buildGroup(ParGroup id) {
     groups_.push_back(std::move(group));
 }
 
-void TFParGen::buildField(Group& group, const std::string& element, const FieldSpec& spec) {
+void TFParGen::buildField(Group& group, const ParGenElement& description) {
     auto field = std::make_unique<Field>();
     Field* f = field.get();
+    const std::string& element = description.name;
+    const FieldSpec& spec = description.field;
     f->element = element;
+    f->description = &description;
     f->group = group.id;
     f->spec = spec;
     QWidget* body = group.body;
@@ -241,7 +239,7 @@ void TFParGen::buildField(Group& group, const std::string& element, const FieldS
     } else if (spec.kind == FieldKind::Check) {
         auto* box = new QCheckBox(body);
         connect(box, &QCheckBox::toggled, this, edited);
-        if (element == "PROFINET_AUTO_CALC_BYTE") connect(box, &QCheckBox::toggled, this, &TFParGen::autoCalcToggled);
+        if (spec.show == FieldShow::AutoCalc) connect(box, &QCheckBox::toggled, this, &TFParGen::autoCalcToggled);
         f->widget = box;
     } else if (isList(spec.kind)) {
         auto* list = new QComboBox(body);
@@ -382,6 +380,7 @@ void TFParGen::showModel(const ParGen& model) {
             (value == "1" ? f->single : f->normal)->setChecked(true);
             break;
         case FieldKind::None:
+        case FieldKind::VersionFlag:
             break;
         }
     }
@@ -390,7 +389,6 @@ void TFParGen::showModel(const ParGen& model) {
 
 ParGen TFParGen::fieldsToModel() {
     makeFields();
-    const Variant v = shell_.variant();
     ParGen model = model_;
     for (const auto& f : fields_) {
         std::string value;
@@ -423,9 +421,10 @@ ParGen TFParGen::fieldsToModel() {
             model.dmx.channels = f->edit()->text().toStdString();
             continue;
         case FieldKind::None:
+        case FieldKind::VersionFlag:
             continue;
         }
-        setParGenValue(model, v, f->element, value);
+        f->description->load(model, {value.c_str(), false, {}});
     }
     return model;
 }
@@ -598,7 +597,7 @@ void TFParGen::fieldEdited(const Field& field) {
     else
         history_.record(fieldsToModel());
     lastEdited_ = &field;
-    if (opensOtherFields(field.element)) arrange();
+    if (field.spec.rearranges) arrange();
 }
 
 bool TFParGen::undo() {

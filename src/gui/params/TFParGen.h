@@ -9,6 +9,7 @@
 #include "core/lang/language_table.h"
 #include "core/params/pargen.h"
 #include "core/params/pargen_check.h"
+#include "core/params/pargen_elements.h"
 #include "core/params/pargen_layout.h"
 #include "core/shell/shell.h"
 #include "gui/common/snapshot_history.h"
@@ -66,7 +67,7 @@ private:
     void FormShow();
     void makeFields();
     void buildGroup(ParGroup id);
-    void buildField(Group& group, const std::string& element, const FieldSpec& spec);
+    void buildField(Group& group, const ParGenElement& description);
     void showModel(const ParGen& model);
     void arrange();
     int layOutGroup(Group& group, const ParGenArrangement& arrangement, int& rightmost);
