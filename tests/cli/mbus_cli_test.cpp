@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "shared_dir.h"
+
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -49,6 +51,7 @@ TEST_F(MBusCliTest, DecodesHexGivenOnTheCommandLine) {
 }
 
 TEST_F(MBusCliTest, DecodesACorpusFileWithTimePointsAsText) {
+    SKIP_WITHOUT_SHARED("testdata/mbus");
     const testing::CliRun json = run({"mbus", "decode", "--json", (kCorpus / "els_falcon.hex").string()});
     ASSERT_EQ(json.status, 0) << json.err;
     EXPECT_NE(json.out.find(R"("value":"06/02/07 13:58")"), std::string::npos) << json.out;
@@ -57,6 +60,7 @@ TEST_F(MBusCliTest, DecodesACorpusFileWithTimePointsAsText) {
 }
 
 TEST_F(MBusCliTest, RefusesWhatIsNotATelegram) {
+    SKIP_WITHOUT_SHARED("testdata/mbus");
     struct Case {
         std::vector<std::string> args;
         int status;
@@ -93,6 +97,7 @@ TEST_F(MBusCliTest, ScanWithoutAnalyzerSaysSo) {
 // The real simulator with one meter at primary address 0; Ctrl-C stops the scan after the
 // address it is at, and the meters found so far are listed.
 TEST_F(MBusCliTest, InterruptStopsAPrimaryScanAgainstTheSimulator) {
+    SKIP_WITHOUT_SHARED("testdata/mbus");
     const testing::TempDir meters;
     fs::copy_file(kCorpus / "tecson.hex", meters / "tecson.hex");
     const std::string port = freePort();

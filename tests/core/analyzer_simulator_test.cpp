@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "shared_dir.h"
+
 #include <fstream>
 
 #include "core/mbus/analyzer_simulator.h"
@@ -24,6 +26,7 @@ MBusBytes reply(AnalyzerSimulator& analyzer, const MBusBytes& request) {
 }
 
 TEST(AnalyzerSimulator, MeterFileGivesAddressesAndTelegramsInTurn) {
+    SKIP_WITHOUT_SHARED("testdata/mbus");
     const testing::TempDir dir;
     // The Elvaco meter (primary 11, secondary 24011561) with a second telegram from another meter.
     const std::string first = fileText(kCorpus / "ELV-Elvaco-CMa10.hex");
@@ -51,6 +54,7 @@ TEST(AnalyzerSimulator, MeterFileGivesAddressesAndTelegramsInTurn) {
 }
 
 TEST(AnalyzerSimulator, SelectionWithWildcards) {
+    SKIP_WITHOUT_SHARED("testdata/mbus");
     std::vector<SimulatedMeter> meters;
     for (const char* file : {"kamstrup_382_005.hex", "engelmann_sensostar2c.hex"})
         meters.push_back(std::get<SimulatedMeter>(loadSimulatedMeter(kCorpus / file)));
@@ -65,6 +69,7 @@ TEST(AnalyzerSimulator, SelectionWithWildcards) {
 }
 
 TEST(AnalyzerSimulator, LosesEveryNthAnswerAndDelaysOnASlowLine) {
+    SKIP_WITHOUT_SHARED("testdata/mbus");
     AnalyzerSimulator analyzer({std::get<SimulatedMeter>(loadSimulatedMeter(kCorpus / "tecson.hex"))}, {true, 2, true});
     EXPECT_TRUE(analyzer.handle(textBytes(kEnableAnalyzer)).reply) << "only acknowledgements are lost";
     EXPECT_TRUE(analyzer.handle(sndNkeFrame(0)).reply);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "shared_dir.h"
+
 #include "fault_text.h"
 
 #include <regex>
@@ -132,6 +134,7 @@ TEST(EdsFile, MatchesTheGoldenFiles) {
 TEST(EdsFile, GoldenFilesPassTheEdsChecker) {
     if (!testing::toolInstalled("python3"))
         GTEST_SKIP() << "python3 is not installed: the EDS checker cannot run (Debian: python3 python3-can)";
+    SKIP_WITHOUT_SHARED("validators");
     for (const GoldenCase& c : kGoldens) {
         SCOPED_TRACE(c.golden);
         const testing::CheckerRun run = testing::runChecker("python3", "eds_check.py", data(c.golden));
@@ -153,6 +156,7 @@ TEST(EdsFile, GoldenFilesPassTheEdsChecker) {
 TEST(EdsFile, FullTablesPassTheEdsChecker) {
     if (!testing::toolInstalled("python3"))
         GTEST_SKIP() << "python3 is not installed: the EDS checker cannot run (Debian: python3 python3-can)";
+    SKIP_WITHOUT_SHARED("validators");
     std::string receive;
     std::string transmit;
     for (int k = 0; k < 30; ++k) {

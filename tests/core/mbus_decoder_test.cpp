@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "shared_dir.h"
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -276,6 +278,7 @@ TEST(MBusDecoder, ScaledIntegersReadLikeFifteenDigitConversion) {
 
 // The meters' own readings of the records with primary VIFs.
 TEST(MBusDecoder, CorpusReadingsAgreeWithTheMeters) {
+    SKIP_WITHOUT_SHARED("testdata/mbus");
     struct Reading {
         const char* file;
         std::size_t record;
@@ -314,6 +317,7 @@ TEST(MBusDecoder, CorpusReadingsAgreeWithTheMeters) {
 }
 
 TEST(MBusDecoder, EveryCorpusTelegramDecodes) {
+    SKIP_WITHOUT_SHARED("testdata/mbus");
     std::size_t files = 0;
     for (const auto& entry : fs::directory_iterator(fs::path(MOSAICOR_SHARED_DIR) / "testdata/mbus")) {
         if (entry.path().extension() != ".hex") continue;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "shared_dir.h"
+
 #include <atomic>
 #include <deque>
 #include <stdexcept>
@@ -174,6 +176,7 @@ TEST(MBusFrames, TimeOutsFollowTheBaudRate) {
 }
 
 TEST_F(MBusScanTest, PrimaryScanFindsEveryMeterAndReadsUpToCutAfter) {
+    SKIP_WITHOUT_SHARED("testdata/mbus");
     ScanSettings settings;
     settings.Cut_After = 3;
     scan(settings);
@@ -199,6 +202,7 @@ TEST_F(MBusScanTest, PrimaryScanFindsEveryMeterAndReadsUpToCutAfter) {
 }
 
 TEST_F(MBusScanTest, FixedCFieldIsUsedForEveryRequest) {
+    SKIP_WITHOUT_SHARED("testdata/mbus");
     ScanSettings settings;
     settings.Cut_After = 3;
     settings.Fix_C_Field = true;
@@ -211,6 +215,7 @@ TEST_F(MBusScanTest, FixedCFieldIsUsedForEveryRequest) {
 }
 
 TEST_F(MBusScanTest, SecondaryScanFindsEveryMeterThroughACollision) {
+    SKIP_WITHOUT_SHARED("testdata/mbus");
     ScanSettings settings;
     settings.scanType = ScanType::saSecondaryAddress;
     settings.Cut_After = 1;
@@ -229,6 +234,7 @@ TEST_F(MBusScanTest, SecondaryScanFindsEveryMeterThroughACollision) {
 }
 
 TEST_F(MBusScanTest, LostAcknowledgementsLoseNoMeter) {
+    SKIP_WITHOUT_SHARED("testdata/mbus");
     ScanSettings settings;
     settings.Cut_After = 1;
     settings.App_Reset = true;
@@ -238,6 +244,7 @@ TEST_F(MBusScanTest, LostAcknowledgementsLoseNoMeter) {
 }
 
 TEST_F(MBusScanTest, SlowLineAtThreeHundredBaudStaysWithinTheTimeOuts) {
+    SKIP_WITHOUT_SHARED("testdata/mbus");
     ScanSettings settings;
     settings.scanType = ScanType::saSecondaryAddress;
     settings.Baudrate = 300;
@@ -249,6 +256,7 @@ TEST_F(MBusScanTest, SlowLineAtThreeHundredBaudStaysWithinTheTimeOuts) {
 }
 
 TEST_F(MBusScanTest, StopEndsAfterTheCurrentAddressAndReportsTheEnd) {
+    SKIP_WITHOUT_SHARED("testdata/mbus");
     ScanSettings settings;
     scan(settings, {}, [](MBusScan& scan, const Report& r) {
         if (r.code == kScanAddressDone && r.value == 5) scan.Stop_Scan();
@@ -261,6 +269,7 @@ TEST_F(MBusScanTest, StopEndsAfterTheCurrentAddressAndReportsTheEnd) {
 }
 
 TEST_F(MBusScanTest, StopInASecondaryScanReportsTheEnd) {
+    SKIP_WITHOUT_SHARED("testdata/mbus");
     ScanSettings settings;
     settings.scanType = ScanType::saSecondaryAddress;
     scan(settings, {}, [](MBusScan& scan, const Report& r) {
@@ -271,6 +280,7 @@ TEST_F(MBusScanTest, StopInASecondaryScanReportsTheEnd) {
 }
 
 TEST_F(MBusScanTest, AbortEndsAtOnceWithoutEndReport) {
+    SKIP_WITHOUT_SHARED("testdata/mbus");
     ScanSettings settings;
     scan(settings, {}, [](MBusScan& scan, const Report& r) {
         if (r.code == kScanAddressDone && r.value == 1) scan.Abort_Scan();
@@ -336,6 +346,7 @@ TEST(MBusScan, AnswerLongerThanTheBufferIsNotTaken) {
 }
 
 TEST(MBusScan, ThrowingProgressProcedureDoesNotStopTheScan) {
+    SKIP_WITHOUT_SHARED("testdata/mbus");
     FakeClock clock;
     AnalyzerSimulator analyzer(fourMeters());
     SimulatedLine line(analyzer, clock);
@@ -355,6 +366,7 @@ TEST(MBusScan, ThrowingProgressProcedureDoesNotStopTheScan) {
 
 // The real UDP link against the simulator served on loopback; the clock runs, its pauses do not.
 TEST(MBusScan, SecondaryScanOverUdpFindsTheMeters) {
+    SKIP_WITHOUT_SHARED("testdata/mbus");
     class NoPauseClock final : public ScanClock {
     public:
         std::uint32_t ticks() override { return systemScanClock().ticks(); }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "shared_dir.h"
+
 #include <atomic>
 #include <fstream>
 #include <sstream>
@@ -249,6 +251,7 @@ std::vector<TSlave_MBus> scanFourMeters() {
 // Scan, save the configuration, build the bank files: the node table of bank2.bin holds every
 // meter found, each with exactly its ticked variables.
 TEST(ScanExportEndToEnd, EveryFoundMeterAndTickedVariableReachesTheMapSection) {
+    SKIP_WITHOUT_SHARED("testdata/mbus");
     const std::vector<TSlave_MBus> slaves = scanFourMeters();
     ASSERT_EQ(slaves.size(), 4u);
     // every variable ticked but the second of each meter

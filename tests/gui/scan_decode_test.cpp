@@ -105,6 +105,11 @@ struct ScanWindow {
 class ScanDecodeTest : public QObject {
     Q_OBJECT
 private slots:
+    // The recorded meters stand beside the repository.
+    void init() {
+        if (!std::filesystem::exists(std::filesystem::path(MOSAICOR_SHARED_DIR) / "testdata/mbus"))
+            QSKIP("the shared telegram corpus is not beside the repository");
+    }
     // A secondary scan of the four meters, every entry ticked but one variable; Save Conf.
     // writes them, and the bank files built from the project hold every found meter with its
     // ticked variables.

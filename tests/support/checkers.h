@@ -24,6 +24,8 @@ inline bool toolInstalled(const std::string& tool) {
 
 // The first of the tools that is missing, if any.
 inline std::optional<std::string> missingTool(const std::vector<std::string>& tools) {
+    if (!std::filesystem::exists(std::filesystem::path(MOSAICOR_SHARED_DIR) / "validators"))
+        return std::string(MOSAICOR_SHARED_DIR) + "/validators";
     for (const std::string& tool : tools)
         if (!toolInstalled(tool)) return tool;
     return std::nullopt;
