@@ -62,7 +62,7 @@ TEST_F(CliTest, AConfigurationFolderThatCannotBeUsedIsNamed) {
     testing::writeFile(home / "PROJECTS", "");
     const testing::CliRun made = run({"new", "Line1"});
     EXPECT_EQ(made.status, 1);
-    EXPECT_EQ(made.err.rfind("Error! " + (home / "PROJECTS" / "Line1").string() + " cannot be created: ", 0), 0u)
+    EXPECT_EQ(made.err.rfind("Cannot save " + (home / "PROJECTS" / "Line1").string() + ": create: ", 0), 0u)
         << made.err;
     const testing::CliRun list = run({"projects"});
     EXPECT_EQ(list.status, 1);
@@ -106,7 +106,9 @@ TEST_F(CliTest, NamesIgnoreCaseBeyondAsciiAndPrintSafely) {
     EXPECT_EQ(opened.status, 0) << opened.err;
     EXPECT_EQ(opened.out, project("\u00dcn\u00efc\u00f8d\u00e9\u540d").string() + "\n");
 
-    ASSERT_EQ(run({"new", "red\x1b[31m\rx"}).status, 0);
+    // A name with control characters is refused; one made by another program is listed safely.
+    EXPECT_EQ(run({"new", "red\x1b[31m\rx"}).status, 1);
+    fs::create_directories(home / "PROJECTS" / "red\x1b[31m\rx");
     const testing::CliRun listed = run({"projects"});
     EXPECT_NE(listed.out.find("red\\x1b[31m\\x0dx\n"), std::string::npos) << listed.out;
     EXPECT_EQ(listed.out.find('\x1b'), std::string::npos);
