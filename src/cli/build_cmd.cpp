@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <ostream>
 
-#include "core/common/user_file.h"
 #include "cli/check_cmd.h"
+#include "core/common/user_file.h"
 #include "core/image/bank_explain.h"
 #include "core/image/image_compiler.h"
 #include "core/lang/language_table.h"

@@ -108,20 +108,20 @@ public:
         if (const SaveResult saved = shell_.saveSettings(); !saved) err_ << renderFault(*saved.fault, texts_) << '\n';
 
         int exitStatus = 0;
-        const UpdaterRun run = executeUpdate(
-            shell_, request_,
-            [this, &exitStatus](const std::filesystem::path& program, const std::vector<std::string>& arguments,
-                                bool hidden) {
-                if (updateJob(shell_.variant()) != UpdateJob::CommandLine)
-                    out_ << (shell_.dirs().program / kJobFileName).string() << '\n';
-                out_ << "starting: " << program.string();
-                if (!arguments.empty()) out_ << ' ' << updaterCommandLine(shell_.variant(), request_);
-                out_ << std::endl;
-                ProgramOptions options;
-                options.hidden = hidden;
-                options.exitStatus = &exitStatus;
-                return startProgram(program, arguments, options);
-            });
+        const UpdaterRun run =
+            executeUpdate(shell_, request_,
+                          [this, &exitStatus](const std::filesystem::path& program,
+                                              const std::vector<std::string>& arguments, bool hidden) {
+                              if (updateJob(shell_.variant()) != UpdateJob::CommandLine)
+                                  out_ << (shell_.dirs().program / kJobFileName).string() << '\n';
+                              out_ << "starting: " << program.string();
+                              if (!arguments.empty()) out_ << ' ' << updaterCommandLine(shell_.variant(), request_);
+                              out_ << std::endl;
+                              ProgramOptions options;
+                              options.hidden = hidden;
+                              options.exitStatus = &exitStatus;
+                              return startProgram(program, arguments, options);
+                          });
         return report(run, exitStatus);
     }
 

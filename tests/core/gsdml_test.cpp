@@ -8,8 +8,8 @@
 #include "checkers.h"
 #include "core/descr/gsdml.h"
 #include "core/descr/gsdml_file_name.h"
-#include "fault_text.h"
 #include "core/params/pargen.h"
+#include "fault_text.h"
 #include "temp_dir.h"
 
 namespace mosaicor {
