@@ -29,7 +29,9 @@ namespace {
 // Everything the CLI prints passes through here: names and texts come from files and
 // arguments, and a control character among them must not reach the terminal as a command.
 // Line ends (LF, CR LF and LF CR) and tabs pass; every other control character, a lone CR
-// included, is shown as \xNN.
+// included, is shown as \xNN. That holds for the C1 controls too, which a terminal may obey
+// both as UTF-8 (C2 80 to C2 9F) and as single bytes: so UTF-8 passes whole and any byte
+// outside a well-formed sequence is escaped.
 class EscapingBuffer final : public std::streambuf {
 public:
     explicit EscapingBuffer(std::ostream& target) : target_(target) {}
@@ -45,40 +47,93 @@ protected:
         return count;
     }
     int sync() override {
-        flushCarriageReturn();
+        flushHeld();
         target_.flush();
         return 0;
     }
 
 private:
-    void flushCarriageReturn() {
-        if (carriageReturn_) target_.write("\\x0d", 4);
+    void escape(unsigned char byte) {
+        static constexpr char kDigits[] = "0123456789abcdef";
+        const char escaped[] = {'\\', 'x', kDigits[byte >> 4], kDigits[byte & 0xF]};
+        target_.write(escaped, sizeof escaped);
+    }
+    // A sequence cut short, or a CR not followed by LF, is shown escaped.
+    void flushHeld() {
+        if (carriageReturn_) escape('\r');
         carriageReturn_ = false;
+        for (std::size_t i = 0; i < heldCount_; ++i) escape(held_[i]);
+        heldCount_ = 0;
+        needed_ = 0;
     }
     void put(char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (needed_ > 0) {
+            if (continues(byte)) {
+                held_[heldCount_++] = byte;
+                if (heldCount_ == needed_) {
+                    if (!isC1Control())
+                        target_.write(reinterpret_cast<const char*>(held_), static_cast<std::streamsize>(heldCount_));
+                    else
+                        for (std::size_t i = 0; i < heldCount_; ++i) escape(held_[i]);
+                    heldCount_ = 0;
+                    needed_ = 0;
+                }
+                return;
+            }
+            flushHeld();
+        }
         if (carriageReturn_ && c == '\n') {
             carriageReturn_ = false;
             target_.put('\r');
         }
-        flushCarriageReturn();
+        flushHeld();
         if (c == '\r' && last_ != '\n') {
             carriageReturn_ = true;
             return;
         }
         last_ = c;
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte >= 0x20 && byte != 0x7F) || c == '\n' || c == '\t' || c == '\r') {
+        if (byte >= 0x80) {
+            needed_ = byte >= 0xC2 && byte <= 0xDF   ? 2
+                      : byte >= 0xE0 && byte <= 0xEF ? 3
+                      : byte >= 0xF0 && byte <= 0xF4 ? 4
+                                                     : 0;
+            if (needed_ == 0) {
+                escape(byte);
+                return;
+            }
+            held_[0] = byte;
+            heldCount_ = 1;
+            return;
+        }
+        if (byte >= 0x20 && byte != 0x7F) {
             target_.put(c);
             return;
         }
-        static constexpr char kDigits[] = "0123456789abcdef";
-        const char escaped[] = {'\\', 'x', kDigits[byte >> 4], kDigits[byte & 0xF]};
-        target_.write(escaped, sizeof escaped);
+        if (c == '\n' || c == '\t' || c == '\r')
+            target_.put(c);
+        else
+            escape(byte);
     }
+    // The continuation bytes a lead byte allows next; overlong and surrogate forms do not pass.
+    bool continues(unsigned char byte) const {
+        if (heldCount_ == 1) {
+            const unsigned char lead = held_[0];
+            if (lead == 0xE0) return byte >= 0xA0 && byte <= 0xBF;
+            if (lead == 0xED) return byte >= 0x80 && byte <= 0x9F;
+            if (lead == 0xF0) return byte >= 0x90 && byte <= 0xBF;
+            if (lead == 0xF4) return byte >= 0x80 && byte <= 0x8F;
+        }
+        return byte >= 0x80 && byte <= 0xBF;
+    }
+    bool isC1Control() const { return heldCount_ == 2 && held_[0] == 0xC2 && held_[1] <= 0x9F; }
 
     std::ostream& target_;
     bool carriageReturn_ = false; // a CR held back until the next character shows whether it ends a line
     char last_ = '\n';
+    unsigned char held_[4] = {}; // a UTF-8 sequence until it is whole
+    std::size_t heldCount_ = 0;
+    std::size_t needed_ = 0;
 };
 
 struct Context {

@@ -25,9 +25,8 @@ int runGsdmlCommand(Shell& shell, const LanguageTable& texts, const std::vector<
         else
             folder = args[i + 1];
     }
-    // The user part becomes part of a file name in DIR: it must not lead out of it.
-    if (userPart.find_first_of("/\\") != std::string::npos || userPart.find("..") != std::string::npos) {
-        err << "mosaicor-cli: the user part must not hold \"/\", \"\\\" or \"..\"\n";
+    if (!userPartStaysInFolder(userPart)) {
+        err << "mosaicor-cli: " << kUserPartRule << '\n';
         return 2;
     }
     if (const auto fault = shell.requireProject()) {

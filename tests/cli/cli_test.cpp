@@ -112,6 +112,12 @@ TEST_F(CliTest, NamesIgnoreCaseBeyondAsciiAndPrintSafely) {
     const testing::CliRun listed = run({"projects"});
     EXPECT_NE(listed.out.find("red\\x1b[31m\\x0dx\n"), std::string::npos) << listed.out;
     EXPECT_EQ(listed.out.find('\x1b'), std::string::npos);
+    // C1 controls, as UTF-8 or as single bytes, and broken sequences are escaped; UTF-8 text passes.
+    fs::create_directories(home / "PROJECTS" /
+                           "c1\xc2\x9b"
+                           "31m\x9b"
+                           "b\xc3z\xc3\xa9");
+    EXPECT_NE(run({"projects"}).out.find("c1\\xc2\\x9b31m\\x9bb\\xc3z\xc3\xa9\n"), std::string::npos);
     const testing::CliRun unknown = run({"open", "\x07"
                                                  "bell"});
     EXPECT_EQ(unknown.status, 1);

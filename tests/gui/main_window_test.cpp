@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include "core/lang/language_table.h"
+#include "core/shell/project_lock.h"
 #include "core/shell/shell.h"
 #include "fit_check.h"
 #include "gui/common/messages.h"
@@ -188,6 +189,34 @@ private slots:
         messages.clear();
         window.button(StepButton::PrmGen)->click(); // a step with a project open does not refuse
         QVERIFY(messages.last() != QString("Error! Project not Valid"));
+    }
+
+    void aStepHoldsTheProjectLockAndWaitsForAnotherHolder() {
+        Harness h(25);
+        QDir().mkpath(h.projects("P"));
+        h.remember("P");
+        TFMosaicoreFirmWare& window = h.open();
+        int opened = 0;
+        bool lockedWhileOpen = false;
+        window.setDialogRunner([&](QDialog&) {
+            ++opened;
+            ProjectLock other;
+            lockedWhileOpen = other.acquire(h.projects("P").toStdString(), std::chrono::milliseconds(0)).has_value();
+            return int(QDialog::Rejected);
+        });
+        MessageRecorder messages;
+        {
+            ProjectLock holder;
+            QVERIFY(!holder.acquire(h.projects("P").toStdString()));
+            window.button(StepButton::PrmGen)->click();
+            QCOMPARE(opened, 0);
+            QVERIFY2(messages.last().contains("is in use by another program"), qPrintable(messages.last()));
+        }
+        messages.clear();
+        window.button(StepButton::PrmGen)->click();
+        QCOMPARE(opened, 1);
+        QVERIFY(lockedWhileOpen);
+        QVERIFY(messages.messages().empty());
     }
 
     void openWithAnEmptyListLeavesNoProject() {

@@ -161,6 +161,17 @@ private slots:
         QVERIFY(recorder.last().contains("ParGen.xml: "));
         QCOMPARE(QDir(h.path("out")).entryList(QDir::Files), QStringList());
 
+        // A user part that would lead out of the chosen folder keeps the window open.
+        for (const char* leadsOut : {"../up", "sub/x", "a\\b"}) {
+            Harness out(25);
+            out.userPart = leadsOut;
+            out.chosen = out.path("out/x.xml");
+            recorder.clear();
+            out.runStep();
+            QCOMPARE(recorder.last(), QString("The user part must not hold \"/\", \"\\\" or \"..\""));
+            QVERIFY(out.asked.isEmpty());
+        }
+
         Harness none(15);
         recorder.clear();
         saveProfinetXml(none.window.get(), none.shell, none.texts, "GSDML-V2.25-Zorvex--20130109.xml",

@@ -44,6 +44,10 @@ std::string gsdmlFileName(std::string_view prefix, std::string_view userPart, st
     return name;
 }
 
+bool userPartStaysInFolder(std::string_view userPart) {
+    return userPart.find_first_of("/\\") == std::string_view::npos && userPart.find("..") == std::string_view::npos;
+}
+
 std::filesystem::path gsdmlTarget(const std::filesystem::path& chosen, std::string_view builtName) {
     return chosen.parent_path() / std::filesystem::path(std::string(builtName));
 }

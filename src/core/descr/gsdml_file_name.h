@@ -27,8 +27,13 @@ std::string gsdmlPrefix(Variant variant);
 // "-" + YYYYMMDD + ".xml".
 std::string gsdmlSuffix(CivilDate date);
 // The file name the user completes: a blank user part is left out, any other is joined
-// with "_" unless it starts with one. No character of it is refused.
+// with "_" unless it starts with one.
 std::string gsdmlFileName(std::string_view prefix, std::string_view userPart, std::string_view suffix);
+
+// The user part becomes part of a file name in the chosen folder, so it must not lead out of
+// it: no slash, backslash or "..".
+bool userPartStaysInFolder(std::string_view userPart);
+inline constexpr std::string_view kUserPartRule = "the user part must not hold \"/\", \"\\\" or \"..\"";
 
 // Where the file goes: the folder the save dialog chose, under the built name whatever
 // name was typed there.

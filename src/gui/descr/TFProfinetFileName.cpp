@@ -122,6 +122,12 @@ void TFProfinetFileName::placeColumns() {
 }
 
 void TFProfinetFileName::Btn_OK_Click() {
+    if (!userPartStaysInFolder(userPart_->text().toStdString())) {
+        QString rule = qs(std::string(kUserPartRule));
+        rule[0] = rule[0].toUpper();
+        showError(this, rule);
+        return;
+    }
     nameFileXml_ = qs(gsdmlFileName(prefix_.toStdString(), userPart_->text().toStdString(), suffix_.toStdString()));
     accept();
 }

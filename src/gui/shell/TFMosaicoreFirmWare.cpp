@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include "core/lang/language_file.h"
+#include "core/shell/project_lock.h"
 #include "core/shell/update_check.h"
 #include "core/tables/snmp_steps.h"
 #include "gui/common/messages.h"
@@ -323,6 +324,14 @@ void TFMosaicoreFirmWare::dispatch(QObject* sender) {
     for (const auto& [step, b] : buttons_)
         if (sender == b) {
             if (const auto fault = shell_.requireProject()) {
+                showError(this, qs(renderFault(*fault, texts_)));
+                return;
+            }
+            // A step window reads the project when it opens and writes it at OK, so the
+            // project stays locked until the step ends: a command line change meanwhile
+            // would be overwritten.
+            ProjectLock lock;
+            if (const auto fault = lock.acquire(shell_.activeProjectPath())) {
                 showError(this, qs(renderFault(*fault, texts_)));
                 return;
             }
