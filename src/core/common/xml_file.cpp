@@ -52,4 +52,13 @@ XmlLoad parseXmlText(std::string_view name, std::string_view text, pugi::xml_doc
     return parsed(name, document.load_buffer(text.data(), text.size(), kParseOptions), document);
 }
 
+std::optional<BuildFailure> xmlLoadFailure(const std::filesystem::path& file, const XmlLoad& load) {
+    if (load.ok() || load.missing()) return std::nullopt;
+    BuildFailure failure;
+    failure.kind = BuildFailure::Kind::Unreadable;
+    failure.file = file.filename().string();
+    failure.cause = load.fault->file;
+    return failure;
+}
+
 } // namespace mosaicor
