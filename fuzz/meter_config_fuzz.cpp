@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "core/mbus/meter_config.h"
-#include "core/mbus/meter_snmp.h"
+#include "core/tables/meter_snmp.h"
 
 // An M_Bus.xml of variant 10 or 21 (first byte): read, counted, exported, checked, put into the
 // SNMP grid and back, and written; what is written reads back to the same file.

@@ -8,6 +8,7 @@
 #include "core/params/pargen.h"
 #include "core/params/pargen_check.h"
 #include "core/shell/shell.h"
+#include "core/tables/poll_counts.h"
 #include "core/tables/table_types.h"
 
 namespace mosaicor {

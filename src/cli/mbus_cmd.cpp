@@ -14,7 +14,7 @@
 #include "core/mbus/mbus_decoder.h"
 #include "core/mbus/mbus_frame.h"
 #include "core/mbus/mbus_scan.h"
-#include "core/net/mbus_udp_link.h"
+#include "core/mbus/mbus_udp_link.h"
 
 namespace mosaicor {
 namespace {

@@ -76,7 +76,7 @@ public:
             status = 1;
             return false;
         }
-        request_ = updateRequest(shell_, address.parts, args_.choices);
+        request_ = updateRequest(shell_.project(), shell_.dirs(), address.parts, args_.choices);
         return true;
     }
 
@@ -89,7 +89,7 @@ public:
             out_ << program.string() << ' ' << updaterCommandLine(variant, request_) << '\n';
             return 0;
         }
-        if (const SaveResult saved = writeUpdateJob(shell_, request_); !saved) {
+        if (const SaveResult saved = writeUpdateJob(shell_.project(), request_); !saved) {
             err_ << renderFault(*saved.fault, texts_) << '\n';
             return 1;
         }
@@ -109,7 +109,7 @@ public:
 
         int exitStatus = 0;
         const UpdaterRun run =
-            executeUpdate(shell_, request_,
+            executeUpdate(shell_.project(), request_,
                           [this, &exitStatus](const std::filesystem::path& program,
                                               const std::vector<std::string>& arguments, bool hidden) {
                               if (updateJob(shell_.variant()) != UpdateJob::CommandLine)
@@ -141,7 +141,7 @@ private:
         if (updateJob(variant) == UpdateJob::CommandLine) {
             parameters = updaterCommandLine(variant, request_);
         } else {
-            std::string text = updateJobText(shell_, request_);
+            std::string text = updateJobText(shell_.project(), request_);
             if (!text.empty() && text.back() != '\n') text += '\n';
             out_ << "would write " << (shell_.dirs().program / kJobFileName).string() << ":\n" << text;
         }

@@ -8,6 +8,7 @@
 #include "build_variant.h"
 #include "core/mbus/analyzer_simulator.h"
 #include "core/net/advanced_simulator.h"
+#include "core/tables/advanced_polls.h"
 #include "core/tables/modbus_master_table.h"
 #include "core/variant/variant.h"
 
@@ -83,7 +84,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    PollList projectPolls;
+    std::vector<std::string> projectSlaveIds;
     if (!options.project.empty()) {
         if (!std::filesystem::is_directory(options.project)) {
             std::cerr << "mosaicor-sim: " << options.project.string() << " is not a directory\n";
@@ -95,9 +96,9 @@ int main(int argc, char** argv) {
             std::cerr << "mosaicor-sim: " << describe(read.failure->file) << '\n';
             return 1;
         }
-        projectPolls = std::move(read.polls);
+        for (const ModbusPoll& poll : read.polls) projectSlaveIds.push_back(poll.slaveId);
     }
-    auto polls = simulatedPolls(options, projectPolls);
+    auto polls = simulatedPolls(options, projectSlaveIds);
     if (const auto* problem = std::get_if<std::string>(&polls)) {
         std::cerr << "mosaicor-sim: " << *problem << '\n';
         return 2;

@@ -211,16 +211,14 @@ TEST(SimulatorOptionsTest, PollsComeFromTheCountOrTheProject) {
     SimulatorOptions byProject;
     byProject.project = "P";
     byProject.errors = {9};
-    PollList project(2);
-    project[0].slaveId = "12";
-    project[1].slaveId = "247";
+    std::vector<std::string> project{"12", "247"};
     EXPECT_EQ(std::get<std::vector<SimulatedPoll>>(simulatedPolls(byProject, project)),
               (std::vector<SimulatedPoll>{{12, false, 9}, {247, false, 0}}));
 
     // Slave addresses outside 1 to 247, from the project or from --slaves, are refused.
     for (const char* slave : {"abc", "0", "248"}) {
         SCOPED_TRACE(slave);
-        project[1].slaveId = slave;
+        project[1] = slave;
         const auto refused = simulatedPolls(byProject, project);
         ASSERT_TRUE(std::holds_alternative<std::string>(refused));
         EXPECT_NE(std::get<std::string>(refused).find("poll 1: slave address"), std::string::npos);

@@ -8,6 +8,7 @@
 #include "core/params/pargen_check.h"
 #include "core/tables/can_frames_table.h"
 #include "core/tables/can_info_table.h"
+#include "core/tables/poll_counts.h"
 #include "temp_dir.h"
 
 namespace mosaicor {
@@ -239,15 +240,15 @@ TEST_F(CanTablesTest, FrameListTextShowsBothNotations) {
 }
 
 TEST_F(CanTablesTest, PollCountCoversEveryFrameOfBothFiles) {
-    EXPECT_EQ(canPollCount(file("CAN_Rec_Frames.xml"), file("CAN_Send_Frames.xml")), 0);
+    EXPECT_EQ(countPolls(Project(*Variant::fromCode(0), dir.path())).can, 0);
     std::vector<std::pair<std::string, std::string>> frames(9, {"1", "8"});
     writeFrames(CanDirection::Receive, frames);
-    EXPECT_EQ(canPollCount(file("CAN_Rec_Frames.xml"), file("CAN_Send_Frames.xml")), 2);
+    EXPECT_EQ(countPolls(Project(*Variant::fromCode(0), dir.path())).can, 2);
     // A hand-made file beyond the grid's 500 rows still counts every frame the converter gets.
     std::string rows;
     for (int i = 0; i < 520; ++i) rows += R"(<row Cob_Id="1"/>)";
     testing::writeFile(file("CAN_Send_Frames.xml"), "<R><Send_Frames>" + rows + "</Send_Frames></R>");
-    EXPECT_EQ(canPollCount(file("CAN_Rec_Frames.xml"), file("CAN_Send_Frames.xml")), (9 + 520 + 7) / 8);
+    EXPECT_EQ(countPolls(Project(*Variant::fromCode(0), dir.path())).can, (9 + 520 + 7) / 8);
 }
 
 TEST(CanTableTypes, PresentOnTheirVariantsInCreationOrder) {

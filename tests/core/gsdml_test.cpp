@@ -259,7 +259,7 @@ TEST(GsdmlWrite, UnreadableInputsStopBeforeTheFileIsTouched) {
         const GsdmlWrite write = writeGsdml(variant(c.code), project.sources, target);
         EXPECT_EQ(write.status, GsdmlWrite::Status::Failed);
         ASSERT_TRUE(write.fault);
-        EXPECT_NE(testing::faultText(write.fault).find("at offset"), std::string::npos)
+        EXPECT_NE(testing::faultText(write.fault).find(" at line 1, column "), std::string::npos)
             << testing::faultText(write.fault);
         EXPECT_EQ(testing::readFile(target), "old");
     }

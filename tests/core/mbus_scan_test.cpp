@@ -9,8 +9,8 @@
 
 #include "core/mbus/analyzer_simulator.h"
 #include "core/mbus/mbus_scan.h"
+#include "core/mbus/mbus_udp_link.h"
 #include "core/mbus/scan_parameters.h"
-#include "core/net/mbus_udp_link.h"
 
 namespace mosaicor {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/mbus/meter_snmp.h"
+#include "core/tables/meter_snmp.h"
 
 namespace mosaicor {
 namespace {

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "core/params/pargen_check.h"
+#include "core/tables/poll_counts.h"
 #include "temp_dir.h"
 
 namespace mosaicor {
@@ -386,22 +387,28 @@ TEST(ParGenCheck, PollCountsFromTheTableFiles) {
         for (int i = 0; i < n; ++i) text += "<row Enable=\"Y\"/>";
         return text;
     };
-    EXPECT_EQ(modbusPollCount(dir / "ModbusM_SetAccess.xml"), 0);
+    const auto polls = [&](int code) { return countPolls(Project(variant(code), dir.path())); };
+    EXPECT_EQ(polls(4).modbus, 0);
     testing::writeFile(dir / "ModbusM_SetAccess.xml", "<EtherNetIP_to_Modbus><!--SW_VERSION = 1.003--><Modbus_Read>" +
                                                           rows(9) + "</Modbus_Read><Modbus_Write>" + rows(7) +
                                                           "</Modbus_Write></EtherNetIP_to_Modbus>");
-    EXPECT_EQ(modbusPollCount(dir / "ModbusM_SetAccess.xml"), 2); // (9 + 7 + 7) / 8
+    EXPECT_EQ(polls(4).modbus, 2); // (9 + 7 + 7) / 8
+    EXPECT_EQ(polls(4).can, 0);
+    EXPECT_EQ(polls(2004).modbus, 2);
+    EXPECT_EQ(polls(18).modbus, 0) << "an SNMP agent has no polls area";
     testing::writeFile(dir / "ModbusM_SetAccess.xml",
                        "<EtherNetIP_to_Modbus><Modbus_Read>" + rows(1) + "</Modbus_Read></EtherNetIP_to_Modbus>");
-    EXPECT_EQ(modbusPollCount(dir / "ModbusM_SetAccess.xml"), 1);
+    EXPECT_EQ(polls(4).modbus, 1);
 
-    EXPECT_EQ(canPollCount(dir / "CAN_Rec_Frames.xml", dir / "CAN_Send_Frames.xml"), 0);
+    EXPECT_EQ(polls(0).can, 0);
     testing::writeFile(dir / "CAN_Send_Frames.xml", "<R><Send_Frames>" + rows(17) + "</Send_Frames></R>");
-    EXPECT_EQ(canPollCount(dir / "CAN_Rec_Frames.xml", dir / "CAN_Send_Frames.xml"), 3);
+    EXPECT_EQ(polls(0).can, 3);
+    EXPECT_EQ(polls(0).modbus, 0);
+    EXPECT_EQ(polls(27).can, 0) << "only variant 0 of the CAN family has the polls area";
     testing::writeFile(dir / "CAN_Rec_Frames.xml", "<R><Receive_Frames>" + rows(7) + "</Receive_Frames></R>");
-    EXPECT_EQ(canPollCount(dir / "CAN_Rec_Frames.xml", dir / "CAN_Send_Frames.xml"), 3);
+    EXPECT_EQ(polls(0).can, 3);
     testing::writeFile(dir / "CAN_Rec_Frames.xml", "<R><Receive_Frames>" + rows(8) + "</Receive_Frames></R>");
-    EXPECT_EQ(canPollCount(dir / "CAN_Rec_Frames.xml", dir / "CAN_Send_Frames.xml"), 4);
+    EXPECT_EQ(polls(0).can, 4);
 }
 
 TEST(ParGenCheck, MBusAutomaticByteCount) {

@@ -10,8 +10,8 @@
 #include "core/image/image_compiler.h"
 #include "core/image/mbus_image.h"
 #include "core/mbus/analyzer_simulator.h"
+#include "core/mbus/mbus_udp_link.h"
 #include "core/mbus/scan_export.h"
-#include "core/net/mbus_udp_link.h"
 #include "image_test_support.h"
 #include "temp_dir.h"
 

@@ -71,7 +71,7 @@ TEST(Updater, JobIsWrittenBeforeTheUpdaterStarts) {
     int calls = 0;
     std::string jobAtStart;
     const auto run = executeUpdate(
-        s.shell, updateRequest(s.shell, kLoopback, kAll),
+        s.shell.project(), updateRequest(s.shell.project(), s.shell.dirs(), kLoopback, kAll),
         [&](const std::filesystem::path& program, const std::vector<std::string>& arguments, bool hidden) {
             ++calls;
             EXPECT_EQ(program, s.home / "Ethernet_Update");
@@ -82,7 +82,8 @@ TEST(Updater, JobIsWrittenBeforeTheUpdaterStarts) {
         });
     EXPECT_EQ(run.outcome, UpdaterRun::Outcome::Ended);
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(jobAtStart, jobFileText(s.shell.variant(), updateRequest(s.shell, kLoopback, kAll)));
+    EXPECT_EQ(jobAtStart,
+              jobFileText(s.shell.variant(), updateRequest(s.shell.project(), s.shell.dirs(), kLoopback, kAll)));
     EXPECT_NE(jobAtStart.find((s.shell.activeProjectPath() / "bin" / "bank.bin").string()), std::string::npos);
 }
 
@@ -91,7 +92,7 @@ TEST(Updater, MapTypeIsReadFromTheProjectWhenExecuting) {
     writeFile(s.shell.projectFile(ProjectFile::ParGen), "<Par_Gen><SNMP_MapType>0</SNMP_MapType></Par_Gen>");
     writeFile(s.home / "Ethernet_Update.exe", "");
     executeUpdate(
-        s.shell, updateRequest(s.shell, kLoopback, kAll),
+        s.shell.project(), updateRequest(s.shell.project(), s.shell.dirs(), kLoopback, kAll),
         [](const std::filesystem::path&, const std::vector<std::string>&, bool) { return ProgramWait::Ended; });
     EXPECT_NE(readFile(s.home / "Ethernet_Update.xml").find("Sim218_FixMap.sim"), std::string::npos);
 }
@@ -105,7 +106,8 @@ TEST(Updater, FailuresStopBeforeTheStart) {
     {
         SCOPED_TRACE("no updater installed");
         UpdateShell s(25);
-        const auto run = executeUpdate(s.shell, updateRequest(s.shell, kLoopback, kAll), counting);
+        const auto run = executeUpdate(s.shell.project(),
+                                       updateRequest(s.shell.project(), s.shell.dirs(), kLoopback, kAll), counting);
         EXPECT_EQ(run.outcome, UpdaterRun::Outcome::Missing);
         EXPECT_EQ(run.program, s.home / "Ethernet_Update");
         EXPECT_TRUE(std::filesystem::exists(s.home / "Ethernet_Update.xml"));
@@ -115,7 +117,8 @@ TEST(Updater, FailuresStopBeforeTheStart) {
         UpdateShell s(25);
         writeFile(s.home / "Ethernet_Update", "");
         std::filesystem::create_directories(s.home / "Ethernet_Update.xml" / "inside");
-        const auto run = executeUpdate(s.shell, updateRequest(s.shell, kLoopback, kAll), counting);
+        const auto run = executeUpdate(s.shell.project(),
+                                       updateRequest(s.shell.project(), s.shell.dirs(), kLoopback, kAll), counting);
         EXPECT_EQ(run.outcome, UpdaterRun::Outcome::JobNotSaved);
         EXPECT_NE(mosaicor::testing::faultText(run.fault).find("Ethernet_Update.xml"), std::string::npos);
     }
@@ -127,10 +130,10 @@ TEST(Updater, OlderUpdaterRunsWithItsCommandLine) {
     UpdateShell s(1);
     writeScript(s.home / "TCP_201_Update",
                 "for a in \"$@\"; do echo \"[$a]\"; done > \"$(dirname \"$0\")/args.txt\"\n");
-    const auto request = updateRequest(s.shell, kLoopback, {false, false, true, false});
+    const auto request = updateRequest(s.shell.project(), s.shell.dirs(), kLoopback, {false, false, true, false});
     const auto started = std::chrono::steady_clock::now();
     const auto run =
-        executeUpdate(s.shell, request,
+        executeUpdate(s.shell.project(), request,
                       [](const std::filesystem::path& program, const std::vector<std::string>& arguments, bool hidden) {
                           ProgramOptions options;
                           options.hidden = hidden;
@@ -150,9 +153,11 @@ TEST(Updater, AQuotedProjectNameIsOneArgument) {
     UpdateShell s(1, "demo\" --evil-flag \"x");
     writeScript(s.home / "TCP_201_Update",
                 "for a in \"$@\"; do echo \"[$a]\"; done > \"$(dirname \"$0\")/args.txt\"\n");
-    const auto run = executeUpdate(s.shell, updateRequest(s.shell, kLoopback, {false, false, true, false}),
-                                   [](const std::filesystem::path& program, const std::vector<std::string>& arguments,
-                                      bool) { return startProgram(program, arguments); });
+    const auto run = executeUpdate(
+        s.shell.project(), updateRequest(s.shell.project(), s.shell.dirs(), kLoopback, {false, false, true, false}),
+        [](const std::filesystem::path& program, const std::vector<std::string>& arguments, bool) {
+            return startProgram(program, arguments);
+        });
     EXPECT_EQ(run.outcome, UpdaterRun::Outcome::Ended);
     EXPECT_EQ(run.arguments.size(), 8u);
     EXPECT_EQ(readFile(s.home / "args.txt"), "[127.0.0.1]\n[2007]\n[NO]\n[NO]\n[PW]\n[NO]\n[" +
@@ -165,7 +170,7 @@ TEST(Updater, WaitGivesUpAndLeavesTheUpdaterRunning) {
     UpdateShell s(25);
     writeScript(s.home / "Ethernet_Update", "echo $$ > \"$(dirname \"$0\")/pid.txt\"\nexec sleep 30\n");
     const auto run =
-        executeUpdate(s.shell, updateRequest(s.shell, kLoopback, kAll),
+        executeUpdate(s.shell.project(), updateRequest(s.shell.project(), s.shell.dirs(), kLoopback, kAll),
                       [](const std::filesystem::path& program, const std::vector<std::string>& arguments, bool) {
                           ProgramOptions options;
                           options.timeout = std::chrono::milliseconds(300);

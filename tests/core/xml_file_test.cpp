@@ -37,7 +37,13 @@ TEST(XmlFile, LoadsOnlyWellFormedRegularFiles) {
         EXPECT_EQ(bool(document.first_child()), c.status == Status::Ok);
     }
     pugi::xml_document document;
-    EXPECT_NE(testing::faultText(loadXmlFile(dir / "bad.xml", document).fault).find("offset"), std::string::npos);
+    // A parse error is placed by line and column, the same from disk (parsed in place) as
+    // from memory; entities and CR LF before it do not shift the place.
+    const std::string broken = "<a>\r\n  <b>&amp;&lt;&#x41;</b>\r\n  <c>1</d>\r\n</a>";
+    testing::writeFile(dir / "bad.xml", broken);
+    const std::string fromDisk = testing::faultText(loadXmlFile(dir / "bad.xml", document).fault);
+    EXPECT_NE(fromDisk.find(" at line 3, column "), std::string::npos) << fromDisk;
+    EXPECT_EQ(fromDisk, testing::faultText(parseXmlText((dir / "bad.xml").string(), broken, document).fault));
     EXPECT_EQ(loadXmlFile(std::filesystem::path("/dev/null"), document).status, Status::NotAFile);
 }
 

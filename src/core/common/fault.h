@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/common/text.h"
+
 namespace mosaicor {
 
 // A fault of a file or of the system around it (a socket, a lock): what went wrong with
@@ -24,9 +26,10 @@ struct FileFault {
     };
     What what = What::Unreadable;
     std::string path;
-    std::string step;   // the operation that failed: "write", "replace", "bind", ...
-    std::string reason; // the system's or the parser's reason
-    std::optional<std::size_t> offset;
+    std::string step;                     // the operation that failed: "write", "replace", "bind", ...
+    std::string reason;                   // the system's or the parser's reason
+    std::optional<std::size_t> offset;    // of a parse error, in bytes
+    std::optional<TextPosition> position; // the same as line and column, where the text was at hand
 
     static FileFault of(What what, std::string path, std::string reason = {}, std::string step = {}) {
         FileFault f;

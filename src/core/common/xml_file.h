@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,5 +30,9 @@ XmlLoad loadXmlFile(const std::filesystem::path& file, pugi::xml_document& docum
 // parser options, so a text reads alike from disk and from memory. `name` stands for the
 // file in the message.
 XmlLoad parseXmlText(std::string_view name, std::string_view text, pugi::xml_document& document);
+
+// How a build names a file that exists but cannot be read or parsed; none when it loaded
+// or is missing.
+std::optional<BuildFailure> xmlLoadFailure(const std::filesystem::path& file, const XmlLoad& load);
 
 } // namespace mosaicor

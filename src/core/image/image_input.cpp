@@ -8,29 +8,6 @@
 
 namespace mosaicor {
 
-ParameterTexts ParameterTexts::fromDocument(const pugi::xml_document& document) {
-    ParameterTexts texts(true);
-    for (pugi::xml_node child : document.document_element().children())
-        if (child.type() == pugi::node_element) texts.set(child.name(), child.text().get());
-    return texts;
-}
-
-void ParameterTexts::set(std::string name, std::string text) { texts_.emplace(std::move(name), std::move(text)); }
-
-std::optional<std::string_view> ParameterTexts::text(std::string_view name) const {
-    const auto found = texts_.find(name);
-    if (found == texts_.end()) return std::nullopt;
-    return std::string_view(found->second);
-}
-
-std::int32_t ParameterTexts::number(std::string_view name, std::int32_t fallback) const {
-    const auto value = text(name);
-    if (!value) return fallback;
-    return parseInt32(*value).value_or(fallback);
-}
-
-bool ParameterTexts::switchOn(std::string_view name) const { return text(name) == "1"; }
-
 TableData TableData::fromDocument(std::shared_ptr<const pugi::xml_document> document) {
     TableData table(std::move(document));
     for (pugi::xml_node section : table.document_->document_element().children()) {
@@ -62,31 +39,10 @@ const std::vector<TableRow>* TableData::section(std::string_view name) const {
     return found == sections_.end() ? nullptr : &found->second;
 }
 
-namespace {
-
-std::optional<BuildFailure> loadFailure(const std::filesystem::path& file, const XmlLoad& load) {
-    if (load.ok() || load.missing()) return std::nullopt;
-    BuildFailure failure;
-    failure.kind = BuildFailure::Kind::Unreadable;
-    failure.file = file.filename().string();
-    failure.cause = load.fault->file;
-    return failure;
-}
-
-} // namespace
-
-ParameterLoad loadParameterTexts(const std::filesystem::path& file) {
-    pugi::xml_document document;
-    const XmlLoad load = loadXmlFile(file, document);
-    if (auto failure = loadFailure(file, load)) return {ParameterTexts::absent(), std::move(failure)};
-    if (load.missing()) return {};
-    return {ParameterTexts::fromDocument(document), std::nullopt};
-}
-
 TableLoadResult loadTableData(const std::filesystem::path& file) {
     auto document = std::make_shared<pugi::xml_document>();
     const XmlLoad load = loadXmlFile(file, *document);
-    if (auto failure = loadFailure(file, load)) return {TableData::absent(), std::move(failure)};
+    if (auto failure = xmlLoadFailure(file, load)) return {TableData::absent(), std::move(failure)};
     if (load.missing()) return {};
     return {TableData::fromDocument(std::move(document)), std::nullopt};
 }

@@ -15,37 +15,13 @@
 #include <pugixml.hpp>
 
 #include "core/image/build_failure.h"
+#include "core/params/parameter_texts.h"
 
 namespace mosaicor {
 
 // The compiler reads project files by its own rules, which keep apart what the windows'
 // models merge: an element or attribute that is missing, one whose text is not a number,
 // and every row of a file in document order. These are the values it reads them into.
-
-// The root's child elements of ParGen.xml by name, with their texts. `exists` is false when
-// the project has no ParGen.xml.
-class ParameterTexts {
-public:
-    static ParameterTexts absent() { return ParameterTexts(false); }
-    static ParameterTexts empty() { return ParameterTexts(true); }
-    static ParameterTexts fromDocument(const pugi::xml_document& document);
-
-    bool exists() const { return exists_; }
-    // The first child of that name; a later one of the same name is not seen.
-    void set(std::string name, std::string text);
-
-    std::optional<std::string_view> text(std::string_view name) const;
-    // A number in the numeric-cell notation; `fallback` when the element is missing or its
-    // text is not an integer.
-    std::int32_t number(std::string_view name, std::int32_t fallback) const;
-    // A switch is on when its text is exactly "1".
-    bool switchOn(std::string_view name) const;
-
-private:
-    explicit ParameterTexts(bool exists) : exists_(exists) {}
-    bool exists_;
-    std::map<std::string, std::string, std::less<>> texts_;
-};
 
 // One row element of a table file; its attributes are read where the document holds them.
 class TableRow {
@@ -88,14 +64,8 @@ private:
     std::vector<TableRow> rootRows_;
 };
 
-// Loading: a missing file gives the absent value; a file that cannot be parsed or is not a
-// regular file stops the build.
-struct ParameterLoad {
-    ParameterTexts texts = ParameterTexts::absent();
-    std::optional<BuildFailure> failure;
-};
-ParameterLoad loadParameterTexts(const std::filesystem::path& file);
-
+// A missing file gives the absent value; a file that cannot be parsed or is not a regular
+// file stops the build.
 struct TableLoadResult {
     TableData table = TableData::absent();
     std::optional<BuildFailure> failure;

@@ -28,6 +28,9 @@ std::string describe(const FileFault& f) {
     case W::Unreadable:
         return f.path + ": cannot be read" + (f.reason.empty() ? "" : ": " + f.reason);
     case W::Malformed:
+        if (f.position)
+            return f.path + ": " + f.reason + " at line " + std::to_string(f.position->line) + ", column " +
+                   std::to_string(f.position->column);
         return f.path + ": " + f.reason + " at offset " + std::to_string(f.offset.value_or(0));
     case W::ReadOnly:
         return "Cannot save " + f.path + ": the file is read-only";

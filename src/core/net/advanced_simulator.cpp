@@ -175,12 +175,12 @@ std::variant<SimulatorOptions, std::string> parseSimulatorOptions(const std::vec
 }
 
 std::variant<std::vector<SimulatedPoll>, std::string> simulatedPolls(const SimulatorOptions& options,
-                                                                     const PollList& projectPolls) {
+                                                                     const std::vector<std::string>& projectSlaveIds) {
     std::vector<SimulatedPoll> polls;
     if (options.project.empty()) {
         polls.assign(options.pollCount, SimulatedPoll{1, false, 0});
     } else {
-        for (const ModbusPoll& poll : projectPolls) polls.push_back({numericCell(poll.slaveId), false, 0});
+        for (const std::string& slaveId : projectSlaveIds) polls.push_back({numericCell(slaveId), false, 0});
     }
     if (polls.size() > kMaxPolls) return "more than " + std::to_string(kMaxPolls) + " polls";
     if (options.slaves.size() > polls.size() || options.errors.size() > polls.size())

@@ -12,7 +12,6 @@
 
 #include "core/net/advanced_codec.h"
 #include "core/net/udp_socket.h"
-#include "core/tables/advanced_polls.h"
 
 namespace mosaicor {
 
@@ -69,11 +68,11 @@ struct SimulatorOptions {
 // The options, or why they are wrong.
 std::variant<SimulatorOptions, std::string> parseSimulatorOptions(const std::vector<std::string>& args);
 
-// The polls the simulator holds: the project's (slave IDs from their cells) when a project
-// was given, else pollCount polls of slave 1; then --slaves and --errors over the first polls.
-// A list longer than the polls is refused.
+// The polls the simulator holds: the project's (slave IDs from the cells of its polls, in the
+// converter's numbering) when a project was given, else pollCount polls of slave 1; then
+// --slaves and --errors over the first polls. A list longer than the polls is refused.
 std::variant<std::vector<SimulatedPoll>, std::string> simulatedPolls(const SimulatorOptions& options,
-                                                                     const PollList& projectPolls);
+                                                                     const std::vector<std::string>& projectSlaveIds);
 
 inline constexpr const char* kSimulatorUsage =
     "usage: mosaicor-sim (--polls N | --project DIR) [--port P] [--slaves ID,ID,...] [--errors N,N,...]\n"

@@ -12,26 +12,11 @@
 #include "core/common/xml_file.h"
 #include "core/params/pargen_layout.h"
 #include "core/shell/project.h"
-#include "core/tables/can_frames_table.h"
 
 namespace mosaicor {
 namespace {
 
 namespace fs = std::filesystem;
-
-int childElements(pugi::xml_node node) {
-    int count = 0;
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
-        if (child.type() == pugi::node_element) ++count;
-    return count;
-}
-
-// Rows of one section of a table file; 0 when the file is missing or unreadable.
-int sectionRows(const fs::path& file, const char* section) {
-    pugi::xml_document document;
-    if (file.empty() || !loadXmlFile(file, document).ok()) return 0;
-    return childElements(document.document_element().child(section));
-}
 
 using Check = std::optional<Fault>;
 
@@ -237,32 +222,6 @@ Check variantFault(const ParGen& p, Variant v, const PollCounts& polls) {
 }
 
 } // namespace
-
-int modbusPollCount(const fs::path& setAccessFile) {
-    std::error_code error;
-    if (setAccessFile.empty() || !fs::exists(setAccessFile, error)) return 0;
-    return (sectionRows(setAccessFile, "Modbus_Read") + sectionRows(setAccessFile, "Modbus_Write") + 7) / 8;
-}
-
-int canPollCount(const fs::path& recFramesFile, const fs::path& sendFramesFile) {
-    // The converter polls every frame the files hold, as the info windows list them.
-    const auto frames = [](const fs::path& file, CanDirection direction) {
-        const CanFrameList list = readCanFrameList(file, direction);
-        return static_cast<int>(list.frames.size()) + list.rowsLeftOut;
-    };
-    return (frames(recFramesFile, CanDirection::Receive) + frames(sendFramesFile, CanDirection::Send) + 7) / 8;
-}
-
-PollCounts countPolls(const Project& project) {
-    PollCounts counts;
-    const Variant v = project.variant;
-    // Variant 25 counts its polls like 4 and 2004, so its polls address stays inside the area.
-    if (v.is(Family::ModbusMaster) && !v.isSnmpAgent())
-        counts.modbus = modbusPollCount(project.file(ProjectFile::ModbusMSetAccess));
-    if (v.code() == 0) // the only CAN variant with the polls area
-        counts.can = canPollCount(project.file(ProjectFile::CanRecFrames), project.file(ProjectFile::CanSendFrames));
-    return counts;
-}
 
 void fillAutoByteCount(ParGen& model, Variant variant, const fs::path& mbusFile) {
     if (variant.is(Family::MBus) && !variant.isSnmpAgent() && model.autoCalcBytes)

@@ -128,20 +128,32 @@ std::string canFrameListText(std::string_view cobId) {
     return text + "  (" + other + ")";
 }
 
+namespace {
+
+// The converter polls every frame the files hold, as the info windows list them.
+template <CanDirection direction> int canPolledRows(const std::filesystem::path& file) {
+    const CanFrameList list = readCanFrameList(file, direction);
+    return static_cast<int>(list.frames.size()) + list.rowsLeftOut;
+}
+
+} // namespace
+
 const TableType kCanRecFramesTableType{
-    ProjectFile::CanRecFrames,
-    "TFCAN_Rec_Frames",
-    StepButton::CanRecFrame,
-    hasCanTables,
-    checkTableAccess<CanRecFramesAccess>,
+    .file = ProjectFile::CanRecFrames,
+    .window = "TFCAN_Rec_Frames",
+    .step = StepButton::CanRecFrame,
+    .present = hasCanTables,
+    .check = checkTableAccess<CanRecFramesAccess>,
+    .polledRows = canPolledRows<CanDirection::Receive>,
 };
 
 const TableType kCanSendFramesTableType{
-    ProjectFile::CanSendFrames,
-    "TFCAN_Send_Frame",
-    StepButton::CanSendFrame,
-    hasCanTables,
-    checkTableAccess<CanSendFramesAccess>,
+    .file = ProjectFile::CanSendFrames,
+    .window = "TFCAN_Send_Frame",
+    .step = StepButton::CanSendFrame,
+    .present = hasCanTables,
+    .check = checkTableAccess<CanSendFramesAccess>,
+    .polledRows = canPolledRows<CanDirection::Send>,
 };
 
 } // namespace mosaicor

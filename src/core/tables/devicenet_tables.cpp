@@ -7,7 +7,7 @@
 
 #include "core/common/numbers.h"
 #include "core/common/xml_file.h"
-#include "core/image/image_input.h"
+#include "core/params/parameter_texts.h"
 
 namespace mosaicor {
 namespace {

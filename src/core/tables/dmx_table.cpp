@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/common/numbers.h"
-#include "core/image/image_input.h"
+#include "core/params/parameter_texts.h"
 
 namespace mosaicor {
 

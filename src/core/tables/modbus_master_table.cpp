@@ -5,6 +5,7 @@
 #include "core/tables/area_map.h"
 
 #include "core/common/numbers.h"
+#include "core/common/xml_file.h"
 
 namespace mosaicor {
 namespace {
@@ -256,6 +257,21 @@ void modbusMasterAreaUsage(const Variant& variant, const std::filesystem::path& 
 
 } // namespace
 
+namespace {
+
+// Every row of both sections, enabled or not, as the converter's poll list holds them.
+int modbusPolledRows(const std::filesystem::path& file) {
+    pugi::xml_document document;
+    if (file.empty() || !loadXmlFile(file, document).ok()) return 0;
+    int rows = 0;
+    for (const char* section : {kModbusReadSection, kModbusWriteSection})
+        for (const pugi::xml_node row : document.document_element().child(section).children())
+            if (row.type() == pugi::node_element) ++rows;
+    return rows;
+}
+
+} // namespace
+
 const TableType kModbusMasterTableType{
     .file = ProjectFile::ModbusMSetAccess,
     .window = "TFSetAccess",
@@ -264,6 +280,7 @@ const TableType kModbusMasterTableType{
     .check = checkTableAccess<ModbusMasterAccess>,
     .session = makeTableSession<ModbusMasterAccess>,
     .areaUsage = modbusMasterAreaUsage,
+    .polledRows = modbusPolledRows,
 };
 
 std::vector<PollRow> modbusPollRows(const pugi::xml_node& root) {

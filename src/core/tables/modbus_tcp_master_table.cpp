@@ -2,7 +2,7 @@
 
 #include "core/common/address.h"
 #include "core/common/numbers.h"
-#include "core/image/image_input.h"
+#include "core/params/parameter_texts.h"
 
 namespace mosaicor {
 namespace {

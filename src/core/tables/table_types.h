@@ -70,6 +70,8 @@ struct TableType {
     std::unique_ptr<TableSession> (*session)(const Variant&) = nullptr;
     // Where its rows lie in the exchange areas; null: the table places no data there.
     AreaUsage areaUsage = nullptr;
+    // The rows of the file the converter polls, for variants with a polls area; null: none.
+    int (*polledRows)(const std::filesystem::path& file) = nullptr;
 };
 
 // A check for a table model with show(parGen, file) and check(), as every table window's

@@ -29,6 +29,7 @@ struct UpdateChoices {
 struct UpdateRequest {
     std::array<std::string, 4> address; // the four address boxes, as typed
     UpdateChoices choices;
+    std::filesystem::path programDirectory; // where the job file goes and the updater is installed
     std::filesystem::path masterDirectory;  // firmware image files
     std::filesystem::path projectDirectory; // the active project; its bin directory holds the bank files
     int mapTypeSnmp = 1;                    // Get_Map_Type_SNMP, for 16 to 19, 30 and 1018

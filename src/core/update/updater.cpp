@@ -1,7 +1,8 @@
 #include "core/update/updater.h"
 
 #include "core/image/image_compiler.h"
-#include "core/shell/shell.h"
+#include "core/shell/program_dirs.h"
+#include "core/shell/project.h"
 
 namespace mosaicor {
 
@@ -40,54 +41,55 @@ std::optional<std::filesystem::path> resolveUpdater(const std::filesystem::path&
     return std::nullopt;
 }
 
-UpdateRequest updateRequest(const Shell& shell, const std::array<std::string, 4>& address,
+UpdateRequest updateRequest(const Project& project, const ProgramDirs& dirs, const std::array<std::string, 4>& address,
                             const UpdateChoices& choices) {
     UpdateRequest request;
     request.address = address;
     request.choices = choices;
-    request.masterDirectory = shell.dirs().master;
-    request.projectDirectory = shell.activeProjectPath();
+    request.programDirectory = dirs.program;
+    request.masterDirectory = dirs.master;
+    request.projectDirectory = project.directory;
     return request;
 }
 
 namespace {
 
-UpdateRequest withMapType(const Shell& shell, const UpdateRequest& request) {
+UpdateRequest withMapType(const Project& project, const UpdateRequest& request) {
     UpdateRequest job = request;
     // Read just before the job is written, so a change made since the window opened counts.
-    if (readsMapTypeSnmp(shell.variant()))
-        job.mapTypeSnmp = Get_Map_Type_SNMP(shell.variant(), shell.projectFile(ProjectFile::ParGen));
+    if (readsMapTypeSnmp(project.variant))
+        job.mapTypeSnmp = Get_Map_Type_SNMP(project.variant, project.file(ProjectFile::ParGen));
     return job;
 }
 
 } // namespace
 
-std::string updateJobText(const Shell& shell, const UpdateRequest& request) {
-    return jobFileText(shell.variant(), withMapType(shell, request));
+std::string updateJobText(const Project& project, const UpdateRequest& request) {
+    return jobFileText(project.variant, withMapType(project, request));
 }
 
-SaveResult writeUpdateJob(const Shell& shell, const UpdateRequest& request) {
-    return writeJobFile(shell.dirs().program, shell.variant(), withMapType(shell, request));
+SaveResult writeUpdateJob(const Project& project, const UpdateRequest& request) {
+    return writeJobFile(request.programDirectory, project.variant, withMapType(project, request));
 }
 
-UpdaterRun executeUpdate(const Shell& shell, const UpdateRequest& request, const ProgramStarter& start) {
-    const Variant variant = shell.variant();
+UpdaterRun executeUpdate(const Project& project, const UpdateRequest& request, const ProgramStarter& start) {
+    const Variant variant = project.variant;
     UpdaterRun run;
     const std::string programName = updaterProgramName(variant);
     if (updateJob(variant) == UpdateJob::CommandLine) {
         run.parameters = updaterCommandLine(variant, request);
         run.arguments = updaterArguments(variant, request);
     } else {
-        if (const SaveResult saved = writeUpdateJob(shell, request); !saved) {
+        if (const SaveResult saved = writeUpdateJob(project, request); !saved) {
             run.outcome = UpdaterRun::Outcome::JobNotSaved;
             run.fault = saved.fault;
             return run;
         }
     }
-    const auto program = resolveUpdater(shell.dirs().program, programName);
+    const auto program = resolveUpdater(request.programDirectory, programName);
     if (!program) {
         run.outcome = UpdaterRun::Outcome::Missing;
-        run.program = updaterCandidates(shell.dirs().program, programName).front();
+        run.program = updaterCandidates(request.programDirectory, programName).front();
         return run;
     }
     run.program = *program;

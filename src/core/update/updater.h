@@ -13,8 +13,8 @@
 
 namespace mosaicor {
 
-class Shell;
 struct Project;
+struct ProgramDirs;
 
 // Update_Device before the update window: the image of the active project is built and its
 // bank files written. A fault is to be shown; the window opens only when `openWindow` is set:
@@ -38,15 +38,15 @@ std::vector<std::filesystem::path> updaterCandidates(const std::filesystem::path
 std::optional<std::filesystem::path> resolveUpdater(const std::filesystem::path& programDirectory,
                                                     const std::string& programName);
 
-// The request of the update window for the shell's active project.
-UpdateRequest updateRequest(const Shell& shell, const std::array<std::string, 4>& address,
+// The request of the update window for the project, with the program's directories.
+UpdateRequest updateRequest(const Project& project, const ProgramDirs& dirs, const std::array<std::string, 4>& address,
                             const UpdateChoices& choices);
 
-// Writes the job file of the shell's variant into the program directory, with the SNMP map
+// Writes the job file of the project's variant into the program directory, with the SNMP map
 // type read from the project just before, for the variants whose firmware file depends on it.
-SaveResult writeUpdateJob(const Shell& shell, const UpdateRequest& request);
+SaveResult writeUpdateJob(const Project& project, const UpdateRequest& request);
 // The text writeUpdateJob would write.
-std::string updateJobText(const Shell& shell, const UpdateRequest& request);
+std::string updateJobText(const Project& project, const UpdateRequest& request);
 
 // How the updater is started and waited for: Start_Program of the main window, or a stand-in.
 using ProgramStarter = std::function<ProgramWait(const std::filesystem::path& program,
@@ -69,6 +69,6 @@ struct UpdaterRun {
 
 // "Execute update firmware": writes the job file (or builds the command line) and starts
 // the updater of the variant, waiting for it through `start`.
-UpdaterRun executeUpdate(const Shell& shell, const UpdateRequest& request, const ProgramStarter& start);
+UpdaterRun executeUpdate(const Project& project, const UpdateRequest& request, const ProgramStarter& start);
 
 } // namespace mosaicor

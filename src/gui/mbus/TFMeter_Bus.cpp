@@ -20,7 +20,7 @@
 #include "core/common/numbers.h"
 #include "core/common/text.h"
 #include "core/mbus/meter_lists.h"
-#include "core/mbus/meter_snmp.h"
+#include "core/tables/meter_snmp.h"
 #include "core/tables/meter_table.h"
 #include "gui/common/messages.h"
 #include "gui/common/text.h"

@@ -15,6 +15,7 @@
 #include <map>
 
 #include "core/params/pargen_elements.h"
+#include "core/tables/poll_counts.h"
 #include "gui/common/messages.h"
 #include "gui/common/text.h"
 #include "gui/common/text_fit.h"

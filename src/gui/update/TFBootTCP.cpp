@@ -194,7 +194,8 @@ void TFBootTCP::LbButton2Click() {
 }
 
 void TFBootTCP::LbButton4Click() {
-    const UpdaterRun run = executeUpdate(shell_, updateRequest(shell_, boxes(), choices()), startProgram_);
+    const UpdaterRun run = executeUpdate(
+        shell_.project(), updateRequest(shell_.project(), shell_.dirs(), boxes(), choices()), startProgram_);
     // An updater that is missing or cannot be started is not reported: it shows its own outcome.
     if (run.outcome == UpdaterRun::Outcome::JobNotSaved) showError(this, qs(renderFault(*run.fault, texts_)));
 }

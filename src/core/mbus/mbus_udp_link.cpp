@@ -1,4 +1,4 @@
-#include "core/net/mbus_udp_link.h"
+#include "core/mbus/mbus_udp_link.h"
 
 namespace mosaicor {
 

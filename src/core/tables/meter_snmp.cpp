@@ -1,4 +1,4 @@
-#include "core/mbus/meter_snmp.h"
+#include "core/tables/meter_snmp.h"
 
 #include <algorithm>
 #include <vector>
