@@ -6,6 +6,10 @@
 #include "core/common/numbers.h"
 #include "core/common/text.h"
 #include "core/common/xml_file.h"
+#include "core/image/can_image.h"
+#include "core/image/image_input.h"
+#include "core/tables/area_map.h"
+#include "core/tables/can_info_table.h"
 
 namespace mosaicor {
 namespace {
@@ -128,20 +132,65 @@ std::string canFrameListText(std::string_view cobId) {
     return text + "  (" + other + ")";
 }
 
+namespace {
+
+// A frame's data bytes go where the info file beside ParGen.xml maps them: info row n belongs
+// to frame row n, and only the frame's first Dimension bytes count. Received data fill the
+// read area; sent data are taken from the write area.
+void canFramesAreaUsage(const Variant& variant, CanDirection direction, const std::filesystem::path& parGen,
+                        const GridTable& table, std::vector<AreaRange>& ranges) {
+    const bool receive = direction == CanDirection::Receive;
+    const std::string_view infoName = projectFileName(receive ? ProjectFile::CanRecInfo : ProjectFile::CanSendInfo);
+    const TableLoadResult info = loadTableData(parGen.parent_path() / infoName);
+    if (info.failure) return;
+    const std::vector<TableRow>& infoRows = info.table.rootRows();
+    const std::int32_t areaBytes = canNumByteMax(variant, direction, parGen);
+    const Grid& grid = table.grid(0);
+    for (int row = 1; row <= grid.tableEnd() && row <= static_cast<int>(infoRows.size()); ++row) {
+        const pugi::xml_node bytes = infoRows[static_cast<std::size_t>(row - 1)].node();
+        const std::size_t mapped = canMappedBytes(numericCell(grid.cell(row, can_rec::Dimension)));
+        for (std::size_t k = 0; k < mapped; ++k) {
+            const std::string name = "B" + std::to_string(k + 1);
+            const std::uint32_t position = canDataPosition(numericCell(bytes.attribute(name.c_str()).value()));
+            if (position == kCanNoPosition) continue;
+            AreaRange range;
+            range.area = receive ? ExchangeArea::Read : ExchangeArea::Write;
+            range.fills = receive;
+            range.areaBytes = areaBytes;
+            range.firstBit = std::int64_t{position} * 8;
+            range.bits = 8;
+            range.row = row;
+            ranges.push_back(std::move(range));
+        }
+    }
+}
+
+} // namespace
+
 const TableType kCanRecFramesTableType{
-    ProjectFile::CanRecFrames,
-    "TFCAN_Rec_Frames",
-    StepButton::CanRecFrame,
-    hasCanTables,
-    checkTableAccess<CanRecFramesAccess>,
+    .file = ProjectFile::CanRecFrames,
+    .window = "TFCAN_Rec_Frames",
+    .step = StepButton::CanRecFrame,
+    .present = hasCanTables,
+    .check = checkTableAccess<CanRecFramesAccess>,
+    .session = makeTableSession<CanRecFramesAccess>,
+    .areaUsage =
+        [](const Variant& variant, const std::filesystem::path& parGen, const GridTable& table,
+           std::vector<AreaRange>& ranges) {
+            canFramesAreaUsage(variant, CanDirection::Receive, parGen, table, ranges);
+        },
 };
 
 const TableType kCanSendFramesTableType{
-    ProjectFile::CanSendFrames,
-    "TFCAN_Send_Frame",
-    StepButton::CanSendFrame,
-    hasCanTables,
-    checkTableAccess<CanSendFramesAccess>,
+    .file = ProjectFile::CanSendFrames,
+    .window = "TFCAN_Send_Frame",
+    .step = StepButton::CanSendFrame,
+    .present = hasCanTables,
+    .check = checkTableAccess<CanSendFramesAccess>,
+    .session = makeTableSession<CanSendFramesAccess>,
+    .areaUsage =
+        [](const Variant& variant, const std::filesystem::path& parGen, const GridTable& table,
+           std::vector<AreaRange>& ranges) { canFramesAreaUsage(variant, CanDirection::Send, parGen, table, ranges); },
 };
 
 } // namespace mosaicor

@@ -7,7 +7,9 @@
 
 #include "core/common/numbers.h"
 #include "core/common/xml_file.h"
+#include "core/image/devicenet_image.h"
 #include "core/image/image_input.h"
+#include "core/tables/area_map.h"
 
 namespace mosaicor {
 namespace {
@@ -42,6 +44,16 @@ void appendBytes(pugi::xml_node direction, const SlaveBytes& bytes) {
         row.append_attribute("Offset") = byte.offset.c_str();
         row.append_attribute("Mnemonic") = byte.mnemonic.c_str();
     }
+}
+
+// MAX_BYTE_IN and MAX_BYTE_OUT: the sizes of the PROFINET areas.
+struct DeviceNetAreas {
+    std::int32_t in, out;
+};
+DeviceNetAreas deviceNetAreas(const std::filesystem::path& parGen) {
+    const ParameterLoad parameters = loadParameterTexts(parGen);
+    const ParameterTexts& texts = parameters.failure ? ParameterTexts::absent() : parameters.texts;
+    return {texts.number("PROFINET_NB_IN", 1438), texts.number("PROFINET_NB_OUT", 1438)};
 }
 
 std::string sameByteDetail(std::uint8_t firstId, int firstByte, std::uint8_t secondId, int secondByte) {
@@ -85,8 +97,48 @@ TableLoad DeviceNetNetwork::show(const std::filesystem::path&, const std::filesy
     return table_.load(file);
 }
 
+namespace {
+
+// The slaves' bytes go where the offset file beside ParGen.xml puts them: its i-th node belongs
+// to the i-th slave. Input bytes fill the read area; output bytes are taken from the write area.
+void deviceNetAreaUsage(const Variant&, const std::filesystem::path& parGen, const GridTable& table,
+                        std::vector<AreaRange>& ranges) {
+    const TableLoadResult offsets = loadTableData(parGen.parent_path() / projectFileName(ProjectFile::DNetMDefOff));
+    if (offsets.failure) return;
+    const DeviceNetAreas areas = deviceNetAreas(parGen);
+    const Grid& grid = table.grid(0);
+    int row = 0;
+    for (const TableRow& node : offsets.table.rootRows()) {
+        if (std::string_view(node.node().name()) != "Nodo_DNET") continue;
+        if (++row > grid.tableEnd()) break;
+        for (const bool in : {true, false}) {
+            const std::optional<std::int32_t> count = parseInt32(grid.cell(row, in ? col::NbIn : col::NbOut));
+            if (!count) continue;
+            for (const DeviceNetOffset& offset :
+                 deviceNetOffsets(node.node().child(in ? "ByteIN" : "ByteOUT"), deviceNetByteCount(*count))) {
+                AreaRange range;
+                range.area = in ? ExchangeArea::Read : ExchangeArea::Write;
+                range.fills = in;
+                range.areaBytes = in ? areas.in : areas.out;
+                range.firstBit = std::int64_t{offset.profinetByte} * 8;
+                range.bits = 8;
+                range.row = row;
+                ranges.push_back(std::move(range));
+            }
+        }
+    }
+}
+
+} // namespace
+
 const TableType kDeviceNetNetTableType{
-    ProjectFile::DNetMNet, "TFDNet", StepButton::DNetNet, hasDeviceNetTables, checkTableAccess<DeviceNetNetwork>,
+    .file = ProjectFile::DNetMNet,
+    .window = "TFDNet",
+    .step = StepButton::DNetNet,
+    .present = hasDeviceNetTables,
+    .check = checkTableAccess<DeviceNetNetwork>,
+    .session = makeTableSession<DeviceNetNetwork>,
+    .areaUsage = deviceNetAreaUsage,
 };
 
 void SlaveBytes::resize(int count) {
@@ -111,10 +163,9 @@ DeviceNetOffsetLoad DeviceNetOffsets::show(const std::filesystem::path& parGen,
                                            const std::filesystem::path& networkFile,
                                            const std::filesystem::path& offsetFile) {
     slaves_.clear();
-    const ParameterLoad parameters = loadParameterTexts(parGen);
-    const ParameterTexts& texts = parameters.failure ? ParameterTexts::absent() : parameters.texts;
-    maxByteIn_ = texts.number("PROFINET_NB_IN", 1438);
-    maxByteOut_ = texts.number("PROFINET_NB_OUT", 1438);
+    const DeviceNetAreas areas = deviceNetAreas(parGen);
+    maxByteIn_ = areas.in;
+    maxByteOut_ = areas.out;
 
     DeviceNetOffsetLoad result;
     DeviceNetNetwork network(variant_);
