@@ -8,6 +8,8 @@
 #include "core/image/image_input.h"
 #include "core/image/pgn_frames.h"
 #include "core/tables/area_map.h"
+#include "core/tables/can_info_table.h"
+#include "core/tables/devicenet_tables.h"
 #include "core/tables/modbus_master_table.h"
 #include "core/tables/pdo_table.h"
 #include "core/tables/sdo_tables.h"
@@ -379,7 +381,7 @@ TEST(AreaMapTest, CraftedOverlapOfEachFamilyIsFoundAndACleanProjectReportsNone) 
 TEST(AreaMapTest, PackedFramesLieWhereTheImageCompilerPutsThem) {
     testing::TempDir dir;
     testing::writeFile(dir / "J1939_Rec_Frames.xml", kJ1939Clean);
-    const ProjectAreaMap result = mapOfProject({"J1939", 6, {}, 0, {}}, dir);
+    const ProjectAreaMap result = mapOfProject({"J1939", 6, {}, 3, {}}, dir);
     std::vector<std::string> placed;
     for (const AreaRange& range : result.map.ranges)
         placed.push_back(describeRange(range) + " " + describeBits(range.firstBit, range.bits));
@@ -398,6 +400,64 @@ TEST(AreaMapTest, PackedFramesLieWhereTheImageCompilerPutsThem) {
         EXPECT_EQ(frames.receive[i].get16(12) * 8, result.map.ranges[i].firstBit);
         EXPECT_EQ(frames.receive[i].get16(16) * 8, result.map.ranges[i].bits);
     }
+}
+
+std::vector<std::string> rangeTexts(const AreaMap& map) {
+    std::vector<std::string> texts;
+    for (const AreaRange& range : map.ranges)
+        texts.push_back(std::string(exchangeAreaName(range.area)) + " " + describeBits(range.firstBit, range.bits) +
+                        " " + describeRange(range) + (range.fills ? " puts" : " takes"));
+    return texts;
+}
+
+// The CAN info and DeviceNet offset windows edit rows outside any grid: their map, made from
+// what they hold, is the one their saved files give, and follows their edits.
+TEST(AreaMapTest, WindowsOutsideAGridMapTheirBytesAsTheirSavedFilesWould) {
+    testing::TempDir dir;
+    const auto fileOf = [&dir](const TableType& type) { return dir / std::string(projectFileName(type.file)); };
+    const ProjectCase can{"CAN",
+                          0,
+                          {{"CAN_Rec_Frames.xml", kCanRecFrames},
+                           {"CAN_Rec_Info.xml", "<Receive_Frames_Info><row B1=\"10\" B2=\"11\" B3=\"12\"/>"
+                                                "<row B1=\"11\"/></Receive_Frames_Info>"},
+                           {"CAN_Send_Frames.xml", kCanSend},
+                           {"CAN_Send_Info.xml", kCanSendInfo}},
+                          4,
+                          {"CAN_Rec_Frames Receive_Frames row 1 / CAN_Rec_Frames Receive_Frames row 2 @ byte 11"}};
+    const ProjectAreaMap saved = mapOfProject(can, dir);
+    ASSERT_EQ(overlapTexts(saved.map), can.overlaps);
+    CanRecInfoAccess info(variant(0));
+    ASSERT_FALSE(info.show(dir / "ParGen.xml", dir / "CAN_Rec_Info.xml").failed());
+    const auto liveCan = [&] {
+        return projectAreaMap(variant(0), dir / "ParGen.xml", fileOf, kCanRecFramesTableType,
+                              [&info](std::vector<AreaRange>& ranges) { canInfoAreaUsage(info, ranges); })
+            .map;
+    };
+    EXPECT_EQ(rangeTexts(liveCan()), rangeTexts(saved.map));
+    EXPECT_EQ(overlapTexts(liveCan()), overlapTexts(saved.map));
+    ASSERT_FALSE(info.setByte(1, 1, "12"));
+    EXPECT_TRUE(liveCan().overlaps.empty());
+
+    const ProjectCase deviceNet{"DeviceNet",
+                                1,
+                                {{"DNETM_Net.xml", kDeviceNetNet}, {"DNETM_DefOff.xml", kDeviceNetOverlap.c_str()}},
+                                5,
+                                {"DNETM_Net row 1 / DNETM_Net row 2 @ byte 10"}};
+    const ProjectAreaMap savedOffsets = mapOfProject(deviceNet, dir);
+    ASSERT_EQ(overlapTexts(savedOffsets.map), deviceNet.overlaps);
+    DeviceNetOffsets offsets(variant(1));
+    offsets.show(dir / "ParGen.xml", dir / "DNETM_Net.xml", dir / "DNETM_DefOff.xml");
+    const auto liveOffsets = [&] {
+        return projectAreaMap(
+                   variant(1), dir / "ParGen.xml", fileOf, kDeviceNetNetTableType,
+                   [&offsets](std::vector<AreaRange>& ranges) { deviceNetOffsetsAreaUsage(offsets, ranges); })
+            .map;
+    };
+    EXPECT_EQ(rangeTexts(liveOffsets()), rangeTexts(savedOffsets.map));
+    EXPECT_EQ(overlapTexts(liveOffsets()), overlapTexts(savedOffsets.map));
+    ASSERT_EQ(offsets.slaves().size(), 2u);
+    offsets.slaves()[1].in.set(3, {"12", ""});
+    EXPECT_TRUE(liveOffsets().overlaps.empty());
 }
 
 } // namespace

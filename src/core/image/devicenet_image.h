@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -43,6 +44,8 @@ struct DeviceNetOffset {
     std::uint32_t profinetByte = 0;
 };
 std::vector<DeviceNetOffset> deviceNetOffsets(const pugi::xml_node& direction, std::uint32_t byteCount);
+// The PROFINET byte of one Offset text: none unless it is a number of 0 or more.
+std::optional<std::uint32_t> deviceNetProfinetByte(const char* offset);
 // A node's byte count as its record keeps it.
 inline std::uint32_t deviceNetByteCount(std::int32_t count) { return static_cast<std::uint32_t>(count) & 0xFFFFu; }
 

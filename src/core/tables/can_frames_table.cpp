@@ -134,13 +134,29 @@ std::string canFrameListText(std::string_view cobId) {
 
 namespace {
 
+// One data byte of a frame row at its place in the area: received data fill the read area;
+// sent data are taken from the write area.
+void addFrameByte(CanDirection direction, std::int32_t areaBytes, std::uint32_t position, int row,
+                  std::vector<AreaRange>& ranges) {
+    if (position == kCanNoPosition) return;
+    const bool receive = direction == CanDirection::Receive;
+    AreaRange range;
+    range.area = receive ? ExchangeArea::Read : ExchangeArea::Write;
+    range.fills = receive;
+    range.areaBytes = areaBytes;
+    range.firstBit = std::int64_t{position} * 8;
+    range.bits = 8;
+    range.section = sectionOf(direction);
+    range.row = row;
+    ranges.push_back(std::move(range));
+}
+
 // A frame's data bytes go where the info file beside ParGen.xml maps them: info row n belongs
-// to frame row n, and only the frame's first Dimension bytes count. Received data fill the
-// read area; sent data are taken from the write area.
+// to frame row n, and only the frame's first Dimension bytes count.
 void canFramesAreaUsage(const Variant& variant, CanDirection direction, const std::filesystem::path& parGen,
                         const GridTable& table, std::vector<AreaRange>& ranges) {
-    const bool receive = direction == CanDirection::Receive;
-    const std::string_view infoName = projectFileName(receive ? ProjectFile::CanRecInfo : ProjectFile::CanSendInfo);
+    const std::string_view infoName =
+        projectFileName(direction == CanDirection::Receive ? ProjectFile::CanRecInfo : ProjectFile::CanSendInfo);
     const TableLoadResult info = loadTableData(parGen.parent_path() / infoName);
     if (info.failure) return;
     const std::vector<TableRow>& infoRows = info.table.rootRows();
@@ -151,21 +167,21 @@ void canFramesAreaUsage(const Variant& variant, CanDirection direction, const st
         const std::size_t mapped = canMappedBytes(numericCell(grid.cell(row, can_rec::Dimension)));
         for (std::size_t k = 0; k < mapped; ++k) {
             const std::string name = "B" + std::to_string(k + 1);
-            const std::uint32_t position = canDataPosition(numericCell(bytes.attribute(name.c_str()).value()));
-            if (position == kCanNoPosition) continue;
-            AreaRange range;
-            range.area = receive ? ExchangeArea::Read : ExchangeArea::Write;
-            range.fills = receive;
-            range.areaBytes = areaBytes;
-            range.firstBit = std::int64_t{position} * 8;
-            range.bits = 8;
-            range.row = row;
-            ranges.push_back(std::move(range));
+            addFrameByte(direction, areaBytes, canDataPosition(numericCell(bytes.attribute(name.c_str()).value())), row,
+                         ranges);
         }
     }
 }
 
 } // namespace
+
+void canInfoAreaUsage(const CanInfoAccess& info, std::vector<AreaRange>& ranges) {
+    for (int frame = 0; frame < info.frameCount(); ++frame) {
+        const TRecInfo& bytes = info.frame(frame);
+        for (std::size_t k = 0; k < canMappedBytes(bytes.Dim); ++k)
+            addFrameByte(info.direction(), info.numByteMax(), canDataPosition(bytes.PosB[k]), frame + 1, ranges);
+    }
+}
 
 const TableType kCanRecFramesTableType{
     .file = ProjectFile::CanRecFrames,

@@ -197,6 +197,10 @@ SaveResult CanInfoAccess::save(const std::filesystem::path& file) const {
     return writeFileAtomically(file, serialize());
 }
 
+const TableType& canFramesTableType(CanDirection direction) {
+    return direction == CanDirection::Receive ? kCanRecFramesTableType : kCanSendFramesTableType;
+}
+
 const TableType kCanRecInfoTableType{
     ProjectFile::CanRecInfo, "TF_Rec_Info", StepButton::CanRecInfo, hasCanTables, checkTableAccess<CanRecInfoAccess>,
 };

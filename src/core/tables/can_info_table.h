@@ -97,6 +97,12 @@ public:
     explicit CanSendInfoAccess(const Variant& variant) : CanInfoAccess(variant, CanDirection::Send) {}
 };
 
+// The area bytes of the frames as an info window holds them, as rows of its frame table (frame
+// n is row n): what the frame table's area usage gives once the info file is saved.
+void canInfoAreaUsage(const CanInfoAccess& info, std::vector<AreaRange>& ranges);
+// The frame table whose rows an info window maps.
+const TableType& canFramesTableType(CanDirection direction);
+
 extern const TableType kCanRecInfoTableType;
 extern const TableType kCanSendInfoTableType;
 

@@ -99,8 +99,22 @@ TableLoad DeviceNetNetwork::show(const std::filesystem::path&, const std::filesy
 
 namespace {
 
+// One byte of slave row `row` at its PROFINET byte: input bytes fill the read area; output
+// bytes are taken from the write area.
+void addSlaveByte(bool in, const DeviceNetAreas& areas, std::uint32_t profinetByte, int row,
+                  std::vector<AreaRange>& ranges) {
+    AreaRange range;
+    range.area = in ? ExchangeArea::Read : ExchangeArea::Write;
+    range.fills = in;
+    range.areaBytes = in ? areas.in : areas.out;
+    range.firstBit = std::int64_t{profinetByte} * 8;
+    range.bits = 8;
+    range.row = row;
+    ranges.push_back(std::move(range));
+}
+
 // The slaves' bytes go where the offset file beside ParGen.xml puts them: its i-th node belongs
-// to the i-th slave. Input bytes fill the read area; output bytes are taken from the write area.
+// to the i-th slave.
 void deviceNetAreaUsage(const Variant&, const std::filesystem::path& parGen, const GridTable& table,
                         std::vector<AreaRange>& ranges) {
     const TableLoadResult offsets = loadTableData(parGen.parent_path() / projectFileName(ProjectFile::DNetMDefOff));
@@ -115,21 +129,25 @@ void deviceNetAreaUsage(const Variant&, const std::filesystem::path& parGen, con
             const std::optional<std::int32_t> count = parseInt32(grid.cell(row, in ? col::NbIn : col::NbOut));
             if (!count) continue;
             for (const DeviceNetOffset& offset :
-                 deviceNetOffsets(node.node().child(in ? "ByteIN" : "ByteOUT"), deviceNetByteCount(*count))) {
-                AreaRange range;
-                range.area = in ? ExchangeArea::Read : ExchangeArea::Write;
-                range.fills = in;
-                range.areaBytes = in ? areas.in : areas.out;
-                range.firstBit = std::int64_t{offset.profinetByte} * 8;
-                range.bits = 8;
-                range.row = row;
-                ranges.push_back(std::move(range));
-            }
+                 deviceNetOffsets(node.node().child(in ? "ByteIN" : "ByteOUT"), deviceNetByteCount(*count)))
+                addSlaveByte(in, areas, offset.profinetByte, row, ranges);
         }
     }
 }
 
 } // namespace
+
+void deviceNetOffsetsAreaUsage(const DeviceNetOffsets& offsets, std::vector<AreaRange>& ranges) {
+    const DeviceNetAreas areas{offsets.maxByteIn(), offsets.maxByteOut()};
+    int row = 0;
+    for (const DeviceNetSlave& slave : offsets.slaves()) {
+        ++row;
+        for (const bool in : {true, false})
+            for (const auto& [index, byte] : (in ? slave.in : slave.out).changed())
+                if (const auto profinetByte = deviceNetProfinetByte(byte.offset.c_str()))
+                    addSlaveByte(in, areas, *profinetByte, row, ranges);
+    }
+}
 
 const TableType kDeviceNetNetTableType{
     .file = ProjectFile::DNetMNet,

@@ -111,6 +111,10 @@ private:
     std::vector<DeviceNetSlave> slaves_;
 };
 
+// The area bytes of the slaves as the Define Offset window holds them, as rows of the network
+// table (slave n is row n): what the network table's area usage gives once the offsets are saved.
+void deviceNetOffsetsAreaUsage(const DeviceNetOffsets& offsets, std::vector<AreaRange>& ranges);
+
 // The check of both DeviceNet files as their windows' OK would run it, for the check command.
 extern const TableType kDeviceNetOffsetTableType;
 

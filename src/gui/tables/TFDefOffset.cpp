@@ -10,10 +10,13 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <algorithm>
 
 #include "gui/common/messages.h"
 #include "gui/common/text.h"
+#include "gui/common/text_fit.h"
 #include "gui/common/title_panel.h"
+#include "gui/tables/area_map_view.h"
 #include "gui/tables/table_window.h"
 
 namespace mosaicor::gui {
@@ -142,6 +145,21 @@ TFDefOffset::TFDefOffset(Shell& shell, const LanguageTable& texts, QWidget* pare
     cancel_->setGeometry(kWidth - 112, 570, 100, 28);
     connect(ok_, &QPushButton::clicked, this, &TFDefOffset::Btn_OK_Click);
     connect(cancel_, &QPushButton::clicked, this, &TFDefOffset::Btn_Cancel_Click);
+    map_ = new AreaMapLink(
+        this,
+        [this] {
+            const Shell& s = shell_;
+            return projectAreaMap(
+                       s.variant(), s.projectFile(ProjectFile::ParGen),
+                       [&s](const TableType& type) { return s.projectFile(type.file); }, kDeviceNetNetTableType,
+                       [this](std::vector<AreaRange>& ranges) { deviceNetOffsetsAreaUsage(offsets_, ranges); })
+                .map;
+        },
+        [this](const TableType* type, int, int row) {
+            if (type == &kDeviceNetNetTableType && slaves_ && row >= 1 && row <= slaves_->rowCount())
+                slaves_->setCurrentCell(row - 1, 0);
+        });
+    map_->button()->setGeometry(12, 570, std::max(100, widthToShowText(map_->button())), 28);
     Set_Lang();
 }
 
@@ -168,6 +186,8 @@ void TFDefOffset::makeGrids() {
         [this] { return tabs_->currentIndex() == 1 ? offsets_.maxByteOut() : offsets_.maxByteIn(); }, this);
     inModel_ = new SlaveBytesModel(texts_, 576, this);
     outModel_ = new SlaveBytesModel(texts_, 579, this);
+    for (SlaveBytesModel* model : {inModel_, outModel_})
+        connect(model, &QAbstractItemModel::dataChanged, this, [this] { map_->refresh(); });
     bytesIn_ = makeByteGrid("SG_ByteIN", inModel_, offsetEditor, tabs_);
     bytesOut_ = makeByteGrid("SG_ByteOUT", outModel_, offsetEditor, tabs_);
     tabs_->addTab(bytesIn_, QString());
@@ -223,7 +243,15 @@ void TFDefOffset::FormShow() {
         slaves_->setCurrentCell(0, 0);
         selectSlave(0);
     }
+    map_->refresh();
     if (load_.offsets.failed()) showWarning(this, loadFailedText(load_.offsets, texts_));
+}
+
+AreaMapView* TFDefOffset::showAreaMap() { return map_->show(); }
+
+void TFDefOffset::done(int result) {
+    map_->hide();
+    QDialog::done(result);
 }
 
 void TFDefOffset::commitEdits() {

@@ -14,11 +14,14 @@ class QTableWidget;
 
 namespace mosaicor::gui {
 
+class AreaMapLink;
+class AreaMapView;
 class TitlePanel;
 class SlaveBytesModel;
 
 // "Define DeviceNet Offset": for each slave of the saved DNETM_Net.xml, the PROFINET byte of
-// each of its input and output bytes, or "None", in DNETM_DefOff.xml.
+// each of its input and output bytes, or "None", in DNETM_DefOff.xml. "Btn_AreaMap" shows the
+// exchange areas of the project with these offsets as edited.
 class TFDefOffset : public QDialog {
     Q_OBJECT
 public:
@@ -35,6 +38,9 @@ public:
 
     void Set_Lang();
     bool Controllo_Dati();
+    AreaMapView* showAreaMap();
+    // OK and Cancel close the area map too.
+    void done(int result) override;
 
 public slots:
     void Btn_OK_Click();
@@ -66,6 +72,7 @@ private:
     SlaveBytesModel* outModel_ = nullptr;
     QPushButton* ok_;
     QPushButton* cancel_;
+    AreaMapLink* map_;
 };
 
 } // namespace mosaicor::gui

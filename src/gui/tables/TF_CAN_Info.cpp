@@ -10,7 +10,9 @@
 
 #include "gui/common/messages.h"
 #include "gui/common/text.h"
+#include "gui/common/text_fit.h"
 #include "gui/common/title_panel.h"
+#include "gui/tables/area_map_view.h"
 #include "gui/tables/table_window.h"
 
 namespace mosaicor::gui {
@@ -83,6 +85,22 @@ CanInfoWindow::CanInfoWindow(Shell& shell, const LanguageTable& texts, CanDirect
     cancel_->setObjectName("Btn_Cancel");
     cancel_->setGeometry(kWidth - 101, kHeight - 40, 85, 28);
     connect(ok_, &QPushButton::clicked, this, &CanInfoWindow::Btn_OK_Click);
+    map_ = new AreaMapLink(
+        this,
+        [this] {
+            const Shell& s = shell_;
+            return projectAreaMap(
+                       s.variant(), s.projectFile(ProjectFile::ParGen),
+                       [&s](const TableType& type) { return s.projectFile(type.file); },
+                       canFramesTableType(access_.direction()),
+                       [this](std::vector<AreaRange>& ranges) { canInfoAreaUsage(access_, ranges); })
+                .map;
+        },
+        [this](const TableType* type, int, int row) {
+            if (type == &canFramesTableType(access_.direction())) Select_Frame(row - 1);
+        });
+    const int mapWidth = std::max(85, widthToShowText(map_->button()));
+    map_->button()->setGeometry(ok_->x() - 8 - mapWidth, kHeight - 40, mapWidth, 28);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -156,7 +174,15 @@ void CanInfoWindow::FormShow() {
             p.notUsed->show();
         }
     }
+    map_->refresh();
     if (load_.failed()) showWarning(this, loadFailedText(load_, texts_));
+}
+
+AreaMapView* CanInfoWindow::showAreaMap() { return map_->show(); }
+
+void CanInfoWindow::done(int result) {
+    map_->hide();
+    QDialog::done(result);
 }
 
 void CanInfoWindow::Select_Frame(int frame) {
@@ -181,6 +207,7 @@ void CanInfoWindow::Leave_Byte(int byte) {
     const std::optional<Fault> fault = access_.setByte(selected_, byte, editor->text().toStdString());
     if (!fault) {
         editor->setText(qs(access_.byteText(selected_, byte)));
+        map_->refresh();
         return;
     }
     // The box takes the focus away; that must not count as leaving the editor again.

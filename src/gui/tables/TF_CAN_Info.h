@@ -15,12 +15,15 @@ class QWidget;
 
 namespace mosaicor::gui {
 
+class AreaMapLink;
+class AreaMapView;
 class TitlePanel;
 
 // The frame list and the eight byte panels of a CAN info window: for each frame of the frame
 // file, which byte of the other side each of its data bytes maps to. Objects: "LB_Frames",
 // panels "Panel_B1" .. "Panel_B8" with editors "E_B1" .. "E_B8" and labels "L_NotUsed1" ..,
-// "Btn_OK", "Btn_Cancel".
+// "Btn_OK", "Btn_Cancel", and "Btn_AreaMap", which shows the exchange areas of the project with
+// these frames' bytes as edited.
 class CanInfoWindow : public QDialog {
     Q_OBJECT
 public:
@@ -39,6 +42,9 @@ public:
     void Leave_Byte(int byte);
     // The OK check; its fault is shown and the frame at fault selected.
     bool Controlla_dati();
+    AreaMapView* showAreaMap();
+    // OK and Cancel close the area map too.
+    void done(int result) override;
 
 public slots:
     void Btn_OK_Click();
@@ -74,6 +80,7 @@ private:
     std::array<Panel, kCanFrameBytes> panels_;
     QPushButton* ok_;
     QPushButton* cancel_;
+    AreaMapLink* map_;
 };
 
 // "Receive CAN Frames Info": where the received frames' bytes go, CAN_Rec_Info.xml.
