@@ -149,6 +149,23 @@ private slots:
         typeByte(window, 2, "none");
         QVERIFY(map->map().overlaps.empty());
         QCOMPARE(map->map().ranges.size(), std::size_t{1});
+
+        // Undo and redo the bytes set; in an editor without typing of its own, the keys do it.
+        window.frameList()->setCurrentRow(2);
+        QVERIFY(window.undo());
+        QCOMPARE(window.frameList()->currentRow(), 0);
+        QCOMPARE(window.byteEditor(2)->text(), QString("10"));
+        QCOMPARE(map->map().overlaps.size(), std::size_t{1});
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.byteEditor(1)->setFocus();
+        QTest::keyClick(window.byteEditor(1), Qt::Key_Y, Qt::ControlModifier);
+        QVERIFY(map->map().overlaps.empty());
+        QCOMPARE(window.byteEditor(2)->text(), QString("none"));
+        window.byteEditor(1)->insert("7");
+        QTest::keyClick(window.byteEditor(1), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(window.byteEditor(1)->text(), QString("none"));
+        QVERIFY(map->map().overlaps.empty());
         window.reject();
         QVERIFY(!map->isVisible());
     }

@@ -146,6 +146,14 @@ private slots:
         emit map->grid(ExchangeArea::Read)->cellClicked(0, 10);
         QCOMPARE(offsets.Slave_Before_Select(), 0);
         expectNoClippedText(map);
+        // Undo takes the second slave's byte back and shows that slave; redo sets it again.
+        QVERIFY(offsets.undo());
+        QCOMPARE(offsets.Slave_Before_Select(), 1);
+        QCOMPARE(in->model()->index(3, 1).data().toString(), QString("None"));
+        QVERIFY(map->map().overlaps.empty());
+        QVERIFY(offsets.redo());
+        QCOMPARE(map->map().overlaps.size(), std::size_t{1});
+        QVERIFY(!offsets.redo());
         offsets.findChild<QPushButton*>("Btn_OK")->click();
         QVERIFY(messages.messages().empty());
         QVERIFY(!map->isVisible());

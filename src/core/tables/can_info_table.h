@@ -26,6 +26,7 @@ struct TRecInfo {
     std::uint8_t Dim = 0;
     std::array<std::int32_t, kCanFrameBytes> PosB{kCanByteNone, kCanByteNone, kCanByteNone, kCanByteNone,
                                                   kCanByteNone, kCanByteNone, kCanByteNone, kCanByteNone};
+    friend bool operator==(const TRecInfo&, const TRecInfo&) = default;
 };
 
 // Where a check fault lies, so the window can select the frame and its byte.
@@ -69,6 +70,11 @@ public:
     // Leaving an editor: an empty text or "none" sets none, a number 0 .. Num_Byte_Max - 1 the
     // byte; anything else keeps the previous value and gives the byte's error.
     std::optional<Fault> setByte(int frame, int byte, std::string_view text);
+
+    // Every frame's length and mapped bytes, and putting them back (a list of another length,
+    // taken before the frames were read again, is not put back).
+    const std::vector<TRecInfo>& frames() const { return Data_arr; }
+    void restoreFrames(const std::vector<TRecInfo>& frames);
 
     // OK: every mapped byte inside the area; on the receive side also no target byte claimed
     // twice.

@@ -54,6 +54,7 @@ inline constexpr std::string_view kNoOffset = "None";
 // from "None" with an empty mnemonic are held, so a slave of 65535 bytes costs nothing.
 class SlaveBytes {
 public:
+    friend bool operator==(const SlaveBytes&, const SlaveBytes&) = default;
     struct Byte {
         std::string offset{kNoOffset};
         std::string mnemonic;
