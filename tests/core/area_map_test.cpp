@@ -460,5 +460,24 @@ TEST(AreaMapTest, WindowsOutsideAGridMapTheirBytesAsTheirSavedFilesWould) {
     EXPECT_TRUE(liveOffsets().overlaps.empty());
 }
 
+// A hand-made offset file may map far more bytes than the converter's 1536 entries a direction;
+// the map takes the entries the converter would, so its size stays bounded.
+TEST(AreaMapTest, DeviceNetBytesBeyondTheConvertersEntriesAreNotMapped) {
+    testing::TempDir dir;
+    std::string offsets = "<Define_Offset><Nodo_DNET><ByteIN>";
+    for (int i = 0; i < 2000; ++i) offsets += "<row Offset=\"" + std::to_string(i % 7) + "\"/>";
+    offsets += "</ByteIN></Nodo_DNET></Define_Offset>";
+    const ProjectAreaMap result = mapOfProject(
+        {"DeviceNet",
+         1,
+         {{"DNETM_Net.xml", "<DNET_Net><row ID=\"1\" NB_IN=\"2000\" NB_OUT=\"0\" Mnemonic=\"a\"/></DNET_Net>"},
+          {"DNETM_DefOff.xml", offsets.c_str()}},
+         0,
+         {}},
+        dir);
+    EXPECT_EQ(result.map.ranges.size(), 1536u);
+    EXPECT_EQ(result.map.overlaps.size(), AreaMap::kMaxListedOverlaps);
+}
+
 } // namespace
 } // namespace mosaicor

@@ -99,19 +99,31 @@ TableLoad DeviceNetNetwork::show(const std::filesystem::path&, const std::filesy
 
 namespace {
 
-// One byte of slave row `row` at its PROFINET byte: input bytes fill the read area; output
-// bytes are taken from the write area.
-void addSlaveByte(bool in, const DeviceNetAreas& areas, std::uint32_t profinetByte, int row,
-                  std::vector<AreaRange>& ranges) {
-    AreaRange range;
-    range.area = in ? ExchangeArea::Read : ExchangeArea::Write;
-    range.fills = in;
-    range.areaBytes = in ? areas.in : areas.out;
-    range.firstBit = std::int64_t{profinetByte} * 8;
-    range.bits = 8;
-    range.row = row;
-    ranges.push_back(std::move(range));
-}
+// The slaves' bytes at their PROFINET bytes: input bytes fill the read area; output bytes are
+// taken from the write area. Like the converter's tables, each direction holds at most
+// kDeviceNetOffsetSlots entries (the image compiler refuses more), which also bounds the map of a
+// hand-made file of millions of byte rows.
+class SlaveByteRanges {
+public:
+    SlaveByteRanges(const DeviceNetAreas& areas, std::vector<AreaRange>& ranges) : areas_(areas), ranges_(ranges) {}
+
+    void add(bool in, std::uint32_t profinetByte, int row) {
+        if (taken_[in ? 0 : 1]++ >= kDeviceNetOffsetSlots) return;
+        AreaRange range;
+        range.area = in ? ExchangeArea::Read : ExchangeArea::Write;
+        range.fills = in;
+        range.areaBytes = in ? areas_.in : areas_.out;
+        range.firstBit = std::int64_t{profinetByte} * 8;
+        range.bits = 8;
+        range.row = row;
+        ranges_.push_back(std::move(range));
+    }
+
+private:
+    DeviceNetAreas areas_;
+    std::vector<AreaRange>& ranges_;
+    std::size_t taken_[2] = {0, 0};
+};
 
 // The slaves' bytes go where the offset file beside ParGen.xml puts them: its i-th node belongs
 // to the i-th slave.
@@ -119,7 +131,7 @@ void deviceNetAreaUsage(const Variant&, const std::filesystem::path& parGen, con
                         std::vector<AreaRange>& ranges) {
     const TableLoadResult offsets = loadTableData(parGen.parent_path() / projectFileName(ProjectFile::DNetMDefOff));
     if (offsets.failure) return;
-    const DeviceNetAreas areas = deviceNetAreas(parGen);
+    SlaveByteRanges bytes(deviceNetAreas(parGen), ranges);
     const Grid& grid = table.grid(0);
     int row = 0;
     for (const TableRow& node : offsets.table.rootRows()) {
@@ -130,7 +142,7 @@ void deviceNetAreaUsage(const Variant&, const std::filesystem::path& parGen, con
             if (!count) continue;
             for (const DeviceNetOffset& offset :
                  deviceNetOffsets(node.node().child(in ? "ByteIN" : "ByteOUT"), deviceNetByteCount(*count)))
-                addSlaveByte(in, areas, offset.profinetByte, row, ranges);
+                bytes.add(in, offset.profinetByte, row);
         }
     }
 }
@@ -138,14 +150,14 @@ void deviceNetAreaUsage(const Variant&, const std::filesystem::path& parGen, con
 } // namespace
 
 void deviceNetOffsetsAreaUsage(const DeviceNetOffsets& offsets, std::vector<AreaRange>& ranges) {
-    const DeviceNetAreas areas{offsets.maxByteIn(), offsets.maxByteOut()};
+    SlaveByteRanges bytes({offsets.maxByteIn(), offsets.maxByteOut()}, ranges);
     int row = 0;
     for (const DeviceNetSlave& slave : offsets.slaves()) {
         ++row;
         for (const bool in : {true, false})
             for (const auto& [index, byte] : (in ? slave.in : slave.out).changed())
                 if (const auto profinetByte = deviceNetProfinetByte(byte.offset.c_str()))
-                    addSlaveByte(in, areas, *profinetByte, row, ranges);
+                    bytes.add(in, *profinetByte, row);
     }
 }
 
