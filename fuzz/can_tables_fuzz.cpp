@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/tables/area_map.h"
 #include "core/tables/can_frames_table.h"
 #include "core/tables/can_info_table.h"
 
@@ -20,7 +21,7 @@ void writeFile(const std::filesystem::path& file, std::string_view content) {
 
 // A CAN frame file and its info file, split at the first zero byte; the first byte picks the
 // direction. The frames window loads, checks and saves the frame file; the info window lists
-// its frames, maps the info rows, edits a byte, checks and serializes.
+// its frames, maps the info rows, edits a byte, checks and serializes; both go on the area map.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace mosaicor;
     if (size == 0) return 0;
@@ -48,5 +49,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (access.frameCount() > 0) (void)access.setByte(0, 1 + static_cast<int>(size % 8), input.substr(0, 12));
     (void)access.check();
     (void)access.serialize();
+
+    // The area map of the frames with the info file beside ParGen.xml, and with the info
+    // window's bytes.
+    const bool receive = direction == CanDirection::Receive;
+    writeFile(dir / std::string(projectFileName(receive ? ProjectFile::CanRecInfo : ProjectFile::CanSendInfo)),
+              split == std::string_view::npos ? std::string_view() : input.substr(split + 1));
+    std::vector<AreaRange> ranges;
+    collectAreaUsage(canFramesTableType(direction), variant, dir / "ParGen.xml", table.table(), ranges);
+    canInfoAreaUsage(access, ranges);
+    (void)buildAreaMap(std::move(ranges));
     return 0;
 }

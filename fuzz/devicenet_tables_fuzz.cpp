@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string_view>
 
+#include "core/tables/area_map.h"
 #include "core/tables/devicenet_tables.h"
 
 namespace {
@@ -24,7 +25,7 @@ void write(const std::filesystem::path& file, std::string_view content) {
 } // namespace
 
 // DNETM_Net.xml, DNETM_DefOff.xml and ParGen.xml separated by "\n@@\n": the network window's
-// load and check, then the offset window's show, check and save text.
+// load and check, then the offset window's show, check and save text, and the area map.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view rest(reinterpret_cast<const char*>(data), size);
     const std::filesystem::path files[] = {scratch() / "DNETM_Net.xml", scratch() / "DNETM_DefOff.xml",
@@ -47,5 +48,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const mosaicor::DeviceNetSlave& slave : offsets.slaves())
         bytes += static_cast<std::size_t>(slave.in.count() + slave.out.count());
     if (bytes < 20000) (void)offsets.serialize();
+    // The area map of the saved files, and of the offsets as the window holds them.
+    const auto fileOf = [](const mosaicor::TableType& type) {
+        return scratch() / std::string(mosaicor::projectFileName(type.file));
+    };
+    (void)mosaicor::projectAreaMap(variant, files[2], fileOf);
+    (void)mosaicor::projectAreaMap(
+        variant, files[2], fileOf, mosaicor::kDeviceNetNetTableType,
+        [&offsets](std::vector<mosaicor::AreaRange>& ranges) { mosaicor::deviceNetOffsetsAreaUsage(offsets, ranges); });
     return 0;
 }

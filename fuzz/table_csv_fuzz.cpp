@@ -6,16 +6,17 @@
 #include "core/tables/table_csv.h"
 #include "core/tables/table_types.h"
 
-// A CSV imported into one table type of variant 18 or 33 (first byte), then checked, mapped
-// and exported again.
+// A CSV imported into one grid table of a variant (first byte: the variant in its low three
+// bits, the table above them), then checked, mapped and exported again.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    const mosaicor::Variant variant = *mosaicor::Variant::fromCode((data[0] & 1) ? 18 : 33);
+    static constexpr int kVariants[] = {33, 18, 0, 1, 6, 7, 11, 22};
+    const mosaicor::Variant variant = *mosaicor::Variant::fromCode(kVariants[data[0] % 8]);
     std::vector<const mosaicor::TableType*> types;
     for (const mosaicor::TableType* type : mosaicor::tableTypesOf(variant))
         if (type->session) types.push_back(type);
     if (types.empty()) return 0;
-    const mosaicor::TableType& type = *types[(data[0] >> 1) % types.size()];
+    const mosaicor::TableType& type = *types[(data[0] / 8) % types.size()];
     const auto session = type.session(variant);
     session->show("/nonexistent/ParGen.xml", "/nonexistent/table.xml");
     const std::string_view csv(reinterpret_cast<const char*>(data + 1), size - 1);

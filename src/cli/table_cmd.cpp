@@ -73,7 +73,11 @@ void printCsv(const AreaMap& map, std::ostream& out) {
 const TableType* namedTable(const Shell& shell, const std::string& name, std::ostream& err) {
     const TableType* type = tableTypeNamed(shell.variant(), name);
     if (!type || !type->session) {
-        err << "mosaicor-cli: no table \"" << name << "\" in this variant; its tables:";
+        if (type)
+            err << "mosaicor-cli: " << tableName(*type)
+                << " is not a grid table and has no CSV form; the tables with one:";
+        else
+            err << "mosaicor-cli: no table \"" << name << "\" in this variant; its tables:";
         for (const TableType* known : tableTypesOf(shell.variant()))
             if (known->session) err << ' ' << tableName(*known);
         err << '\n';

@@ -68,6 +68,11 @@ TEST_F(TableCliTest, ExportThenImportGivesTheSameFile) {
     r = run({"table", "export", "PDO_CANopen"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "mosaicor-cli: no table \"PDO_CANopen\" in this variant; its tables: ModbusM_SetAccess\n");
+    // The CAN info files map frame bytes one by one, outside any grid.
+    r = run({"table", "export", "can_rec_info"}, 0);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "mosaicor-cli: CAN_Rec_Info is not a grid table and has no CSV form; the tables with one: "
+                     "CAN_Rec_Frames CAN_Send_Frames\n");
     EXPECT_EQ(run({"table", "import", "ModbusM_SetAccess"}).status, 2);
     r = run({"table", "import", "ModbusM_SetAccess", (home / "none.csv").string()});
     EXPECT_EQ(r.status, 1);

@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdio>
 #include <map>
 
+#include "core/image/image_input.h"
+#include "core/image/pgn_frames.h"
 #include "core/tables/area_map.h"
+#include "core/tables/can_info_table.h"
+#include "core/tables/devicenet_tables.h"
 #include "core/tables/modbus_master_table.h"
 #include "core/tables/pdo_table.h"
 #include "core/tables/sdo_tables.h"
@@ -224,6 +231,252 @@ TEST(AreaMapTest, ProjectWithoutOverlapsReportsNone) {
         v, dir / "ParGen.xml", [&dir](const TableType& type) { return dir / std::string(projectFileName(type.file)); });
     EXPECT_EQ(broken.unreadable.size(), 1u);
     EXPECT_TRUE(broken.map.ranges.empty());
+}
+
+// Project files by name, for the families whose rows are placed from files (and from files
+// beside them: the CAN info and DeviceNet offset files).
+struct ProjectCase {
+    const char* family;
+    int code;
+    std::vector<std::pair<const char*, const char*>> files;
+    std::size_t ranges;
+    std::vector<std::string> overlaps;
+    int pastEnd = 0;
+};
+
+ProjectAreaMap mapOfProject(const ProjectCase& c, const testing::TempDir& dir) {
+    for (const auto& [name, text] : c.files) testing::writeFile(dir / name, text);
+    return projectAreaMap(variant(c.code), dir / "ParGen.xml",
+                          [&dir](const TableType& type) { return dir / std::string(projectFileName(type.file)); });
+}
+
+constexpr const char* kCanRecFrames =
+    "<PROFINET_to_Receive_CAN><Receive_Frames>"
+    "<row Cob_Id=\"1\" Type=\"2.0A (11 bits)\" Dimension=\"2\" TimeOut=\"0\" Mnemonic=\"a\"/>"
+    "<row Cob_Id=\"2\" Type=\"2.0A (11 bits)\" Dimension=\"1\" TimeOut=\"0\" Mnemonic=\"b\"/>"
+    "</Receive_Frames></PROFINET_to_Receive_CAN>";
+constexpr const char* kCanSend =
+    "<PROFINET_to_Send_CAN><Send_Frames>"
+    "<row Cob_Id=\"3\" Type=\"2.0A (11 bits)\" Dimension=\"1\" Send_Type=\"On Timer\" Timer_Send=\"5\" Mnemonic=\"c\"/>"
+    "</Send_Frames></PROFINET_to_Send_CAN>";
+constexpr const char* kCanSendInfo = "<Send_Frames_Info><row B1=\"10\"/></Send_Frames_Info>";
+
+constexpr const char* kDeviceNetNet = "<DNET_Net><row ID=\"1\" NB_IN=\"2\" NB_OUT=\"1\" Mnemonic=\"a\"/>"
+                                      "<row ID=\"2\" NB_IN=\"4\" NB_OUT=\"1\" Mnemonic=\"b\"/></DNET_Net>";
+
+std::string deviceNetOffsets(const char* secondSlaveByte3) {
+    return std::string("<Define_Offset><Nodo_DNET><ByteIN><row Offset=\"10\"/><row Offset=\"None\"/></ByteIN>"
+                       "<ByteOUT><row Offset=\"5\"/></ByteOUT></Nodo_DNET>"
+                       "<Nodo_DNET><ByteIN><row Offset=\"None\"/><row Offset=\"11\"/><row Offset=\"None\"/>"
+                       "<row Offset=\"") +
+           secondSlaveByte3 + "\"/></ByteIN><ByteOUT><row Offset=\"5\"/></ByteOUT></Nodo_DNET></Define_Offset>";
+}
+
+std::string modbusTcp(const char* coilPosition) {
+    return std::string("<Modbus_TCP><Modbus_Read>"
+                       "<row IP_Address=\"10.0.0.1\" Port=\"502\" Slave_ID=\"1\" Type=\"Holding Register\" "
+                       "Address=\"0\" NPoint=\"2\" PollTime=\"10\" MaxError=\"0\" Position=\"0\" Bit=\"0\"/>"
+                       "<row IP_Address=\"10.0.0.1\" Port=\"502\" Slave_ID=\"1\" Type=\"Coil Status\" "
+                       "Address=\"0\" NPoint=\"4\" PollTime=\"10\" MaxError=\"0\" Position=\"") +
+           coilPosition +
+           "\" Bit=\"4\"/></Modbus_Read><Modbus_Write>"
+           "<row IP_Address=\"10.0.0.1\" Port=\"502\" Slave_ID=\"1\" Type=\"Holding Register\" Address=\"0\" "
+           "NPoint=\"2\" PollTime=\"0\" OnChange=\"N\" MaxError=\"0\" Position=\"0\" Bit=\"0\"/>"
+           "<row IP_Address=\"10.0.0.1\" Port=\"502\" Slave_ID=\"1\" Type=\"Coil Status\" Address=\"0\" "
+           "NPoint=\"9\" PollTime=\"0\" OnChange=\"N\" MaxError=\"0\" Position=\"1\" Bit=\"0\"/>"
+           "</Modbus_Write></Modbus_TCP>";
+}
+
+constexpr const char* kJ1939Row = "<row DP=\"0\" PGN=\"1\" SA=\"0\" TP=\"%s\" TP_Start=\"%s\" TP_NByte=\"%s\"/>";
+
+std::string j1939Rows(std::initializer_list<std::array<const char*, 3>> rows) {
+    std::string text = "<Receive_J1939>";
+    for (const auto& [tp, start, count] : rows) {
+        char row[160];
+        std::snprintf(row, sizeof row, kJ1939Row, tp, start, count);
+        text += row;
+    }
+    return text + "</Receive_J1939>";
+}
+
+const std::string kJ1939Clean = j1939Rows({{"N", "", ""}, {"Y", "0", "20"}, {"N", "2", "3"}});
+// Transport rows of 65535 and 2 bytes: the third row's offset passes 65535 and, kept in the
+// frame's 16 bits, lands on byte 1.
+const std::string kJ1939Wrapped = j1939Rows({{"Y", "0", "65535"}, {"Y", "0", "2"}, {"Y", "0", "1"}});
+const std::string kDeviceNetOverlap = deviceNetOffsets("10");
+const std::string kDeviceNetClean = deviceNetOffsets("12");
+const std::string kModbusTcpOverlap = modbusTcp("3");
+const std::string kModbusTcpClean = modbusTcp("4");
+
+TEST(AreaMapTest, CraftedOverlapOfEachFamilyIsFoundAndACleanProjectReportsNone) {
+    const ProjectCase cases[] = {
+        {"CAN: a frame's second byte and another frame's first on byte 11",
+         0,
+         {{"CAN_Rec_Frames.xml", kCanRecFrames},
+          {"CAN_Rec_Info.xml", "<Receive_Frames_Info><row B1=\"10\" B2=\"11\" B3=\"12\"/><row B1=\"11\"/>"
+                               "</Receive_Frames_Info>"},
+          {"CAN_Send_Frames.xml", kCanSend},
+          {"CAN_Send_Info.xml", kCanSendInfo}},
+         4,
+         {"CAN_Rec_Frames Receive_Frames row 1 / CAN_Rec_Frames Receive_Frames row 2 @ byte 11"}},
+        {"CAN clean: bytes beyond a frame's Dimension map nothing",
+         0,
+         {{"CAN_Rec_Frames.xml", kCanRecFrames},
+          {"CAN_Rec_Info.xml", "<Receive_Frames_Info><row B1=\"10\" B2=\"11\" B3=\"12\"/><row B1=\"12\" B2=\"11\"/>"
+                               "</Receive_Frames_Info>"},
+          {"CAN_Send_Frames.xml", kCanSend},
+          {"CAN_Send_Info.xml", kCanSendInfo}},
+         4,
+         {}},
+        {"J1939: offsets past 16 bits wrap onto the first row",
+         6,
+         {{"J1939_Rec_Frames.xml", kJ1939Wrapped.c_str()}},
+         3,
+         {"J1939_Rec_Frames row 1 / J1939_Rec_Frames row 3 @ byte 1"},
+         2},
+        {"J1939 clean: rows packed back to back", 6, {{"J1939_Rec_Frames.xml", kJ1939Clean.c_str()}}, 3, {}},
+        {"NMEA 2000 clean: a Fast Packet row takes its byte count",
+         7,
+         {{"NMEA_Rec_Frames.xml", "<Receive_NMEA_2000><row PGN=\"1\" SA=\"0\" TP=\"N\" FP=\"Y\" TP_Start=\"0\" "
+                                  "TP_NByte=\"30\"/><row PGN=\"2\" SA=\"0\"/></Receive_NMEA_2000>"},
+          {"NMEA_Send_Frames.xml", "<Receive_NMEA_2000><row Priority=\"0\" PGN=\"1\" SA=\"0\" TP_NByte=\"4\"/>"
+                                   "</Receive_NMEA_2000>"}},
+         3,
+         {}},
+        {"DeviceNet: two slaves' input bytes on byte 10",
+         1,
+         {{"DNETM_Net.xml", kDeviceNetNet}, {"DNETM_DefOff.xml", kDeviceNetOverlap.c_str()}},
+         5,
+         {"DNETM_Net row 1 / DNETM_Net row 2 @ byte 10"}},
+        {"DeviceNet clean: output bytes may share a byte",
+         1,
+         {{"DNETM_Net.xml", kDeviceNetNet}, {"DNETM_DefOff.xml", kDeviceNetClean.c_str()}},
+         5,
+         {}},
+        {"Modbus TCP: coils from byte 3 bit 4 under a register",
+         11,
+         {{"ModbusTCPM_SetAccess.xml", kModbusTcpOverlap.c_str()}},
+         4,
+         {"ModbusTCPM_SetAccess Modbus_Read row 1 / ModbusTCPM_SetAccess Modbus_Read row 2 @ byte 3 bits 4-7"}},
+        {"Modbus TCP clean: write rows may take the same bytes",
+         11,
+         {{"ModbusTCPM_SetAccess.xml", kModbusTcpClean.c_str()}},
+         4,
+         {}},
+    };
+    for (const ProjectCase& c : cases) {
+        SCOPED_TRACE(c.family);
+        testing::TempDir dir;
+        const ProjectAreaMap result = mapOfProject(c, dir);
+        EXPECT_TRUE(result.unreadable.empty());
+        EXPECT_EQ(result.map.ranges.size(), c.ranges);
+        EXPECT_EQ(overlapTexts(result.map), c.overlaps);
+        EXPECT_EQ(std::count_if(result.map.ranges.begin(), result.map.ranges.end(),
+                                [](const AreaRange& r) { return r.pastEnd(); }),
+                  c.pastEnd);
+        EXPECT_EQ(result.map.hasWarnings(), !c.overlaps.empty() || c.pastEnd > 0);
+    }
+}
+
+TEST(AreaMapTest, PackedFramesLieWhereTheImageCompilerPutsThem) {
+    testing::TempDir dir;
+    testing::writeFile(dir / "J1939_Rec_Frames.xml", kJ1939Clean);
+    const ProjectAreaMap result = mapOfProject({"J1939", 6, {}, 3, {}}, dir);
+    std::vector<std::string> placed;
+    for (const AreaRange& range : result.map.ranges)
+        placed.push_back(describeRange(range) + " " + describeBits(range.firstBit, range.bits));
+    // Eight bytes for a single frame without Start Byte and NumberBytes, NumberBytes otherwise.
+    EXPECT_EQ(placed, (std::vector<std::string>{"J1939_Rec_Frames row 1 bytes 0-7", "J1939_Rec_Frames row 2 bytes 8-27",
+                                                "J1939_Rec_Frames row 3 bytes 28-30"}));
+
+    const TableLoadResult table = loadTableData(dir / "J1939_Rec_Frames.xml");
+    PgnFrameRecords frameRecords;
+    ImageRecords records;
+    records.own = &frameRecords;
+    ASSERT_FALSE(readPgnFrames(variant(6), table.table, TableData::absent(), records));
+    const PgnFrameRecords& frames = frameRecords;
+    ASSERT_EQ(frames.receiveCount, result.map.ranges.size());
+    for (std::size_t i = 0; i < frames.receiveCount; ++i) {
+        EXPECT_EQ(frames.receive[i].get16(12) * 8, result.map.ranges[i].firstBit);
+        EXPECT_EQ(frames.receive[i].get16(16) * 8, result.map.ranges[i].bits);
+    }
+}
+
+std::vector<std::string> rangeTexts(const AreaMap& map) {
+    std::vector<std::string> texts;
+    for (const AreaRange& range : map.ranges)
+        texts.push_back(std::string(exchangeAreaName(range.area)) + " " + describeBits(range.firstBit, range.bits) +
+                        " " + describeRange(range) + (range.fills ? " puts" : " takes"));
+    return texts;
+}
+
+// The CAN info and DeviceNet offset windows edit rows outside any grid: their map, made from
+// what they hold, is the one their saved files give, and follows their edits.
+TEST(AreaMapTest, WindowsOutsideAGridMapTheirBytesAsTheirSavedFilesWould) {
+    testing::TempDir dir;
+    const auto fileOf = [&dir](const TableType& type) { return dir / std::string(projectFileName(type.file)); };
+    const ProjectCase can{"CAN",
+                          0,
+                          {{"CAN_Rec_Frames.xml", kCanRecFrames},
+                           {"CAN_Rec_Info.xml", "<Receive_Frames_Info><row B1=\"10\" B2=\"11\" B3=\"12\"/>"
+                                                "<row B1=\"11\"/></Receive_Frames_Info>"},
+                           {"CAN_Send_Frames.xml", kCanSend},
+                           {"CAN_Send_Info.xml", kCanSendInfo}},
+                          4,
+                          {"CAN_Rec_Frames Receive_Frames row 1 / CAN_Rec_Frames Receive_Frames row 2 @ byte 11"}};
+    const ProjectAreaMap saved = mapOfProject(can, dir);
+    ASSERT_EQ(overlapTexts(saved.map), can.overlaps);
+    CanRecInfoAccess info(variant(0));
+    ASSERT_FALSE(info.show(dir / "ParGen.xml", dir / "CAN_Rec_Info.xml").failed());
+    const auto liveCan = [&] {
+        return projectAreaMap(variant(0), dir / "ParGen.xml", fileOf, kCanRecFramesTableType,
+                              [&info](std::vector<AreaRange>& ranges) { canInfoAreaUsage(info, ranges); })
+            .map;
+    };
+    EXPECT_EQ(rangeTexts(liveCan()), rangeTexts(saved.map));
+    EXPECT_EQ(overlapTexts(liveCan()), overlapTexts(saved.map));
+    ASSERT_FALSE(info.setByte(1, 1, "12"));
+    EXPECT_TRUE(liveCan().overlaps.empty());
+
+    const ProjectCase deviceNet{"DeviceNet",
+                                1,
+                                {{"DNETM_Net.xml", kDeviceNetNet}, {"DNETM_DefOff.xml", kDeviceNetOverlap.c_str()}},
+                                5,
+                                {"DNETM_Net row 1 / DNETM_Net row 2 @ byte 10"}};
+    const ProjectAreaMap savedOffsets = mapOfProject(deviceNet, dir);
+    ASSERT_EQ(overlapTexts(savedOffsets.map), deviceNet.overlaps);
+    DeviceNetOffsets offsets(variant(1));
+    offsets.show(dir / "ParGen.xml", dir / "DNETM_Net.xml", dir / "DNETM_DefOff.xml");
+    const auto liveOffsets = [&] {
+        return projectAreaMap(
+                   variant(1), dir / "ParGen.xml", fileOf, kDeviceNetNetTableType,
+                   [&offsets](std::vector<AreaRange>& ranges) { deviceNetOffsetsAreaUsage(offsets, ranges); })
+            .map;
+    };
+    EXPECT_EQ(rangeTexts(liveOffsets()), rangeTexts(savedOffsets.map));
+    EXPECT_EQ(overlapTexts(liveOffsets()), overlapTexts(savedOffsets.map));
+    ASSERT_EQ(offsets.slaves().size(), 2u);
+    offsets.slaves()[1].in.set(3, {"12", ""});
+    EXPECT_TRUE(liveOffsets().overlaps.empty());
+}
+
+// A hand-made offset file may map far more bytes than the converter's 1536 entries a direction;
+// the map takes the entries the converter would, so its size stays bounded.
+TEST(AreaMapTest, DeviceNetBytesBeyondTheConvertersEntriesAreNotMapped) {
+    testing::TempDir dir;
+    std::string offsets = "<Define_Offset><Nodo_DNET><ByteIN>";
+    for (int i = 0; i < 2000; ++i) offsets += "<row Offset=\"" + std::to_string(i % 7) + "\"/>";
+    offsets += "</ByteIN></Nodo_DNET></Define_Offset>";
+    const ProjectAreaMap result = mapOfProject(
+        {"DeviceNet",
+         1,
+         {{"DNETM_Net.xml", "<DNET_Net><row ID=\"1\" NB_IN=\"2000\" NB_OUT=\"0\" Mnemonic=\"a\"/></DNET_Net>"},
+          {"DNETM_DefOff.xml", offsets.c_str()}},
+         0,
+         {}},
+        dir);
+    EXPECT_EQ(result.map.ranges.size(), 1536u);
+    EXPECT_EQ(result.map.overlaps.size(), AreaMap::kMaxListedOverlaps);
 }
 
 } // namespace

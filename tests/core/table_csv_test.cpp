@@ -6,7 +6,13 @@
 
 #include "core/lang/language_table.h"
 #include "core/tables/area_map.h"
+#include "core/tables/can_frames_table.h"
+#include "core/tables/devicenet_tables.h"
+#include "core/tables/dmx_table.h"
+#include "core/tables/j1939_table.h"
 #include "core/tables/modbus_master_table.h"
+#include "core/tables/modbus_tcp_master_table.h"
+#include "core/tables/nmea_table.h"
 #include "core/tables/table_csv.h"
 #include "core/tables/table_types.h"
 #include "temp_dir.h"
@@ -37,9 +43,11 @@ void fillMaximal(GridTable& table) {
 
 TEST(TableCsvTest, MaximalTableOfEveryKindRoundTripsByteIdentical) {
     // Variants covering every grid table present: Modbus master with and without Format SNMP,
-    // SNMP with its write grid and without (21), the CANopen tables with node guarding.
+    // SNMP with its write grid and without (21), the CANopen tables with node guarding, the CAN
+    // frames (0), DeviceNet (1), J1939 (6), NMEA 2000 (7), Modbus TCP master with and without
+    // Format SNMP (19, 11) and DMX (22).
     std::set<const TableType*> covered;
-    for (const int code : {25, 18, 21, 33, 8}) {
+    for (const int code : {25, 18, 21, 33, 8, 0, 1, 6, 7, 11, 19, 22}) {
         const Variant v = variant(code);
         for (const TableType* type : tableTypesOf(v)) {
             if (!type->session) continue;
@@ -50,6 +58,10 @@ TEST(TableCsvTest, MaximalTableOfEveryKindRoundTripsByteIdentical) {
             std::unique_ptr<TableSession> original = type->session(v);
             original->show(dir / "ParGen.xml", file);
             fillMaximal(original->table());
+            ASSERT_TRUE(original->table().save(file));
+            // The file as the window keeps it: some windows fill empty cells when they load
+            // (an empty J1939 byte count shows as 8), so one opening and OK comes first.
+            ASSERT_EQ(original->show(dir / "ParGen.xml", file).status, TableLoad::Status::Loaded);
             ASSERT_TRUE(original->table().save(file));
             const std::string saved = testing::readFile(file);
 
@@ -65,7 +77,10 @@ TEST(TableCsvTest, MaximalTableOfEveryKindRoundTripsByteIdentical) {
             EXPECT_EQ(exportTableCsv(importer->table()), csv);
         }
     }
-    EXPECT_EQ(covered.size(), 7u); // Modbus master, PDO, SDO client and server, SNMP, restart, node guarding
+    // Modbus master, PDO, SDO client and server, SNMP, restart, node guarding; CAN receive and
+    // send frames, DeviceNet network, J1939 and NMEA 2000 receive and transmit, Modbus TCP
+    // master, DMX.
+    EXPECT_EQ(covered.size(), 16u);
 }
 
 TEST(TableCsvTest, ParsesQuotingAndRefusesBrokenRecords) {
@@ -81,12 +96,14 @@ TEST(TableCsvTest, ParsesQuotingAndRefusesBrokenRecords) {
 
 class TableImportTest : public ::testing::Test {
 protected:
-    std::string importMessage(const std::string& csv) {
-        std::unique_ptr<TableSession> session = kModbusMasterTableType.session(variant(25));
-        const std::optional<Fault> fault = importTableFile(*session, dir / "ParGen.xml", file(), csv);
+    std::string importMessage(const std::string& csv, const TableType& type = kModbusMasterTableType, int code = 25) {
+        std::unique_ptr<TableSession> session = type.session(variant(code));
+        const std::optional<Fault> fault = importTableFile(*session, dir / "ParGen.xml", file(type), csv);
         return fault ? renderFault(*fault, texts) : std::string();
     }
-    std::filesystem::path file() const { return dir / "ModbusM_SetAccess.xml"; }
+    std::filesystem::path file(const TableType& type = kModbusMasterTableType) const {
+        return dir / std::string(projectFileName(type.file));
+    }
 
     static constexpr const char* kReadHeader =
         "Section,Enable,Slave_ID,Type,Address,NPoint,PollTime,MaxError,Position,Bit,Swap,Swap_Word,Mnemonic\r\n";
@@ -130,6 +147,44 @@ TEST_F(TableImportTest, WritesOnlyWhenTheTablesCheckPasses) {
               "Address=\"0\" NPoint=\"1\" PollTime=\"1\" MaxError=\"0\" Position=\"0\" Bit=\"\" Swap=\"N\" "
               "Swap_Word=\"N\" Mnemonic=\"m\"/></Modbus_Read><Modbus_Write/></EtherNetIP_to_Modbus>"
               "<!--SW_VERSION = 1.003-->");
+}
+
+TEST_F(TableImportTest, BadRowOfEachFrameNetworkAndChannelTableIsRefusedWithItsChecksMessage) {
+    struct Case {
+        int code;
+        const TableType& type;
+        const char* csv;
+        const char* message;
+    };
+    const Case cases[] = {
+        {0, kCanRecFramesTableType, "Cob_Id,Type,Dimension,TimeOut,Mnemonic\r\n0x800,2.0A (11 bits),8,0,m\r\n",
+         "Error row 1!! CAN Cob-Id must be between 0x000 and 0x7FF"},
+        {0, kCanSendFramesTableType,
+         "Cob_Id,Type,Dimension,Send_Type,Timer_Send,Mnemonic\r\n1,2.0B (29 bits),9,On Timer,10,m\r\n",
+         "Error row 1!! CAN Dimension must be between 0 and 8"},
+        {6, kJ1939ReceiveTableType, "DP,PGN,SA\r\n0,0x10000,0\r\n",
+         "Error in row 1!! PGN must be between 0x0000 and 0xFFFF"},
+        {6, kJ1939TransmitTableType, "Priority,DP,PGN,SA,TP_NByte\r\n8,0,1,0,8\r\n",
+         "Error in row 1!! Priority must be between 0 and 7"},
+        {7, kNmeaReceiveTableType, "PGN,SA\r\n1,256\r\n", "Error in row 1!! Source Address must be between 0 and 255"},
+        {7, kNmeaTransmitTableType, "Priority,PGN,SA,TP_NByte\r\n0,1,0,513\r\n",
+         "Error in row 1!! Num Byte must be between 0 and 512"},
+        {1, kDeviceNetNetTableType, "ID,NB_IN,NB_OUT,Mnemonic\r\n1,1,1,a\r\n64,1,1,b\r\n",
+         "Error in row 2!! ID must be 0 or 63"},
+        {11, kModbusTcpMasterTableType,
+         "Section,IP_Address,Port,Slave_ID,Type,Address,NPoint,PollTime,MaxError,Position,Bit,Mnemonic\r\n"
+         "Modbus_Read,10.0.0.1,502,1,Holding Register,0,2,100,0,511,0,m\r\n",
+         "Error row 1!! [Modbus Read] Too many bytes to save starting from the Position indicate"},
+        {22, kDmxTableType, "Default_Value,Mnemonic\r\n0,a\r\n256,b\r\n",
+         "Error row 2!! Default Value must be between 0 and 255"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(tableName(c.type));
+        const std::string original = "<kept/>";
+        testing::writeFile(file(c.type), original);
+        EXPECT_EQ(importMessage(c.csv, c.type, c.code), c.message);
+        EXPECT_EQ(testing::readFile(file(c.type)), original);
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -16,6 +17,7 @@
 #include "gui/tables/TFJ1939.h"
 #include "gui/tables/TFNMEA.h"
 #include "gui/tables/TF_CAN_Info.h"
+#include "gui/tables/area_map_view.h"
 #include "gui/tables/grid_model.h"
 
 using namespace mosaicor;
@@ -123,6 +125,49 @@ private slots:
         window.show();
         window.frameList()->setCurrentRow(1);
         QCOMPARE(window.byteEditor(8)->text(), QString("99"));
+    }
+
+    // The map shows the bytes as typed, before OK, and a click on one selects its frame.
+    void areaMapFollowsTheBytesTyped() {
+        TestProject p;
+        QVERIFY(p.created);
+        p.write(ProjectFile::CanRecFrames, kFrames);
+        MessageRecorder messages;
+        TF_Rec_Info window(p.shell, p.texts, nullptr);
+        window.show();
+        QVERIFY(window.findChild<QPushButton*>("Btn_AreaMap"));
+        expectNoClippedText(&window);
+        AreaMapView* map = window.showAreaMap();
+        QVERIFY(map->map().ranges.empty());
+        typeByte(window, 2, "10");
+        window.frameList()->setCurrentRow(2);
+        typeByte(window, 1, "10");
+        QCOMPARE(map->map().overlaps.size(), std::size_t{1});
+        QVERIFY(map->warnings()->item(0)->text().contains("CAN_Rec_Frames Receive_Frames row 3"));
+        emit map->grid(ExchangeArea::Read)->cellClicked(0, 10);
+        QCOMPARE(window.frameList()->currentRow(), 0);
+        typeByte(window, 2, "none");
+        QVERIFY(map->map().overlaps.empty());
+        QCOMPARE(map->map().ranges.size(), std::size_t{1});
+
+        // Undo and redo the bytes set; in an editor without typing of its own, the keys do it.
+        window.frameList()->setCurrentRow(2);
+        QVERIFY(window.undo());
+        QCOMPARE(window.frameList()->currentRow(), 0);
+        QCOMPARE(window.byteEditor(2)->text(), QString("10"));
+        QCOMPARE(map->map().overlaps.size(), std::size_t{1});
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.byteEditor(1)->setFocus();
+        QTest::keyClick(window.byteEditor(1), Qt::Key_Y, Qt::ControlModifier);
+        QVERIFY(map->map().overlaps.empty());
+        QCOMPARE(window.byteEditor(2)->text(), QString("none"));
+        window.byteEditor(1)->insert("7");
+        QTest::keyClick(window.byteEditor(1), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(window.byteEditor(1)->text(), QString("none"));
+        QVERIFY(map->map().overlaps.empty());
+        window.reject();
+        QVERIFY(!map->isVisible());
     }
 
     void sendInfoWithoutFramesAndOnAnSnmpAgent() {

@@ -1,6 +1,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -10,11 +11,13 @@
 
 #include "core/lang/language_table.h"
 #include "core/shell/shell.h"
+#include "fit_check.h"
 #include "gui/common/messages.h"
 #include "gui/common/text.h"
 #include "gui/shell/TFMosaicoreFirmWare.h"
 #include "gui/tables/TFDNet.h"
 #include "gui/tables/TFDefOffset.h"
+#include "gui/tables/area_map_view.h"
 #include "gui/tables/grid_model.h"
 
 using namespace mosaicor;
@@ -116,6 +119,44 @@ private slots:
         offsets.findChild<QPushButton*>("Btn_Cancel")->click();
         offsets.show();
         QCOMPARE(offsets.offsets().slaves()[0].out.at(0).offset, std::string("None"));
+    }
+
+    // Two slaves' input bytes on one PROFINET byte pass the check, and the map marks them as
+    // typed, before OK.
+    void offsetAreaMapMarksInputsOnOneByte() {
+        TestProject p;
+        QVERIFY(p.created);
+        MessageRecorder messages;
+        QFile net(qs(p.shell.projectFile(ProjectFile::DNetMNet).string()));
+        QVERIFY(net.open(QIODevice::WriteOnly));
+        net.write(R"(<DNET_Net><row ID="5" NB_IN="2" NB_OUT="0" Mnemonic=""/>)"
+                  R"(<row ID="9" NB_IN="4" NB_OUT="0" Mnemonic=""/></DNET_Net>)");
+        net.close();
+        TFDefOffset offsets(p.shell, p.texts, nullptr);
+        offsets.show();
+        QVERIFY(offsets.findChild<QPushButton*>("Btn_AreaMap"));
+        expectNoClippedText(&offsets);
+        AreaMapView* map = offsets.showAreaMap();
+        QTableView* in = offsets.byteGrid(false);
+        QVERIFY(in->model()->setData(in->model()->index(0, 1), QString("10"), Qt::EditRole));
+        offsets.slaveGrid()->setCurrentCell(1, 0);
+        QVERIFY(in->model()->setData(in->model()->index(3, 1), QString("10"), Qt::EditRole));
+        QCOMPARE(map->map().overlaps.size(), std::size_t{1});
+        QVERIFY(map->warnings()->item(0)->text().contains("DNETM_Net row 1"));
+        emit map->grid(ExchangeArea::Read)->cellClicked(0, 10);
+        QCOMPARE(offsets.Slave_Before_Select(), 0);
+        expectNoClippedText(map);
+        // Undo takes the second slave's byte back and shows that slave; redo sets it again.
+        QVERIFY(offsets.undo());
+        QCOMPARE(offsets.Slave_Before_Select(), 1);
+        QCOMPARE(in->model()->index(3, 1).data().toString(), QString("None"));
+        QVERIFY(map->map().overlaps.empty());
+        QVERIFY(offsets.redo());
+        QCOMPARE(map->map().overlaps.size(), std::size_t{1});
+        QVERIFY(!offsets.redo());
+        offsets.findChild<QPushButton*>("Btn_OK")->click();
+        QVERIFY(messages.messages().empty());
+        QVERIFY(!map->isVisible());
     }
 };
 

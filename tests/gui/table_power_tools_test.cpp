@@ -9,12 +9,14 @@
 
 #include "core/lang/language_table.h"
 #include "core/shell/shell.h"
+#include "core/tables/can_frames_table.h"
 #include "core/tables/modbus_master_table.h"
 #include "core/tables/table_csv.h"
 #include "fit_check.h"
 #include "gui/common/messages.h"
 #include "gui/common/text.h"
 #include "gui/params/TFParGen.h"
+#include "gui/tables/TFCAN_Frames.h"
 #include "gui/tables/TFNodeGuard.h"
 #include "gui/tables/TFSetAccess.h"
 #include "gui/tables/area_map_view.h"
@@ -197,6 +199,49 @@ private slots:
         AreaMapView* map = window.showAreaMap();
         QVERIFY(map->map().ranges.empty());
         expectNoClippedText(map);
+    }
+
+    // The CAN frames window: its frames' bytes lie where the saved info file maps them, and
+    // the map follows a Dimension edited in the grid.
+    void canFramesWindowHasTheToolsAndItsMapFollowsTheDimension() {
+        TestProject p(0);
+        QVERIFY(p.created);
+        MessageRecorder messages;
+        const auto write = [&p](ProjectFile file, const char* text) {
+            QFile out(qs(p.shell.projectFile(file).string()));
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(text);
+        };
+        write(ProjectFile::CanRecFrames,
+              R"x(<PROFINET_to_Receive_CAN><Receive_Frames>)x"
+              R"x(<row Cob_Id="0x101" Type="2.0A (11 bits)" Dimension="2" TimeOut="0" Mnemonic="a"/>)x"
+              R"x(<row Cob_Id="0x102" Type="2.0A (11 bits)" Dimension="1" TimeOut="0" Mnemonic="b"/>)x"
+              R"x(</Receive_Frames></PROFINET_to_Receive_CAN>)x");
+        write(ProjectFile::CanRecInfo, R"x(<Receive_Frames_Info><row B1="10" B2="11"/><row B1="11"/>)x"
+                                       R"x(</Receive_Frames_Info>)x");
+        TFCAN_Rec_Frames window(p.shell, p.texts, nullptr);
+        window.show();
+        for (const char* name : {"Btn_Export", "Btn_Import", "Btn_AreaMap"})
+            QVERIFY2(window.findChild<QPushButton*>(name), name);
+        expectNoClippedText(&window);
+
+        AreaMapView* map = window.showAreaMap();
+        QCOMPARE(map->map().overlaps.size(), std::size_t{1});
+        QTableWidget* bytes = map->grid(ExchangeArea::Read);
+        const int line = 11 / AreaMapView::kBytesPerLine;
+        const int column = 11 % AreaMapView::kBytesPerLine;
+        QCOMPARE(bytes->item(line, column)->text(), QString("!!"));
+        QVERIFY(bytes->item(line, column - 1)->toolTip().contains("CAN_Rec_Frames Receive_Frames row 1"));
+
+        // Frame 1 shortened to one byte, unsaved: its second byte no longer lands on byte 11.
+        GridModel* model = window.model(0);
+        QVERIFY(model->setData(model->index(GridModel::modelRow(1), GridModel::modelColumn(can_rec::Dimension)), "1"));
+        QVERIFY(map->map().overlaps.empty());
+        QCOMPARE(map->map().ranges.size(), std::size_t{2});
+        QVERIFY(window.undo());
+        QCOMPARE(map->map().overlaps.size(), std::size_t{1});
+        expectNoClippedText(map);
+        window.reject();
     }
 
     void parametersUndoAndRedo() {

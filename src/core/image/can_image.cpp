@@ -1,5 +1,7 @@
 #include "core/image/can_image.h"
 
+#include <algorithm>
+
 #include "core/common/text.h"
 #include "core/image/can_files.h"
 #include "core/image/param_fields.h"
@@ -57,8 +59,8 @@ std::optional<BuildFailure> fillFrame(bool send, const TableRow& row, int rowNum
     if (!info) return std::nullopt;
     // The info file keeps all eight positions; those beyond the frame's length stay -1.
     RowReader reader(*info, kCanInfoAttributes, send ? kCanSendInfoFile : kCanRecInfoFile, {}, rowNumber);
-    for (std::size_t k = 0; k < kDataPositions && static_cast<std::int64_t>(k) < dimension; ++k)
-        frame.put16(16 + 2 * k, word(reader.requiredNumber(k)));
+    for (std::size_t k = 0; k < canMappedBytes(dimension); ++k)
+        frame.put16(16 + 2 * k, canDataPosition(reader.requiredNumber(k)));
     return reader.failure();
 }
 
@@ -100,9 +102,13 @@ constexpr FamilySection kCanSections[] = {
 void CanRecords::clear() {
     for (CanFrame& frame : frames) {
         frame.clear();
-        for (std::size_t k = 0; k < kDataPositions; ++k) frame.put16(16 + 2 * k, 0xFFFF);
+        for (std::size_t k = 0; k < kDataPositions; ++k) frame.put16(16 + 2 * k, kCanNoPosition);
     }
     count = 0;
+}
+
+std::size_t canMappedBytes(std::int32_t dimension) {
+    return static_cast<std::size_t>(std::clamp<std::int32_t>(dimension, 0, static_cast<std::int32_t>(kDataPositions)));
 }
 
 void readCanParameters(const Variant& variant, const ParameterTexts& texts, ImageRecords& records) {

@@ -1,5 +1,6 @@
 #include "core/image/devicenet_image.h"
 
+#include "core/common/numbers.h"
 #include "core/common/text.h"
 #include "core/image/gateway_images.h"
 #include "core/image/param_fields.h"
@@ -36,8 +37,8 @@ std::optional<BuildFailure> readNodes(const TableData& table, DeviceNetRecords& 
         if (row.failure()) return row.failure();
         DeviceNetNode& node = own.nodes[i];
         node.put8(0, word(id));
-        node.put16(4, word(in));
-        node.put16(6, word(out));
+        node.put16(4, deviceNetByteCount(in));
+        node.put16(6, deviceNetByteCount(out));
         std::uint32_t flags = 0;
         if (sameIgnoringCase(trimBlanks(row.text(col::ResetDeviceNet).value_or("")), "Y")) flags |= 0x0001;
         if (sameIgnoringCase(trimBlanks(row.text(col::ResetProfinet).value_or("")), "Y")) flags |= 0x0002;
@@ -51,24 +52,13 @@ std::optional<BuildFailure> readNodes(const TableData& table, DeviceNetRecords& 
     return std::nullopt;
 }
 
-// The entries of one direction of one node: byte rows below the node's byte count whose
-// offset is a number of 0 or more.
-void readDirection(const pugi::xml_node& direction, std::string_view section, std::uint32_t nodeId,
-                   std::uint32_t byteCount, std::array<std::uint32_t, kDeviceNetOffsetSlots>& entries,
-                   std::size_t& count, std::size_t& wanted) {
-    constexpr std::string_view kFields[] = {"Offset"};
-    std::uint32_t index = 0;
-    for (pugi::xml_node element = direction.first_child(); element && index < byteCount;
-         element = element.next_sibling()) {
-        if (element.type() != pugi::node_element) continue;
-        const RowReader row(TableRow(element), kFields, kOffsetFile, section, static_cast<int>(index + 1));
-        const std::int32_t offset = row.number(0, -1);
-        if (offset >= 0) {
-            if (count < entries.size())
-                entries[count++] = ((nodeId * 1024 + index) & 0xFFFFu) | (word(offset) & 0xFFFFu) << 16;
-            ++wanted;
-        }
-        ++index;
+// The entries of one direction of one node; `wanted` counts them all, also beyond the slots.
+void readDirection(const pugi::xml_node& direction, std::uint32_t nodeId, std::uint32_t byteCount,
+                   std::array<std::uint32_t, kDeviceNetOffsetSlots>& entries, std::size_t& count, std::size_t& wanted) {
+    for (const DeviceNetOffset& offset : deviceNetOffsets(direction, byteCount)) {
+        if (count < entries.size())
+            entries[count++] = ((nodeId * 1024 + offset.index) & 0xFFFFu) | offset.profinetByte << 16;
+        ++wanted;
     }
 }
 
@@ -81,10 +71,10 @@ std::optional<BuildFailure> readOffsets(const TableData& table, DeviceNetRecords
         if (std::string_view(node.node().name()) != "Nodo_DNET") continue;
         if (j >= own.nodeCount) break;
         const DeviceNetNode& record = own.nodes[j++];
-        readDirection(node.node().child("ByteIN"), "ByteIN", record.get8(0), record.get16(4), own.inputs,
-                      own.inputCount, wantedIn);
-        readDirection(node.node().child("ByteOUT"), "ByteOUT", record.get8(0), record.get16(6), own.outputs,
-                      own.outputCount, wantedOut);
+        readDirection(node.node().child("ByteIN"), record.get8(0), record.get16(4), own.inputs, own.inputCount,
+                      wantedIn);
+        readDirection(node.node().child("ByteOUT"), record.get8(0), record.get16(6), own.outputs, own.outputCount,
+                      wantedOut);
     }
     if (wantedIn > kDeviceNetOffsetSlots) return tooMany(kOffsetFile, "ByteIN", wantedIn, kDeviceNetOffsetSlots);
     if (wantedOut > kDeviceNetOffsetSlots) return tooMany(kOffsetFile, "ByteOUT", wantedOut, kDeviceNetOffsetSlots);
@@ -142,6 +132,25 @@ std::size_t putDeviceNetSection(ImageBuffer& buffer, std::size_t position, Image
 constexpr FamilySection kSections[] = {{Section::DeviceNet, putDeviceNetSection}};
 
 } // namespace
+
+std::optional<std::uint32_t> deviceNetProfinetByte(const char* offset) {
+    std::int32_t value = -1;
+    if (!parseInt32(offset, value) || value < 0) return std::nullopt;
+    return word(value) & 0xFFFFu;
+}
+
+std::vector<DeviceNetOffset> deviceNetOffsets(const pugi::xml_node& direction, std::uint32_t byteCount) {
+    std::vector<DeviceNetOffset> offsets;
+    std::uint32_t index = 0;
+    for (pugi::xml_node element = direction.first_child(); element && index < byteCount;
+         element = element.next_sibling()) {
+        if (element.type() != pugi::node_element) continue;
+        if (const auto byte = deviceNetProfinetByte(element.attribute("Offset").value()))
+            offsets.push_back({index, *byte});
+        ++index;
+    }
+    return offsets;
+}
 
 void DeviceNetRecords::clear() {
     for (DeviceNetNode& node : nodes) node.clear();

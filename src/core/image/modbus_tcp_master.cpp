@@ -14,21 +14,6 @@ namespace {
 constexpr std::string_view kAccessFile = "ModbusTCPM_SetAccess.xml";
 namespace column = modbus_tcp_write;
 
-bool isBitFunction(std::uint32_t function) { return function == 1 || function == 2 || function == 5 || function == 15; }
-
-std::uint32_t functionCode(std::string_view type, bool write, std::int32_t nPoint) {
-    const std::string key = upperCase(trimBlanks(type));
-    if (write) {
-        if (key == "COIL STATUS") return nPoint == 1 ? 5 : 15;
-        if (key == "HOLDING REGISTER") return nPoint == 1 ? 6 : 16;
-        return 0;
-    }
-    if (key == "COIL STATUS") return 1;
-    if (key == "INPUT STATUS") return 2;
-    if (key == "HOLDING REGISTER") return 3;
-    return key == "INPUT REGISTER" ? 4 : 0;
-}
-
 BuildFailure rowFailure(BuildFailure::Kind kind, std::string_view section, int row, std::string_view attribute,
                         std::string_view detail) {
     BuildFailure failure;
@@ -52,8 +37,9 @@ std::optional<BuildFailure> fillEntry(bool formatSnmp, RowReader& row, bool writ
     const std::string_view type = row.requiredText(column::Type);
     const std::int32_t maxError = row.requiredNumber(column::MaxError);
     const bool onChange = write && sameIgnoringCase(trimBlanks(row.requiredText(column::OnChange)), "Y");
-    std::uint32_t function = functionCode(type, write, nPoint);
-    const std::int32_t bit = isBitFunction(function) ? row.requiredNumber(column::Bit) : row.number(column::Bit, 0);
+    std::uint32_t function = modbusTcpFunctionCode(type, write, nPoint);
+    const std::int32_t bit =
+        modbusTcpIsBitFunction(function) ? row.requiredNumber(column::Bit) : row.number(column::Bit, 0);
     const std::string_view ipText = row.requiredText(column::IpAddress);
     if (row.failure()) return row.failure();
     const auto ip = modbusTcpAddressNumber(ipText);
@@ -71,9 +57,7 @@ std::optional<BuildFailure> fillEntry(bool formatSnmp, RowReader& row, bool writ
     entry.put32(16, *ip);
     entry.put32(24, word(maxError));
     if (formatSnmp) entry.put8(28, word(snmpDataTypeCode(row.text(column::FormatSnmp).value_or(""))));
-    const std::int64_t byteCount =
-        isBitFunction(function) ? (std::int64_t{nPoint} + 7) / 8 : (2 * std::int64_t{nPoint}) & 0xFF;
-    entry.put8(30, static_cast<std::uint32_t>(byteCount));
+    entry.put8(30, modbusTcpByteCount(function, nPoint));
     std::uint32_t flags = onChange ? 0x01 : 0x00;
     if (row.equals(column::Swap, "Y")) flags |= 0x04;
     if (row.equals(column::SwapWord, "Y")) flags |= 0x08;
@@ -225,6 +209,29 @@ std::optional<std::uint32_t> modbusTcpAddressNumber(std::string_view text) {
         number = number << 8 | (static_cast<std::uint32_t>(*value) & 0xFF);
     }
     return number;
+}
+
+bool modbusTcpIsBitFunction(std::uint32_t function) {
+    return function == 1 || function == 2 || function == 5 || function == 15;
+}
+
+std::uint32_t modbusTcpFunctionCode(std::string_view type, bool write, std::int32_t nPoint) {
+    const std::string key = upperCase(trimBlanks(type));
+    if (write) {
+        if (key == "COIL STATUS") return nPoint == 1 ? 5 : 15;
+        if (key == "HOLDING REGISTER") return nPoint == 1 ? 6 : 16;
+        return 0;
+    }
+    if (key == "COIL STATUS") return 1;
+    if (key == "INPUT STATUS") return 2;
+    if (key == "HOLDING REGISTER") return 3;
+    return key == "INPUT REGISTER" ? 4 : 0;
+}
+
+std::uint32_t modbusTcpByteCount(std::uint32_t function, std::int32_t nPoint) {
+    const std::int64_t bytes =
+        modbusTcpIsBitFunction(function) ? (std::int64_t{nPoint} + 7) / 8 : (2 * std::int64_t{nPoint}) & 0xFF;
+    return static_cast<std::uint32_t>(bytes);
 }
 
 const ImageFamily kModbusTcpMasterImage{

@@ -67,11 +67,6 @@ constexpr SendColumns kNmeaSend{nmea_send::Priority,
 
 bool yes(const RowReader& row, std::size_t column) { return sameIgnoringCase(row.text(column).value_or("N"), "Y"); }
 
-std::optional<std::int32_t> integer(const RowReader& row, std::size_t column) {
-    const auto text = row.text(column);
-    return text ? parseInt32(*text) : std::nullopt;
-}
-
 // A receive row at `offset` of the input area; returns the frame's byte count.
 std::uint32_t fillReceive(bool nmea, const RowReader& row, const ReceiveColumns& c, const PgnFrameRecords& settings,
                           std::uint32_t offset, PgnFrame& frame) {
@@ -81,17 +76,7 @@ std::uint32_t fillReceive(bool nmea, const RowReader& row, const ReceiveColumns&
     const std::uint32_t pgn = word(row.number(c.pgn, 0));
     const std::uint32_t source = settings.peerToPeer ? 0 : word(row.number(c.sourceAddress, 0));
     const std::uint32_t id = nmea ? pgn * 256 + source : (word(row.number(c.dataPage, 0)) * 65536 + pgn) * 256 + source;
-    const auto start = integer(row, c.start);
-    const auto nByte = integer(row, c.nByte);
-    std::int32_t first = 0;
-    std::int32_t count = 8;
-    if (transport) {
-        first = start.value_or(0);
-        count = nByte.value_or(0);
-    } else if (start && nByte) {
-        first = *start;
-        count = *nByte;
-    }
+    const PgnReceiveBytes bytes = pgnReceiveBytes(transport, row.text(c.start), row.text(c.nByte));
     std::uint32_t flags = 0;
     if (!nmea && yes(row, c.onRequest)) flags |= 0x80;
     if (nmea && tp) flags |= 0x02;
@@ -101,8 +86,8 @@ std::uint32_t fillReceive(bool nmea, const RowReader& row, const ReceiveColumns&
     frame.put32(0, id);
     frame.put32(8, yes(row, c.cancel) ? word(settings.timeOut) * 1000u : 0);
     frame.put16(12, offset);
-    frame.put16(14, word(first));
-    frame.put16(16, word(count));
+    frame.put16(14, word(bytes.first));
+    frame.put16(16, word(bytes.count));
     frame.put32(20, nmea ? 0 : word(row.number(c.onRequestTime, 0)));
     frame.put16(28, transport ? 1 : 0);
     frame.put8(30, flags);
@@ -116,7 +101,7 @@ std::uint32_t fillSend(bool nmea, const RowReader& row, const SendColumns& c, st
     const std::uint32_t source = word(row.number(c.sourceAddress, 0));
     const std::uint32_t id = nmea ? (priority * 262144 + pgn) * 256 + source
                                   : ((priority * 4 + word(row.number(c.dataPage, 0))) * 65536 + pgn) * 256 + source;
-    const std::int32_t count = row.number(c.nByte, 8);
+    const std::int32_t count = pgnSendBytes(row.text(c.nByte));
     const bool fp = nmea && yes(row, c.fp);
     std::uint32_t flags = 0x01;
     bool timed = false;
@@ -236,6 +221,17 @@ void PgnFrameRecords::clear() {
     timeOut = 0;
     peerToPeer = false;
 }
+
+PgnReceiveBytes pgnReceiveBytes(bool transport, std::optional<std::string_view> start,
+                                std::optional<std::string_view> nByte) {
+    const std::optional<std::int32_t> first = start ? parseInt32(*start) : std::nullopt;
+    const std::optional<std::int32_t> count = nByte ? parseInt32(*nByte) : std::nullopt;
+    if (transport) return {first.value_or(0), count.value_or(0)};
+    if (first && count) return {*first, *count};
+    return {};
+}
+
+std::int32_t pgnSendBytes(std::optional<std::string_view> nByte) { return nByte ? parseInt32(*nByte).value_or(8) : 8; }
 
 void readJ1939Parameters(const Variant& variant, const ParameterTexts& texts, ImageRecords& records) {
     ParamRecord& param = records.param;

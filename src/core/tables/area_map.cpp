@@ -59,15 +59,20 @@ void collectAreaUsage(const TableType& type, const Variant& variant, const std::
     }
 }
 
-ProjectAreaMap projectAreaMap(const Variant& variant, const std::filesystem::path& parGen,
-                              const std::function<std::filesystem::path(const TableType&)>& fileOf,
-                              const TableType* live, const GridTable* liveTable) {
+namespace {
+
+// Every mapped table of the project from its file, but `live`, whose ranges `liveRanges` adds.
+ProjectAreaMap mapProject(const Variant& variant, const std::filesystem::path& parGen,
+                          const std::function<std::filesystem::path(const TableType&)>& fileOf, const TableType* live,
+                          const std::function<void(std::vector<AreaRange>&)>& liveRanges) {
     ProjectAreaMap result;
     std::vector<AreaRange> ranges;
     for (const TableType* type : enabledTableTypes(variant, parGen)) {
         if (!type->areaUsage || !type->session) continue;
-        if (type == live && liveTable) {
-            collectAreaUsage(*type, variant, parGen, *liveTable, ranges);
+        if (type == live) {
+            const std::size_t first = ranges.size();
+            liveRanges(ranges);
+            for (std::size_t i = first; i < ranges.size(); ++i) ranges[i].type = type;
             continue;
         }
         const std::unique_ptr<TableSession> session = type->session(variant);
@@ -80,6 +85,23 @@ ProjectAreaMap projectAreaMap(const Variant& variant, const std::filesystem::pat
     }
     result.map = buildAreaMap(std::move(ranges));
     return result;
+}
+
+} // namespace
+
+ProjectAreaMap projectAreaMap(const Variant& variant, const std::filesystem::path& parGen,
+                              const std::function<std::filesystem::path(const TableType&)>& fileOf,
+                              const TableType* live, const GridTable* liveTable) {
+    if (!live || !liveTable) return mapProject(variant, parGen, fileOf, nullptr, {});
+    return mapProject(variant, parGen, fileOf, live, [&](std::vector<AreaRange>& ranges) {
+        collectAreaUsage(*live, variant, parGen, *liveTable, ranges);
+    });
+}
+
+ProjectAreaMap projectAreaMap(const Variant& variant, const std::filesystem::path& parGen,
+                              const std::function<std::filesystem::path(const TableType&)>& fileOf,
+                              const TableType& live, const std::function<void(std::vector<AreaRange>&)>& liveRanges) {
+    return mapProject(variant, parGen, fileOf, &live, liveRanges);
 }
 
 std::string describeRange(const AreaRange& range) {

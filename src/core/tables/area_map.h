@@ -80,6 +80,11 @@ struct ProjectAreaMap {
 ProjectAreaMap projectAreaMap(const Variant& variant, const std::filesystem::path& parGen,
                               const std::function<std::filesystem::path(const TableType&)>& fileOf,
                               const TableType* live = nullptr, const GridTable* liveTable = nullptr);
+// The same for a window that edits the rows of `live` outside its grid (the CAN info and
+// DeviceNet offset windows): `liveRanges` adds the ranges that stand for that table's.
+ProjectAreaMap projectAreaMap(const Variant& variant, const std::filesystem::path& parGen,
+                              const std::function<std::filesystem::path(const TableType&)>& fileOf,
+                              const TableType& live, const std::function<void(std::vector<AreaRange>&)>& liveRanges);
 
 // The table's file name without extension: "ModbusM_SetAccess".
 std::string tableName(const TableType& type);

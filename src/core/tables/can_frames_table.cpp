@@ -6,6 +6,10 @@
 #include "core/common/numbers.h"
 #include "core/common/text.h"
 #include "core/common/xml_file.h"
+#include "core/image/can_image.h"
+#include "core/image/image_input.h"
+#include "core/tables/area_map.h"
+#include "core/tables/can_info_table.h"
 
 namespace mosaicor {
 namespace {
@@ -136,7 +140,54 @@ template <CanDirection direction> int canPolledRows(const std::filesystem::path&
     return static_cast<int>(list.frames.size()) + list.rowsLeftOut;
 }
 
+// One data byte of a frame row at its place in the area: received data fill the read area;
+// sent data are taken from the write area.
+void addFrameByte(CanDirection direction, std::int32_t areaBytes, std::uint32_t position, int row,
+                  std::vector<AreaRange>& ranges) {
+    if (position == kCanNoPosition) return;
+    const bool receive = direction == CanDirection::Receive;
+    AreaRange range;
+    range.area = receive ? ExchangeArea::Read : ExchangeArea::Write;
+    range.fills = receive;
+    range.areaBytes = areaBytes;
+    range.firstBit = std::int64_t{position} * 8;
+    range.bits = 8;
+    range.section = sectionOf(direction);
+    range.row = row;
+    ranges.push_back(std::move(range));
+}
+
+// A frame's data bytes go where the info file beside ParGen.xml maps them: info row n belongs
+// to frame row n, and only the frame's first Dimension bytes count.
+void canFramesAreaUsage(const Variant& variant, CanDirection direction, const std::filesystem::path& parGen,
+                        const GridTable& table, std::vector<AreaRange>& ranges) {
+    const std::string_view infoName =
+        projectFileName(direction == CanDirection::Receive ? ProjectFile::CanRecInfo : ProjectFile::CanSendInfo);
+    const TableLoadResult info = loadTableData(parGen.parent_path() / infoName);
+    if (info.failure) return;
+    const std::vector<TableRow>& infoRows = info.table.rootRows();
+    const std::int32_t areaBytes = canNumByteMax(variant, direction, parGen);
+    const Grid& grid = table.grid(0);
+    for (int row = 1; row <= grid.tableEnd() && row <= static_cast<int>(infoRows.size()); ++row) {
+        const pugi::xml_node bytes = infoRows[static_cast<std::size_t>(row - 1)].node();
+        const std::size_t mapped = canMappedBytes(numericCell(grid.cell(row, can_rec::Dimension)));
+        for (std::size_t k = 0; k < mapped; ++k) {
+            const std::string name = "B" + std::to_string(k + 1);
+            addFrameByte(direction, areaBytes, canDataPosition(numericCell(bytes.attribute(name.c_str()).value())), row,
+                         ranges);
+        }
+    }
+}
+
 } // namespace
+
+void canInfoAreaUsage(const CanInfoAccess& info, std::vector<AreaRange>& ranges) {
+    for (int frame = 0; frame < info.frameCount(); ++frame) {
+        const TRecInfo& bytes = info.frame(frame);
+        for (std::size_t k = 0; k < canMappedBytes(bytes.Dim); ++k)
+            addFrameByte(info.direction(), info.numByteMax(), canDataPosition(bytes.PosB[k]), frame + 1, ranges);
+    }
+}
 
 const TableType kCanRecFramesTableType{
     .file = ProjectFile::CanRecFrames,
@@ -144,6 +195,12 @@ const TableType kCanRecFramesTableType{
     .step = StepButton::CanRecFrame,
     .present = hasCanTables,
     .check = checkTableAccess<CanRecFramesAccess>,
+    .session = makeTableSession<CanRecFramesAccess>,
+    .areaUsage =
+        [](const Variant& variant, const std::filesystem::path& parGen, const GridTable& table,
+           std::vector<AreaRange>& ranges) {
+            canFramesAreaUsage(variant, CanDirection::Receive, parGen, table, ranges);
+        },
     .polledRows = canPolledRows<CanDirection::Receive>,
 };
 
@@ -153,6 +210,10 @@ const TableType kCanSendFramesTableType{
     .step = StepButton::CanSendFrame,
     .present = hasCanTables,
     .check = checkTableAccess<CanSendFramesAccess>,
+    .session = makeTableSession<CanSendFramesAccess>,
+    .areaUsage =
+        [](const Variant& variant, const std::filesystem::path& parGen, const GridTable& table,
+           std::vector<AreaRange>& ranges) { canFramesAreaUsage(variant, CanDirection::Send, parGen, table, ranges); },
     .polledRows = canPolledRows<CanDirection::Send>,
 };
 

@@ -138,6 +138,10 @@ std::optional<Fault> CanInfoAccess::setByte(int frame, int byte, std::string_vie
     return std::nullopt;
 }
 
+void CanInfoAccess::restoreFrames(const std::vector<TRecInfo>& frames) {
+    if (frames.size() == Data_arr.size()) Data_arr = frames;
+}
+
 std::optional<CanInfoFault> CanInfoAccess::checkPlaced() const {
     struct Claim {
         int frame;
@@ -195,6 +199,10 @@ std::string CanInfoAccess::serialize() const {
 
 SaveResult CanInfoAccess::save(const std::filesystem::path& file) const {
     return writeFileAtomically(file, serialize());
+}
+
+const TableType& canFramesTableType(CanDirection direction) {
+    return direction == CanDirection::Receive ? kCanRecFramesTableType : kCanSendFramesTableType;
 }
 
 const TableType kCanRecInfoTableType{

@@ -26,6 +26,7 @@ struct TRecInfo {
     std::uint8_t Dim = 0;
     std::array<std::int32_t, kCanFrameBytes> PosB{kCanByteNone, kCanByteNone, kCanByteNone, kCanByteNone,
                                                   kCanByteNone, kCanByteNone, kCanByteNone, kCanByteNone};
+    friend bool operator==(const TRecInfo&, const TRecInfo&) = default;
 };
 
 // Where a check fault lies, so the window can select the frame and its byte.
@@ -70,6 +71,11 @@ public:
     // byte; anything else keeps the previous value and gives the byte's error.
     std::optional<Fault> setByte(int frame, int byte, std::string_view text);
 
+    // Every frame's length and mapped bytes, and putting them back (a list of another length,
+    // taken before the frames were read again, is not put back).
+    const std::vector<TRecInfo>& frames() const { return Data_arr; }
+    void restoreFrames(const std::vector<TRecInfo>& frames);
+
     // OK: every mapped byte inside the area; on the receive side also no target byte claimed
     // twice.
     std::optional<CanInfoFault> checkPlaced() const;
@@ -96,6 +102,12 @@ class CanSendInfoAccess : public CanInfoAccess {
 public:
     explicit CanSendInfoAccess(const Variant& variant) : CanInfoAccess(variant, CanDirection::Send) {}
 };
+
+// The area bytes of the frames as an info window holds them, as rows of its frame table (frame
+// n is row n): what the frame table's area usage gives once the info file is saved.
+void canInfoAreaUsage(const CanInfoAccess& info, std::vector<AreaRange>& ranges);
+// The frame table whose rows an info window maps.
+const TableType& canFramesTableType(CanDirection direction);
 
 extern const TableType kCanRecInfoTableType;
 extern const TableType kCanSendInfoTableType;

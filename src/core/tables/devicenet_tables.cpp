@@ -8,6 +8,9 @@
 #include "core/common/numbers.h"
 #include "core/common/xml_file.h"
 #include "core/params/parameter_texts.h"
+#include "core/image/devicenet_image.h"
+#include "core/image/image_input.h"
+#include "core/tables/area_map.h"
 
 namespace mosaicor {
 namespace {
@@ -42,6 +45,16 @@ void appendBytes(pugi::xml_node direction, const SlaveBytes& bytes) {
         row.append_attribute("Offset") = byte.offset.c_str();
         row.append_attribute("Mnemonic") = byte.mnemonic.c_str();
     }
+}
+
+// MAX_BYTE_IN and MAX_BYTE_OUT: the sizes of the PROFINET areas.
+struct DeviceNetAreas {
+    std::int32_t in, out;
+};
+DeviceNetAreas deviceNetAreas(const std::filesystem::path& parGen) {
+    const ParameterLoad parameters = loadParameterTexts(parGen);
+    const ParameterTexts& texts = parameters.failure ? ParameterTexts::absent() : parameters.texts;
+    return {texts.number("PROFINET_NB_IN", 1438), texts.number("PROFINET_NB_OUT", 1438)};
 }
 
 std::string sameByteDetail(std::uint8_t firstId, int firstByte, std::uint8_t secondId, int secondByte) {
@@ -85,8 +98,78 @@ TableLoad DeviceNetNetwork::show(const std::filesystem::path&, const std::filesy
     return table_.load(file);
 }
 
+namespace {
+
+// The slaves' bytes at their PROFINET bytes: input bytes fill the read area; output bytes are
+// taken from the write area. Like the converter's tables, each direction holds at most
+// kDeviceNetOffsetSlots entries (the image compiler refuses more), which also bounds the map of a
+// hand-made file of millions of byte rows.
+class SlaveByteRanges {
+public:
+    SlaveByteRanges(const DeviceNetAreas& areas, std::vector<AreaRange>& ranges) : areas_(areas), ranges_(ranges) {}
+
+    void add(bool in, std::uint32_t profinetByte, int row) {
+        if (taken_[in ? 0 : 1]++ >= kDeviceNetOffsetSlots) return;
+        AreaRange range;
+        range.area = in ? ExchangeArea::Read : ExchangeArea::Write;
+        range.fills = in;
+        range.areaBytes = in ? areas_.in : areas_.out;
+        range.firstBit = std::int64_t{profinetByte} * 8;
+        range.bits = 8;
+        range.row = row;
+        ranges_.push_back(std::move(range));
+    }
+
+private:
+    DeviceNetAreas areas_;
+    std::vector<AreaRange>& ranges_;
+    std::size_t taken_[2] = {0, 0};
+};
+
+// The slaves' bytes go where the offset file beside ParGen.xml puts them: its i-th node belongs
+// to the i-th slave.
+void deviceNetAreaUsage(const Variant&, const std::filesystem::path& parGen, const GridTable& table,
+                        std::vector<AreaRange>& ranges) {
+    const TableLoadResult offsets = loadTableData(parGen.parent_path() / projectFileName(ProjectFile::DNetMDefOff));
+    if (offsets.failure) return;
+    SlaveByteRanges bytes(deviceNetAreas(parGen), ranges);
+    const Grid& grid = table.grid(0);
+    int row = 0;
+    for (const TableRow& node : offsets.table.rootRows()) {
+        if (std::string_view(node.node().name()) != "Nodo_DNET") continue;
+        if (++row > grid.tableEnd()) break;
+        for (const bool in : {true, false}) {
+            const std::optional<std::int32_t> count = parseInt32(grid.cell(row, in ? col::NbIn : col::NbOut));
+            if (!count) continue;
+            for (const DeviceNetOffset& offset :
+                 deviceNetOffsets(node.node().child(in ? "ByteIN" : "ByteOUT"), deviceNetByteCount(*count)))
+                bytes.add(in, offset.profinetByte, row);
+        }
+    }
+}
+
+} // namespace
+
+void deviceNetOffsetsAreaUsage(const DeviceNetOffsets& offsets, std::vector<AreaRange>& ranges) {
+    SlaveByteRanges bytes({offsets.maxByteIn(), offsets.maxByteOut()}, ranges);
+    int row = 0;
+    for (const DeviceNetSlave& slave : offsets.slaves()) {
+        ++row;
+        for (const bool in : {true, false})
+            for (const auto& [index, byte] : (in ? slave.in : slave.out).changed())
+                if (const auto profinetByte = deviceNetProfinetByte(byte.offset.c_str()))
+                    bytes.add(in, *profinetByte, row);
+    }
+}
+
 const TableType kDeviceNetNetTableType{
-    ProjectFile::DNetMNet, "TFDNet", StepButton::DNetNet, hasDeviceNetTables, checkTableAccess<DeviceNetNetwork>,
+    .file = ProjectFile::DNetMNet,
+    .window = "TFDNet",
+    .step = StepButton::DNetNet,
+    .present = hasDeviceNetTables,
+    .check = checkTableAccess<DeviceNetNetwork>,
+    .session = makeTableSession<DeviceNetNetwork>,
+    .areaUsage = deviceNetAreaUsage,
 };
 
 void SlaveBytes::resize(int count) {
@@ -111,10 +194,9 @@ DeviceNetOffsetLoad DeviceNetOffsets::show(const std::filesystem::path& parGen,
                                            const std::filesystem::path& networkFile,
                                            const std::filesystem::path& offsetFile) {
     slaves_.clear();
-    const ParameterLoad parameters = loadParameterTexts(parGen);
-    const ParameterTexts& texts = parameters.failure ? ParameterTexts::absent() : parameters.texts;
-    maxByteIn_ = texts.number("PROFINET_NB_IN", 1438);
-    maxByteOut_ = texts.number("PROFINET_NB_OUT", 1438);
+    const DeviceNetAreas areas = deviceNetAreas(parGen);
+    maxByteIn_ = areas.in;
+    maxByteOut_ = areas.out;
 
     DeviceNetOffsetLoad result;
     DeviceNetNetwork network(variant_);

@@ -54,6 +54,7 @@ inline constexpr std::string_view kNoOffset = "None";
 // from "None" with an empty mnemonic are held, so a slave of 65535 bytes costs nothing.
 class SlaveBytes {
 public:
+    friend bool operator==(const SlaveBytes&, const SlaveBytes&) = default;
     struct Byte {
         std::string offset{kNoOffset};
         std::string mnemonic;
@@ -110,6 +111,10 @@ private:
     std::int32_t maxByteOut_ = 1438;
     std::vector<DeviceNetSlave> slaves_;
 };
+
+// The area bytes of the slaves as the Define Offset window holds them, as rows of the network
+// table (slave n is row n): what the network table's area usage gives once the offsets are saved.
+void deviceNetOffsetsAreaUsage(const DeviceNetOffsets& offsets, std::vector<AreaRange>& ranges);
 
 // The check of both DeviceNet files as their windows' OK would run it, for the check command.
 extern const TableType kDeviceNetOffsetTableType;

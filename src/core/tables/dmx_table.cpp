@@ -50,8 +50,12 @@ TableLoad DmxDefaultValues::show(std::int32_t channels, const std::filesystem::p
 }
 
 const TableType kDmxTableType{
-    ProjectFile::DmxDefaultValues,      "TFDMXDefVal", StepButton::DmxDefault, hasDmxTable,
-    checkTableAccess<DmxDefaultValues>,
+    .file = ProjectFile::DmxDefaultValues,
+    .window = "TFDMXDefVal",
+    .step = StepButton::DmxDefault,
+    .present = hasDmxTable,
+    .check = checkTableAccess<DmxDefaultValues>,
+    .session = makeTableSession<DmxDefaultValues>,
 };
 
 } // namespace mosaicor

@@ -149,14 +149,45 @@ TableLoad J1939TransmitAccess::show(const std::filesystem::path&, const std::fil
     });
 }
 
+namespace {
+
+void j1939ReceiveAreaUsage(const Variant&, const std::filesystem::path&, const GridTable& table,
+                           std::vector<AreaRange>& ranges) {
+    addPgnAreaUsage(table.grid(0),
+                    {.receive = true,
+                     .transportColumn = rc::TransportProtocol,
+                     .startColumn = rc::StartByte,
+                     .nByteColumn = rc::NumberBytes,
+                     .areaBytes = kJ1939ByteBudget},
+                    ranges);
+}
+
+void j1939TransmitAreaUsage(const Variant&, const std::filesystem::path&, const GridTable& table,
+                            std::vector<AreaRange>& ranges) {
+    addPgnAreaUsage(table.grid(0), {.receive = false, .nByteColumn = tx::NumByte, .areaBytes = kJ1939ByteBudget},
+                    ranges);
+}
+
+} // namespace
+
 const TableType kJ1939ReceiveTableType{
-    ProjectFile::J1939RecFrames,          "TFReceiveJ1939", StepButton::J1939RecFrame, hasJ1939Tables,
-    checkTableAccess<J1939ReceiveAccess>,
+    .file = ProjectFile::J1939RecFrames,
+    .window = "TFReceiveJ1939",
+    .step = StepButton::J1939RecFrame,
+    .present = hasJ1939Tables,
+    .check = checkTableAccess<J1939ReceiveAccess>,
+    .session = makeTableSession<J1939ReceiveAccess>,
+    .areaUsage = j1939ReceiveAreaUsage,
 };
 
 const TableType kJ1939TransmitTableType{
-    ProjectFile::J1939SendFrames,          "TFTransmitJ1939", StepButton::J1939SendFrame, hasJ1939Tables,
-    checkTableAccess<J1939TransmitAccess>,
+    .file = ProjectFile::J1939SendFrames,
+    .window = "TFTransmitJ1939",
+    .step = StepButton::J1939SendFrame,
+    .present = hasJ1939Tables,
+    .check = checkTableAccess<J1939TransmitAccess>,
+    .session = makeTableSession<J1939TransmitAccess>,
+    .areaUsage = j1939TransmitAreaUsage,
 };
 
 } // namespace mosaicor

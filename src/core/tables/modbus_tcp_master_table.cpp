@@ -3,6 +3,10 @@
 #include "core/common/address.h"
 #include "core/common/numbers.h"
 #include "core/params/parameter_texts.h"
+#include "core/image/image_input.h"
+#include "core/image/modbus_tcp_master.h"
+#include "core/image/param_fields.h"
+#include "core/tables/area_map.h"
 
 namespace mosaicor {
 namespace {
@@ -229,9 +233,57 @@ int ModbusTcpMasterAccess::windowWidth() const {
     return formatSnmpShown() ? 1120 : 980;
 }
 
+namespace {
+
+// Each row as its entry places it: bit functions take NPoint bits from the start bit on,
+// registers the entry's byte count. Read rows fill the read area, write rows take their data
+// from the write area.
+void modbusTcpMasterAreaUsage(const Variant& variant, const std::filesystem::path& parGen, const GridTable& table,
+                              std::vector<AreaRange>& ranges) {
+    const ModbusTcpMasterLimits limits = modbusTcpMasterLimits(variant, parGen);
+    for (const int g : {kModbusTcpReadGrid, kModbusTcpWriteGrid}) {
+        const bool write = g == kModbusTcpWriteGrid;
+        const GridRules& rules = write ? kWriteRules : kReadRules;
+        const Grid& grid = table.grid(g);
+        for (int row = 1; row <= grid.tableEnd(); ++row) {
+            const std::string_view type = trimBlanks(grid.cell(row, rules.typeColumn));
+            const std::optional<std::int32_t> position = parseInt32(grid.cell(row, rules.positionColumn));
+            const std::optional<std::int32_t> nPoint = parseInt32(grid.cell(row, rules.nPointColumn));
+            if (type.empty() || !position || !nPoint) continue;
+            const std::uint32_t function = modbusTcpFunctionCode(type, write, *nPoint);
+            const bool bits = modbusTcpIsBitFunction(function);
+            const std::optional<std::int32_t> bit = parseInt32(grid.cell(row, rules.bitColumn));
+            if (bits && !bit) continue;
+            AreaRange range;
+            range.area = write ? ExchangeArea::Write : ExchangeArea::Read;
+            range.fills = !write;
+            range.areaBytes = write ? limits.nByteOut : limits.nByteIn;
+            // The entry keeps Position, Bit and NPoint in 16 bits each.
+            range.firstBit = std::int64_t{word(*position) & 0xFFFFu} * 8;
+            if (bits) {
+                range.firstBit += word(*bit) & 0xFFFFu;
+                range.bits = word(*nPoint) & 0xFFFFu;
+            } else {
+                range.bits = std::int64_t{modbusTcpByteCount(function, *nPoint)} * 8;
+            }
+            if (range.bits == 0) continue;
+            range.grid = g;
+            range.row = row;
+            ranges.push_back(std::move(range));
+        }
+    }
+}
+
+} // namespace
+
 const TableType kModbusTcpMasterTableType{
-    ProjectFile::ModbusTcpMSetAccess, "TFModbus_TCP_Master_Set_Access",        StepButton::ModMSetAccess,
-    hasModbusTcpMasterTable,          checkTableAccess<ModbusTcpMasterAccess>,
+    .file = ProjectFile::ModbusTcpMSetAccess,
+    .window = "TFModbus_TCP_Master_Set_Access",
+    .step = StepButton::ModMSetAccess,
+    .present = hasModbusTcpMasterTable,
+    .check = checkTableAccess<ModbusTcpMasterAccess>,
+    .session = makeTableSession<ModbusTcpMasterAccess>,
+    .areaUsage = modbusTcpMasterAreaUsage,
 };
 
 } // namespace mosaicor

@@ -107,14 +107,46 @@ TableLoad NmeaTransmitAccess::show(const std::filesystem::path&, const std::file
     return table_.load(file);
 }
 
+namespace {
+
+void nmeaReceiveAreaUsage(const Variant&, const std::filesystem::path&, const GridTable& table,
+                          std::vector<AreaRange>& ranges) {
+    addPgnAreaUsage(table.grid(0),
+                    {.receive = true,
+                     .transportColumn = rc::TransportProtocol,
+                     .fastPacketColumn = rc::FastPacket,
+                     .startColumn = rc::StartByte,
+                     .nByteColumn = rc::NumberBytes,
+                     .areaBytes = kNmeaByteBudget},
+                    ranges);
+}
+
+void nmeaTransmitAreaUsage(const Variant&, const std::filesystem::path&, const GridTable& table,
+                           std::vector<AreaRange>& ranges) {
+    addPgnAreaUsage(table.grid(0), {.receive = false, .nByteColumn = tx::NumByte, .areaBytes = kNmeaByteBudget},
+                    ranges);
+}
+
+} // namespace
+
 const TableType kNmeaReceiveTableType{
-    ProjectFile::NmeaRecFrames,          "TFReceiveNMEA", StepButton::NmeaRecFrame, hasNmeaTables,
-    checkTableAccess<NmeaReceiveAccess>,
+    .file = ProjectFile::NmeaRecFrames,
+    .window = "TFReceiveNMEA",
+    .step = StepButton::NmeaRecFrame,
+    .present = hasNmeaTables,
+    .check = checkTableAccess<NmeaReceiveAccess>,
+    .session = makeTableSession<NmeaReceiveAccess>,
+    .areaUsage = nmeaReceiveAreaUsage,
 };
 
 const TableType kNmeaTransmitTableType{
-    ProjectFile::NmeaSendFrames,          "TFTransmitNMEA", StepButton::NmeaSendFrame, hasNmeaTables,
-    checkTableAccess<NmeaTransmitAccess>,
+    .file = ProjectFile::NmeaSendFrames,
+    .window = "TFTransmitNMEA",
+    .step = StepButton::NmeaSendFrame,
+    .present = hasNmeaTables,
+    .check = checkTableAccess<NmeaTransmitAccess>,
+    .session = makeTableSession<NmeaTransmitAccess>,
+    .areaUsage = nmeaTransmitAreaUsage,
 };
 
 } // namespace mosaicor

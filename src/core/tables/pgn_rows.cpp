@@ -4,6 +4,7 @@
 
 #include "core/common/numbers.h"
 #include "core/common/text.h"
+#include "core/image/pgn_frames.h"
 
 namespace mosaicor {
 
@@ -24,6 +25,35 @@ RowBytes receiveRowBytes(std::string_view startByte, std::string_view numberByte
     // A text that is not a number would count as -1 and take bytes back from the total.
     if (start < 0 || count < 0 || start + count > 8) return {Fault::message(texts.singleSum)};
     return {std::nullopt, count};
+}
+
+void addPgnAreaUsage(const Grid& grid, const PgnAreaLayout& layout, std::vector<AreaRange>& ranges) {
+    const auto ticked = [&](int row, int column) {
+        return column >= 0 && sameIgnoringCase(grid.cell(row, column), kChecked);
+    };
+    std::int64_t total = 0;
+    for (int row = 1; row <= grid.tableEnd(); ++row) {
+        std::int32_t count = 0;
+        if (layout.receive) {
+            const bool transport = ticked(row, layout.transportColumn) || ticked(row, layout.fastPacketColumn);
+            count = pgnReceiveBytes(transport, grid.cell(row, layout.startColumn), grid.cell(row, layout.nByteColumn))
+                        .count;
+        } else {
+            count = pgnSendBytes(grid.cell(row, layout.nByteColumn));
+        }
+        const std::uint32_t bytes = pgnFrameField(count);
+        if (bytes > 0) {
+            AreaRange range;
+            range.area = layout.receive ? ExchangeArea::Read : ExchangeArea::Write;
+            range.fills = layout.receive;
+            range.areaBytes = layout.areaBytes;
+            range.firstBit = std::int64_t{pgnFrameField(total)} * 8;
+            range.bits = std::int64_t{bytes} * 8;
+            range.row = row;
+            ranges.push_back(std::move(range));
+        }
+        total += bytes;
+    }
 }
 
 void applyEmptyDefault(Grid& grid, const pugi::xml_node& root, int column, std::string_view value) {

@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "core/common/fault.h"
+#include "core/tables/area_map.h"
 #include "core/tables/grid_table.h"
 
 namespace pugi {
@@ -49,6 +51,19 @@ std::optional<Fault> checkPackedRows(const Grid& grid, std::int32_t budget, int 
     }
     return std::nullopt;
 }
+
+// Where the rows of one J1939 or NMEA 2000 window lie in their area: packed from byte 0 in
+// row order, each with the byte count the image compiler gives its frame. Received data fill
+// the read area; sent data are taken from the write area.
+struct PgnAreaLayout {
+    bool receive = true;
+    int transportColumn = -1;  // receive rows
+    int fastPacketColumn = -1; // NMEA 2000 rows
+    int startColumn = -1;      // receive rows
+    int nByteColumn = -1;
+    std::int32_t areaBytes = 0;
+};
+void addPgnAreaUsage(const Grid& grid, const PgnAreaLayout& layout, std::vector<AreaRange>& ranges);
 
 // Cells whose load default applies also when the attribute is present but empty.
 void applyEmptyDefault(Grid& grid, const pugi::xml_node& root, int column, std::string_view value);

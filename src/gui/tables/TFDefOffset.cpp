@@ -3,17 +3,22 @@
 #include <QAbstractTableModel>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <algorithm>
 
 #include "gui/common/messages.h"
 #include "gui/common/text.h"
+#include "gui/common/text_fit.h"
 #include "gui/common/title_panel.h"
+#include "gui/tables/area_map_view.h"
 #include "gui/tables/table_window.h"
 
 namespace mosaicor::gui {
@@ -142,6 +147,28 @@ TFDefOffset::TFDefOffset(Shell& shell, const LanguageTable& texts, QWidget* pare
     cancel_->setGeometry(kWidth - 112, 570, 100, 28);
     connect(ok_, &QPushButton::clicked, this, &TFDefOffset::Btn_OK_Click);
     connect(cancel_, &QPushButton::clicked, this, &TFDefOffset::Btn_Cancel_Click);
+    map_ = new AreaMapLink(
+        this,
+        [this] {
+            const Shell& s = shell_;
+            return projectAreaMap(
+                       s.variant(), s.projectFile(ProjectFile::ParGen),
+                       [&s](const TableType& type) { return s.projectFile(type.file); }, kDeviceNetNetTableType,
+                       [this](std::vector<AreaRange>& ranges) { deviceNetOffsetsAreaUsage(offsets_, ranges); })
+                .map;
+        },
+        [this](const TableType* type, int, int row) {
+            if (type == &kDeviceNetNetTableType && slaves_ && row >= 1 && row <= slaves_->rowCount())
+                slaves_->setCurrentCell(row - 1, 0);
+        });
+    map_->button()->setGeometry(12, 570, std::max(100, widthToShowText(map_->button())), 28);
+    auto* undoKey = new QShortcut(QKeySequence::Undo, this);
+    connect(undoKey, &QShortcut::activated, this, [this] { undo(); });
+    for (const QKeySequence& key :
+         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}) {
+        auto* redoKey = new QShortcut(key, this);
+        connect(redoKey, &QShortcut::activated, this, [this] { redo(); });
+    }
     Set_Lang();
 }
 
@@ -168,6 +195,11 @@ void TFDefOffset::makeGrids() {
         [this] { return tabs_->currentIndex() == 1 ? offsets_.maxByteOut() : offsets_.maxByteIn(); }, this);
     inModel_ = new SlaveBytesModel(texts_, 576, this);
     outModel_ = new SlaveBytesModel(texts_, 579, this);
+    for (SlaveBytesModel* model : {inModel_, outModel_})
+        connect(model, &QAbstractItemModel::dataChanged, this, [this] {
+            history_.record(bytes());
+            map_->refresh();
+        });
     bytesIn_ = makeByteGrid("SG_ByteIN", inModel_, offsetEditor, tabs_);
     bytesOut_ = makeByteGrid("SG_ByteOUT", outModel_, offsetEditor, tabs_);
     tabs_->addTab(bytesIn_, QString());
@@ -223,7 +255,60 @@ void TFDefOffset::FormShow() {
         slaves_->setCurrentCell(0, 0);
         selectSlave(0);
     }
+    history_.reset(bytes());
+    map_->refresh();
     if (load_.offsets.failed()) showWarning(this, loadFailedText(load_.offsets, texts_));
+}
+
+TFDefOffset::Bytes TFDefOffset::bytes() const {
+    Bytes bytes;
+    for (const DeviceNetSlave& slave : offsets_.slaves()) bytes.emplace_back(slave.in, slave.out);
+    return bytes;
+}
+
+// The bytes put back, with the slave they change shown.
+void TFDefOffset::restore(const Bytes& bytes) {
+    std::vector<DeviceNetSlave>& slaves = offsets_.slaves();
+    if (bytes.size() != slaves.size()) return;
+    int changed = -1;
+    for (std::size_t i = 0; i < slaves.size(); ++i) {
+        if (slaves[i].in == bytes[i].first && slaves[i].out == bytes[i].second) continue;
+        if (changed < 0) changed = static_cast<int>(i);
+        slaves[i].in = bytes[i].first;
+        slaves[i].out = bytes[i].second;
+    }
+    if (changed < 0) changed = selected_;
+    if (slaves_ && changed >= 0) {
+        const QSignalBlocker blocker(slaves_);
+        slaves_->setCurrentCell(changed, 0);
+    }
+    if (changed >= 0) {
+        selected_ = changed;
+        inModel_->setBytes(&slaves[static_cast<std::size_t>(changed)].in);
+        outModel_->setBytes(&slaves[static_cast<std::size_t>(changed)].out);
+    }
+    map_->refresh();
+}
+
+bool TFDefOffset::undo() {
+    commitEdits();
+    const Bytes* state = history_.undo();
+    if (state) restore(*state);
+    return state != nullptr;
+}
+
+bool TFDefOffset::redo() {
+    commitEdits();
+    const Bytes* state = history_.redo();
+    if (state) restore(*state);
+    return state != nullptr;
+}
+
+AreaMapView* TFDefOffset::showAreaMap() { return map_->show(); }
+
+void TFDefOffset::done(int result) {
+    map_->hide();
+    QDialog::done(result);
 }
 
 void TFDefOffset::commitEdits() {

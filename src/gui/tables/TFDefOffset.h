@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QDialog>
+#include <utility>
+#include <vector>
 
 #include "core/lang/language_table.h"
 #include "core/shell/shell.h"
 #include "core/tables/devicenet_tables.h"
+#include "gui/common/snapshot_history.h"
 
 class QLabel;
 class QPushButton;
@@ -14,11 +17,15 @@ class QTableWidget;
 
 namespace mosaicor::gui {
 
+class AreaMapLink;
+class AreaMapView;
 class TitlePanel;
 class SlaveBytesModel;
 
 // "Define DeviceNet Offset": for each slave of the saved DNETM_Net.xml, the PROFINET byte of
-// each of its input and output bytes, or "None", in DNETM_DefOff.xml.
+// each of its input and output bytes, or "None", in DNETM_DefOff.xml. "Btn_AreaMap" shows the
+// exchange areas of the project with these offsets as edited. Ctrl+Z undoes and Ctrl+Y or
+// Ctrl+Shift+Z redoes offset and mnemonic edits, back to the last show.
 class TFDefOffset : public QDialog {
     Q_OBJECT
 public:
@@ -35,6 +42,11 @@ public:
 
     void Set_Lang();
     bool Controllo_Dati();
+    AreaMapView* showAreaMap();
+    // OK and Cancel close the area map too.
+    void done(int result) override;
+    bool undo();
+    bool redo();
 
 public slots:
     void Btn_OK_Click();
@@ -48,6 +60,10 @@ private:
     void makeGrids();
     void retranslateGrids();
     void commitEdits();
+    // The input and output bytes of every slave, for undo.
+    using Bytes = std::vector<std::pair<SlaveBytes, SlaveBytes>>;
+    Bytes bytes() const;
+    void restore(const Bytes& bytes);
 
     Shell& shell_;
     const LanguageTable& texts_;
@@ -66,6 +82,8 @@ private:
     SlaveBytesModel* outModel_ = nullptr;
     QPushButton* ok_;
     QPushButton* cancel_;
+    AreaMapLink* map_;
+    SnapshotHistory<Bytes> history_;
 };
 
 } // namespace mosaicor::gui

@@ -1,16 +1,21 @@
 #include "gui/tables/TF_CAN_Info.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
 #include <QShowEvent>
 #include <algorithm>
 
 #include "gui/common/messages.h"
 #include "gui/common/text.h"
+#include "gui/common/text_fit.h"
 #include "gui/common/title_panel.h"
+#include "gui/tables/area_map_view.h"
 #include "gui/tables/table_window.h"
 
 namespace mosaicor::gui {
@@ -74,6 +79,7 @@ CanInfoWindow::CanInfoWindow(Shell& shell, const LanguageTable& texts, CanDirect
         p.notUsed->setObjectName("L_NotUsed" + number);
         setTextColor(p.notUsed, kGreyText);
         connect(p.editor, &QLineEdit::editingFinished, this, [this, byte] { Leave_Byte(byte); });
+        p.editor->installEventFilter(this);
     }
 
     ok_ = new QPushButton(this);
@@ -83,6 +89,29 @@ CanInfoWindow::CanInfoWindow(Shell& shell, const LanguageTable& texts, CanDirect
     cancel_->setObjectName("Btn_Cancel");
     cancel_->setGeometry(kWidth - 101, kHeight - 40, 85, 28);
     connect(ok_, &QPushButton::clicked, this, &CanInfoWindow::Btn_OK_Click);
+    map_ = new AreaMapLink(
+        this,
+        [this] {
+            const Shell& s = shell_;
+            return projectAreaMap(
+                       s.variant(), s.projectFile(ProjectFile::ParGen),
+                       [&s](const TableType& type) { return s.projectFile(type.file); },
+                       canFramesTableType(access_.direction()),
+                       [this](std::vector<AreaRange>& ranges) { canInfoAreaUsage(access_, ranges); })
+                .map;
+        },
+        [this](const TableType* type, int, int row) {
+            if (type == &canFramesTableType(access_.direction())) Select_Frame(row - 1);
+        });
+    auto* undoKey = new QShortcut(QKeySequence::Undo, this);
+    connect(undoKey, &QShortcut::activated, this, [this] { undo(); });
+    for (const QKeySequence& key :
+         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}) {
+        auto* redoKey = new QShortcut(key, this);
+        connect(redoKey, &QShortcut::activated, this, [this] { redo(); });
+    }
+    const int mapWidth = std::max(85, widthToShowText(map_->button()));
+    map_->button()->setGeometry(ok_->x() - 8 - mapWidth, kHeight - 40, mapWidth, 28);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -156,7 +185,58 @@ void CanInfoWindow::FormShow() {
             p.notUsed->show();
         }
     }
+    history_.reset(access_.frames());
+    map_->refresh();
     if (load_.failed()) showWarning(this, loadFailedText(load_, texts_));
+}
+
+// The bytes put back, with the frame they change shown.
+void CanInfoWindow::restore(const std::vector<TRecInfo>& frames) {
+    const std::vector<TRecInfo>& now = access_.frames();
+    int changed = selected_;
+    if (frames.size() == now.size())
+        for (std::size_t i = 0; i < frames.size(); ++i)
+            if (frames[i] != now[i]) {
+                changed = static_cast<int>(i);
+                break;
+            }
+    access_.restoreFrames(frames);
+    Select_Frame(changed);
+    map_->refresh();
+}
+
+bool CanInfoWindow::undo() {
+    const std::vector<TRecInfo>* state = history_.undo();
+    if (state) restore(*state);
+    return state != nullptr;
+}
+
+bool CanInfoWindow::redo() {
+    const std::vector<TRecInfo>* state = history_.redo();
+    if (state) restore(*state);
+    return state != nullptr;
+}
+
+// An editor keeps Ctrl+Z and Ctrl+Y for its own typing; with none to undo or redo, they undo
+// and redo the bytes already set.
+bool CanInfoWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::ShortcutOverride) return QDialog::eventFilter(watched, event);
+    auto* editor = qobject_cast<QLineEdit*>(watched);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (!editor) return false;
+    if (key->matches(QKeySequence::Undo)) return !editor->isUndoAvailable();
+    const QKeyCombination pressed = key->keyCombination();
+    if (pressed == QKeyCombination(Qt::CTRL | Qt::Key_Y) ||
+        pressed == QKeyCombination(Qt::CTRL | Qt::SHIFT | Qt::Key_Z))
+        return !editor->isRedoAvailable();
+    return false;
+}
+
+AreaMapView* CanInfoWindow::showAreaMap() { return map_->show(); }
+
+void CanInfoWindow::done(int result) {
+    map_->hide();
+    QDialog::done(result);
 }
 
 void CanInfoWindow::Select_Frame(int frame) {
@@ -178,9 +258,14 @@ void CanInfoWindow::Select_Frame(int frame) {
 void CanInfoWindow::Leave_Byte(int byte) {
     if (leaving_ || selected_ < 0 || byte < 1 || byte > kCanFrameBytes) return;
     QLineEdit* editor = byteEditor(byte);
+    const std::vector<TRecInfo> before = access_.frames();
     const std::optional<Fault> fault = access_.setByte(selected_, byte, editor->text().toStdString());
     if (!fault) {
         editor->setText(qs(access_.byteText(selected_, byte)));
+        if (access_.frames() != before) {
+            history_.record(access_.frames());
+            map_->refresh();
+        }
         return;
     }
     // The box takes the focus away; that must not count as leaving the editor again.

@@ -6,6 +6,7 @@
 #include "core/lang/language_table.h"
 #include "core/shell/shell.h"
 #include "core/tables/can_info_table.h"
+#include "gui/common/snapshot_history.h"
 
 class QLabel;
 class QLineEdit;
@@ -15,12 +16,16 @@ class QWidget;
 
 namespace mosaicor::gui {
 
+class AreaMapLink;
+class AreaMapView;
 class TitlePanel;
 
 // The frame list and the eight byte panels of a CAN info window: for each frame of the frame
 // file, which byte of the other side each of its data bytes maps to. Objects: "LB_Frames",
 // panels "Panel_B1" .. "Panel_B8" with editors "E_B1" .. "E_B8" and labels "L_NotUsed1" ..,
-// "Btn_OK", "Btn_Cancel".
+// "Btn_OK", "Btn_Cancel", and "Btn_AreaMap", which shows the exchange areas of the project with
+// these frames' bytes as edited. Ctrl+Z undoes and Ctrl+Y or Ctrl+Shift+Z redoes the bytes set,
+// back to the last show; inside an editor with typing of its own to undo, the keys undo that.
 class CanInfoWindow : public QDialog {
     Q_OBJECT
 public:
@@ -39,6 +44,11 @@ public:
     void Leave_Byte(int byte);
     // The OK check; its fault is shown and the frame at fault selected.
     bool Controlla_dati();
+    AreaMapView* showAreaMap();
+    // OK and Cancel close the area map too.
+    void done(int result) override;
+    bool undo();
+    bool redo();
 
 public slots:
     void Btn_OK_Click();
@@ -46,6 +56,7 @@ public slots:
 protected:
     CanInfoWindow(Shell& shell, const LanguageTable& texts, CanDirection direction, const char* name, QWidget* parent);
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Panel {
@@ -59,6 +70,7 @@ private:
     void FormShow();
     void placeLabels();
     void placePanel(Panel& panel);
+    void restore(const std::vector<TRecInfo>& frames);
 
     Shell& shell_;
     const LanguageTable& texts_;
@@ -74,6 +86,8 @@ private:
     std::array<Panel, kCanFrameBytes> panels_;
     QPushButton* ok_;
     QPushButton* cancel_;
+    AreaMapLink* map_;
+    SnapshotHistory<std::vector<TRecInfo>> history_;
 };
 
 // "Receive CAN Frames Info": where the received frames' bytes go, CAN_Rec_Info.xml.

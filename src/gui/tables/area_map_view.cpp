@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "core/tables/table_types.h"
 #include "gui/common/text.h"
 
 namespace mosaicor::gui {
@@ -173,6 +175,39 @@ void AreaMapView::byteClicked(ExchangeArea area, int line, int column) {
     const std::vector<const AreaRange*> ranges =
         rangesAt(area, static_cast<std::int64_t>(line) * kBytesPerLine + column);
     if (!ranges.empty()) emit rowChosen(ranges.front()->type, ranges.front()->grid, ranges.front()->row);
+}
+
+AreaMapLink::AreaMapLink(QWidget* owner, Source source, Chooser chooser)
+    : QObject(owner), owner_(owner), source_(std::move(source)), chooser_(std::move(chooser)) {
+    button_ = new QPushButton("Area map", owner);
+    button_->setObjectName("Btn_AreaMap");
+    button_->setAutoDefault(false);
+    button_->setToolTip("Show which bytes of the exchange areas the rows occupy");
+    connect(button_, &QPushButton::clicked, this, [this] { show(); });
+}
+
+AreaMapLink::~AreaMapLink() { delete view_; }
+
+AreaMapView* AreaMapLink::show() {
+    if (!view_) {
+        view_ = new AreaMapView(nullptr);
+        connect(view_, &AreaMapView::rowChosen, this, [this](const TableType* type, int grid, int row) {
+            chooser_(type, grid, row);
+            owner_->activateWindow();
+        });
+    }
+    view_->show();
+    refresh();
+    view_->raise();
+    return view_;
+}
+
+void AreaMapLink::refresh() {
+    if (view_ && view_->isVisible()) view_->setMap(source_());
+}
+
+void AreaMapLink::hide() {
+    if (view_) view_->hide();
 }
 
 } // namespace mosaicor::gui

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 #include <vector>
 
 #include "core/tables/area_map.h"
 
 class QLabel;
 class QListWidget;
+class QPushButton;
 class QTabWidget;
 class QTableWidget;
 
@@ -50,6 +52,31 @@ private:
     QTableWidget* grids_[kExchangeAreaCount];
     QLabel* warningsTitle_;
     QListWidget* warnings_;
+};
+
+// The area map of a window that edits rows outside a grid table: an "Area map" button
+// ("Btn_AreaMap") that opens the view (made at its first use, a window of its own that goes
+// with the owner), refresh() after each edit, and the owner's row chosen on a click.
+class AreaMapLink : public QObject {
+public:
+    using Source = std::function<AreaMap()>;
+    using Chooser = std::function<void(const TableType* type, int grid, int row)>;
+    AreaMapLink(QWidget* owner, Source source, Chooser chooser);
+    ~AreaMapLink() override;
+
+    QPushButton* button() const { return button_; }
+    AreaMapView* show();
+    AreaMapView* view() const { return view_; }
+    // Redraws the map when it is shown.
+    void refresh();
+    void hide();
+
+private:
+    QWidget* owner_;
+    Source source_;
+    Chooser chooser_;
+    QPushButton* button_;
+    AreaMapView* view_ = nullptr;
 };
 
 } // namespace mosaicor::gui
