@@ -44,7 +44,7 @@ TEST_F(CheckCliTest, PrintsTheWindowsMessageAndFails) {
     r = run({"check"});
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.out.starts_with("ParGen.xml: OK\nModbusM_SetAccess.xml: ")) << r.out;
-    EXPECT_NE(r.out.find("offset"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(" at line 1, column "), std::string::npos) << r.out;
 
     testing::writeFile(project() / "ModbusM_SetAccess.xml", table("62"));
     testing::writeFile(project() / "ParGen.xml", "<Par_Gen><PROFINET_IP1>300</PROFINET_IP1></Par_Gen>");

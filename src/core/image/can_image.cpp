@@ -107,10 +107,6 @@ void CanRecords::clear() {
     count = 0;
 }
 
-std::size_t canMappedBytes(std::int32_t dimension) {
-    return static_cast<std::size_t>(std::clamp<std::int32_t>(dimension, 0, static_cast<std::int32_t>(kDataPositions)));
-}
-
 void readCanParameters(const Variant& variant, const ParameterTexts& texts, ImageRecords& records) {
     ParamRecord& param = records.param;
     BlockRecord& aux = records.aux;

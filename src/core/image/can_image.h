@@ -9,6 +9,7 @@
 #include "core/image/image_family.h"
 #include "core/image/image_input.h"
 #include "core/image/image_records.h"
+#include "core/tables/exchange_layout.h"
 #include "core/variant/variant.h"
 
 namespace mosaicor {
@@ -34,13 +35,6 @@ struct CanInputs {
     TableData receiveInfo = TableData::absent();
     TableData sendInfo = TableData::absent();
 };
-
-// How a frame's info row maps its data bytes: the first Dimension of the eight data positions
-// (none for a Dimension below 1), each the 16-bit byte of the other side's area, 0xFFFF for
-// none.
-std::size_t canMappedBytes(std::int32_t dimension);
-inline constexpr std::uint32_t kCanNoPosition = 0xFFFF;
-inline std::uint32_t canDataPosition(std::int32_t value) { return static_cast<std::uint32_t>(value) & 0xFFFFu; }
 
 // The CAN 2.0A/2.0B variants: PROFINET on the other side (0, 27) or an SNMP agent (15, 34).
 extern const ImageFamily kCanImage;

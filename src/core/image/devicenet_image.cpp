@@ -133,25 +133,6 @@ constexpr FamilySection kSections[] = {{Section::DeviceNet, putDeviceNetSection}
 
 } // namespace
 
-std::optional<std::uint32_t> deviceNetProfinetByte(const char* offset) {
-    std::int32_t value = -1;
-    if (!parseInt32(offset, value) || value < 0) return std::nullopt;
-    return word(value) & 0xFFFFu;
-}
-
-std::vector<DeviceNetOffset> deviceNetOffsets(const pugi::xml_node& direction, std::uint32_t byteCount) {
-    std::vector<DeviceNetOffset> offsets;
-    std::uint32_t index = 0;
-    for (pugi::xml_node element = direction.first_child(); element && index < byteCount;
-         element = element.next_sibling()) {
-        if (element.type() != pugi::node_element) continue;
-        if (const auto byte = deviceNetProfinetByte(element.attribute("Offset").value()))
-            offsets.push_back({index, *byte});
-        ++index;
-    }
-    return offsets;
-}
-
 void DeviceNetRecords::clear() {
     for (DeviceNetNode& node : nodes) node.clear();
     nodeCount = 0;

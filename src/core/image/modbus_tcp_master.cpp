@@ -211,29 +211,6 @@ std::optional<std::uint32_t> modbusTcpAddressNumber(std::string_view text) {
     return number;
 }
 
-bool modbusTcpIsBitFunction(std::uint32_t function) {
-    return function == 1 || function == 2 || function == 5 || function == 15;
-}
-
-std::uint32_t modbusTcpFunctionCode(std::string_view type, bool write, std::int32_t nPoint) {
-    const std::string key = upperCase(trimBlanks(type));
-    if (write) {
-        if (key == "COIL STATUS") return nPoint == 1 ? 5 : 15;
-        if (key == "HOLDING REGISTER") return nPoint == 1 ? 6 : 16;
-        return 0;
-    }
-    if (key == "COIL STATUS") return 1;
-    if (key == "INPUT STATUS") return 2;
-    if (key == "HOLDING REGISTER") return 3;
-    return key == "INPUT REGISTER" ? 4 : 0;
-}
-
-std::uint32_t modbusTcpByteCount(std::uint32_t function, std::int32_t nPoint) {
-    const std::int64_t bytes =
-        modbusTcpIsBitFunction(function) ? (std::int64_t{nPoint} + 7) / 8 : (2 * std::int64_t{nPoint}) & 0xFF;
-    return static_cast<std::uint32_t>(bytes);
-}
-
 const ImageFamily kModbusTcpMasterImage{
     [](const Variant& v) { return v.is(Family::ModbusTcpMaster); },
     [] { return std::unique_ptr<FamilyRecords>(std::make_unique<ModbusTcpMasterRecords>()); },

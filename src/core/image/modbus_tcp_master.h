@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/image/image_family.h"
+#include "core/tables/exchange_layout.h"
 
 namespace mosaicor {
 
@@ -27,14 +28,5 @@ extern const ImageFamily kModbusTcpMasterImage;
 // of the four parts trimmed and read as a number, cut to its low eight bits. None when a part
 // is not a number.
 std::optional<std::uint32_t> modbusTcpAddressNumber(std::string_view text);
-
-// The Modbus function of a row: its Type (trimmed, any case) and, for a write row, whether it
-// writes one point or several; 0 for a Type the converter does not know.
-std::uint32_t modbusTcpFunctionCode(std::string_view type, bool write, std::int32_t nPoint);
-// Coils and discrete inputs, read or written: the row's data are bits from its start bit on.
-bool modbusTcpIsBitFunction(std::uint32_t function);
-// The entry's byte count: NPoint bits rounded up to bytes, or two bytes a register kept in the
-// entry's one byte.
-std::uint32_t modbusTcpByteCount(std::uint32_t function, std::int32_t nPoint);
 
 } // namespace mosaicor

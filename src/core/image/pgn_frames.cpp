@@ -222,17 +222,6 @@ void PgnFrameRecords::clear() {
     peerToPeer = false;
 }
 
-PgnReceiveBytes pgnReceiveBytes(bool transport, std::optional<std::string_view> start,
-                                std::optional<std::string_view> nByte) {
-    const std::optional<std::int32_t> first = start ? parseInt32(*start) : std::nullopt;
-    const std::optional<std::int32_t> count = nByte ? parseInt32(*nByte) : std::nullopt;
-    if (transport) return {first.value_or(0), count.value_or(0)};
-    if (first && count) return {*first, *count};
-    return {};
-}
-
-std::int32_t pgnSendBytes(std::optional<std::string_view> nByte) { return nByte ? parseInt32(*nByte).value_or(8) : 8; }
-
 void readJ1939Parameters(const Variant& variant, const ParameterTexts& texts, ImageRecords& records) {
     ParamRecord& param = records.param;
     const bool snmp = variant.isSnmpAgent();

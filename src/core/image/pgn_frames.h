@@ -10,6 +10,7 @@
 #include "core/image/image_family.h"
 #include "core/image/image_input.h"
 #include "core/image/image_records.h"
+#include "core/tables/exchange_layout.h"
 #include "core/variant/variant.h"
 
 namespace mosaicor {
@@ -33,22 +34,6 @@ struct PgnFrameRecords : FamilyRecords {
     // Unused slots: FFFFFFFF at 0, 4 and 8; send slots also 1 at 30.
     void clear();
 };
-
-// What one row of a frame file takes of its area: its data are packed after those of the rows
-// before it, and the frame keeps its offset and byte count in 16 bits each.
-// A receive row: transport-protocol rows (and Fast Packet ones) take NumberBytes from their
-// start byte (0 when it is not a number); other rows take eight bytes unless both Start Byte
-// and NumberBytes are numbers. Texts are as the row holds them, none where it lacks them.
-struct PgnReceiveBytes {
-    std::int32_t first = 0;
-    std::int32_t count = 8;
-};
-PgnReceiveBytes pgnReceiveBytes(bool transport, std::optional<std::string_view> start,
-                                std::optional<std::string_view> nByte);
-// A send row: NumByte, eight when it is missing or not a number.
-std::int32_t pgnSendBytes(std::optional<std::string_view> nByte);
-// The byte count and offset as the frame keeps them.
-inline std::uint32_t pgnFrameField(std::int64_t value) { return static_cast<std::uint32_t>(value) & 0xFFFFu; }
 
 // The J1939 variants: PROFINET on the other side (6, 14) or an SNMP agent (32).
 extern const ImageFamily kJ1939Image;

@@ -4,12 +4,12 @@
 #include <pugixml.hpp>
 
 #include "core/common/numbers.h"
+#include "core/common/table_data.h"
 #include "core/common/text.h"
 #include "core/common/xml_file.h"
-#include "core/image/can_image.h"
-#include "core/image/image_input.h"
 #include "core/tables/area_map.h"
 #include "core/tables/can_info_table.h"
+#include "core/tables/exchange_layout.h"
 
 namespace mosaicor {
 namespace {

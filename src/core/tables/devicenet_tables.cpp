@@ -6,11 +6,11 @@
 #include <pugixml.hpp>
 
 #include "core/common/numbers.h"
+#include "core/common/table_data.h"
 #include "core/common/xml_file.h"
 #include "core/params/parameter_texts.h"
-#include "core/image/devicenet_image.h"
-#include "core/image/image_input.h"
 #include "core/tables/area_map.h"
+#include "core/tables/exchange_layout.h"
 
 namespace mosaicor {
 namespace {

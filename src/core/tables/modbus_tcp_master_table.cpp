@@ -2,11 +2,10 @@
 
 #include "core/common/address.h"
 #include "core/common/numbers.h"
+#include "core/common/table_data.h"
 #include "core/params/parameter_texts.h"
-#include "core/image/image_input.h"
-#include "core/image/modbus_tcp_master.h"
-#include "core/image/param_fields.h"
 #include "core/tables/area_map.h"
+#include "core/tables/exchange_layout.h"
 
 namespace mosaicor {
 namespace {
@@ -259,10 +258,10 @@ void modbusTcpMasterAreaUsage(const Variant& variant, const std::filesystem::pat
             range.fills = !write;
             range.areaBytes = write ? limits.nByteOut : limits.nByteIn;
             // The entry keeps Position, Bit and NPoint in 16 bits each.
-            range.firstBit = std::int64_t{word(*position) & 0xFFFFu} * 8;
+            range.firstBit = std::int64_t{static_cast<std::uint32_t>(*position) & 0xFFFFu} * 8;
             if (bits) {
-                range.firstBit += word(*bit) & 0xFFFFu;
-                range.bits = word(*nPoint) & 0xFFFFu;
+                range.firstBit += static_cast<std::uint32_t>(*bit) & 0xFFFFu;
+                range.bits = static_cast<std::uint32_t>(*nPoint) & 0xFFFFu;
             } else {
                 range.bits = std::int64_t{modbusTcpByteCount(function, *nPoint)} * 8;
             }

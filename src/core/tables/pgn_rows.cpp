@@ -4,7 +4,7 @@
 
 #include "core/common/numbers.h"
 #include "core/common/text.h"
-#include "core/image/pgn_frames.h"
+#include "core/tables/exchange_layout.h"
 
 namespace mosaicor {
 

@@ -1,0 +1,46 @@
+#include "core/common/table_data.h"
+
+#include "core/common/xml_file.h"
+
+namespace mosaicor {
+
+TableData TableData::fromDocument(std::shared_ptr<const pugi::xml_document> document) {
+    TableData table(std::move(document));
+    for (pugi::xml_node section : table.document_->document_element().children()) {
+        if (section.type() != pugi::node_element) continue;
+        table.rootRows_.emplace_back(section);
+        const auto [slot, added] = table.sections_.try_emplace(section.name());
+        if (!added) continue;
+        for (pugi::xml_node row : section.children())
+            if (row.type() == pugi::node_element) slot->second.emplace_back(row);
+    }
+    return table;
+}
+
+TableData TableData::fromSections(const std::vector<SectionRows>& sections) {
+    auto document = std::make_shared<pugi::xml_document>();
+    pugi::xml_node root = document->append_child("table");
+    for (const SectionRows& section : sections) {
+        pugi::xml_node element = root.append_child(section.name.c_str());
+        for (const RowAttributes& attributes : section.rows) {
+            pugi::xml_node row = element.append_child("row");
+            for (const auto& [name, value] : attributes) row.append_attribute(name.c_str()) = value.c_str();
+        }
+    }
+    return fromDocument(std::move(document));
+}
+
+const std::vector<TableRow>* TableData::section(std::string_view name) const {
+    const auto found = sections_.find(name);
+    return found == sections_.end() ? nullptr : &found->second;
+}
+
+TableLoadResult loadTableData(const std::filesystem::path& file) {
+    auto document = std::make_shared<pugi::xml_document>();
+    const XmlLoad load = loadXmlFile(file, *document);
+    if (auto failure = xmlLoadFailure(file, load)) return {TableData::absent(), std::move(failure)};
+    if (load.missing()) return {};
+    return {TableData::fromDocument(std::move(document)), std::nullopt};
+}
+
+} // namespace mosaicor
