@@ -17,8 +17,8 @@
 
 #include "core/common/address.h"
 #include "core/common/numbers.h"
-#include "core/mbus/scan_export.h"
 #include "core/mbus/mbus_udp_link.h"
+#include "core/mbus/scan_export.h"
 #include "core/net/serial_ports.h"
 #include "core/params/pargen.h"
 #include "gui/common/messages.h"
