@@ -15,6 +15,27 @@ unsigned hexDigit(char c) {
 // The parse over the characters before `atEnd`: the end of a view, or the zero that ends a
 // C string, which spares measuring it first.
 template <typename AtEnd> bool parseUntil(const char* p, AtEnd atEnd, std::int32_t& result) {
+    // Most cells hold a short plain decimal. Up to nine digits cannot leave the range, so
+    // they are taken without the checks below; blanks, signs, hexadecimal and longer numbers
+    // go the full way.
+    if (!atEnd(p)) {
+        unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
+        const bool hexPrefix = digit == 0 && !atEnd(p + 1) && (p[1] == 'x' || p[1] == 'X');
+        if (digit <= 9 && !hexPrefix) {
+            std::uint32_t value = digit;
+            for (int digits = 1;; ++digits) {
+                if (atEnd(p + digits)) {
+                    result = static_cast<std::int32_t>(value);
+                    return true;
+                }
+                if (digits == 9) break;
+                digit = static_cast<unsigned>(static_cast<unsigned char>(p[digits])) - '0';
+                if (digit > 9) return false;
+                value = value * 10 + digit;
+            }
+        }
+    }
+
     while (!atEnd(p) && (*p == ' ' || *p == '\t')) ++p;
     bool negative = false;
     if (!atEnd(p) && (*p == '+' || *p == '-')) negative = *p++ == '-';

@@ -68,7 +68,11 @@ bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) { return upper(x) == upper(y); });
+    if (a.size() != b.size()) return false;
+    // Bytes that are already equal need no case folding: the common case for keywords.
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i] && upper(a[i]) != upper(b[i])) return false;
+    return true;
 }
 
 } // namespace mosaicor

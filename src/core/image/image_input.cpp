@@ -36,10 +36,12 @@ TableData TableData::fromDocument(std::shared_ptr<const pugi::xml_document> docu
     for (pugi::xml_node section : table.document_->document_element().children()) {
         if (section.type() != pugi::node_element) continue;
         table.rootRows_.emplace_back(section);
-        const auto [slot, added] = table.sections_.try_emplace(section.name());
-        if (!added) continue;
+        // Looked up by view first: files that keep their rows in the root repeat one name.
+        const char* name = section.name();
+        if (table.sections_.find(std::string_view(name)) != table.sections_.end()) continue;
+        std::vector<TableRow>& rows = table.sections_.emplace(name, std::vector<TableRow>()).first->second;
         for (pugi::xml_node row : section.children())
-            if (row.type() == pugi::node_element) slot->second.emplace_back(row);
+            if (row.type() == pugi::node_element) rows.emplace_back(row);
     }
     return table;
 }
@@ -125,15 +127,11 @@ std::string_view RowReader::requiredText(std::size_t field) {
     return value.value_or(std::string_view{});
 }
 
-std::int32_t RowReader::requiredNumber(std::size_t field) {
-    const char* value = field < fields_.size() ? values_[field] : nullptr;
-    if (!value) {
+void RowReader::failNumber(std::size_t field, const char* value) {
+    if (value)
+        fail(BuildFailure::Kind::NotANumber, field, value);
+    else
         fail(BuildFailure::Kind::MissingAttribute, field, {});
-        return 0;
-    }
-    std::int32_t number = 0;
-    if (!parseInt32(value, number)) fail(BuildFailure::Kind::NotANumber, field, value);
-    return number;
 }
 
 std::int32_t RowReader::number(std::size_t field, std::int32_t fallback) const {

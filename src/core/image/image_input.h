@@ -14,6 +14,7 @@
 
 #include <pugixml.hpp>
 
+#include "core/common/numbers.h"
 #include "core/image/build_failure.h"
 
 namespace mosaicor {
@@ -124,7 +125,14 @@ public:
     // The text, or "" after recording the failure when it is missing.
     std::string_view requiredText(std::size_t field);
     // The number, or 0 after recording the failure when it is missing or not an integer.
-    std::int32_t requiredNumber(std::size_t field);
+    // Inline: the image builders read most of their cells this way.
+    std::int32_t requiredNumber(std::size_t field) {
+        const char* value = field < fields_.size() ? values_[field] : nullptr;
+        std::int32_t number = 0;
+        if (value && parseInt32(value, number)) return number;
+        failNumber(field, value);
+        return 0;
+    }
     // The number, or `fallback` when it is missing or not an integer.
     std::int32_t number(std::size_t field, std::int32_t fallback) const;
     // Whether the attribute's text equals `value` exactly; a missing attribute is not.
@@ -135,6 +143,7 @@ public:
 private:
     RowReader(const TableRow& row, RowFields fields, std::string_view file, std::string_view section, int rowNumber);
     void fail(BuildFailure::Kind kind, std::size_t field, std::string_view detail);
+    void failNumber(std::size_t field, const char* value);
 
     RowFields fields_;
     std::array<const char*, kMaxFields> values_{}; // nullptr: the row has no such attribute
