@@ -33,15 +33,20 @@ bool ParameterTexts::switchOn(std::string_view name) const { return text(name) =
 
 TableData TableData::fromDocument(std::shared_ptr<const pugi::xml_document> document) {
     TableData table(std::move(document));
-    for (pugi::xml_node section : table.document_->document_element().children()) {
+    // The section taken last: files that keep their rows in the root repeat its name row by row.
+    const std::string* lastName = nullptr;
+    // Sibling links rather than range iterators: a call per node instead of three.
+    for (pugi::xml_node section = table.document_->document_element().first_child(); section;
+         section = section.next_sibling()) {
         if (section.type() != pugi::node_element) continue;
         table.rootRows_.emplace_back(section);
-        // Looked up by view first: files that keep their rows in the root repeat one name.
         const char* name = section.name();
-        if (table.sections_.find(std::string_view(name)) != table.sections_.end()) continue;
-        std::vector<TableRow>& rows = table.sections_.emplace(name, std::vector<TableRow>()).first->second;
-        for (pugi::xml_node row : section.children())
-            if (row.type() == pugi::node_element) rows.emplace_back(row);
+        if (lastName && sameZeroTerminated(name, *lastName)) continue;
+        const auto [slot, added] = table.sections_.try_emplace(std::string(name));
+        lastName = &slot->first;
+        if (!added) continue;
+        for (pugi::xml_node row = section.first_child(); row; row = row.next_sibling())
+            if (row.type() == pugi::node_element) slot->second.emplace_back(row);
     }
     return table;
 }
@@ -99,14 +104,11 @@ RowReader::RowReader(const TableRow& row, RowFields fields, std::string_view fil
     matchAttributes(
         row.node(), static_cast<int>(fields_.size()), [&](int i) { return fields_[static_cast<std::size_t>(i)]; },
         [&](int i, const pugi::xml_attribute& attribute) {
-            const char*& value = values_[static_cast<std::size_t>(i)];
-            if (!value) value = attribute.value();
+            const std::uint32_t bit = 1u << i;
+            if ((found_ & bit) != 0) return;
+            found_ |= bit;
+            values_[static_cast<std::size_t>(i)] = attribute.value();
         });
-}
-
-std::optional<std::string_view> RowReader::text(std::size_t field) const {
-    if (field >= fields_.size() || !values_[field]) return std::nullopt;
-    return std::string_view(values_[field]);
 }
 
 void RowReader::fail(BuildFailure::Kind kind, std::size_t field, std::string_view detail) {
@@ -121,13 +123,7 @@ void RowReader::fail(BuildFailure::Kind kind, std::size_t field, std::string_vie
     failure_ = std::move(failure);
 }
 
-std::string_view RowReader::requiredText(std::size_t field) {
-    const auto value = text(field);
-    if (!value) fail(BuildFailure::Kind::MissingAttribute, field, {});
-    return value.value_or(std::string_view{});
-}
-
-void RowReader::failNumber(std::size_t field, const char* value) {
+void RowReader::failRequired(std::size_t field, const char* value) {
     if (value)
         fail(BuildFailure::Kind::NotANumber, field, value);
     else
@@ -135,13 +131,14 @@ void RowReader::failNumber(std::size_t field, const char* value) {
 }
 
 std::int32_t RowReader::number(std::size_t field, std::int32_t fallback) const {
-    const char* value = field < fields_.size() ? values_[field] : nullptr;
+    const char* value = valueOf(field);
     std::int32_t number = fallback;
     return value && parseInt32(value, number) ? number : fallback;
 }
 
 bool RowReader::equals(std::size_t field, std::string_view value) const {
-    return field < fields_.size() && values_[field] && sameZeroTerminated(values_[field], value);
+    const char* stored = valueOf(field);
+    return stored && sameZeroTerminated(stored, value);
 }
 
 } // namespace mosaicor
