@@ -15,27 +15,6 @@ unsigned hexDigit(char c) {
 // The parse over the characters before `atEnd`: the end of a view, or the zero that ends a
 // C string, which spares measuring it first.
 template <typename AtEnd> bool parseUntil(const char* p, AtEnd atEnd, std::int32_t& result) {
-    // Most cells hold a short plain decimal. Up to nine digits cannot leave the range, so
-    // they are taken without the checks below; blanks, signs, hexadecimal and longer numbers
-    // go the full way.
-    if (!atEnd(p)) {
-        unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
-        const bool hexPrefix = digit == 0 && !atEnd(p + 1) && (p[1] == 'x' || p[1] == 'X');
-        if (digit <= 9 && !hexPrefix) {
-            std::uint32_t value = digit;
-            for (int digits = 1;; ++digits) {
-                if (atEnd(p + digits)) {
-                    result = static_cast<std::int32_t>(value);
-                    return true;
-                }
-                if (digits == 9) break;
-                digit = static_cast<unsigned>(static_cast<unsigned char>(p[digits])) - '0';
-                if (digit > 9) return false;
-                value = value * 10 + digit;
-            }
-        }
-    }
-
     while (!atEnd(p) && (*p == ' ' || *p == '\t')) ++p;
     bool negative = false;
     if (!atEnd(p) && (*p == '+' || *p == '-')) negative = *p++ == '-';
@@ -78,11 +57,20 @@ template <typename AtEnd> bool parseUntil(const char* p, AtEnd atEnd, std::int32
 
 bool parseInt32(std::string_view text, std::int32_t& result) {
     const char* const end = text.data() + text.size();
-    return parseUntil(
-        text.data(), [end](const char* p) { return p == end; }, result);
+    const auto atEnd = [end](const char* p) { return p == end; };
+    switch (number_detail::quickDecimal(text.data(), atEnd, result)) {
+    case number_detail::Quick::Number:
+        return true;
+    case number_detail::Quick::NotANumber:
+        return false;
+    case number_detail::Quick::Undecided:
+        break;
+    }
+    return parseUntil(text.data(), atEnd, result);
 }
 
-bool parseInt32(const char* text, std::int32_t& result) {
+// The full parse of what the inline short way left undecided.
+bool number_detail::parseZeroTerminated(const char* text, std::int32_t& result) {
     return parseUntil(
         text, [](const char* p) { return *p == '\0'; }, result);
 }
