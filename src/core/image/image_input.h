@@ -121,6 +121,9 @@ public:
         : RowReader(row, RowFields(fields), file, section, rowNumber) {
         static_assert(N <= kMaxFields);
     }
+    // Not copied: only the entries of found attributes are set.
+    RowReader(const RowReader&) = delete;
+    RowReader& operator=(const RowReader&) = delete;
 
     std::optional<std::string_view> text(std::size_t field) const {
         const char* value = valueOf(field);
