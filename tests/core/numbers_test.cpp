@@ -58,6 +58,14 @@ TEST(Numbers, NumericCells) {
         {"$G", -1},
         {"--1", -1},
         {"0010", 10},
+        // Nine digits and fewer take a shorter way than longer numbers; both end alike.
+        {"999999999", 999999999},
+        {"1000000000", 1000000000},
+        {"0000000000042", 42},
+        {"4294967295", -1},
+        {"12345678a", -1},
+        {"123456789a", -1},
+        {"00x1", -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -57,11 +57,20 @@ template <typename AtEnd> bool parseUntil(const char* p, AtEnd atEnd, std::int32
 
 bool parseInt32(std::string_view text, std::int32_t& result) {
     const char* const end = text.data() + text.size();
-    return parseUntil(
-        text.data(), [end](const char* p) { return p == end; }, result);
+    const auto atEnd = [end](const char* p) { return p == end; };
+    switch (number_detail::quickDecimal(text.data(), atEnd, result)) {
+    case number_detail::Quick::Number:
+        return true;
+    case number_detail::Quick::NotANumber:
+        return false;
+    case number_detail::Quick::Undecided:
+        break;
+    }
+    return parseUntil(text.data(), atEnd, result);
 }
 
-bool parseInt32(const char* text, std::int32_t& result) {
+// The full parse of what the inline short way left undecided.
+bool number_detail::parseZeroTerminated(const char* text, std::int32_t& result) {
     return parseUntil(
         text, [](const char* p) { return *p == '\0'; }, result);
 }

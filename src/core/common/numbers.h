@@ -11,8 +11,50 @@ namespace mosaicor {
 // and a sign allowed. Hexadecimal takes up to 32 bits and wraps into the signed range.
 // Anything else, trailing blanks included, is not a number.
 bool parseInt32(std::string_view text, std::int32_t& value);
-// The same for a zero-terminated text.
-bool parseInt32(const char* text, std::int32_t& value);
+
+namespace number_detail {
+
+enum class Quick { Number, NotANumber, Undecided };
+
+// Most cells hold a short plain decimal. Up to nine digits cannot leave the range, so they
+// are taken here without the checks of the full parse; blanks, signs, hexadecimal and longer
+// numbers are left undecided for it. `atEnd` tells the end of a view or the zero that ends a
+// C string.
+template <typename AtEnd> Quick quickDecimal(const char* p, AtEnd atEnd, std::int32_t& result) {
+    if (atEnd(p)) return Quick::Undecided;
+    unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
+    if (digit > 9 || (digit == 0 && !atEnd(p + 1) && (p[1] == 'x' || p[1] == 'X'))) return Quick::Undecided;
+    std::uint32_t value = digit;
+    for (int digits = 1;; ++digits) {
+        if (atEnd(p + digits)) {
+            result = static_cast<std::int32_t>(value);
+            return Quick::Number;
+        }
+        if (digits == 9) return Quick::Undecided;
+        digit = static_cast<unsigned>(static_cast<unsigned char>(p[digits])) - '0';
+        if (digit > 9) return Quick::NotANumber;
+        value = value * 10 + digit;
+    }
+}
+
+bool parseZeroTerminated(const char* text, std::int32_t& value);
+
+} // namespace number_detail
+
+// The same for a zero-terminated text. The short way inline: the image builders read most of
+// their cells through it, and a value returned from another file is stored and reloaded.
+inline bool parseInt32(const char* text, std::int32_t& value) {
+    switch (number_detail::quickDecimal(
+        text, [](const char* p) { return *p == '\0'; }, value)) {
+    case number_detail::Quick::Number:
+        return true;
+    case number_detail::Quick::NotANumber:
+        return false;
+    case number_detail::Quick::Undecided:
+        break;
+    }
+    return number_detail::parseZeroTerminated(text, value);
+}
 
 // Inline, so that the optional stays in registers: returned from another file, it is stored
 // and reloaded at a cost that shows in the image compiler's row loop.

@@ -1,17 +1,25 @@
 #include "core/common/table_data.h"
 
 #include "core/common/xml_file.h"
+#include "core/common/xml_rows.h"
 
 namespace mosaicor {
 
 TableData TableData::fromDocument(std::shared_ptr<const pugi::xml_document> document) {
     TableData table(std::move(document));
-    for (pugi::xml_node section : table.document_->document_element().children()) {
+    // The section taken last: files that keep their rows in the root repeat its name row by row.
+    const std::string* lastName = nullptr;
+    // Sibling links rather than range iterators: a call per node instead of three.
+    for (pugi::xml_node section = table.document_->document_element().first_child(); section;
+         section = section.next_sibling()) {
         if (section.type() != pugi::node_element) continue;
         table.rootRows_.emplace_back(section);
-        const auto [slot, added] = table.sections_.try_emplace(section.name());
+        const char* name = section.name();
+        if (lastName && sameZeroTerminated(name, *lastName)) continue;
+        const auto [slot, added] = table.sections_.try_emplace(std::string(name));
+        lastName = &slot->first;
         if (!added) continue;
-        for (pugi::xml_node row : section.children())
+        for (pugi::xml_node row = section.first_child(); row; row = row.next_sibling())
             if (row.type() == pugi::node_element) slot->second.emplace_back(row);
     }
     return table;

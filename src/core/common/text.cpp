@@ -68,7 +68,14 @@ bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) { return upper(x) == upper(y); });
+    if (a.size() != b.size()) return false;
+    // Two different bytes match only as the two cases of one letter, which differ in bit 5.
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] == b[i]) continue;
+        const char lower = static_cast<char>(a[i] | 0x20);
+        if ((a[i] ^ b[i]) != 0x20 || lower < 'a' || lower > 'z') return false;
+    }
+    return true;
 }
 
 } // namespace mosaicor

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <string_view>
 
@@ -7,11 +8,14 @@
 
 namespace mosaicor {
 
-// Whether a zero-terminated text (an attribute's name or value) equals `text`. Compared in
-// place: attribute names are a few characters long, quicker to compare than a call to strncmp.
+// Whether a zero-terminated text (an attribute's name or value) equals `text`, which holds no
+// zero byte (names and keywords of the code). Compared in place: attribute names are a few
+// characters long, quicker to compare than a call to strncmp. The zero that ends `stored`
+// differs from every byte of `text`, so the loop never reads past it.
 inline bool sameZeroTerminated(const char* stored, std::string_view text) {
+    assert(text.find('\0') == std::string_view::npos);
     for (std::size_t i = 0; i < text.size(); ++i)
-        if (stored[i] != text[i] || stored[i] == '\0') return false;
+        if (stored[i] != text[i]) return false;
     return stored[text.size()] == '\0';
 }
 

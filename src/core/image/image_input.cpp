@@ -14,14 +14,11 @@ RowReader::RowReader(const TableRow& row, RowFields fields, std::string_view fil
     matchAttributes(
         row.node(), static_cast<int>(fields_.size()), [&](int i) { return fields_[static_cast<std::size_t>(i)]; },
         [&](int i, const pugi::xml_attribute& attribute) {
-            const char*& value = values_[static_cast<std::size_t>(i)];
-            if (!value) value = attribute.value();
+            const std::uint32_t bit = 1u << i;
+            if ((found_ & bit) != 0) return;
+            found_ |= bit;
+            values_[static_cast<std::size_t>(i)] = attribute.value();
         });
-}
-
-std::optional<std::string_view> RowReader::text(std::size_t field) const {
-    if (field >= fields_.size() || !values_[field]) return std::nullopt;
-    return std::string_view(values_[field]);
 }
 
 void RowReader::fail(BuildFailure::Kind kind, std::size_t field, std::string_view detail) {
@@ -36,31 +33,22 @@ void RowReader::fail(BuildFailure::Kind kind, std::size_t field, std::string_vie
     failure_ = std::move(failure);
 }
 
-std::string_view RowReader::requiredText(std::size_t field) {
-    const auto value = text(field);
-    if (!value) fail(BuildFailure::Kind::MissingAttribute, field, {});
-    return value.value_or(std::string_view{});
-}
-
-std::int32_t RowReader::requiredNumber(std::size_t field) {
-    const char* value = field < fields_.size() ? values_[field] : nullptr;
-    if (!value) {
+void RowReader::failRequired(std::size_t field, const char* value) {
+    if (value)
+        fail(BuildFailure::Kind::NotANumber, field, value);
+    else
         fail(BuildFailure::Kind::MissingAttribute, field, {});
-        return 0;
-    }
-    std::int32_t number = 0;
-    if (!parseInt32(value, number)) fail(BuildFailure::Kind::NotANumber, field, value);
-    return number;
 }
 
 std::int32_t RowReader::number(std::size_t field, std::int32_t fallback) const {
-    const char* value = field < fields_.size() ? values_[field] : nullptr;
+    const char* value = valueOf(field);
     std::int32_t number = fallback;
     return value && parseInt32(value, number) ? number : fallback;
 }
 
 bool RowReader::equals(std::size_t field, std::string_view value) const {
-    return field < fields_.size() && values_[field] && sameZeroTerminated(values_[field], value);
+    const char* stored = valueOf(field);
+    return stored && sameZeroTerminated(stored, value);
 }
 
 } // namespace mosaicor

@@ -14,6 +14,7 @@
 
 #include <pugixml.hpp>
 
+#include "core/common/numbers.h"
 #include "core/common/table_data.h"
 #include "core/image/build_failure.h"
 #include "core/params/parameter_texts.h"
@@ -34,6 +35,7 @@ using RowFields = std::span<const std::string_view>;
 class RowReader {
 public:
     static constexpr std::size_t kMaxFields = 16;
+    static_assert(kMaxFields <= 32, "found_ has a bit per field");
 
     template <std::size_t N>
     RowReader(const TableRow& row, const std::string_view (&fields)[N], std::string_view file, std::string_view section,
@@ -41,12 +43,31 @@ public:
         : RowReader(row, RowFields(fields), file, section, rowNumber) {
         static_assert(N <= kMaxFields);
     }
+    // Not copied: only the entries of found attributes are set.
+    RowReader(const RowReader&) = delete;
+    RowReader& operator=(const RowReader&) = delete;
 
-    std::optional<std::string_view> text(std::size_t field) const;
+    std::optional<std::string_view> text(std::size_t field) const {
+        const char* value = valueOf(field);
+        if (!value) return std::nullopt;
+        return std::string_view(value);
+    }
     // The text, or "" after recording the failure when it is missing.
-    std::string_view requiredText(std::size_t field);
+    std::string_view requiredText(std::size_t field) {
+        const char* value = valueOf(field);
+        if (value) return value;
+        failRequired(field, nullptr);
+        return {};
+    }
     // The number, or 0 after recording the failure when it is missing or not an integer.
-    std::int32_t requiredNumber(std::size_t field);
+    // Inline: the image builders read most of their cells this way.
+    std::int32_t requiredNumber(std::size_t field) {
+        const char* value = valueOf(field);
+        std::int32_t number = 0;
+        if (value && parseInt32(value, number)) return number;
+        failRequired(field, value);
+        return 0;
+    }
     // The number, or `fallback` when it is missing or not an integer.
     std::int32_t number(std::size_t field, std::int32_t fallback) const;
     // Whether the attribute's text equals `value` exactly; a missing attribute is not.
@@ -57,9 +78,19 @@ public:
 private:
     RowReader(const TableRow& row, RowFields fields, std::string_view file, std::string_view section, int rowNumber);
     void fail(BuildFailure::Kind kind, std::size_t field, std::string_view detail);
+    // Records a required attribute that is missing (`value` null) or not a number.
+    void failRequired(std::size_t field, const char* value);
 
     RowFields fields_;
-    std::array<const char*, kMaxFields> values_{}; // nullptr: the row has no such attribute
+    // The attribute's text, or nullptr when the row has no such attribute.
+    const char* valueOf(std::size_t field) const {
+        return field < fields_.size() && (found_ >> field & 1u) != 0 ? values_[field] : nullptr;
+    }
+
+    // Only the entries marked in `found_` are set: clearing every entry for each row costs
+    // more than matching its attributes.
+    std::array<const char*, kMaxFields> values_;
+    std::uint32_t found_ = 0;
     std::string_view file_;
     std::string_view section_;
     int rowNumber_;

@@ -106,7 +106,7 @@ std::uint32_t fillSend(bool nmea, const RowReader& row, const SendColumns& c, st
     std::uint32_t flags = 0x01;
     bool timed = false;
     if (const auto type = row.text(c.tType)) {
-        const bool onChange = upperCase(*type) == "ON DATA CHANGE";
+        const bool onChange = sameIgnoringCase(*type, "ON DATA CHANGE");
         flags |= onChange ? 0x20 : 0x10;
         timed = !onChange;
     } else {

@@ -111,9 +111,9 @@ std::optional<SnmpTableAddresses> snmpAuxAddresses(const Variant& variant) {
 int snmpConversionCode(std::string_view text) {
     constexpr std::string_view kTexts[] = {"FLOAT",        "FLOAT * 10",   "FLOAT * 100", "FLOAT / 10", "FLOAT / 100",
                                            "FLOAT * 1000", "FLOAT / 1000", "INT * 1000",  "INT * 100",  "INT * 10"};
-    const std::string key = upperCase(trimBlanks(text));
+    const std::string_view key = trimBlanks(text);
     for (std::size_t i = 0; i < std::size(kTexts); ++i)
-        if (key == kTexts[i]) return static_cast<int>(i + 1);
+        if (sameIgnoringCase(key, kTexts[i])) return static_cast<int>(i + 1);
     return 0;
 }
 
