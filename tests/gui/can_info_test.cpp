@@ -73,6 +73,7 @@ private slots:
         p.write(ProjectFile::ParGen, "<Par_Gen><PROFINET_NB_OUT>100</PROFINET_NB_OUT></Par_Gen>");
         MessageRecorder messages;
         TF_Rec_Info window(p.shell, p.texts, nullptr);
+        QVERIFY2(!window.findChild<QListWidget*>("LB_Frames"), "the contents wait for the first opening");
         window.show();
         QVERIFY(messages.messages().empty());
         QCOMPARE(window.windowTitle(), QString("Receive CAN Frames Info"));

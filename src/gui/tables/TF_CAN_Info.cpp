@@ -54,34 +54,6 @@ CanInfoWindow::CanInfoWindow(Shell& shell, const LanguageTable& texts, CanDirect
     setFixedSize(kWidth, kHeight);
     title_ = new TitlePanel(shell.variant(), this);
     title_->setGeometry(0, 0, kWidth, kTitleHeight);
-    cobIdTitle_ = new QLabel(this);
-    cobIdTitle_->setObjectName("L_CobId");
-    cobIdTitle_->move(kListX, kTop);
-    bytesTitle_ = new QLabel(this);
-    bytesTitle_->setObjectName("L_Bytes");
-    bytesTitle_->move(kPanelX, kTop);
-    frames_ = new QListWidget(this);
-    frames_->setObjectName("LB_Frames");
-    frames_->setGeometry(kListX, kTop + 22, kListWidth, 8 * (kPanelHeight + 4));
-    connect(frames_, &QListWidget::currentRowChanged, this, &CanInfoWindow::Select_Frame);
-
-    for (int byte = 1; byte <= kCanFrameBytes; ++byte) {
-        Panel& p = panels_[static_cast<std::size_t>(byte - 1)];
-        const QString number = QString::number(byte);
-        p.panel = new QWidget(this);
-        p.panel->setObjectName("Panel_B" + number);
-        p.panel->setGeometry(kPanelX, kTop + 22 + (byte - 1) * (kPanelHeight + 4), kPanelWidth, kPanelHeight);
-        p.text = new QLabel(p.panel);
-        p.editor = new QLineEdit(p.panel);
-        p.editor->setObjectName("E_B" + number);
-        p.trailing = new QLabel(p.panel);
-        p.notUsed = new QLabel(p.panel);
-        p.notUsed->setObjectName("L_NotUsed" + number);
-        setTextColor(p.notUsed, kGreyText);
-        connect(p.editor, &QLineEdit::editingFinished, this, [this, byte] { Leave_Byte(byte); });
-        p.editor->installEventFilter(this);
-    }
-
     ok_ = new QPushButton(this);
     ok_->setObjectName("Btn_OK");
     ok_->setGeometry(kWidth - 196, kHeight - 40, 85, 28);
@@ -110,19 +82,87 @@ CanInfoWindow::CanInfoWindow(Shell& shell, const LanguageTable& texts, CanDirect
         auto* redoKey = new QShortcut(key, this);
         connect(redoKey, &QShortcut::activated, this, [this] { redo(); });
     }
-    const int mapWidth = std::max(85, widthToShowText(map_->button()));
-    map_->button()->setGeometry(ok_->x() - 8 - mapWidth, kHeight - 40, mapWidth, 28);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void CanInfoWindow::makeContents() {
+    if (frames_) return;
+    cobIdTitle_ = new QLabel(this);
+    cobIdTitle_->setObjectName("L_CobId");
+    cobIdTitle_->move(kListX, kTop);
+    bytesTitle_ = new QLabel(this);
+    bytesTitle_->setObjectName("L_Bytes");
+    bytesTitle_->move(kPanelX, kTop);
+    frames_ = new QListWidget(this);
+    frames_->setObjectName("LB_Frames");
+    frames_->setGeometry(kListX, kTop + 22, kListWidth, 8 * (kPanelHeight + 4));
+    connect(frames_, &QListWidget::currentRowChanged, this, &CanInfoWindow::Select_Frame);
+
+    for (int byte = 1; byte <= kCanFrameBytes; ++byte) {
+        Panel& p = panels_[static_cast<std::size_t>(byte - 1)];
+        const QString number = QString::number(byte);
+        p.panel = new QWidget(this);
+        p.panel->setObjectName("Panel_B" + number);
+        p.panel->setGeometry(kPanelX, kTop + 22 + (byte - 1) * (kPanelHeight + 4), kPanelWidth, kPanelHeight);
+        p.text = new QLabel(p.panel);
+        p.editor = new QLineEdit(p.panel);
+        p.editor->setObjectName("E_B" + number);
+        p.trailing = new QLabel(p.panel);
+        p.notUsed = new QLabel(p.panel);
+        p.notUsed->setObjectName("L_NotUsed" + number);
+        setTextColor(p.notUsed, kGreyText);
+        connect(p.editor, &QLineEdit::editingFinished, this, [this, byte] { Leave_Byte(byte); });
+        p.editor->installEventFilter(this);
+    }
+
+    // Made while the window may already be showing, so shown explicitly.
+    for (QWidget* made : std::initializer_list<QWidget*>{cobIdTitle_, bytesTitle_, frames_}) made->show();
+    for (Panel& p : panels_) p.panel->show();
+    // Made after the buttons, they still come first in the tab order, as laid out.
+    QWidget* previous = frames_;
+    for (Panel& p : panels_) {
+        setTabOrder(previous, p.editor);
+        previous = p.editor;
+    }
+    for (QWidget* next : std::initializer_list<QWidget*>{ok_, cancel_, map_->button()}) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
+    applyContentTexts();
+}
+
+QListWidget* CanInfoWindow::frameList() {
+    makeContents();
+    return frames_;
+}
+
+QLineEdit* CanInfoWindow::byteEditor(int byte) {
+    makeContents();
+    return panels_[static_cast<std::size_t>(byte - 1)].editor;
+}
+
+QWidget* CanInfoWindow::bytePanel(int byte) {
+    makeContents();
+    return panels_[static_cast<std::size_t>(byte - 1)].panel;
 }
 
 void CanInfoWindow::Set_Lang() {
     const InfoTexts& t = textsOf(access_.direction());
     setWindowTitle(entry(texts_, t.caption));
     title_->setHeading(entry(texts_, t.heading));
-    cobIdTitle_->setText(labelText(texts_.text(t.cobIdTitle)));
-    bytesTitle_->setText(labelText(texts_.text(t.bytesTitle)));
     ok_->setText(entry(texts_, t.ok));
     cancel_->setText(entry(texts_, t.cancel));
+    if (frames_) applyContentTexts();
+    // Measured at the next opening: measuring text at start-up would load fonts for a window
+    // that may never be seen.
+    placed_ = false;
+    if (isVisible()) placeLabels();
+}
+
+void CanInfoWindow::applyContentTexts() {
+    const InfoTexts& t = textsOf(access_.direction());
+    cobIdTitle_->setText(labelText(texts_.text(t.cobIdTitle)));
+    bytesTitle_->setText(labelText(texts_.text(t.bytesTitle)));
     // The SNMP agents map the bytes onto the agent's data, the others onto PROFINET.
     const int trailing = shell_.variant().isSnmpAgent() ? t.snmpTrailing : t.trailing;
     for (int byte = 1; byte <= kCanFrameBytes; ++byte) {
@@ -131,16 +171,14 @@ void CanInfoWindow::Set_Lang() {
         p.trailing->setText(labelText(texts_.text(trailing)));
         p.notUsed->setText(labelText(texts_.text(t.notUsed)));
     }
-    // Measured at the next opening: measuring text at start-up would load fonts for a window
-    // that may never be seen.
-    placed_ = false;
-    if (isVisible()) placeLabels();
 }
 
 void CanInfoWindow::placeLabels() {
     fitLabel(cobIdTitle_);
     fitLabel(bytesTitle_);
     for (Panel& p : panels_) placePanel(p);
+    const int mapWidth = std::max(85, widthToShowText(map_->button()));
+    map_->button()->setGeometry(ok_->x() - 8 - mapWidth, kHeight - 40, mapWidth, 28);
     placed_ = true;
 }
 
@@ -158,6 +196,7 @@ void CanInfoWindow::placePanel(Panel& p) {
 }
 
 void CanInfoWindow::showEvent(QShowEvent* event) {
+    makeContents();
     // Only an opening loads the files: a window restored from minimized keeps its edits.
     if (!placed_) placeLabels();
     if (!event->spontaneous()) FormShow();
@@ -241,6 +280,7 @@ void CanInfoWindow::done(int result) {
 
 void CanInfoWindow::Select_Frame(int frame) {
     if (frame < 0 || frame >= access_.frameCount()) return;
+    makeContents();
     selected_ = frame;
     if (frames_->currentRow() != frame) {
         const QSignalBlocker blocker(frames_);

@@ -30,9 +30,9 @@ class CanInfoWindow : public QDialog {
     Q_OBJECT
 public:
     CanInfoAccess& access() { return access_; }
-    QListWidget* frameList() const { return frames_; }
-    QLineEdit* byteEditor(int byte) const { return panels_[static_cast<std::size_t>(byte - 1)].editor; }
-    QWidget* bytePanel(int byte) const { return panels_[static_cast<std::size_t>(byte - 1)].panel; }
+    QListWidget* frameList();
+    QLineEdit* byteEditor(int byte);
+    QWidget* bytePanel(int byte);
     const TableLoad& lastLoad() const { return load_; }
     std::int32_t Num_Byte_Max() const { return access_.numByteMax(); }
 
@@ -67,6 +67,10 @@ private:
         QLabel* notUsed = nullptr;
     };
 
+    // The frame list and the byte panels are made at the first opening (or first use): a window
+    // that is never opened costs nothing more at start-up.
+    void makeContents();
+    void applyContentTexts();
     void FormShow();
     void placeLabels();
     void placePanel(Panel& panel);
@@ -80,9 +84,9 @@ private:
     bool leaving_ = false;
     bool placed_ = false;
     TitlePanel* title_;
-    QLabel* cobIdTitle_;
-    QLabel* bytesTitle_;
-    QListWidget* frames_;
+    QLabel* cobIdTitle_ = nullptr;
+    QLabel* bytesTitle_ = nullptr;
+    QListWidget* frames_ = nullptr;
     std::array<Panel, kCanFrameBytes> panels_;
     QPushButton* ok_;
     QPushButton* cancel_;
