@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
+
 #include "core/common/text.h"
+#include "core/common/xml_rows.h"
 
 namespace mosaicor {
 namespace {
@@ -30,6 +34,33 @@ TEST(Text, SameIgnoringCaseFoldsAsciiLettersOnly) {
         EXPECT_EQ(sameIgnoringCase(c.a, c.b), c.same);
         EXPECT_EQ(sameIgnoringCase(c.b, c.a), c.same);
     }
+}
+
+// The in-place match of a cell's text must agree with trimming and comparing, and stop at the
+// text's end: each text sits in a heap block of its own size, which the sanitizers guard.
+TEST(Text, KeywordMatchInPlaceAgreesWithTrimAndCompare) {
+    const std::string_view keyword = "ON DATA CHANGE";
+    const char* const texts[] = {"ON DATA CHANGE",
+                                 "on data change",
+                                 " \tOn Data Change\r\n",
+                                 "ON DATA CHANG",
+                                 "ON DATA CHANGES",
+                                 "ON DATA CHANGE x",
+                                 "ON  DATA CHANGE",
+                                 "",
+                                 " ",
+                                 "O",
+                                 "ON DATA CHANGE\x7f",
+                                 "\xC3N DATA CHANGE"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        const std::size_t size = std::strlen(text) + 1;
+        const auto stored = std::make_unique<char[]>(size);
+        std::memcpy(stored.get(), text, size);
+        EXPECT_EQ(sameKeywordIgnoringCase(stored.get(), keyword), sameIgnoringCase(trimBlanks(text), keyword));
+    }
+    EXPECT_TRUE(sameKeywordIgnoringCase(" y ", "Y"));
+    EXPECT_FALSE(sameKeywordIgnoringCase("", "Y"));
 }
 
 } // namespace

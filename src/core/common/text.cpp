@@ -5,7 +5,6 @@
 namespace mosaicor {
 namespace {
 
-bool isBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 } // namespace
@@ -69,12 +68,8 @@ bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
-    // Two different bytes match only as the two cases of one letter, which differ in bit 5.
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i] == b[i]) continue;
-        const char lower = static_cast<char>(a[i] | 0x20);
-        if ((a[i] ^ b[i]) != 0x20 || lower < 'a' || lower > 'z') return false;
-    }
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!sameLetterIgnoringCase(a[i], b[i])) return false;
     return true;
 }
 

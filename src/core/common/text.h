@@ -6,9 +6,16 @@
 namespace mosaicor {
 
 // Blanks as typed text may carry them: spaces, tabs and other control characters.
+inline bool isBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 std::string_view trimBlanks(std::string_view text);
 // ASCII letters in upper case; other bytes as they are.
 std::string upperCase(std::string_view text);
+// Two bytes that are equal or the two cases of one ASCII letter, which differ in bit 5.
+inline bool sameLetterIgnoringCase(char a, char b) {
+    if (a == b) return true;
+    const char lower = static_cast<char>(a | 0x20);
+    return (a ^ b) == 0x20 && lower >= 'a' && lower <= 'z';
+}
 // ASCII letters compared without regard to case, as lists, names and keywords are.
 bool sameIgnoringCase(std::string_view a, std::string_view b);
 // Project names, which the desktop's file system compares without regard to case: UTF-8

@@ -37,30 +37,33 @@ std::optional<BuildFailure> fillFrame(bool send, const TableRow& row, int rowNum
     if (send) {
         RowReader reader(row, kCanSendAttributes, file, section, rowNumber);
         cobId = word(reader.requiredNumber(can_send::CobId));
-        extended = sameIgnoringCase(trimBlanks(reader.requiredText(can_send::Type)), kCan29BitType);
+        extended = reader.requiredKeyword(can_send::Type, kCan29BitType);
         dimension = reader.requiredNumber(can_send::Dimension);
-        const bool onChange = sameIgnoringCase(trimBlanks(reader.requiredText(can_send::SendType)), kCanOnDataChange);
+        const bool onChange = reader.requiredKeyword(can_send::SendType, kCanOnDataChange);
         const std::int32_t timerSend = reader.requiredNumber(can_send::TimerSend);
         if (reader.failure()) return reader.failure();
         timer = onChange ? 0 : word(timerSend);
     } else {
         RowReader reader(row, kCanReceiveAttributes, file, section, rowNumber);
         cobId = word(reader.requiredNumber(can_receive::CobId));
-        extended = sameIgnoringCase(trimBlanks(reader.requiredText(can_receive::Type)), kCan29BitType);
+        extended = reader.requiredKeyword(can_receive::Type, kCan29BitType);
         dimension = reader.requiredNumber(can_receive::Dimension);
         timeOut = word(reader.requiredNumber(can_receive::TimeOut));
         if (reader.failure()) return reader.failure();
     }
+    frame.clear();
     frame.put32(0, extended ? cobId | 0x80000000u : cobId);
     frame.put32(4, timer);
     frame.put32(8, timeOut);
     frame.put8(13, send ? 1 : 0);
     frame.put8(14, word(dimension));
+    // The info file keeps all eight positions; those beyond the frame's length are -1, and
+    // all of them without an info row.
+    const std::size_t mapped = info ? canMappedBytes(dimension) : 0;
+    for (std::size_t k = mapped; k < kDataPositions; ++k) frame.put16(16 + 2 * k, kCanNoPosition);
     if (!info) return std::nullopt;
-    // The info file keeps all eight positions; those beyond the frame's length stay -1.
     RowReader reader(*info, kCanInfoAttributes, send ? kCanSendInfoFile : kCanRecInfoFile, {}, rowNumber);
-    for (std::size_t k = 0; k < canMappedBytes(dimension); ++k)
-        frame.put16(16 + 2 * k, canDataPosition(reader.requiredNumber(k)));
+    for (std::size_t k = 0; k < mapped; ++k) frame.put16(16 + 2 * k, canDataPosition(reader.requiredNumber(k)));
     return reader.failure();
 }
 
@@ -98,14 +101,6 @@ constexpr FamilySection kCanSections[] = {
 };
 
 } // namespace
-
-void CanRecords::clear() {
-    for (CanFrame& frame : frames) {
-        frame.clear();
-        for (std::size_t k = 0; k < kDataPositions; ++k) frame.put16(16 + 2 * k, kCanNoPosition);
-    }
-    count = 0;
-}
 
 void readCanParameters(const Variant& variant, const ParameterTexts& texts, ImageRecords& records) {
     ParamRecord& param = records.param;
@@ -192,7 +187,7 @@ std::optional<BuildFailure> buildCanRecords(const Variant& variant, const CanInp
                                             ImageRecords& records) {
     initParamRecord(records.param);
     initAuxBlock(records.aux);
-    records.family<CanRecords>().clear();
+    records.family<CanRecords>().count = 0;
     const bool snmp = variant.isSnmpAgent();
     if (snmp) records.snmp.clear();
     records.snmpMapType = 0;

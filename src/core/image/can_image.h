@@ -21,10 +21,8 @@ using CanFrame = ByteRecord<kCanFrameSize>;
 
 struct CanRecords : FamilyRecords {
     std::array<CanFrame, kCanFrameSlots> frames;
+    // The slots below it are written whole; the rest are not laid out.
     std::size_t count = 0; // Param_Block 112
-
-    // Every slot: 16 zero bytes, then eight data positions of -1.
-    void clear();
 };
 
 // The project files the CAN builder reads.

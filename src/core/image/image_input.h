@@ -16,6 +16,7 @@
 
 #include "core/common/numbers.h"
 #include "core/common/table_data.h"
+#include "core/common/xml_rows.h"
 #include "core/image/build_failure.h"
 #include "core/params/parameter_texts.h"
 
@@ -67,6 +68,14 @@ public:
         if (value && parseInt32(value, number)) return number;
         failRequired(field, value);
         return 0;
+    }
+    // Whether the text, blanks around it left out, is `keyword` in either case; false after
+    // recording the failure when it is missing. Inline, as `requiredNumber`.
+    bool requiredKeyword(std::size_t field, std::string_view keyword) {
+        const char* value = valueOf(field);
+        if (value) return sameKeywordIgnoringCase(value, keyword);
+        failRequired(field, nullptr);
+        return false;
     }
     // The number, or `fallback` when it is missing or not an integer.
     std::int32_t number(std::size_t field, std::int32_t fallback) const;

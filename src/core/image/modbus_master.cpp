@@ -54,7 +54,7 @@ std::optional<BuildFailure> fillEntry(const Variant& variant, std::int32_t snmpM
     else
         function = sameIgnoringCase(type, "HOLDING REGISTER") ? 3 : 4;
     const std::int32_t pollTime = row.requiredNumber(column::PollTime);
-    const bool onChange = write && sameIgnoringCase(trimBlanks(row.requiredText(column::OnChange)), "Y");
+    const bool onChange = write && row.requiredKeyword(column::OnChange, "Y");
     const std::int32_t maxError = row.requiredNumber(column::MaxError);
     const std::int32_t position = row.requiredNumber(column::Position);
     const bool bits = isBitFunction(function);

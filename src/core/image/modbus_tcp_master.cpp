@@ -36,7 +36,7 @@ std::optional<BuildFailure> fillEntry(bool formatSnmp, RowReader& row, bool writ
     const std::int32_t nPoint = row.requiredNumber(column::NPoint);
     const std::string_view type = row.requiredText(column::Type);
     const std::int32_t maxError = row.requiredNumber(column::MaxError);
-    const bool onChange = write && sameIgnoringCase(trimBlanks(row.requiredText(column::OnChange)), "Y");
+    const bool onChange = write && row.requiredKeyword(column::OnChange, "Y");
     std::uint32_t function = modbusTcpFunctionCode(type, write, nPoint);
     const std::int32_t bit =
         modbusTcpIsBitFunction(function) ? row.requiredNumber(column::Bit) : row.number(column::Bit, 0);

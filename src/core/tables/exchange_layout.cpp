@@ -8,11 +8,6 @@
 
 namespace mosaicor {
 
-std::size_t canMappedBytes(std::int32_t dimension) {
-    return static_cast<std::size_t>(
-        std::clamp<std::int32_t>(dimension, 0, static_cast<std::int32_t>(kCanDataPositions)));
-}
-
 std::optional<std::uint32_t> deviceNetProfinetByte(const char* offset) {
     std::int32_t value = -1;
     if (!parseInt32(offset, value) || value < 0) return std::nullopt;

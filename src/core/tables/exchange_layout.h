@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -18,7 +19,10 @@ inline constexpr std::size_t kCanDataPositions = 8;
 // How a frame's info row maps its data bytes: the first Dimension of the eight data positions
 // (none for a Dimension below 1), each the 16-bit byte of the other side's area, 0xFFFF for
 // none.
-std::size_t canMappedBytes(std::int32_t dimension);
+inline std::size_t canMappedBytes(std::int32_t dimension) {
+    return static_cast<std::size_t>(
+        std::clamp<std::int32_t>(dimension, 0, static_cast<std::int32_t>(kCanDataPositions)));
+}
 inline constexpr std::uint32_t kCanNoPosition = 0xFFFF;
 inline std::uint32_t canDataPosition(std::int32_t value) { return static_cast<std::uint32_t>(value) & 0xFFFFu; }
 
