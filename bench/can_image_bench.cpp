@@ -20,9 +20,7 @@ namespace fs = std::filesystem;
 
 class MaximalCanProject {
 public:
-    MaximalCanProject() {
-        std::string pattern = (fs::temp_directory_path() / "mosaicor-can-bench-XXXXXX").string();
-        directory_ = ::mkdtemp(pattern.data());
+    MaximalCanProject() : directory_(temporaryDirectory()) {
         std::ofstream(directory_ / "ParGen.xml")
             << "<Par_Gen><PROFINET_IP1>192</PROFINET_IP1><PROFINET_IP2>168</PROFINET_IP2><PROFINET_IP3>0"
                "</PROFINET_IP3><PROFINET_IP4>5</PROFINET_IP4><PROFINET_SM1>255</PROFINET_SM1><PROFINET_SM2>255"
@@ -59,21 +57,25 @@ public:
     }
     ~MaximalCanProject() { fs::remove_all(directory_); }
 
-    std::array<fs::path, 5> inputs() const {
-        return {directory_ / "ParGen.xml", directory_ / "CAN_Rec_Frames.xml", directory_ / "CAN_Send_Frames.xml",
-                directory_ / "CAN_Rec_Info.xml", directory_ / "CAN_Send_Info.xml"};
-    }
-    ProjectPaths paths() const {
-        const auto files = inputs();
-        return {{ProjectFile::ParGen, files[0]},
-                {ProjectFile::CanRecFrames, files[1]},
-                {ProjectFile::CanSendFrames, files[2]},
-                {ProjectFile::CanRecInfo, files[3]},
-                {ProjectFile::CanSendInfo, files[4]}};
-    }
+    // Made once, so that neither side is charged for building the paths.
+    const std::array<fs::path, 5>& inputs() const { return inputs_; }
+    const ProjectPaths& paths() const { return paths_; }
 
 private:
+    static fs::path temporaryDirectory() {
+        std::string pattern = (fs::temp_directory_path() / "mosaicor-can-bench-XXXXXX").string();
+        return ::mkdtemp(pattern.data());
+    }
+
     fs::path directory_;
+    std::array<fs::path, 5> inputs_{directory_ / "ParGen.xml", directory_ / "CAN_Rec_Frames.xml",
+                                    directory_ / "CAN_Send_Frames.xml", directory_ / "CAN_Rec_Info.xml",
+                                    directory_ / "CAN_Send_Info.xml"};
+    ProjectPaths paths_{{ProjectFile::ParGen, inputs_[0]},
+                        {ProjectFile::CanRecFrames, inputs_[1]},
+                        {ProjectFile::CanSendFrames, inputs_[2]},
+                        {ProjectFile::CanRecInfo, inputs_[3]},
+                        {ProjectFile::CanSendInfo, inputs_[4]}};
 };
 
 const MaximalCanProject& project() {
@@ -134,6 +136,15 @@ void BM_CanBuildToParseRatio(benchmark::State& state) {
     state.counters["build_to_parse"] = build / parse;
 }
 BENCHMARK(BM_CanBuildToParseRatio)->MinTime(2);
+void BM_ScratchFixed(benchmark::State& state) {
+    ImageCompiler compiler;
+    const Variant variant = *Variant::fromCode(0);
+    for (auto _ : state) {
+        parseInputs();
+        if (compiler.buildImage(variant, project().paths())) std::abort();
+    }
+}
+BENCHMARK(BM_ScratchFixed)->Iterations(30);
 
 } // namespace
 } // namespace mosaicor

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
+#include <pugixml.hpp>
+
+#include "core/common/xml_file.h"
 #include "core/image/blocks.h"
 #include "core/image/byte_image.h"
 #include "core/image/image_input.h"
@@ -141,8 +145,9 @@ TEST(BlockInitialisers, SetTheDocumentedDefaultsAndNothingElse) {
 TEST(RowReader, FindsFieldsInAnyOrderAndRecordsTheFirstFault) {
     constexpr std::string_view kFields[] = {"a", "b", "c", "d", "e", "f"};
     // Out of the fields' order, with attributes no field asks for and one given twice.
-    const RowAttributes attributes = {{"x", "1"},  {"d", "40"},   {"a", "$A"}, {"ab", "2"},
-                                      {"d", "41"}, {"c", "many"}, {"f", ""}};
+    // A nameless attribute, which only a document made in memory can hold, ends nothing.
+    const RowAttributes attributes = {{"x", "1"},  {"", "9"},   {"d", "40"},   {"a", "$A"},
+                                      {"ab", "2"}, {"d", "41"}, {"c", "many"}, {"f", ""}};
     const TableData table = TableData::fromSections({{"S", {attributes}}});
     ASSERT_EQ(table.section("S")->size(), 1u);
     RowReader row(table.section("S")->front(), kFields, "T.xml", "S", 4);
@@ -162,6 +167,28 @@ TEST(RowReader, FindsFieldsInAnyOrderAndRecordsTheFirstFault) {
     EXPECT_EQ(describe(*row.failure()),
               "Error! T.xml, section \"S\", row 4: \"many\" in attribute \"c\" is not a valid integer value");
     EXPECT_EQ(table.section("T"), nullptr);
+}
+
+// Rows are the element children only, whatever text or comments stand between them; an
+// element made nameless in memory is a row too.
+TEST(TableData, TakesElementsOnlyAsRowsAndSections) {
+    auto document = std::make_shared<pugi::xml_document>();
+    ASSERT_TRUE(parseXmlText("T.xml",
+                             "<t>loose text<S>note<row a=\"1\"/><!-- c --><row a=\"2\"/><![CDATA[x]]>"
+                             "<row a=\"3\"/>tail</S>more<U/></t>",
+                             *document)
+                    .ok());
+    const TableData parsed = TableData::fromDocument(document);
+    ASSERT_NE(parsed.section("S"), nullptr);
+    EXPECT_EQ(parsed.section("S")->size(), 3u);
+    EXPECT_EQ(parsed.rootRows().size(), 2u);
+    ASSERT_NE(parsed.section("U"), nullptr);
+    EXPECT_TRUE(parsed.section("U")->empty());
+
+    const TableData made = TableData::fromSections({{"", {{{"a", "1"}}, {{"a", "2"}}}}, {"V", {{}}}});
+    ASSERT_NE(made.section(""), nullptr);
+    EXPECT_EQ(made.section("")->size(), 2u);
+    EXPECT_EQ(made.rootRows().size(), 2u);
 }
 
 // The plan of every variant: sections per buffer and the files with their sources.

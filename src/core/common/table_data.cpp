@@ -9,19 +9,15 @@ TableData TableData::fromDocument(std::shared_ptr<const pugi::xml_document> docu
     TableData table(std::move(document));
     // The section taken last: files that keep their rows in the root repeat its name row by row.
     const std::string* lastName = nullptr;
-    // Sibling links rather than range iterators: a call per node instead of three.
-    for (pugi::xml_node section = table.document_->document_element().first_child(); section;
-         section = section.next_sibling()) {
-        if (section.type() != pugi::node_element) continue;
+    forEachElement(table.document_->document_element(), [&](const pugi::xml_node& section, const char* name) {
         table.rootRows_.emplace_back(section);
-        const char* name = section.name();
-        if (lastName && sameZeroTerminated(name, *lastName)) continue;
+        if (lastName && sameZeroTerminated(name, *lastName)) return;
         const auto [slot, added] = table.sections_.try_emplace(std::string(name));
         lastName = &slot->first;
-        if (!added) continue;
-        for (pugi::xml_node row = section.first_child(); row; row = row.next_sibling())
-            if (row.type() == pugi::node_element) slot->second.emplace_back(row);
-    }
+        if (!added) return;
+        std::vector<TableRow>& rows = slot->second;
+        forEachElement(section, [&](const pugi::xml_node& row, const char*) { rows.emplace_back(row); });
+    });
     return table;
 }
 

@@ -36,6 +36,21 @@ inline bool sameKeywordIgnoringCase(const char* stored, std::string_view keyword
     return true;
 }
 
+// Calls `visit(child, name)` for each element among the children of `parent`, in document
+// order. Sibling links rather than range iterators, and the name read first: with the options
+// project files are parsed with, only elements have names (declarations and processing
+// instructions are not kept), so only a nameless node costs the library call for its type.
+template <typename Visit> void forEachElement(const pugi::xml_node& parent, Visit visit) {
+    for (pugi::xml_node child = parent.first_child();; child = child.next_sibling()) {
+        const char* name = child.name();
+        if (*name == '\0') {
+            if (!child) return;
+            if (child.type() != pugi::node_element) continue;
+        }
+        visit(child, name);
+    }
+}
+
 // Matches a row element's attributes to the `count` names `nameAt(i)` in one pass, calling
 // `found(i, attribute)` for each attribute that has one of the names (a name given twice is
 // found twice; the caller keeps the first). Files the tool wrote hold the attributes in the
@@ -45,8 +60,15 @@ template <typename NameAt, typename Found>
 void matchAttributes(const pugi::xml_node& row, int count, NameAt nameAt, Found found) {
     constexpr bool canStop = std::is_same_v<std::invoke_result_t<Found&, int, const pugi::xml_attribute&>, bool>;
     int next = 0;
-    for (pugi::xml_attribute attribute = row.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+    for (pugi::xml_attribute attribute = row.first_attribute();; attribute = attribute.next_attribute()) {
+        // pugixml gives the empty name past the last attribute, and a parsed attribute always
+        // has a name: the end is told from the name, which saves a library call per attribute.
+        // Only an attribute made nameless in memory takes the second look.
         const char* name = attribute.name();
+        if (*name == '\0') {
+            if (!attribute) break;
+            continue;
+        }
         int index = next;
         for (int step = 0; step < count; ++step, index = index + 1 == count ? 0 : index + 1) {
             if (!sameZeroTerminated(name, nameAt(index))) continue;

@@ -74,25 +74,37 @@ const std::vector<TableRow>& rowsOf(const TableData& table, std::string_view sec
 }
 
 std::optional<BuildFailure> buildCan(const Variant& variant, const ProjectPaths& files, ImageRecords& records) {
-    CanInputs inputs;
     ParameterLoad parGen = loadParameters(files);
     if (parGen.failure) return parGen.failure;
-    inputs.parGen = std::move(parGen.texts);
-    for (const auto& [file, table] : {std::pair{ProjectFile::CanRecFrames, &inputs.receiveFrames},
-                                      std::pair{ProjectFile::CanSendFrames, &inputs.sendFrames},
-                                      std::pair{ProjectFile::CanRecInfo, &inputs.receiveInfo},
-                                      std::pair{ProjectFile::CanSendInfo, &inputs.sendInfo}}) {
-        TableLoadResult load = loadTable(files, file);
-        if (load.failure) return load.failure;
-        *table = std::move(load.table);
+    initParamRecord(records.param);
+    initAuxBlock(records.aux);
+    const bool snmp = variant.isSnmpAgent();
+    if (snmp) records.snmp.clear();
+    records.snmpMapType = 0;
+    readCanParameters(variant, parGen.texts, records);
+
+    // One direction's two files at a time: the four documents of a full project together
+    // outgrow the processor's cache, and the frames read far quicker from a document just parsed.
+    CanRecords& can = records.family<CanRecords>();
+    can.count = 0;
+    for (const bool send : {false, true}) {
+        TableLoadResult frames = loadTable(files, send ? ProjectFile::CanSendFrames : ProjectFile::CanRecFrames);
+        if (frames.failure) return frames.failure;
+        TableLoadResult info = loadTable(files, send ? ProjectFile::CanSendInfo : ProjectFile::CanRecInfo);
+        if (info.failure) return info.failure;
+        if (auto failure = readCanFrames(send, frames.table, info.table, can)) return failure;
     }
-    TableData trap = TableData::absent();
-    if (variant.isSnmpAgent()) {
-        TableLoadResult load = loadTable(files, ProjectFile::SnmpTrap);
-        if (load.failure) return load.failure;
-        trap = std::move(load.table);
+    records.param.put32(112, static_cast<std::uint32_t>(can.count));
+    records.aux.put32(112, static_cast<std::uint32_t>(can.count));
+
+    if (snmp) {
+        TableLoadResult trap = loadTable(files, ProjectFile::SnmpTrap);
+        if (trap.failure) return trap.failure;
+        if (auto failure = readSnmpMap(variant, trap.table, records)) return failure;
     }
-    return buildCanRecords(variant, inputs, trap, records);
+    // Where the second processor finds the frames of bank2.bin.
+    records.aux.put32(200, 0x80000);
+    return std::nullopt;
 }
 
 constexpr FamilySection kCanSections[] = {
@@ -157,46 +169,20 @@ void readCanParameters(const Variant& variant, const ParameterTexts& texts, Imag
     copyToAux(records);
 }
 
-std::optional<BuildFailure> readCanFrames(const CanInputs& inputs, ImageRecords& records) {
-    CanRecords& can = records.family<CanRecords>();
-    can.count = 0;
-    const std::vector<TableRow>& receive = rowsOf(inputs.receiveFrames, kCanReceiveSection);
-    const std::vector<TableRow>& send = rowsOf(inputs.sendFrames, kCanSendSection);
-    const std::size_t total = receive.size() + send.size();
-    if (total > kCanFrameSlots) {
-        const bool inReceive = receive.size() > kCanFrameSlots;
-        return tooManyRows(inReceive ? kCanRecFramesFile : kCanSendFramesFile,
-                           inReceive ? kCanReceiveSection : kCanSendSection, total, kCanFrameSlots);
+std::optional<BuildFailure> readCanFrames(bool send, const TableData& frames, const TableData& info,
+                                          CanRecords& records) {
+    const std::string_view section = send ? kCanSendSection : kCanReceiveSection;
+    const std::vector<TableRow>& rows = rowsOf(frames, section);
+    const std::size_t total = records.count + rows.size();
+    if (total > kCanFrameSlots)
+        return tooManyRows(send ? kCanSendFramesFile : kCanRecFramesFile, section, total, kCanFrameSlots);
+    const std::vector<TableRow>& infoRows = info.rootRows();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const TableRow* infoRow = i < infoRows.size() ? &infoRows[i] : nullptr;
+        if (auto failure = fillFrame(send, rows[i], static_cast<int>(i + 1), infoRow, records.frames[records.count]))
+            return failure;
+        ++records.count;
     }
-    for (const bool sending : {false, true}) {
-        const std::vector<TableRow>& rows = sending ? send : receive;
-        const std::vector<TableRow>& info = (sending ? inputs.sendInfo : inputs.receiveInfo).rootRows();
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            const TableRow* infoRow = i < info.size() ? &info[i] : nullptr;
-            if (auto failure = fillFrame(sending, rows[i], static_cast<int>(i + 1), infoRow, can.frames[can.count]))
-                return failure;
-            ++can.count;
-        }
-    }
-    records.param.put32(112, static_cast<std::uint32_t>(can.count));
-    records.aux.put32(112, static_cast<std::uint32_t>(can.count));
-    return std::nullopt;
-}
-
-std::optional<BuildFailure> buildCanRecords(const Variant& variant, const CanInputs& inputs, const TableData& snmpTrap,
-                                            ImageRecords& records) {
-    initParamRecord(records.param);
-    initAuxBlock(records.aux);
-    records.family<CanRecords>().count = 0;
-    const bool snmp = variant.isSnmpAgent();
-    if (snmp) records.snmp.clear();
-    records.snmpMapType = 0;
-    readCanParameters(variant, inputs.parGen, records);
-    if (auto failure = readCanFrames(inputs, records)) return failure;
-    if (snmp)
-        if (auto failure = readSnmpMap(variant, snmpTrap, records)) return failure;
-    // Where the second processor finds the frames of bank2.bin.
-    records.aux.put32(200, 0x80000);
     return std::nullopt;
 }
 

@@ -25,28 +25,16 @@ struct CanRecords : FamilyRecords {
     std::size_t count = 0; // Param_Block 112
 };
 
-// The project files the CAN builder reads.
-struct CanInputs {
-    ParameterTexts parGen = ParameterTexts::absent();
-    TableData receiveFrames = TableData::absent();
-    TableData sendFrames = TableData::absent();
-    TableData receiveInfo = TableData::absent();
-    TableData sendInfo = TableData::absent();
-};
-
 // The CAN 2.0A/2.0B variants: PROFINET on the other side (0, 27) or an SNMP agent (15, 34).
 extern const ImageFamily kCanImage;
 
 // ParGen.xml into Param_Block and, for the variant with a second processor, Aux_Param_Block.
 void readCanParameters(const Variant& variant, const ParameterTexts& texts, ImageRecords& records);
 
-// The frames of both frame files with the data positions of their info files; the count at
-// Param_Block 112 and Aux_Param_Block 112.
-std::optional<BuildFailure> readCanFrames(const CanInputs& inputs, ImageRecords& records);
-
-// The builder's records from its inputs, ready for the sections; `records.own` holds CanRecords.
-std::optional<BuildFailure> buildCanRecords(const Variant& variant, const CanInputs& inputs, const TableData& snmpTrap,
-                                            ImageRecords& records);
+// The frames of one frame file, with the data positions of its info file, after the
+// `records.count` frames already read; receive frames come first, then send frames.
+std::optional<BuildFailure> readCanFrames(bool send, const TableData& frames, const TableData& info,
+                                          CanRecords& records);
 
 // The frames 0 to count - 1.
 std::size_t putCanFrames(ImageBuffer& buffer, std::size_t position, const CanRecords& records);
