@@ -84,7 +84,7 @@ std::optional<BuildFailure> buildCan(const Variant& variant, const ProjectPaths&
     readCanParameters(variant, parGen.texts, records);
 
     // One direction's two files at a time: the four documents of a full project together
-    // outgrow the processor's cache, and the frames read far quicker from a document just parsed.
+    // outgrow the processor's cache, and rows are read quicker from documents still in it.
     CanRecords& can = records.family<CanRecords>();
     can.count = 0;
     for (const bool send : {false, true}) {
