@@ -257,6 +257,12 @@ TEST_F(CanImage, RefusedRowsNameTheirPlaceAndLeaveNothingToWrite) {
          std::vector<Attributes>(25, sendFrame("2", k11, "8", "On Timer", "10")),
          {},
          "Error! CAN_Send_Frames.xml, section \"Send_Frames\": 1025 rows to compile, the image holds at most 1024"},
+        {"too many receive frames alone",
+         std::vector<Attributes>(1030, receiveFrame("1", k11, "8", "0")),
+         {sendFrame("x", k11, "8", "On Timer", "10")},
+         {},
+         "Error! CAN_Rec_Frames.xml, section \"Receive_Frames\": 1030 rows to compile, the image holds at most "
+         "1024"},
     };
     project.writeParGen({});
     for (const Case& c : cases) {
