@@ -4,13 +4,12 @@
 
 #include <array>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <malloc.h>
 #include <pugixml.hpp>
 #include <string>
 
+#include "build_to_parse.h"
 #include "core/image/image_compiler.h"
 
 namespace mosaicor {
@@ -106,45 +105,14 @@ void BM_CanBuildImage(benchmark::State& state) {
 }
 BENCHMARK(BM_CanBuildImage);
 
-double threadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-// Parse and build measured in turns within each iteration on this thread's CPU clock, so that
-// load from other programs weighs on both alike; the counters give each one's mean and the ratio.
 void BM_CanBuildToParseRatio(benchmark::State& state) {
-    // Warm memory for both: glibc would otherwise give the freed heap top back after each run.
-    mallopt(M_TRIM_THRESHOLD, 64 << 20);
-    mallopt(M_MMAP_THRESHOLD, 64 << 20);
     ImageCompiler compiler;
     const Variant variant = *Variant::fromCode(0);
-    double parse = 0;
-    double build = 0;
-    for (auto _ : state) {
-        double start = threadSeconds();
-        parseInputs();
-        parse += threadSeconds() - start;
-        start = threadSeconds();
+    measureBuildToParse(state, parseInputs, [&] {
         if (compiler.buildImage(variant, project().paths())) std::abort();
-        build += threadSeconds() - start;
-    }
-    const auto iterations = static_cast<double>(state.iterations());
-    state.counters["parse_us"] = parse / iterations * 1e6;
-    state.counters["build_us"] = build / iterations * 1e6;
-    state.counters["build_to_parse"] = build / parse;
+    });
 }
 BENCHMARK(BM_CanBuildToParseRatio)->MinTime(2);
-void BM_ScratchFixed(benchmark::State& state) {
-    ImageCompiler compiler;
-    const Variant variant = *Variant::fromCode(0);
-    for (auto _ : state) {
-        parseInputs();
-        if (compiler.buildImage(variant, project().paths())) std::abort();
-    }
-}
-BENCHMARK(BM_ScratchFixed)->Iterations(30);
 
 } // namespace
 } // namespace mosaicor

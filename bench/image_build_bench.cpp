@@ -3,13 +3,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <malloc.h>
 #include <pugixml.hpp>
 #include <string>
 
+#include "build_to_parse.h"
 #include "core/common/xml_file.h"
 #include "core/image/image_compiler.h"
 #include "core/image/image_input.h"
@@ -103,41 +102,20 @@ void BM_BuildImage(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildImage);
 
-double threadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-// The two measured in turns within each iteration, on this thread's CPU clock, so that load
-// from other programs weighs on both alike: the counters give each one's mean and the ratio.
 void BM_BuildToParseRatio(benchmark::State& state) {
-    // glibc returns the freed top of the heap to the system after each run and takes it back
-    // page by page in the next: a cost of the loop, not of either task, and one that swings
-    // with the heap's layout. Kept off here, so both are measured on warm memory.
-    mallopt(M_TRIM_THRESHOLD, 64 << 20);
-    mallopt(M_MMAP_THRESHOLD, 64 << 20);
     ImageCompiler compiler;
     const Variant variant = *Variant::fromCode(25);
-    double parse = 0;
-    double build = 0;
-    for (auto _ : state) {
-        double start = threadSeconds();
-        {
+    measureBuildToParse(
+        state,
+        [] {
             pugi::xml_document parGen;
             pugi::xml_document access;
             benchmark::DoNotOptimize(parGen.load_file(project().parGen().c_str()));
             benchmark::DoNotOptimize(access.load_file(project().access().c_str()));
-        }
-        parse += threadSeconds() - start;
-        start = threadSeconds();
-        if (compiler.buildImage(variant, project().paths())) std::abort();
-        build += threadSeconds() - start;
-    }
-    const auto iterations = static_cast<double>(state.iterations());
-    state.counters["parse_us"] = parse / iterations * 1e6;
-    state.counters["build_us"] = build / iterations * 1e6;
-    state.counters["build_to_parse"] = build / parse;
+        },
+        [&] {
+            if (compiler.buildImage(variant, project().paths())) std::abort();
+        });
 }
 BENCHMARK(BM_BuildToParseRatio)->MinTime(2);
 
