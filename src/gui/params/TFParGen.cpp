@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QShowEvent>
 #include <QToolButton>
 #include <algorithm>
@@ -20,6 +19,7 @@
 #include "gui/common/text.h"
 #include "gui/common/text_fit.h"
 #include "gui/common/title_panel.h"
+#include "gui/common/undo_keys.h"
 #include "gui/shell/TFMosaicoreFirmWare.h"
 
 namespace mosaicor::gui {
@@ -183,13 +183,8 @@ void TFParGen::makeFields() {
     cancel_->setObjectName("Btn_Cancel");
     connect(ok_, &QPushButton::clicked, this, &TFParGen::Btn_OK_Click);
     connect(cancel_, &QPushButton::clicked, this, &TFParGen::Btn_Cancel_Click);
-    auto* undoKey = new QShortcut(QKeySequence::Undo, this);
-    connect(undoKey, &QShortcut::activated, this, [this] { undo(); });
-    for (const QKeySequence& key :
-         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}) {
-        auto* redoKey = new QShortcut(key, this);
-        connect(redoKey, &QShortcut::activated, this, [this] { redo(); });
-    }
+    addUndoRedoKeys(
+        this, [this] { undo(); }, [this] { redo(); });
     showModel(model_);
     Set_Lang();
 }

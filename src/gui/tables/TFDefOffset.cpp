@@ -3,10 +3,8 @@
 #include <QAbstractTableModel>
 #include <QComboBox>
 #include <QHeaderView>
-#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
-#include <QShortcut>
 #include <QShowEvent>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -18,6 +16,7 @@
 #include "gui/common/text.h"
 #include "gui/common/text_fit.h"
 #include "gui/common/title_panel.h"
+#include "gui/common/undo_keys.h"
 #include "gui/tables/area_map_view.h"
 #include "gui/tables/table_window.h"
 
@@ -150,25 +149,17 @@ TFDefOffset::TFDefOffset(Shell& shell, const LanguageTable& texts, QWidget* pare
     map_ = new AreaMapLink(
         this,
         [this] {
-            const Shell& s = shell_;
-            return projectAreaMap(
-                       s.variant(), s.projectFile(ProjectFile::ParGen),
-                       [&s](const TableType& type) { return s.projectFile(type.file); }, kDeviceNetNetTableType,
-                       [this](std::vector<AreaRange>& ranges) { deviceNetOffsetsAreaUsage(offsets_, ranges); })
-                .map;
+            return shellAreaMap(shell_, kDeviceNetNetTableType, [this](std::vector<AreaRange>& ranges) {
+                deviceNetOffsetsAreaUsage(offsets_, ranges);
+            });
         },
         [this](const TableType* type, int, int row) {
             if (type == &kDeviceNetNetTableType && slaves_ && row >= 1 && row <= slaves_->rowCount())
                 slaves_->setCurrentCell(row - 1, 0);
         });
     map_->button()->setGeometry(12, 570, std::max(100, widthToShowText(map_->button())), 28);
-    auto* undoKey = new QShortcut(QKeySequence::Undo, this);
-    connect(undoKey, &QShortcut::activated, this, [this] { undo(); });
-    for (const QKeySequence& key :
-         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}) {
-        auto* redoKey = new QShortcut(key, this);
-        connect(redoKey, &QShortcut::activated, this, [this] { redo(); });
-    }
+    addUndoRedoKeys(
+        this, [this] { undo(); }, [this] { redo(); });
     Set_Lang();
 }
 

@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QShortcut>
 #include <QShowEvent>
 #include <algorithm>
 
@@ -15,6 +14,7 @@
 #include "gui/common/text.h"
 #include "gui/common/text_fit.h"
 #include "gui/common/title_panel.h"
+#include "gui/common/undo_keys.h"
 #include "gui/tables/area_map_view.h"
 #include "gui/tables/table_window.h"
 
@@ -64,24 +64,14 @@ CanInfoWindow::CanInfoWindow(Shell& shell, const LanguageTable& texts, CanDirect
     map_ = new AreaMapLink(
         this,
         [this] {
-            const Shell& s = shell_;
-            return projectAreaMap(
-                       s.variant(), s.projectFile(ProjectFile::ParGen),
-                       [&s](const TableType& type) { return s.projectFile(type.file); },
-                       canFramesTableType(access_.direction()),
-                       [this](std::vector<AreaRange>& ranges) { canInfoAreaUsage(access_, ranges); })
-                .map;
+            return shellAreaMap(shell_, canFramesTableType(access_.direction()),
+                                [this](std::vector<AreaRange>& ranges) { canInfoAreaUsage(access_, ranges); });
         },
         [this](const TableType* type, int, int row) {
             if (type == &canFramesTableType(access_.direction())) Select_Frame(row - 1);
         });
-    auto* undoKey = new QShortcut(QKeySequence::Undo, this);
-    connect(undoKey, &QShortcut::activated, this, [this] { undo(); });
-    for (const QKeySequence& key :
-         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}) {
-        auto* redoKey = new QShortcut(key, this);
-        connect(redoKey, &QShortcut::activated, this, [this] { redo(); });
-    }
+    addUndoRedoKeys(
+        this, [this] { undo(); }, [this] { redo(); });
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 }
 

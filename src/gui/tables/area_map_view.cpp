@@ -210,4 +210,24 @@ void AreaMapLink::hide() {
     if (view_) view_->hide();
 }
 
+namespace {
+
+std::function<std::filesystem::path(const TableType&)> projectFiles(const Shell& shell) {
+    return [&shell](const TableType& type) { return shell.projectFile(type.file); };
+}
+
+} // namespace
+
+AreaMap shellAreaMap(const Shell& shell, const TableType* live, const GridTable* liveTable) {
+    return projectAreaMap(shell.variant(), shell.projectFile(ProjectFile::ParGen), projectFiles(shell), live, liveTable)
+        .map;
+}
+
+AreaMap shellAreaMap(const Shell& shell, const TableType& live,
+                     const std::function<void(std::vector<AreaRange>&)>& liveRanges) {
+    return projectAreaMap(shell.variant(), shell.projectFile(ProjectFile::ParGen), projectFiles(shell), live,
+                          liveRanges)
+        .map;
+}
+
 } // namespace mosaicor::gui

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/shell/shell.h"
 #include "core/tables/area_map.h"
 
 class QLabel;
@@ -53,6 +54,12 @@ private:
     QLabel* warningsTitle_;
     QListWidget* warnings_;
 };
+
+// The open project's area map, with the table `live` as its window holds it: its grid table,
+// or the ranges that stand for its rows where the window edits them outside a grid.
+AreaMap shellAreaMap(const Shell& shell, const TableType* live, const GridTable* liveTable);
+AreaMap shellAreaMap(const Shell& shell, const TableType& live,
+                     const std::function<void(std::vector<AreaRange>&)>& liveRanges);
 
 // The area map of a window that edits rows outside a grid table: an "Area map" button
 // ("Btn_AreaMap") that opens the view (made at its first use, a window of its own that goes

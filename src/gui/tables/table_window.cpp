@@ -1,10 +1,8 @@
 #include "gui/tables/table_window.h"
 
 #include <QFileDialog>
-#include <QKeySequence>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QShortcut>
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QTableView>
@@ -18,6 +16,7 @@
 #include "gui/common/text.h"
 #include "gui/common/text_fit.h"
 #include "gui/common/title_panel.h"
+#include "gui/common/undo_keys.h"
 #include "gui/tables/area_map_view.h"
 #include "gui/tables/grid_model.h"
 #include "gui/tables/grid_view.h"
@@ -145,13 +144,8 @@ void TableWindow::makeTools() {
     connect(export_, &QPushButton::clicked, this, &TableWindow::Btn_Export_Click);
     connect(import_, &QPushButton::clicked, this, &TableWindow::Btn_Import_Click);
     connect(areaMap_, &QPushButton::clicked, this, [this] { showAreaMap(); });
-    auto* undoKey = new QShortcut(QKeySequence::Undo, this);
-    connect(undoKey, &QShortcut::activated, this, [this] { undo(); });
-    for (const QKeySequence& key :
-         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}) {
-        auto* redoKey = new QShortcut(key, this);
-        connect(redoKey, &QShortcut::activated, this, [this] { redo(); });
-    }
+    addUndoRedoKeys(
+        this, [this] { undo(); }, [this] { redo(); });
 }
 
 void TableWindow::fitColumnTitles() {
@@ -431,11 +425,7 @@ AreaMapView* TableWindow::showAreaMap() {
 // The map shows the other tables as saved and this one as edited.
 void TableWindow::refreshAreaMap() {
     if (!mapView_ || !mapView_->isVisible()) return;
-    const Shell& shell = shell_;
-    mapView_->setMap(projectAreaMap(
-                         shell.variant(), shell.projectFile(ProjectFile::ParGen),
-                         [&shell](const TableType& type) { return shell.projectFile(type.file); }, tableType(), table_)
-                         .map);
+    mapView_->setMap(shellAreaMap(shell_, tableType(), table_));
 }
 
 void TableWindow::chooseRow(const TableType* type, int grid, int row) {
