@@ -372,7 +372,6 @@ struct Tables {
     std::array<UnitInfo, 128> fd = makeFdTable();
     std::array<UnitInfo, 128> fb = makeFbTable();
     std::array<VifeInfo, 128> vife = makeVifeTable();
-    std::array<UnitInfo, 64> fixedUnits = makeFixedUnitTable();
 };
 
 const Tables& tables() {
@@ -833,9 +832,16 @@ constexpr std::size_t kFixedEnd = 23;
 constexpr std::uint8_t kFixedBinary = 0x01; // counters in signed binary, else BCD
 constexpr std::uint8_t kFixedStored = 0x02; // counters stored at a fixed date, else actual values
 
+// Kept apart from the record tables: fixed-structure telegrams are rare, and their decoding
+// stays out of the way of the record loop.
+const std::array<UnitInfo, 64>& fixedUnits() {
+    static const std::array<UnitInfo, 64> table = makeFixedUnitTable();
+    return table;
+}
+
 // One counter of a fixed-structure telegram as a record: storage number 1 for a stored value.
-void appendFixedCounter(TSlave_MBus& slave, const std::uint8_t* data, bool msbFirst, bool binary, const UnitInfo& unit,
-                        std::int64_t storage) {
+[[gnu::cold]] void appendFixedCounter(TSlave_MBus& slave, const std::uint8_t* data, bool msbFirst, bool binary,
+                                      const UnitInfo& unit, std::int64_t storage) {
     std::uint8_t lsbFirst[4];
     for (int i = 0; i < 4; ++i) lsbFirst[i] = data[msbFirst ? 3 - i : i];
     TextStore store(slave.texts);
@@ -859,7 +865,8 @@ void appendFixedCounter(TSlave_MBus& slave, const std::uint8_t* data, bool msbFi
     v.ValueStr = store.add({text, formatScaled(raw, unit.exponent, text)});
 }
 
-MBusTelegramDecode decodeFixed(std::span<const std::uint8_t> telegram, TSlave_MBus& slave, bool firstTelegram) {
+[[gnu::cold]] MBusTelegramDecode decodeFixed(std::span<const std::uint8_t> telegram, TSlave_MBus& slave,
+                                             bool firstTelegram) {
     const std::uint8_t* t = telegram.data();
     const bool msbFirst = t[kCiOffset] == kCiFixedDataMsbFirst;
     const std::uint8_t status = t[kFixedStatus];
@@ -874,7 +881,7 @@ MBusTelegramDecode decodeFixed(std::span<const std::uint8_t> telegram, TSlave_MB
         slave.Medium = (high >> 6) << 2 | low >> 6;
         slave.Status = status;
     }
-    const auto& units = tables().fixedUnits;
+    const auto& units = fixedUnits();
     const UnitInfo& unit1 = units[low & 0x3F];
     const bool binary = status & kFixedBinary;
     const std::int64_t stored = (status & kFixedStored) ? 1 : 0;
@@ -951,8 +958,10 @@ std::string_view decodeEndText(MBusDecodeEnd end) {
 
 std::string decodeEndText(const MBusTelegramDecode& decoded) {
     if (decoded.end != MBusDecodeEnd::UnknownCi) return std::string(decodeEndText(decoded.end));
-    const char ci[] = {kHexDigits[decoded.ci >> 4], kHexDigits[decoded.ci & 0xF]};
-    return "CI 0x" + std::string(ci, 2) + " not decoded";
+    std::string text = "CI 0x.. not decoded";
+    text[5] = kHexDigits[decoded.ci >> 4];
+    text[6] = kHexDigits[decoded.ci & 0xF];
+    return text;
 }
 
 std::uint32_t telegramIdentification(std::span<const std::uint8_t> telegram) {
