@@ -14,6 +14,7 @@
 
 #include "cli_runner.h"
 #include "core/net/udp_socket.h"
+#include "core/shell/project_lock.h"
 
 extern char** environ;
 
@@ -257,13 +258,15 @@ TEST_F(MBusCliTest, ReadsOneMeterThroughTheSimulator) {
 }
 
 // Scan, save, import, build and explain, as a script would: every meter the scan found
-// reaches the configuration image.
+// reaches the configuration image. The save waits for the project's lock.
 TEST_F(MBusCliTest, ScanSavedFromTheCommandLineReachesTheImage) {
     SKIP_WITHOUT_SHARED("testdata/mbus");
     ASSERT_EQ(run({"new", "P"}, 10).status, 0);
     // Addresses 0 and 1; the second meter sends a fixed-structure telegram.
     Simulator simulator({"tecson.hex", "sen_pollusonic_2.hex"});
     const fs::path saved = home / "scan.xml";
+    ProjectLock held;
+    ASSERT_FALSE(held.acquire(project()));
     testing::CliRun scan{};
     std::thread scanning([&] {
         scan = run({"mbus", "scan", "--ip", "127.0.0.1", "--port", simulator.port, "--baud", "38400", "--save",
@@ -273,6 +276,11 @@ TEST_F(MBusCliTest, ScanSavedFromTheCommandLineReachesTheImage) {
     // Ctrl-C once address 1 is asked: the scan ends after it.
     const bool asked = simulator.waitFor("REQ_UD2 to 1:");
     std::raise(SIGINT);
+    // The scan switches the analyzer mode off, then waits for the lock to save.
+    EXPECT_TRUE(simulator.waitFor("analyzer mode disabled"));
+    std::this_thread::sleep_for(500ms);
+    EXPECT_FALSE(fs::exists(saved)) << "saved while another program held the project";
+    held.release();
     scanning.join();
     ASSERT_TRUE(asked);
     ASSERT_EQ(scan.status, 0) << scan.err;
