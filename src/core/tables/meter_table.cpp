@@ -27,8 +27,10 @@ TableCheck checkMeters(const Variant& variant, const std::filesystem::path& parG
 } // namespace
 
 const TableType kMeterTableType{
-    ProjectFile::MBus, "TFMeter_Bus", StepButton::MBus, [](const Variant& v) { return v.is(Family::MBus); },
-    checkMeters,
+    .file = ProjectFile::MBus,
+    .window = "TFMeter_Bus",
+    .step = StepButton::MBus,
+    .check = checkMeters,
 };
 
 } // namespace mosaicor

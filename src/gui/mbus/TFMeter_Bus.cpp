@@ -754,7 +754,7 @@ void TFMeter_Bus::reject() {
 }
 
 TFMeter_Bus* createMeterWindows(TFMosaicoreFirmWare& mainWindow, Shell& shell, LanguageTable& texts) {
-    if (!kMeterTableType.present(shell.variant())) return nullptr;
+    if (!hasTableType(shell.variant(), kMeterTableType)) return nullptr;
     auto* meter = new TFMeter_Bus(shell, texts, &mainWindow);
     mainWindow.addStepWindow(kMeterTableType.step, meter);
     auto* newId = new TFNewIDNode(shell, texts, &mainWindow);
