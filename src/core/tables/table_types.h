@@ -13,10 +13,12 @@
 
 namespace mosaicor {
 
-// What checking one table file found, as its window's OK would.
+// What checking one table file found, as its window's OK would: the fault that refuses it,
+// and the warnings the window shows without refusing.
 struct TableCheck {
     TableLoad load;
     std::optional<Fault> fault;
+    std::vector<Fault> warnings;
 };
 
 struct AreaRange;
