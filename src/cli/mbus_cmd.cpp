@@ -7,10 +7,12 @@
 #include <ostream>
 #include <sstream>
 
+#include "cli/cli.h"
 #include "cli/meter_cmd.h"
 #include "core/common/address.h"
 #include "core/common/numbers.h"
 #include "core/lang/language_table.h"
+#include "core/mbus/decode_json.h"
 #include "core/mbus/mbus_decoder.h"
 #include "core/mbus/mbus_frame.h"
 #include "core/mbus/mbus_scan.h"
@@ -93,30 +95,6 @@ std::vector<MBusBytes> readTelegrams(const std::string& source, std::string& pro
     return telegrams;
 }
 
-// A JSON string: valid UTF-8 passes, other bytes become \u00XX.
-void writeJsonString(std::ostream& out, std::string_view text) {
-    out << '"';
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        std::size_t follow = c >= 0xF0 && c < 0xF5 ? 3 : c >= 0xE0 && c < 0xF0 ? 2 : c >= 0xC2 && c < 0xE0 ? 1 : 0;
-        bool valid = follow > 0 && i + follow < text.size();
-        for (std::size_t k = 1; valid && k <= follow; ++k)
-            valid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
-        if (c >= 0x80 && valid) {
-            out << text.substr(i, follow + 1);
-            i += follow;
-        } else if (c == '"' || c == '\\') {
-            out << '\\' << c;
-        } else if (c < 0x20 || c >= 0x7F) {
-            constexpr char hex[] = "0123456789abcdef";
-            out << "\\u00" << hex[c >> 4] << hex[c & 0xF];
-        } else {
-            out << c;
-        }
-    }
-    out << '"';
-}
-
 void printSlaveHeader(std::ostream& out, const TSlave_MBus& slave) {
     out << "Primary Address = " << slave.Primary_Addresss << " - Secondary Address = " << slave.Secondary_Addresss
         << " - Manufacturer = " << slave.descManufacture << "(" << slave.Manufacture
@@ -145,64 +123,6 @@ void printText(std::ostream& out, const TSlave_MBus& slave, const std::vector<MB
             out << " DATA $" << slave.text(v.totdati) << '\n';
         }
     }
-}
-
-void printJson(std::ostream& out, const TSlave_MBus& slave, const std::vector<MBusTelegramDecode>& decodes) {
-    const auto field = [&](const char* name, std::string_view text) {
-        out << '"' << name << "\":";
-        writeJsonString(out, text);
-    };
-    out << "{\"slave\":{\"primaryAddress\":" << slave.Primary_Addresss << ',';
-    field("secondaryAddress", slave.Secondary_Addresss);
-    out << ',';
-    field("manufacturer", slave.descManufacture);
-    out << ",\"manufacturerCode\":" << slave.Manufacture << ",\"version\":" << slave.Version
-        << ",\"medium\":" << slave.Medium << ",\"status\":" << slave.Status << "},\"telegrams\":[";
-    for (std::size_t t = 0; t < decodes.size(); ++t) {
-        out << (t ? "," : "") << "{\"records\":" << decodes[t].records << ',';
-        field("end", decodeEndText(decodes[t].end));
-        out << ",\"moreFollows\":" << (decodes[t].moreFollows ? "true" : "false") << '}';
-    }
-    out << "],\"records\":[";
-    for (std::size_t i = 0; i < slave.List_Var.size(); ++i) {
-        const TVariable_MBus& v = slave.List_Var[i];
-        out << (i ? "," : "") << "{\"type\":";
-        if (v.type_data == kNoTypeData)
-            out << "null";
-        else
-            out << v.type_data;
-        out << ",\"vifeCode\":" << v.Type_Data_Vife << ',';
-        field("description", slave.text(v.Desc_Type_Data));
-        out << ",\"value\":";
-        const std::string_view value = slave.text(v.ValueStr);
-        // The value text is a JSON number unless it is infinite or not a number.
-        if (v.numeric && value.find_first_of("in") == std::string_view::npos)
-            out << value;
-        else if (value.empty())
-            out << "null";
-        else
-            writeJsonString(out, value);
-        out << ',';
-        field("unit", slave.text(v.unit));
-        out << ",\"storage\":" << v.storage_number << ",\"tariff\":" << v.tarif << ",\"subunit\":" << v.device << ',';
-        field("function", FunctionFieldStr(v));
-        out << ',';
-        field("dataField", slave.text(v.DataFieldStr));
-        out << ",\"bcd\":" << (v.Is_BCD ? "true" : "false") << ',';
-        field("dif", slave.text(v.DIF));
-        out << ',';
-        field("difes", slave.text(v.DIFE));
-        out << ",\"vif\":" << int(v.VIF) << ',';
-        field("vifes", slave.text(v.VIFE));
-        out << ',';
-        field("data", slave.text(v.totdati));
-        if (v.VIF_ASCII.length) {
-            out << ',';
-            field("vifAscii", slave.text(v.VIF_ASCII));
-        }
-        out << '}';
-    }
-    out << "]}\n";
 }
 
 int runDecode(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -237,7 +157,7 @@ int runDecode(const std::vector<std::string>& args, std::ostream& out, std::ostr
         decodes.push_back(decodeTelegram(telegrams[t], slave, t == 0));
     }
     if (json)
-        printJson(out, slave, decodes);
+        machineOutput(out) << decodeJson(slave, decodes);
     else
         printText(out, slave, decodes);
     return 0;

@@ -11,7 +11,7 @@ class Shell;
 
 inline constexpr const char* kMBusUsage =
     "mbus decode FILE|HEX [--json] | mbus scan --ip A.B.C.D [--port P] [--secondary] [--baud B] "
-    "[--parity none|even|odd] [--cut-after N] [--reset] [--snd-nke] | mbus export --out FILE | "
+    "[--parity none|even|odd] [--cut-after N] [--reset] [--snd-nke] | mbus export --out FILE|- | "
     "mbus import-scan FILE [--replace]";
 
 // Decodes recorded telegrams (a file of hex lines, one telegram a line, or the hex itself),
