@@ -27,7 +27,6 @@ constexpr int kTextNumberOfSlaves = 1219;
 constexpr int kTextStartSecondary = 1227;
 constexpr int kTextFinishSecondary = 1228;
 constexpr int kTextAnalyzerNotFound = 1229;
-constexpr std::int32_t kBaudRates[] = {300, 600, 1200, 2400, 4800, 9600, 19200, 38400};
 constexpr std::int32_t kDefaultCutAfter = 3;
 
 volatile std::sig_atomic_t interrupts = 0;
@@ -204,7 +203,8 @@ std::string parseScanArgs(const std::vector<std::string>& args, ScanArgs& parsed
             if (!number || *number < 1 || *number > 65535) return "--port takes a port number 1 to 65535";
             parsed.converter.port = static_cast<std::uint16_t>(*number);
         } else if (arg == "--baud") {
-            if (!number || std::find(std::begin(kBaudRates), std::end(kBaudRates), *number) == std::end(kBaudRates))
+            if (!number ||
+                std::find(std::begin(kMBusBaudRates), std::end(kMBusBaudRates), *number) == std::end(kMBusBaudRates))
                 return "--baud takes 300, 600, 1200, 2400, 4800, 9600, 19200 or 38400";
             s.Baudrate = *number;
         } else {
@@ -214,6 +214,25 @@ std::string parseScanArgs(const std::vector<std::string>& args, ScanArgs& parsed
     }
     if (!addressGiven) return "--ip is required";
     return {};
+}
+
+void printNote(std::ostream& err, const ScanNote& note) {
+    err << "warning: ";
+    if (note.polledAddress >= 0) err << "address " << note.polledAddress << ": ";
+    err << "an answer from address " << int(note.answerAddress) << ", identification " << std::hex
+        << std::uppercase << std::setw(8) << std::setfill('0') << note.answerIdentification << std::dec
+        << std::setfill(' ');
+    switch (note.kind) {
+    case ScanNote::Kind::OtherAddress:
+        err << ", not the address polled (a collision or a misconfigured meter): not listed\n";
+        break;
+    case ScanNote::Kind::OtherIdentification:
+        err << ", not the meter selected: not listed\n";
+        break;
+    case ScanNote::Kind::AlreadyListed:
+        err << ", a meter already listed: not listed again\n";
+        break;
+    }
 }
 
 int runScan(const LanguageTable& texts, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -240,13 +259,27 @@ int runScan(const LanguageTable& texts, const std::vector<std::string>& args, st
     };
     scan.Start_Scan(parsed.settings, progress);
     {
+        // The first Ctrl-C stops after the current address, the second switches the analyzer
+        // off at once; either way the meters found are listed. The third leaves at once.
         const InterruptCounter counter;
+        int handled = 0;
         while (scan.inScan()) {
-            if (interrupts == 1) scan.Stop_Scan();
-            if (interrupts > 1) scan.Abort_Scan();
+            const int count = interrupts;
+            if (count > 2) {
+                err << "mosaicor-cli: scan left without switching the analyzer off\n";
+                return 130;
+            }
+            if (count != handled) {
+                handled = count;
+                if (count == 1)
+                    scan.Stop_Scan();
+                else
+                    scan.Abort_Scan();
+            }
             scan.Scan_Decode();
         }
     }
+    for (const ScanNote& note : scan.notes()) printNote(err, note);
     if (!link.failure().empty()) err << "mosaicor-cli: " << link.failure() << '\n';
     if (scan.result() == kScanAnalyzerNotFound) {
         err << texts.text(kTextAnalyzerNotFound) << '\n';
