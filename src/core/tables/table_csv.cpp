@@ -183,8 +183,23 @@ std::optional<Fault> importTableCsv(GridTable& table, std::string_view csv, bool
         return sectioned ? record[0] == kSectionColumn : first;
     };
 
+    // The one grid whose stored columns are exactly the header's, or -1.
+    const auto gridNamedBy = [&](const std::vector<std::string>& header) {
+        int named = -1;
+        for (int g = 0; g < table.gridCount(); ++g) {
+            const Grid& grid = table.grid(g);
+            int columns = 0;
+            for (int c = 0; c < grid.columnCount(); ++c) columns += grid.column(c).stored ? 1 : 0;
+            bool all = columns == static_cast<int>(header.size() - skip);
+            for (std::size_t f = skip; all && f < header.size(); ++f) all = columnOf(grid, header[f]) >= 0;
+            if (all) named = named < 0 ? g : table.gridCount();
+        }
+        return named < table.gridCount() ? named : -1;
+    };
+
     std::vector<std::string> header;
     std::vector<int> rowsOf(static_cast<std::size_t>(table.gridCount()), 0);
+    std::vector<char> held(static_cast<std::size_t>(table.gridCount()), 0);
     for (int g = 0; g < table.gridCount(); ++g) table.grid(g).reset();
     for (std::size_t r = 0; r < parsed.records.size(); ++r) {
         const std::vector<std::string>& record = parsed.records[r];
@@ -193,6 +208,8 @@ std::optional<Fault> importTableCsv(GridTable& table, std::string_view csv, bool
         if (isHeader(record, header.empty())) {
             if (std::optional<Fault> refused = checkHeader(record, where)) return refused;
             header = record;
+            // A section's header line alone holds it, empty, where its columns name no other.
+            if (const int g = gridNamedBy(header); g >= 0) held[static_cast<std::size_t>(g)] = 1;
             continue;
         }
         if (header.empty()) return csvFault(where + "a header line of column names must come first");
@@ -234,7 +251,11 @@ std::optional<Fault> importTableCsv(GridTable& table, std::string_view csv, bool
         }
     }
     if (parsed.error) return csvFault("CSV: " + *parsed.error);
-    if (header.empty() && !allowEmpty) return csvFault("CSV: no header line of column names (--allow-empty empties the table)");
+    if (!allowEmpty) {
+        if (header.empty()) return csvFault("CSV: no header line of column names (--allow-empty empties the table)");
+        if (std::all_of(rowsOf.begin(), rowsOf.end(), [](int rows) { return rows == 0; }))
+            return csvFault("CSV: no rows (--allow-empty empties the table)");
+    }
     for (int g = 0; g < table.gridCount(); ++g) {
         const Grid& grid = table.grid(g);
         const int rows = rowsOf[static_cast<std::size_t>(g)];
@@ -242,7 +263,7 @@ std::optional<Fault> importTableCsv(GridTable& table, std::string_view csv, bool
             return csvFault("CSV: " + std::to_string(rows) + " rows for " + sectionLabel(grid) +
                             ", which holds at most " + std::to_string(grid.rowCount()));
         // The import replaces the whole table: a part it does not fill is emptied only on request.
-        if (rows == 0 && grid.spec().rowsInFile && !allowEmpty)
+        if (rows == 0 && !held[static_cast<std::size_t>(g)] && grid.spec().rowsInFile && !allowEmpty)
             return csvFault("CSV: no rows for " + sectionLabel(grid) + " (--allow-empty empties it)");
     }
     return std::nullopt;

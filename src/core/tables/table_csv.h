@@ -40,8 +40,10 @@ inline constexpr std::size_t kMaxCellCharacters = 1024;
 // beyond the rows given. Columns are matched to the file's attributes by the header's names,
 // and a header must name every stored column of the rows below it and nothing else. A cell
 // longer than its column allows (ColumnSpec::maxLength, else kMaxCellCharacters) is refused.
-// The import replaces the whole table: a CSV without a header, or without rows for a grid
-// that holds rows, is refused unless `allowEmpty` asks for the empty grids. On an error the
+// The import replaces the whole table: a CSV without a header or without rows, or one that
+// does not hold every grid of a table of several, is refused unless `allowEmpty` asks for
+// the empty grids. A grid is held by its rows, or by its header line alone where the header
+// names its columns and those of no other grid (as an export writes an empty grid). On an error the
 // table is left partly filled: callers import into a copy.
 std::optional<Fault> importTableCsv(GridTable& table, std::string_view csv, bool allowEmpty = false);
 
