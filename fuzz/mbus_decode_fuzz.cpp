@@ -1,11 +1,14 @@
 #include <cstdint>
 #include <span>
 
+#include "../tests/support/json_check.h"
+#include "core/mbus/decode_json.h"
 #include "core/mbus/mbus_decoder.h"
 #include "core/mbus/mbus_frame.h"
 
 // Bytes from any device on the bus: the frame check, then the decoder as a first and as a
-// further telegram of the same meter, whether or not the frame passed.
+// further telegram of the same meter, whether or not the frame passed; the decode as JSON
+// always parses.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> telegram(data, size);
     (void)mosaicor::isDataTelegram(telegram);
@@ -17,5 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (v.ValueStr.offset + v.ValueStr.length > slave.texts.size()) __builtin_trap();
         if (v.Desc_Type_Data.offset + v.Desc_Type_Data.length > slave.texts.size()) __builtin_trap();
     }
+    if (!mosaicor::testing::JsonCheck::valid(mosaicor::decodeJson(slave, {first, second}))) __builtin_trap();
     return 0;
 }
