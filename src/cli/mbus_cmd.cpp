@@ -219,9 +219,8 @@ std::string parseScanArgs(const std::vector<std::string>& args, ScanArgs& parsed
 void printNote(std::ostream& err, const ScanNote& note) {
     err << "warning: ";
     if (note.polledAddress >= 0) err << "address " << note.polledAddress << ": ";
-    err << "an answer from address " << int(note.answerAddress) << ", identification " << std::hex
-        << std::uppercase << std::setw(8) << std::setfill('0') << note.answerIdentification << std::dec
-        << std::setfill(' ');
+    err << "an answer from address " << int(note.answerAddress) << ", identification " << std::hex << std::uppercase
+        << std::setw(8) << std::setfill('0') << note.answerIdentification << std::dec << std::setfill(' ');
     switch (note.kind) {
     case ScanNote::Kind::OtherAddress:
         err << ", not the address polled (a collision or a misconfigured meter): not listed\n";

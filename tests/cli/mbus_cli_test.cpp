@@ -138,9 +138,8 @@ TEST_F(MBusCliTest, InterruptStopsAPrimaryScanAgainstTheSimulator) {
 // The decode of a text record whose bytes hold a C1 control: the JSON escapes it by its own
 // rules and the terminal escaper does not touch the JSON.
 TEST_F(MBusCliTest, DecodeJsonAlwaysParses) {
-    const testing::CliRun r = run({"mbus", "decode",
-                                   "68 14 14 68 08 01 72 12 34 56 78 01 04 01 07 2A 00 00 00 0D 13 02 94 C2 3E 16",
-                                   "--json"});
+    const testing::CliRun r = run(
+        {"mbus", "decode", "68 14 14 68 08 01 72 12 34 56 78 01 04 01 07 2A 00 00 00 0D 13 02 94 C2 3E 16", "--json"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(testing::JsonCheck::valid(r.out)) << r.out;
     EXPECT_NE(r.out.find(R"("value":"\u0094")"), std::string::npos) << r.out;

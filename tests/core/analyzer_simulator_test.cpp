@@ -157,7 +157,10 @@ TEST(AnalyzerSimulator, SlowAnswerHoldsUpNoOtherSender) {
     AnalyzerSimulator analyzer({meterOf(80)}, {true, 0, false});
     std::atomic<bool> serving{true};
     std::ostringstream log;
-    std::thread thread([&] { serveAnalyzer(*server.socket, analyzer, [&] { return serving.load(); }, log); });
+    std::thread thread([&] {
+        serveAnalyzer(
+            *server.socket, analyzer, [&] { return serving.load(); }, log);
+    });
     const UdpEndpoint to{{127, 0, 0, 1}, server.socket->localPort()};
     const auto ask = [&](UdpTransport& socket, const MBusBytes& request) {
         EXPECT_TRUE(socket.send(to, request));
@@ -188,8 +191,10 @@ TEST(AnalyzerSimulator, LogsASummaryPerSecondUnlessVerbose) {
         AnalyzerSimulator analyzer({});
         std::atomic<bool> serving{true};
         std::ostringstream log;
-        std::thread thread(
-            [&] { serveAnalyzer(*server.socket, analyzer, [&] { return serving.load(); }, log, verbose); });
+        std::thread thread([&] {
+            serveAnalyzer(
+                *server.socket, analyzer, [&] { return serving.load(); }, log, verbose);
+        });
         const UdpEndpoint to{{127, 0, 0, 1}, server.socket->localPort()};
         for (int i = 0; i < 20; ++i) {
             ASSERT_TRUE(client.socket->send(to, textBytes(kEnableAnalyzer)));

@@ -185,8 +185,8 @@ TEST(AtomicFile, XmlAboveTheReadLimitIsNotWritten) {
     testing::writeFile(dir / "t.xml", "<old/>");
     const SaveResult saved = writeXmlAtomically(dir / "t.xml", std::string(kMaxXmlFileSize + 1, ' '));
     ASSERT_FALSE(saved);
-    EXPECT_EQ(testing::faultText(saved.fault),
-              "Cannot save " + (dir / "t.xml").string() + ": it would be larger than 64 MiB, more than the tool reads back");
+    EXPECT_EQ(testing::faultText(saved.fault), "Cannot save " + (dir / "t.xml").string() +
+                                                   ": it would be larger than 64 MiB, more than the tool reads back");
     EXPECT_EQ(readFile(dir / "t.xml"), "<old/>");
 }
 

@@ -15,13 +15,13 @@ TEST(DecodeJson, StringsAreValidJsonWithoutTerminalControls) {
     const Case cases[] = {
         {"a\"b\\c", R"("a\"b\\c")"},
         {"\x1B[2J\x7F", R"("\u001b[2J\u007f")"},
-        {"\xC2\x94\xC2\x9B", R"("\u0094\u009b")"},        // C1 controls as UTF-8
+        {"\xC2\x94\xC2\x9B", R"("\u0094\u009b")"},                            // C1 controls as UTF-8
         {"\xC2\xA0\xC3\xA9\xE2\x82\xAC", "\"\xC2\xA0\xC3\xA9\xE2\x82\xAC\""}, // other UTF-8 passes
-        {"\x94\xFF", R"("\u0094\u00ff")"},                // bytes outside any sequence
-        {"\xED\xA0\x80", R"("\u00ed\u00a0\u0080")"},      // a surrogate
-        {"\xC0\xAF\xE0\x80\xAF", R"("\u00c0\u00af\u00e0\u0080\u00af")"}, // overlong forms
-        {"\xF4\x90\x80\x80", R"("\u00f4\u0090\u0080\u0080")"}, // past U+10FFFF
-        {"\xE2\x82", R"("\u00e2\u0082")"},                // cut short
+        {"\x94\xFF", R"("\u0094\u00ff")"},                                    // bytes outside any sequence
+        {"\xED\xA0\x80", R"("\u00ed\u00a0\u0080")"},                          // a surrogate
+        {"\xC0\xAF\xE0\x80\xAF", R"("\u00c0\u00af\u00e0\u0080\u00af")"},      // overlong forms
+        {"\xF4\x90\x80\x80", R"("\u00f4\u0090\u0080\u0080")"},                // past U+10FFFF
+        {"\xE2\x82", R"("\u00e2\u0082")"},                                    // cut short
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);

@@ -412,8 +412,8 @@ public:
     }
     std::optional<MBusBytes> receive(milliseconds timeout) override {
         const auto wait = static_cast<std::uint32_t>(timeout.count());
-        if (!pending_.empty() && static_cast<std::int32_t>(pending_.front().arrival - clock_.now) <=
-                                     static_cast<std::int32_t>(wait)) {
+        if (!pending_.empty() &&
+            static_cast<std::int32_t>(pending_.front().arrival - clock_.now) <= static_cast<std::int32_t>(wait)) {
             if (static_cast<std::int32_t>(pending_.front().arrival - clock_.now) > 0)
                 clock_.now = pending_.front().arrival;
             MBusBytes answer = std::move(pending_.front().bytes);
@@ -438,10 +438,33 @@ private:
 // A one-record data telegram of a meter: its primary address and its identification's
 // eight BCD digits (0x12345678 reads "12345678").
 MBusBytes meterTelegram(std::uint8_t address, std::uint32_t identification) {
-    MBusBytes t = {0x68, 0x15, 0x15, 0x68, 0x08, address, 0x72,
-                   static_cast<std::uint8_t>(identification), static_cast<std::uint8_t>(identification >> 8),
-                   static_cast<std::uint8_t>(identification >> 16), static_cast<std::uint8_t>(identification >> 24),
-                   0x2D, 0x2C, 0x01, 0x04, 0x2A, 0x00, 0x00, 0x00, 0x04, 0x13, 0x39, 0x30, 0x00, 0x00, 0x00, 0x16};
+    MBusBytes t = {0x68,
+                   0x15,
+                   0x15,
+                   0x68,
+                   0x08,
+                   address,
+                   0x72,
+                   static_cast<std::uint8_t>(identification),
+                   static_cast<std::uint8_t>(identification >> 8),
+                   static_cast<std::uint8_t>(identification >> 16),
+                   static_cast<std::uint8_t>(identification >> 24),
+                   0x2D,
+                   0x2C,
+                   0x01,
+                   0x04,
+                   0x2A,
+                   0x00,
+                   0x00,
+                   0x00,
+                   0x04,
+                   0x13,
+                   0x39,
+                   0x30,
+                   0x00,
+                   0x00,
+                   0x00,
+                   0x16};
     std::uint8_t sum = 0;
     for (std::size_t i = 4; i + 2 < t.size(); ++i) sum = static_cast<std::uint8_t>(sum + t[i]);
     t[t.size() - 2] = sum;
@@ -473,31 +496,48 @@ TEST(MBusScan, BelievesOnlyAnswersToItsOwnRequest) {
         std::size_t notes;
     };
     const Case cases[] = {
-        {"every poll answered by address 7", ScanType::saPrimaryAddress, 2400,
+        {"every poll answered by address 7",
+         ScanType::saPrimaryAddress,
+         2400,
          [](const MBusBytes& r) -> TimedPeer::Answers {
              if (isRead(r)) return {{20, meterTelegram(7, 0x11111111)}};
              return {};
          },
-         {7}, {7}, 8},
-        {"a late copy of meter 1's answer", ScanType::saPrimaryAddress, 2400,
+         {7},
+         {7},
+         8},
+        {"a late copy of meter 1's answer",
+         ScanType::saPrimaryAddress,
+         2400,
          [](const MBusBytes& r) -> TimedPeer::Answers {
-             if (isRead(r) && r[2] == 1) return {{20, meterTelegram(1, 0x11111111)}, {1000, meterTelegram(1, 0x11111111)}};
+             if (isRead(r) && r[2] == 1)
+                 return {{20, meterTelegram(1, 0x11111111)}, {1000, meterTelegram(1, 0x11111111)}};
              return {};
          },
-         {1}, {1}, 1},
-        {"meter 1 answering 1.2 s late", ScanType::saPrimaryAddress, 38400,
+         {1},
+         {1},
+         1},
+        {"meter 1 answering 1.2 s late",
+         ScanType::saPrimaryAddress,
+         38400,
          [](const MBusBytes& r) -> TimedPeer::Answers {
              if (isRead(r) && r[2] == 1) return {{1200, meterTelegram(1, 0x11111111)}};
              return {};
          },
-         {}, {}, 1},
-        {"every selection acknowledged", ScanType::saSecondaryAddress, 2400,
+         {},
+         {},
+         1},
+        {"every selection acknowledged",
+         ScanType::saSecondaryAddress,
+         2400,
          [](const MBusBytes& r) -> TimedPeer::Answers {
              if (r.size() == 17) return {{20, MBusBytes{kAck}}};
              if (isRead(r)) return {{20, meterTelegram(5, 0x12345678)}};
              return {};
          },
-         {5}, {0x12345678}, 9},
+         {5},
+         {0x12345678},
+         9},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -526,7 +566,8 @@ TEST(MBusScan, BelievesOnlyAnswersToItsOwnRequest) {
 // switched off once and the scan ends.
 TEST(MBusScan, AbortAskedAgainAndAgainEndsTheScan) {
     FakeClock clock;
-    TimedPeer peer(clock, [](const MBusBytes& r) { return converter(r, [](const MBusBytes&) { return TimedPeer::Answers{}; }); });
+    TimedPeer peer(
+        clock, [](const MBusBytes& r) { return converter(r, [](const MBusBytes&) { return TimedPeer::Answers{}; }); });
     MBusScan machine(clock, peer);
     ASSERT_TRUE(machine.Start_Scan({}, {}));
     for (int step = 0; step < 100000 && machine.inScan(); ++step) {
@@ -534,7 +575,8 @@ TEST(MBusScan, AbortAskedAgainAndAgainEndsTheScan) {
         machine.Scan_Decode();
     }
     EXPECT_FALSE(machine.inScan());
-    EXPECT_EQ(std::count_if(peer.sent.begin(), peer.sent.end(), [](const MBusBytes& m) { return isText(m, kDisableAnalyzer); }),
+    EXPECT_EQ(std::count_if(peer.sent.begin(), peer.sent.end(),
+                            [](const MBusBytes& m) { return isText(m, kDisableAnalyzer); }),
               1);
 }
 

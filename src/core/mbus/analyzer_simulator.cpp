@@ -20,8 +20,7 @@ constexpr std::chrono::milliseconds kStopCheckInterval{100};
 constexpr std::uintmax_t kMaxMeterFile = 1 << 20;
 constexpr int kBitsPerCharacter = 11; // start, eight data, parity, stop
 // The longest M-Bus frame at the slowest line rate: no answer takes longer on the wire.
-constexpr std::chrono::milliseconds kLongestFrameTime{kMaxTelegramBytes * kBitsPerCharacter * 1000 /
-                                                      kMBusBaudRates[0]};
+constexpr std::chrono::milliseconds kLongestFrameTime{kMaxTelegramBytes * kBitsPerCharacter * 1000 / kMBusBaudRates[0]};
 
 std::uint32_t identificationOf(const MBusBytes& telegram) {
     return static_cast<std::uint32_t>(telegram[7]) | static_cast<std::uint32_t>(telegram[8]) << 8 |
@@ -98,8 +97,8 @@ AnalyzerSimulator::Outcome AnalyzerSimulator::answer(MBusBytes reply, std::strin
         return {std::nullopt, {}, note + ", answer lost"};
     std::chrono::milliseconds delay{0};
     if (options_.slowLine)
-        delay = std::min(kLongestFrameTime,
-                         std::chrono::milliseconds(reply.size() * kBitsPerCharacter * 1000 / baudrate_));
+        delay =
+            std::min(kLongestFrameTime, std::chrono::milliseconds(reply.size() * kBitsPerCharacter * 1000 / baudrate_));
     return {std::move(reply), delay, std::move(note)};
 }
 
@@ -229,8 +228,8 @@ std::string serveAnalyzer(UdpTransport& socket, AnalyzerSimulator& analyzer, con
         if (verbose || Clock::now() - second < std::chrono::seconds(1)) return;
         second = Clock::now();
         if (in == 0 && out == 0) return;
-        log << "last second: " << in << " datagrams in, " << out << " answers out, " << unanswered
-            << " without answer" << std::endl;
+        log << "last second: " << in << " datagrams in, " << out << " answers out, " << unanswered << " without answer"
+            << std::endl;
         in = out = unanswered = 0;
     };
     while (keepRunning()) {

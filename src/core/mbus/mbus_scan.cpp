@@ -95,10 +95,9 @@ bool MBusScan::answersRequest(const MBusBytes& telegram) {
     const bool reading = Step_Scan == 10 || Step_Scan == 125;
     if (!reading || !isDataTelegram(telegram)) return true;
     const std::uint8_t address = telegram[5];
-    const std::uint32_t identification = static_cast<std::uint32_t>(telegram[7]) |
-                                         static_cast<std::uint32_t>(telegram[8]) << 8 |
-                                         static_cast<std::uint32_t>(telegram[9]) << 16 |
-                                         static_cast<std::uint32_t>(telegram[10]) << 24;
+    const std::uint32_t identification =
+        static_cast<std::uint32_t>(telegram[7]) | static_cast<std::uint32_t>(telegram[8]) << 8 |
+        static_cast<std::uint32_t>(telegram[9]) << 16 | static_cast<std::uint32_t>(telegram[10]) << 24;
     if (Step_Scan == 10) {
         if (address == ID_Dev_Primary) return true;
         notes_.push_back({ScanNote::Kind::OtherAddress, ID_Dev_Primary, address, identification});

@@ -57,8 +57,8 @@ using ScanProgress = std::function<void(int code, std::uint32_t value, bool foun
 struct ScanNote {
     enum class Kind { OtherAddress, OtherIdentification, AlreadyListed };
     Kind kind;
-    int polledAddress;                // primary scan: the address polled; -1 in a secondary scan
-    std::uint8_t answerAddress;       // the A field of the answer
+    int polledAddress;                  // primary scan: the address polled; -1 in a secondary scan
+    std::uint8_t answerAddress;         // the A field of the answer
     std::uint32_t answerIdentification; // its identification number, BCD digits as the header holds them
 };
 

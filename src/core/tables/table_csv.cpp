@@ -243,7 +243,8 @@ std::optional<Fault> importTableCsv(GridTable& table, std::string_view csv, bool
             const std::string& text = record[f];
             const ColumnSpec& spec = grid.column(columns[f - skip]);
             if (!validCellText(text)) return csvFault(where + "column \"" + header[f] + "\" is not UTF-8 text");
-            const std::size_t limit = spec.maxLength > 0 ? static_cast<std::size_t>(spec.maxLength) : kMaxCellCharacters;
+            const std::size_t limit =
+                spec.maxLength > 0 ? static_cast<std::size_t>(spec.maxLength) : kMaxCellCharacters;
             if (characterCount(text) > limit)
                 return csvFault(where + sectionLabel(grid) + " row " + std::to_string(row) + ", column \"" + header[f] +
                                 "\" holds more than " + std::to_string(limit) + " characters");
