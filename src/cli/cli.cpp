@@ -173,6 +173,12 @@ bool givenOut(const std::vector<std::string>& args) {
     return out != args.end() && out + 1 != args.end() && out[1] != "-";
 }
 
+// A file is written unless "--out -" asks for standard output.
+bool writesUnlessShown(const std::vector<std::string>& args) {
+    const auto out = std::find(args.begin(), args.end(), "--out");
+    return out == args.end() || out + 1 == args.end() || out[1] != "-";
+}
+
 bool paramsWrites(const std::vector<std::string>& args) { return !args.empty() && args[0] == "set"; }
 
 bool tableWrites(const std::vector<std::string>& args) {
@@ -334,15 +340,15 @@ constexpr Command kCommands[] = {
     {"gsd", kGsdUsage,
      "Write the PROFIBUS GSD file of the open configuration to FILE (default: the device code + \".gsd\" in the "
      "configuration's directory) and print its path.",
-     runGsd, always},
+     runGsd, writesUnlessShown},
     {"mib", kMibUsage,
      "Write the SNMP MIB module of the open configuration to FILE (default: GATEWAY.mib in the configuration's "
      "directory) and print its path.",
-     runMib, always},
+     runMib, writesUnlessShown},
     {"eds", kEdsUsage,
      "Write the CANopen EDS file of the open configuration to FILE (default: the name the EDS gives itself in the "
      "configuration's directory) and print its path.",
-     runEds, always},
+     runEds, writesUnlessShown},
     {"image", kImageUsage,
      "Print the sections and fields of a bank file of this build's variant, with their checksums.", runImage},
     {"mbus", kMBusUsage,

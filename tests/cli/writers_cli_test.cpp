@@ -63,6 +63,17 @@ TEST_F(WritersCliTest, OutRefusesSpecialFilesAndDanglingLinks) {
     const testing::CliRun map = run({"mbus", "export", "--out", "-"}, 10);
     EXPECT_EQ(map.status, 0) << map.err;
     EXPECT_EQ(map.out.rfind("ID Node; Node Description;", 0), 0u) << map.out;
+    for (const auto& [command, code] : {std::pair<std::string, int>{"mib", 15}, {"eds", 8}}) {
+        SCOPED_TRACE(command);
+        const testing::CliRun shown = run({command, "--out", "-"}, code);
+        EXPECT_EQ(shown.status, 0) << shown.err;
+        ASSERT_EQ(run({command, "--out", (home / ("f." + command)).string()}, code).status, 0);
+        // The EDS carries the time it was made: the same bytes but for that.
+        EXPECT_EQ(shown.out.size(), testing::readFile(home / ("f." + command)).size());
+        if (command == "mib") {
+            EXPECT_EQ(shown.out, testing::readFile(home / "f.mib"));
+        }
+    }
     const testing::CliRun table = run({"table", "export", "ModbusM_SetAccess", "--out", "-"});
     EXPECT_EQ(table.status, 0) << table.err;
     EXPECT_EQ(table.out, run({"table", "export", "ModbusM_SetAccess"}).out);
