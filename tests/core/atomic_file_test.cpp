@@ -173,6 +173,9 @@ TEST(AtomicFile, LockHolderRemovesTemporariesOfItsTargetsAtOnce) {
         EXPECT_FALSE(fs::exists(dir / "P" / "bin" / ".bank.bin.Ab12Cd"));
         ASSERT_TRUE(writeFileAtomically(dir / "bank.bin", "new"));
         EXPECT_TRUE(fs::exists(dir / ".bank.bin.Ab12Cd"));
+        testing::writeFile(dir / "P" / ".ParGen.xml.Zz99zz", "killed");
+        removeStaleTemporaries(dir / "P"); // as the start-up tidies a project it could lock
+        EXPECT_FALSE(fs::exists(dir / "P" / ".ParGen.xml.Zz99zz"));
     }
     testing::writeFile(dir / "P" / "bin" / ".bank.bin.Ef34Gh", "killed");
     ASSERT_TRUE(writeFileAtomically(dir / "P" / "bin" / "bank.bin", "newer")); // the lock is gone

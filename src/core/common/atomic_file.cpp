@@ -217,9 +217,10 @@ void syncDirectory(const fs::path& directory) {
 }
 
 void removeStaleTemporaries(const fs::path& directory) {
+    const bool anyAge = insideLockedProject(directory);
     std::error_code error;
     for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
-        if (!isTemporaryName(it->path().filename().native()) || !isStale(*it, false)) continue;
+        if (!isTemporaryName(it->path().filename().native()) || !isStale(*it, anyAge)) continue;
         std::error_code ignored;
         fs::remove(it->path(), ignored);
     }

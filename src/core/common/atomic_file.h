@@ -43,7 +43,8 @@ SaveResult replaceWithPrepared(const PreparedFile& prepared);
 void syncDirectory(const std::filesystem::path& directory);
 
 // Removes the temporary files that crashed saves left in the directory: hidden files named
-// after a saved file with a random suffix, untouched for longer than a running save takes.
+// after a saved file with a random suffix, untouched for longer than a running save takes
+// (of any age inside the project whose lock this program holds).
 void removeStaleTemporaries(const std::filesystem::path& directory);
 
 // Names the project directory whose lock this program holds (empty: none). No other save into
