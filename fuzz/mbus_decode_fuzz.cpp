@@ -2,13 +2,15 @@
 #include <span>
 #include <vector>
 
+#include "../tests/support/json_check.h"
+#include "core/mbus/decode_json.h"
 #include "core/mbus/mbus_decoder.h"
 #include "core/mbus/mbus_frame.h"
 
 namespace {
 
 // The decoder as a first and as a further telegram of the same meter: the same records each
-// time, every text inside the slave's store.
+// time, every text inside the slave's store, and the decode as JSON always parses.
 void decodeTwice(std::span<const std::uint8_t> telegram) {
     mosaicor::TSlave_MBus slave;
     const auto first = mosaicor::decodeTelegram(telegram, slave, true);
@@ -21,6 +23,7 @@ void decodeTwice(std::span<const std::uint8_t> telegram) {
         if (v.Desc_Type_Data.offset + v.Desc_Type_Data.length > slave.texts.size()) __builtin_trap();
         if (v.unit.offset + v.unit.length > slave.texts.size()) __builtin_trap();
     }
+    if (!mosaicor::testing::JsonCheck::valid(mosaicor::decodeJson(slave, {first, second}))) __builtin_trap();
 }
 
 } // namespace

@@ -7,7 +7,9 @@
 #include "core/tables/table_types.h"
 
 // A CSV imported into one grid table of a variant (first byte: the variant in its low three
-// bits, the table above them), then checked, mapped and exported again.
+// bits, the table above them), then checked, mapped and exported again. Every import taken
+// is taken again from its own export with the same result: its header named the table's
+// columns and nothing was lost to line ends.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     static constexpr int kVariants[] = {33, 18, 0, 1, 6, 7, 11, 22};
@@ -25,6 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<mosaicor::AreaRange> ranges;
     mosaicor::collectAreaUsage(type, variant, "/nonexistent/ParGen.xml", session->table(), ranges);
     (void)mosaicor::buildAreaMap(std::move(ranges));
-    (void)mosaicor::exportTableCsv(session->table());
+    const std::string exported = mosaicor::exportTableCsv(session->table());
+    const auto again = type.session(variant);
+    again->show("/nonexistent/ParGen.xml", "/nonexistent/table.xml");
+    if (mosaicor::importTableCsv(again->table(), exported, true)) __builtin_trap();
+    if (again->table().serialize() != session->table().serialize()) __builtin_trap();
     return 0;
 }

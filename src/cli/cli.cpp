@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <span>
@@ -159,9 +160,34 @@ struct Command {
     const char* usage;
     const char* help;
     int (*run)(Context&);
-    // It reads, changes and writes files of the open project, so it holds the project's lock.
-    bool changesProject = false;
+    // Whether these arguments make it write files: it then holds the open project's lock, so
+    // that a window or another command changing the project does not lose or undo a change.
+    // Commands that only read never wait for the lock.
+    bool (*writes)(const std::vector<std::string>& args) = nullptr;
 };
+
+bool always(const std::vector<std::string>&) { return true; }
+
+bool givenOut(const std::vector<std::string>& args) {
+    const auto out = std::find(args.begin(), args.end(), "--out");
+    return out != args.end() && out + 1 != args.end() && out[1] != "-";
+}
+
+// A file is written unless "--out -" asks for standard output.
+bool writesUnlessShown(const std::vector<std::string>& args) {
+    const auto out = std::find(args.begin(), args.end(), "--out");
+    return out == args.end() || out + 1 == args.end() || out[1] != "-";
+}
+
+bool paramsWrites(const std::vector<std::string>& args) { return !args.empty() && args[0] == "set"; }
+
+bool tableWrites(const std::vector<std::string>& args) {
+    return !args.empty() && (args[0] == "import" || (args[0] == "export" && givenOut(args)));
+}
+
+bool mbusWrites(const std::vector<std::string>& args) {
+    return !args.empty() && (args[0] == "import-scan" || (args[0] == "export" && givenOut(args)));
+}
 
 // A caption's "&&" is one visible ampersand.
 std::string visibleCaption(std::string caption) {
@@ -294,7 +320,7 @@ constexpr Command kCommands[] = {
     {"table", kTableUsage,
      "Export a table file of the open configuration as CSV (NAME: the file name without extension), or import a "
      "CSV into it: the table's check runs first and the file is written only when it passes.",
-     runTable},
+     runTable, tableWrites},
     {"device", kDeviceUsage,
      "Talk to a converter: read or write the enable state of its Modbus polls, read their error "
      "counters, read or write its transparent mode.",
@@ -302,42 +328,42 @@ constexpr Command kCommands[] = {
     {"params", kParamsUsage,
      "Show the communication parameters of the open configuration, check them, or set elements of "
      "ParGen.xml by name (saved only when the check passes).",
-     runParams, true},
+     runParams, paramsWrites},
     {"build", kBuildUsage,
      "Check the open configuration as `check` does and, unless it is refused (or with --no-check), build its "
      "configuration image and write its bank files into its bin directory.",
-     runBuild, true},
+     runBuild, always},
     {"gsdml", kGsdmlUsage,
      "Write the PROFINET GSDML file of the open configuration under its built name into DIR (default: the "
      "configuration's directory) and print its path.",
-     runGsdml, true},
+     runGsdml, always},
     {"gsd", kGsdUsage,
      "Write the PROFIBUS GSD file of the open configuration to FILE (default: the device code + \".gsd\" in the "
      "configuration's directory) and print its path.",
-     runGsd},
+     runGsd, writesUnlessShown},
     {"mib", kMibUsage,
      "Write the SNMP MIB module of the open configuration to FILE (default: GATEWAY.mib in the configuration's "
      "directory) and print its path.",
-     runMib},
+     runMib, writesUnlessShown},
     {"eds", kEdsUsage,
      "Write the CANopen EDS file of the open configuration to FILE (default: the name the EDS gives itself in the "
      "configuration's directory) and print its path.",
-     runEds},
+     runEds, writesUnlessShown},
     {"image", kImageUsage,
      "Print the sections and fields of a bank file of this build's variant, with their checksums.", runImage},
     {"mbus", kMBusUsage,
      "Decode recorded M-Bus telegrams (a file with one telegram of hex bytes a line, or the bytes "
      "themselves), scan an M-Bus line through a converter's analyzer mode (--save: every meter found, as the scan "
      "window exports it, for import-scan), or read one meter now; Ctrl-C stops a scan or read.",
-     runMBus},
+     runMBus, mbusWrites},
     {"job", kJobUsage,
      "Write the updater job file of the open configuration into the program directory, or print the "
      "command line of this variant's updater.",
-     runJob},
+     runJob, always},
     {"update", kUpdateUsage,
      "Build the bank files (unless --no-project), check that the device answers, write the job and start the "
      "updater, waiting for it up to 150 s.",
-     runUpdate, true},
+     runUpdate, always},
     {"lang", kLangUsage,
      "Print one entry or all entries of the language table (of the language in use, or of NAME), write them as a "
      "language file (--lng), or list the lines of a language file that set nothing or are set again.",
@@ -400,7 +426,7 @@ int runCommand(const std::vector<std::string>& args, int variantCode, std::ostre
     shell.setLanguage(loadLanguage(texts, shell.dirs().language, shell.settings().language));
     Context context{shell, texts, std::move(commandArgs), out, err};
     ProjectLock lock;
-    if (command->changesProject && shell.projectOpen())
+    if (command->writes && command->writes(context.args) && shell.projectOpen())
         if (const auto fault = lock.acquire(shell.activeProjectPath())) return context.fail(*fault);
     return command->run(context);
 }
@@ -410,7 +436,7 @@ int runCommand(const std::vector<std::string>& args, int variantCode, std::ostre
 std::ostream& machineOutput(std::ostream& out) {
     auto* escaping = dynamic_cast<EscapingBuffer*>(out.rdbuf());
     if (!escaping) return out;
-    out.flush(); // what was written before keeps its place
+    out.flush(); // what went before keeps its place
     return escaping->target();
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <ostream>
 
+#include "cli/cli.h"
 #include "core/descr/gsd.h"
 #include "core/descr/mib.h"
 #include "core/lang/language_table.h"
@@ -62,6 +63,10 @@ int runGsdCommand(Shell& shell, const LanguageTable& texts, const std::vector<st
     if (const int status = precheck(shell, parsed, kGsdUsage, hasGsdStep(variant), "PROFIBUS GSD", err)) return status;
     const GsdLengthRead read = readGsdLengths(variant, shell.projectFile(ProjectFile::ParGen));
     if (read.fault) return report(read.fault, {}, texts, out, err);
+    if (parsed.out == "-") {
+        machineOutput(out) << gsdText(variant, read.lengths);
+        return 0;
+    }
     const std::filesystem::path target =
         gsdTarget(parsed.out.value_or(shell.activeProjectPath() / std::string(variant.info().deviceCode)));
     return report(writeGsd(variant, read.lengths, target), target, texts, out, err);
@@ -72,6 +77,12 @@ int runMibCommand(Shell& shell, const LanguageTable& texts, const std::vector<st
     const DescrArgs parsed = parseArgs(args);
     const Variant variant = shell.variant();
     if (const int status = precheck(shell, parsed, kMibUsage, variant.hasSnmpSteps(), "SNMP MIB", err)) return status;
+    if (parsed.out == "-") {
+        const MibObjectRead read = loadMibObjects(variant, shell.projectFile(ProjectFile::SnmpTrap));
+        if (read.fault) return report(read.fault, {}, texts, out, err);
+        machineOutput(out) << mibText(read.objects);
+        return 0;
+    }
     const std::filesystem::path target = mibTarget(parsed.out.value_or(shell.activeProjectPath() / "GATEWAY"));
     return report(writeMib(variant, shell.projectFile(ProjectFile::SnmpTrap), target), target, texts, out, err);
 }

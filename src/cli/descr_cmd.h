@@ -9,8 +9,8 @@ namespace mosaicor {
 class LanguageTable;
 class Shell;
 
-inline constexpr const char* kGsdUsage = "gsd [--out FILE]";
-inline constexpr const char* kMibUsage = "mib [--out FILE]";
+inline constexpr const char* kGsdUsage = "gsd [--out FILE|-]";
+inline constexpr const char* kMibUsage = "mib [--out FILE|-]";
 
 // `mosaicor-cli gsd`: writes the PROFIBUS GSD file of the open project to FILE (".gsd" is
 // appended unless it ends so; default: the device code + ".gsd" in the project directory),

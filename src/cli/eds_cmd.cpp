@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "cli/cli.h"
 #include "core/descr/eds.h"
 #include "core/lang/language_table.h"
 #include "core/shell/shell.h"
@@ -27,6 +28,16 @@ int runEdsCommand(Shell& shell, const LanguageTable& texts, const std::vector<st
         err << "mosaicor-cli: variant " << variant.code() << " (" << variant.info().toolCode
             << ") has no CANopen EDS file\n";
         return 1;
+    }
+    if (chosen == "-") {
+        const EdsContentRead read = loadEdsContent(shell.projectFile(ProjectFile::PdoCanOpen),
+                                                   shell.projectFile(ProjectFile::SdoServerCanOpen));
+        if (read.fault) {
+            err << renderFault(*read.fault, texts) << '\n';
+            return 1;
+        }
+        machineOutput(out) << edsText(variant, read.content, localEdsStamp());
+        return 0;
     }
     const std::filesystem::path target =
         edsTarget(chosen.empty() ? shell.activeProjectPath() / std::string(edsFileName(variant)) : chosen);

@@ -9,7 +9,7 @@ namespace mosaicor {
 class LanguageTable;
 class Shell;
 
-inline constexpr const char* kEdsUsage = "eds [--out FILE]";
+inline constexpr const char* kEdsUsage = "eds [--out FILE|-]";
 
 // `mosaicor-cli eds`: writes the CANopen EDS file of the open project to FILE (".eds" is
 // appended to a name without an extension; default: the file name the EDS gives itself, in

@@ -12,6 +12,7 @@
 #include "core/common/address.h"
 #include "core/common/numbers.h"
 #include "core/lang/language_table.h"
+#include "core/mbus/decode_json.h"
 #include "core/mbus/mbus_decoder.h"
 #include "core/mbus/mbus_frame.h"
 #include "core/mbus/mbus_scan.h"
@@ -29,7 +30,6 @@ constexpr int kTextNumberOfSlaves = 1219;
 constexpr int kTextStartSecondary = 1227;
 constexpr int kTextFinishSecondary = 1228;
 constexpr int kTextAnalyzerNotFound = 1229;
-constexpr std::int32_t kBaudRates[] = {300, 600, 1200, 2400, 4800, 9600, 19200, 38400};
 constexpr std::int32_t kDefaultCutAfter = 3;
 
 volatile std::sig_atomic_t interrupts = 0;
@@ -97,30 +97,6 @@ std::vector<MBusBytes> readTelegrams(const std::string& source, std::string& pro
     return telegrams;
 }
 
-// A JSON string: valid UTF-8 passes, other bytes become \u00XX.
-void writeJsonString(std::ostream& out, std::string_view text) {
-    out << '"';
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        std::size_t follow = c >= 0xF0 && c < 0xF5 ? 3 : c >= 0xE0 && c < 0xF0 ? 2 : c >= 0xC2 && c < 0xE0 ? 1 : 0;
-        bool valid = follow > 0 && i + follow < text.size();
-        for (std::size_t k = 1; valid && k <= follow; ++k)
-            valid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
-        if (c >= 0x80 && valid) {
-            out << text.substr(i, follow + 1);
-            i += follow;
-        } else if (c == '"' || c == '\\') {
-            out << '\\' << c;
-        } else if (c < 0x20 || c >= 0x7F) {
-            constexpr char hex[] = "0123456789abcdef";
-            out << "\\u00" << hex[c >> 4] << hex[c & 0xF];
-        } else {
-            out << c;
-        }
-    }
-    out << '"';
-}
-
 void printSlaveHeader(std::ostream& out, const TSlave_MBus& slave) {
     out << "Primary Address = " << slave.Primary_Addresss << " - Secondary Address = " << slave.Secondary_Addresss
         << " - Manufacturer = " << slave.descManufacture << "(" << slave.Manufacture
@@ -154,70 +130,6 @@ void printText(std::ostream& out, const TSlave_MBus& slave, const std::vector<MB
     }
 }
 
-// One meter with its telegrams and records as a JSON object.
-void writeMeterJson(std::ostream& out, const TSlave_MBus& slave, const std::vector<MBusTelegramDecode>& decodes) {
-    const auto field = [&](const char* name, std::string_view text) {
-        out << '"' << name << "\":";
-        writeJsonString(out, text);
-    };
-    out << "{\"slave\":{\"primaryAddress\":" << slave.Primary_Addresss << ',';
-    field("secondaryAddress", slave.Secondary_Addresss);
-    out << ',';
-    field("manufacturer", slave.descManufacture);
-    out << ",\"manufacturerCode\":" << slave.Manufacture << ",\"version\":" << slave.Version
-        << ",\"medium\":" << slave.Medium << ",\"status\":" << slave.Status << "},\"telegrams\":[";
-    for (std::size_t t = 0; t < decodes.size(); ++t) {
-        out << (t ? "," : "") << "{\"records\":" << decodes[t].records << ',';
-        field("end", decodeEndText(decodes[t]));
-        out << ",\"moreFollows\":" << (decodes[t].moreFollows ? "true" : "false") << '}';
-    }
-    out << "],\"records\":[";
-    for (std::size_t i = 0; i < slave.List_Var.size(); ++i) {
-        const TVariable_MBus& v = slave.List_Var[i];
-        out << (i ? "," : "") << "{\"type\":";
-        if (v.type_data == kNoTypeData)
-            out << "null";
-        else
-            out << v.type_data;
-        out << ",\"vifeCode\":" << v.Type_Data_Vife << ',';
-        field("description", slave.text(v.Desc_Type_Data));
-        out << ",\"value\":";
-        const std::string_view value = slave.text(v.ValueStr);
-        // The value text is a JSON number unless it is infinite or not a number.
-        if (v.numeric && value.find_first_of("in") == std::string_view::npos)
-            out << value;
-        else if (value.empty())
-            out << "null";
-        else
-            writeJsonString(out, value);
-        out << ',';
-        field("unit", slave.text(v.unit));
-        out << ",\"storage\":" << v.storage_number << ",\"tariff\":" << v.tarif << ",\"subunit\":" << v.device << ',';
-        field("function", FunctionFieldStr(v));
-        out << ',';
-        field("dataField", slave.text(v.DataFieldStr));
-        out << ",\"bcd\":" << (v.Is_BCD ? "true" : "false") << ',';
-        field("dif", slave.text(v.DIF));
-        out << ',';
-        field("difes", slave.text(v.DIFE));
-        out << ",\"vif\":";
-        if (v.fixed)
-            out << "null";
-        else
-            out << int(v.VIF);
-        out << ',';
-        field("vifes", slave.text(v.VIFE));
-        out << ',';
-        field("data", slave.text(v.totdati));
-        if (v.VIF_ASCII.length) {
-            out << ',';
-            field("vifAscii", slave.text(v.VIF_ASCII));
-        }
-        out << '}';
-    }
-    out << "]}";
-}
-
 int runDecode(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     bool json = false;
     std::vector<std::string> sources;
@@ -249,11 +161,9 @@ int runDecode(const std::vector<std::string>& args, std::ostream& out, std::ostr
         }
         decodes.push_back(decodeTelegram(telegrams[t], slave, t == 0));
     }
-    if (json) {
-        std::ostream& machine = machineOutput(out);
-        writeMeterJson(machine, slave, decodes);
-        machine << '\n';
-    } else
+    if (json)
+        machineOutput(out) << decodeJson(slave, decodes) << '\n';
+    else
         printText(out, slave, decodes);
     return 0;
 }
@@ -337,7 +247,8 @@ std::string parseScanArgs(const std::vector<std::string>& args, bool read, ScanA
             if (!number || *number < 1 || *number > 65535) return "--port takes a port number 1 to 65535";
             parsed.converter.port = static_cast<std::uint16_t>(*number);
         } else if (arg == "--baud") {
-            if (!number || std::find(std::begin(kBaudRates), std::end(kBaudRates), *number) == std::end(kBaudRates))
+            if (!number ||
+                std::find(std::begin(kMBusBaudRates), std::end(kMBusBaudRates), *number) == std::end(kMBusBaudRates))
                 return "--baud takes 300, 600, 1200, 2400, 4800, 9600, 19200 or 38400";
             s.Baudrate = *number;
         } else {
@@ -350,14 +261,49 @@ std::string parseScanArgs(const std::vector<std::string>& args, bool read, ScanA
     return {};
 }
 
-// Runs a scan or a read started on `scan` to its end; Ctrl-C stops it, a second Ctrl-C aborts it.
-void runToEnd(MBusScan& scan) {
-    const InterruptCounter counter;
-    while (scan.inScan()) {
-        if (interrupts == 1) scan.Stop_Scan();
-        if (interrupts > 1) scan.Abort_Scan();
-        scan.Scan_Decode();
+void printNote(std::ostream& err, const ScanNote& note) {
+    err << "warning: ";
+    if (note.polledAddress >= 0) err << "address " << note.polledAddress << ": ";
+    err << "an answer from address " << int(note.answerAddress) << ", identification " << std::hex << std::uppercase
+        << std::setw(8) << std::setfill('0') << note.answerIdentification << std::dec << std::setfill(' ');
+    switch (note.kind) {
+    case ScanNote::Kind::OtherAddress:
+        err << ", not the address polled (a collision or a misconfigured meter): not listed\n";
+        break;
+    case ScanNote::Kind::OtherIdentification:
+        err << ", not the meter selected: not listed\n";
+        break;
+    case ScanNote::Kind::AlreadyListed:
+        err << ", a meter already listed: not listed again\n";
+        break;
     }
+}
+
+// Runs a scan or a read started on `scan` to its end, then tells the answers it did not believe.
+// The first Ctrl-C stops after the current address, the second switches the analyzer off at
+// once; either way what was found is kept. The third leaves at once: false.
+bool runToEnd(MBusScan& scan, std::ostream& err) {
+    {
+        const InterruptCounter counter;
+        int handled = 0;
+        while (scan.inScan()) {
+            const int count = interrupts;
+            if (count > 2) {
+                err << "mosaicor-cli: scan left without switching the analyzer off\n";
+                return false;
+            }
+            if (count != handled) {
+                handled = count;
+                if (count == 1)
+                    scan.Stop_Scan();
+                else
+                    scan.Abort_Scan();
+            }
+            scan.Scan_Decode();
+        }
+    }
+    for (const ScanNote& note : scan.notes()) printNote(err, note);
+    return true;
 }
 
 // The socket towards the converter: a loopback converter is reached from loopback only, a
@@ -439,7 +385,7 @@ int runScan(const Shell& shell, const LanguageTable& texts, const std::vector<st
                         << std::dec << std::setfill(' ') << std::endl;
     };
     scan.Start_Scan(parsed.settings, progress);
-    runToEnd(scan);
+    if (!runToEnd(scan, err)) return 130;
     if (!link.failure().empty()) err << "mosaicor-cli: " << link.failure() << '\n';
     if (scan.result() == kScanAnalyzerNotFound) {
         err << texts.text(kTextAnalyzerNotFound) << '\n';
@@ -452,7 +398,7 @@ int runScan(const Shell& shell, const LanguageTable& texts, const std::vector<st
                 << "\",\"meters\":[";
         for (std::size_t i = 0; i < scan.slaves().size(); ++i) {
             if (i) machine << ',';
-            writeMeterJson(machine, scan.slaves()[i], scan.telegrams(i));
+            machine << decodeJson(scan.slaves()[i], scan.telegrams(i));
         }
         machine << "]}\n";
     } else {
@@ -473,7 +419,7 @@ int runRead(const LanguageTable& texts, const std::vector<std::string>& args, st
     UdpScanLink link(*opened->socket, parsed.converter);
     MBusScan scan(systemScanClock(), link);
     scan.Start_Read(parsed.settings, *parsed.target);
-    runToEnd(scan);
+    if (!runToEnd(scan, err)) return 130;
     if (!link.failure().empty()) err << "mosaicor-cli: " << link.failure() << '\n';
     if (scan.result() == kScanAnalyzerNotFound) {
         err << texts.text(kTextAnalyzerNotFound) << '\n';
@@ -485,8 +431,7 @@ int runRead(const LanguageTable& texts, const std::vector<std::string>& args, st
     }
     if (parsed.json) {
         std::ostream& machine = machineOutput(out);
-        writeMeterJson(machine, scan.slaves().front(), scan.telegrams(0));
-        machine << '\n';
+        machine << decodeJson(scan.slaves().front(), scan.telegrams(0)) << '\n';
     } else {
         printText(out, scan.slaves().front(), scan.telegrams(0));
     }

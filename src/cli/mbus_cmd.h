@@ -13,7 +13,7 @@ inline constexpr const char* kMBusUsage =
     "mbus decode FILE|HEX [--json] | mbus scan --ip A.B.C.D [--port P] [--secondary] [--baud B] "
     "[--parity none|even|odd] [--cut-after N] [--reset] [--snd-nke] [--save FILE] [--json] | "
     "mbus read --ip A.B.C.D --address N|--secondary ID [--port P] [--baud B] [--parity none|even|odd] "
-    "[--cut-after N] [--reset] [--snd-nke] [--json] | mbus export --out FILE | mbus import-scan FILE [--replace]";
+    "[--cut-after N] [--reset] [--snd-nke] [--json] | mbus export --out FILE|- | mbus import-scan FILE [--replace]";
 
 // Decodes recorded telegrams (a file of hex lines, one telegram a line, or the hex itself),
 // scans an M-Bus line through a converter's analyzer mode (saving what it found as the scan

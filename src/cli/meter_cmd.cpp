@@ -4,6 +4,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "cli/cli.h"
 #include "core/common/atomic_file.h"
 #include "core/common/text.h"
 #include "core/lang/language_table.h"
@@ -13,7 +14,7 @@
 namespace mosaicor {
 namespace {
 
-constexpr const char* kExportUsage = "mbus export --out FILE";
+constexpr const char* kExportUsage = "mbus export --out FILE|-";
 constexpr const char* kImportUsage = "mbus import-scan FILE [--replace]";
 constexpr int kMsgOverwriteNetwork = 799;
 
@@ -44,6 +45,10 @@ int runMeterExport(const Shell& shell, const LanguageTable& texts, const std::ve
     if (read.fault) {
         err << renderFault(*read.fault, texts) << '\n';
         return 1;
+    }
+    if (args[1] == "-") {
+        machineOutput(out) << addressMapText(read.config);
+        return 0;
     }
     std::filesystem::path target = args[1];
     // As the window's save dialog: ".csv" is added unless the name holds it in any case.

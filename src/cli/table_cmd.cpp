@@ -2,6 +2,8 @@
 
 #include <ostream>
 
+#include "cli/cli.h"
+
 #include "core/common/atomic_file.h"
 #include "core/lang/language_table.h"
 #include "core/shell/shell.h"
@@ -111,7 +113,7 @@ int runMapCommand(Shell& shell, const LanguageTable& texts, const std::vector<st
     for (const Fault& unreadable : result.unreadable)
         err << "warning: not mapped: " << renderFault(unreadable, texts) << '\n';
     if (csv)
-        printCsv(result.map, out);
+        printCsv(result.map, machineOutput(out));
     else
         printText(result.map, out);
     return strict && (result.map.hasWarnings() || !result.unreadable.empty()) ? 1 : 0;
@@ -124,7 +126,8 @@ int runTableCommand(Shell& shell, const LanguageTable& texts, const std::vector<
         return 2;
     };
     const bool isExport = args.size() >= 2 && args[0] == "export";
-    const bool isImport = args.size() == 3 && args[0] == "import";
+    const bool allowEmpty = args.size() == 4 && args[3] == "--allow-empty";
+    const bool isImport = (args.size() == 3 || allowEmpty) && args[0] == "import";
     if (isExport && !(args.size() == 2 || (args.size() == 4 && args[2] == "--out"))) return usage();
     if (!isExport && !isImport) return usage();
     if (!shell.projectOpen()) {
@@ -146,8 +149,8 @@ int runTableCommand(Shell& shell, const LanguageTable& texts, const std::vector<
         if (const int leftOut = load.totalRowsLeftOut(); leftOut > 0)
             err << "warning: " << leftOut << " rows beyond the table's rows are not exported\n";
         const std::string csv = exportTableCsv(session->table());
-        if (args.size() == 2) {
-            out << csv;
+        if (args.size() == 2 || args[3] == "-") {
+            machineOutput(out) << csv;
             return 0;
         }
         if (const SaveResult saved = writeFileAtomically(args[3], csv); !saved) {
@@ -163,7 +166,7 @@ int runTableCommand(Shell& shell, const LanguageTable& texts, const std::vector<
         err << *read.error << '\n';
         return 1;
     }
-    if (const std::optional<Fault> refused = importTableFile(*session, parGen, file, read.text)) {
+    if (const std::optional<Fault> refused = importTableFile(*session, parGen, file, read.text, allowEmpty)) {
         err << renderFault(*refused, texts) << '\n';
         return 1;
     }

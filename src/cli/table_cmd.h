@@ -10,7 +10,7 @@ class LanguageTable;
 class Shell;
 
 inline constexpr const char* kMapUsage = "map [--csv] [--strict]";
-inline constexpr const char* kTableUsage = "table export NAME [--out FILE] | table import NAME FILE";
+inline constexpr const char* kTableUsage = "table export NAME [--out FILE|-] | table import NAME FILE [--allow-empty]";
 
 // `mosaicor-cli map`: the bytes and bits of the exchange areas that every enabled row of the
 // open project's tables occupies, then the overlaps and the rows running past their area.

@@ -57,7 +57,7 @@ int runAnalyzer(const std::vector<std::string>& args) {
         std::cout << "  " << meter.name << ": primary " << int(meter.primaryAddress) << ", secondary " << std::hex
                   << meter.identification << std::dec << ", " << meter.telegrams.size() << " telegrams" << std::endl;
     const std::string failure = serveAnalyzer(
-        *opened.socket, analyzer, [] { return stopRequested == 0; }, std::cout);
+        *opened.socket, analyzer, [] { return stopRequested == 0; }, std::cout, options.verbose);
     if (!failure.empty()) {
         std::cerr << "mosaicor-sim: " << failure << '\n';
         return 1;

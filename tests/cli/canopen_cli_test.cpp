@@ -63,7 +63,7 @@ TEST_F(CanOpenCliTest, EdsWritesTheProjectsFile) {
          {std::vector<std::string>{"eds", "--out"}, {"eds", "x"}, {"eds", "--out", ""}, {"eds", "--out", "a", "b"}}) {
         const testing::CliRun r = run(args, 8);
         EXPECT_EQ(r.status, 2);
-        EXPECT_EQ(r.err, "usage: mosaicor-cli eds [--out FILE]\n");
+        EXPECT_EQ(r.err, "usage: mosaicor-cli eds [--out FILE|-]\n");
     }
     testing::CliRun r = run({"eds"}, 8);
     EXPECT_EQ(r.status, 1);

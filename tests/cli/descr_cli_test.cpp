@@ -14,8 +14,8 @@ protected:
 };
 
 TEST_F(DescrCliTest, RefusesBadArgumentsAMissingProjectAndVariantsWithoutTheStep) {
-    for (const auto& [command, usage] : {std::pair<std::string, std::string>{"gsd", "gsd [--out FILE]"},
-                                         std::pair<std::string, std::string>{"mib", "mib [--out FILE]"}}) {
+    for (const auto& [command, usage] : {std::pair<std::string, std::string>{"gsd", "gsd [--out FILE|-]"},
+                                         std::pair<std::string, std::string>{"mib", "mib [--out FILE|-]"}}) {
         SCOPED_TRACE(command);
         for (const auto& args : {std::vector<std::string>{command, "--out"},
                                  {command, "x"},

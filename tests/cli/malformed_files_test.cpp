@@ -283,5 +283,38 @@ TEST_F(MalformedFiles, SettingsAndLanguageFilesFallBackToDefaults) {
     }
 }
 
+// A CSV import that would empty the table, misread its columns or write what cannot be read
+// back is refused and changes no file of the project.
+TEST_F(MalformedFiles, CsvImportsThatWouldLoseOrBreakTheTableChangeNothing) {
+    const std::string header =
+        "Section,Enable,Slave_ID,Type,Address,NPoint,PollTime,MaxError,Position,Bit,Swap,Swap_Word,Mnemonic";
+    const std::string row = "Modbus_Read,Y,1,Holding Register,0,1,1,0,0,,N,N,";
+    testing::writeFile(home / "good.csv", header + "\r\n" + row + "m\r\n");
+    ASSERT_EQ(run({"table", "import", "ModbusM_SetAccess", (home / "good.csv").string(), "--allow-empty"}).status, 0);
+    const BadInput inputs[] = {
+        {"empty file", ""},
+        {"blank lines", "\r\n\r\n\n"},
+        {"CR line ends, no header", row + "m\r" + row + "n\r"},
+        {"one data row", row + "m\r\n"},
+        {"misspelt column", "Section,Enable,Slave_ID,Typ\r\n"},
+        {"missing column", "Section,Enable,Slave_ID\r\nModbus_Read,Y,1\r\n"},
+        {"header only", header + "\r\n"},
+        {"a section left out", header + "\r\n" + row + "m\r\n"},
+        {"16 MB mnemonic", header + "\r\n" + row + std::string(16 << 20, 'm') + "\r\n"},
+        {"unclosed quote", header + "\r\n" + row + "\"m\r\n"},
+        {"binary bytes", std::string("\x00\xff\xfe\x01\r\x80\x81", 7)},
+        {"a directory", "", true},
+    };
+    for (const BadInput& input : inputs) {
+        SCOPED_TRACE(input.name);
+        place(home / "bad.csv", input);
+        const auto before = snapshot();
+        const testing::CliRun r = run({"table", "import", "ModbusM_SetAccess", (home / "bad.csv").string()});
+        EXPECT_EQ(r.status, 1) << r.out;
+        EXPECT_FALSE(r.err.empty());
+        EXPECT_EQ(snapshot(), before);
+    }
+}
+
 } // namespace
 } // namespace mosaicor

@@ -2,6 +2,7 @@
 
 #include "shared_dir.h"
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -13,8 +14,10 @@
 #include <unistd.h>
 
 #include "cli_runner.h"
+#include "core/mbus/mbus_frame.h"
 #include "core/net/udp_socket.h"
 #include "core/shell/project_lock.h"
+#include "json_check.h"
 
 extern char** environ;
 
@@ -305,6 +308,89 @@ TEST_F(MBusCliTest, ScanSavedFromTheCommandLineReachesTheImage) {
           "\n  133 variable 3 type: 0\n", "\n  159 variable 4 type: 2\n"})
         EXPECT_NE(explained.out.find(line), std::string::npos) << line << explained.out;
     EXPECT_EQ(explained.out.find("node 2 "), std::string::npos) << explained.out;
+}
+
+// The decode of a text record whose bytes hold a C1 control: the JSON escapes it by its own
+// rules and the terminal escaper does not touch the JSON.
+TEST_F(MBusCliTest, DecodeJsonAlwaysParses) {
+    const testing::CliRun r = run(
+        {"mbus", "decode", "68 14 14 68 08 01 72 12 34 56 78 01 04 01 07 2A 00 00 00 0D 13 02 94 C2 3E 16", "--json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(testing::JsonCheck::valid(r.out)) << r.out;
+    EXPECT_NE(r.out.find(R"("value":"\u0094")"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("\\x"), std::string::npos) << r.out;
+}
+
+// A converter whose meters never answer; Ctrl-C comes twice, 20 ms apart, as `timeout`
+// sends it. The second switches the analyzer off at once and the scan reports; a third
+// leaves at once even while the converter ignores the switching off.
+TEST_F(MBusCliTest, SecondInterruptEndsTheScanAndAThirdLeavesAtOnce) {
+    struct Case {
+        int interrupts;
+        bool answersDisable;
+        int status;
+        const char* output;
+    };
+    const Case cases[] = {{2, true, 0, "Number of Slaves: 0\n"},
+                          {3, false, 130, "scan left without switching the analyzer off"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.interrupts);
+        UdpOpenResult peer = openUdpSocket({{127, 0, 0, 1}, 0, false});
+        ASSERT_TRUE(peer.socket);
+        std::atomic<bool> serving{true}, polled{false};
+        std::atomic<int> disables{0};
+        std::thread converter([&] {
+            while (serving) {
+                const UdpReceived got = peer.socket->receive(20ms);
+                if (got.status != UdpReceived::Status::Received) continue;
+                std::optional<MBusBytes> reply;
+                if (equalsText(got.bytes, kEnableAnalyzer)) reply = textBytes(kAnalyzerEnabled);
+                if (got.bytes.size() > kSetLinePrefix.size() &&
+                    equalsText(std::span(got.bytes).first(kSetLinePrefix.size()), kSetLinePrefix))
+                    reply = textBytes(kLineSet);
+                if (equalsText(got.bytes, kDisableAnalyzer)) {
+                    ++disables;
+                    if (c.answersDisable) reply = textBytes(kAnalyzerDisabled);
+                }
+                if (!got.bytes.empty() && got.bytes[0] == 0x10) polled = true;
+                if (reply) peer.socket->send(got.from, *reply);
+            }
+        });
+        const fs::path output = home / "scan.out";
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const testing::CliRun r = run({"mbus", "scan", "--ip", "127.0.0.1", "--port",
+                                           std::to_string(peer.socket->localPort()), "--baud", "38400"});
+            testing::writeFile(output, r.out + r.err);
+            ::_exit(r.status);
+        }
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (!polled && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(10ms);
+        for (int i = 0; i < c.interrupts; ++i) {
+            ::kill(child, SIGINT);
+            std::this_thread::sleep_for(20ms);
+        }
+        const auto signalled = std::chrono::steady_clock::now();
+        int status = 0;
+        while (::waitpid(child, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(10ms);
+        const auto took = std::chrono::steady_clock::now() - signalled;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            ADD_FAILURE() << "the scan did not end";
+        }
+        serving = false;
+        converter.join();
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.status);
+        EXPECT_NE(testing::readFile(output).find(c.output), std::string::npos) << testing::readFile(output);
+        if (c.answersDisable) {
+            EXPECT_EQ(disables, 1) << "switched off once";
+        } else {
+            EXPECT_LT(took, 2s) << "left at once";
+        }
+    }
 }
 
 } // namespace

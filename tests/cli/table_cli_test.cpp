@@ -79,5 +79,26 @@ TEST_F(TableCliTest, ExportThenImportGivesTheSameFile) {
     EXPECT_EQ(testing::readFile(project() / "ModbusM_SetAccess.xml"), saved);
 }
 
+// Standard output carries the CSV's own bytes, as --out writes them: a cell holding a carriage
+// return comes back from the import unchanged.
+TEST_F(TableCliTest, ExportToStandardOutputIsTheFilesBytes) {
+    ASSERT_EQ(run({"new", "P"}).status, 0);
+    std::string odd = readRow("Coil Status", "4", "8");
+    odd.replace(odd.find("\"m\""), 3, "\"a&#13;b\xC2\x94\"");
+    writeTable(readRow("Holding Register", "0", "2") + odd);
+    ASSERT_EQ(run({"table", "export", "ModbusM_SetAccess", "--out", (home / "f.csv").string()}).status, 0);
+    const testing::CliRun shown = run({"table", "export", "ModbusM_SetAccess"});
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    EXPECT_EQ(shown.out, testing::readFile(home / "f.csv"));
+    EXPECT_NE(shown.out.find(",\"a\rb\xC2\x94\"\r\n"), std::string::npos) << shown.out;
+
+    ASSERT_EQ(run({"table", "import", "ModbusM_SetAccess", (home / "f.csv").string()}).status, 0);
+    const std::string saved = testing::readFile(project() / "ModbusM_SetAccess.xml");
+    testing::writeFile(home / "g.csv", shown.out);
+    ASSERT_EQ(run({"table", "import", "ModbusM_SetAccess", (home / "g.csv").string()}).status, 0);
+    EXPECT_EQ(testing::readFile(project() / "ModbusM_SetAccess.xml"), saved);
+    EXPECT_NE(saved.find("Mnemonic=\"a&#13;b\xC2\x94\""), std::string::npos) << saved;
+}
+
 } // namespace
 } // namespace mosaicor

@@ -2,9 +2,13 @@
 
 #include "shared_dir.h"
 
+#include <atomic>
 #include <fstream>
+#include <sstream>
+#include <thread>
 
 #include "core/mbus/analyzer_simulator.h"
+#include "core/net/udp_socket.h"
 #include "temp_dir.h"
 
 namespace mosaicor {
@@ -100,12 +104,12 @@ TEST(AnalyzerSimulator, RefusesFilesThatHoldNoTelegram) {
 
 TEST(AnalyzerSimulator, Options) {
     const auto parsed = parseAnalyzerOptions(
-        {"--analyzer", "--meters", "m", "--port", "0", "--slow-line", "--lose", "3", "--acks-only"});
+        {"--analyzer", "--meters", "m", "--port", "0", "--slow-line", "--lose", "3", "--acks-only", "--verbose"});
     ASSERT_TRUE(std::holds_alternative<AnalyzerOptions>(parsed));
     const AnalyzerOptions& o = std::get<AnalyzerOptions>(parsed);
     EXPECT_EQ(o.meters, "m");
     EXPECT_EQ(o.port, 0);
-    EXPECT_TRUE(o.line.slowLine && o.line.loseAcksOnly);
+    EXPECT_TRUE(o.line.slowLine && o.line.loseAcksOnly && o.verbose);
     EXPECT_EQ(o.line.loseEvery, 3u);
     EXPECT_EQ(std::get<AnalyzerOptions>(parseAnalyzerOptions({"--analyzer", "--meters", "m"})).port, kAnalyzerPort);
     for (const std::vector<std::string>& wrong : {std::vector<std::string>{"--analyzer"},
@@ -114,6 +118,100 @@ TEST(AnalyzerSimulator, Options) {
                                                   {"--analyzer", "--meters"},
                                                   {"--analyzer", "--polls", "3"}})
         EXPECT_TRUE(std::holds_alternative<std::string>(parseAnalyzerOptions(wrong))) << wrong.back();
+}
+
+// A meter that answers REQ_UD2 with `bytes` bytes at primary address 1.
+SimulatedMeter meterOf(std::size_t bytes) {
+    SimulatedMeter meter;
+    meter.name = "m" + std::to_string(bytes);
+    meter.primaryAddress = 1;
+    meter.telegrams = {MBusBytes(bytes, 0x68)};
+    return meter;
+}
+
+// Only the converter's line rates are taken, and no answer is on the wire longer than the
+// longest frame at the slowest of them, so no local sender can stall the line.
+TEST(AnalyzerSimulator, RefusesOtherLineRatesAndBoundsTheTimeOnTheWire) {
+    AnalyzerSimulator analyzer(std::vector<SimulatedMeter>(12, meterOf(261)), {true, 0, false});
+    reply(analyzer, textBytes(kEnableAnalyzer));
+    for (const std::int32_t baud : {1, 0, -300, 299, 57600, 115200}) {
+        const AnalyzerSimulator::Outcome refused = analyzer.handle(setLineCommand(baud, 2));
+        EXPECT_FALSE(refused.reply) << baud;
+        EXPECT_EQ(refused.note, "refused: " + std::to_string(baud) + " baud is not a line rate");
+        EXPECT_EQ(analyzer.baudrate(), 2400);
+    }
+    EXPECT_EQ(reply(analyzer, setLineCommand(300, 2)), textBytes(kLineSet));
+    const AnalyzerSimulator::Outcome collision = analyzer.handle(reqUd2Frame(0x7B, 1));
+    ASSERT_TRUE(collision.reply);
+    EXPECT_EQ(collision.reply->size(), 12 * 261u);
+    EXPECT_EQ(collision.delay, std::chrono::milliseconds(261 * 11 * 1000 / 300));
+}
+
+// Served on loopback: a slow answer to one sender does not hold up the answer to another.
+TEST(AnalyzerSimulator, SlowAnswerHoldsUpNoOtherSender) {
+    using Clock = std::chrono::steady_clock;
+    UdpOpenResult server = openUdpSocket({{127, 0, 0, 1}, 0, false});
+    UdpOpenResult slow = openUdpSocket({{127, 0, 0, 1}, 0, false});
+    UdpOpenResult other = openUdpSocket({{127, 0, 0, 1}, 0, false});
+    ASSERT_TRUE(server.socket && slow.socket && other.socket);
+    AnalyzerSimulator analyzer({meterOf(80)}, {true, 0, false});
+    std::atomic<bool> serving{true};
+    std::ostringstream log;
+    std::thread thread([&] {
+        serveAnalyzer(
+            *server.socket, analyzer, [&] { return serving.load(); }, log);
+    });
+    const UdpEndpoint to{{127, 0, 0, 1}, server.socket->localPort()};
+    const auto ask = [&](UdpTransport& socket, const MBusBytes& request) {
+        EXPECT_TRUE(socket.send(to, request));
+        return socket.receive(std::chrono::seconds(10)).bytes;
+    };
+    ask(*slow.socket, textBytes(kEnableAnalyzer));
+    EXPECT_EQ(ask(*slow.socket, setLineCommand(300, 2)), textBytes(kLineSet));
+    // 80 bytes at 300 baud take 2933 ms on the wire; the other sender's 27 bytes 990 ms.
+    const Clock::time_point start = Clock::now();
+    ASSERT_TRUE(slow.socket->send(to, reqUd2Frame(0x7B, 1)));
+    EXPECT_EQ(ask(*other.socket, textBytes(kEnableAnalyzer)), textBytes(kAnalyzerEnabled));
+    const auto otherTook = Clock::now() - start;
+    EXPECT_EQ(slow.socket->receive(std::chrono::seconds(10)).bytes.size(), 80u);
+    const auto slowTook = Clock::now() - start;
+    serving = false;
+    thread.join();
+    EXPECT_LT(otherTook, std::chrono::milliseconds(2000));
+    EXPECT_GE(slowTook, std::chrono::milliseconds(2900));
+}
+
+// A busy line logs a line a second, not a line a datagram, unless asked to.
+TEST(AnalyzerSimulator, LogsASummaryPerSecondUnlessVerbose) {
+    for (const bool verbose : {false, true}) {
+        SCOPED_TRACE(verbose);
+        UdpOpenResult server = openUdpSocket({{127, 0, 0, 1}, 0, false});
+        UdpOpenResult client = openUdpSocket({{127, 0, 0, 1}, 0, false});
+        ASSERT_TRUE(server.socket && client.socket);
+        AnalyzerSimulator analyzer({});
+        std::atomic<bool> serving{true};
+        std::ostringstream log;
+        std::thread thread([&] {
+            serveAnalyzer(
+                *server.socket, analyzer, [&] { return serving.load(); }, log, verbose);
+        });
+        const UdpEndpoint to{{127, 0, 0, 1}, server.socket->localPort()};
+        for (int i = 0; i < 20; ++i) {
+            ASSERT_TRUE(client.socket->send(to, textBytes(kEnableAnalyzer)));
+            ASSERT_EQ(client.socket->receive(std::chrono::seconds(5)).status, UdpReceived::Status::Received);
+        }
+        ASSERT_TRUE(client.socket->send(to, MBusBytes{0x10}));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+        serving = false;
+        thread.join();
+        const std::string text = log.str();
+        if (verbose) {
+            EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 41) << text;
+            EXPECT_NE(text.find(" : ignored: not an M-Bus frame\n"), std::string::npos) << text;
+        } else {
+            EXPECT_EQ(text, "last second: 21 datagrams in, 20 answers out, 1 without answer\n");
+        }
+    }
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include "core/common/atomic_file.h"
+#include "core/common/user_file.h"
+#include "core/shell/project_lock.h"
 #include "fault_text.h"
 #include "temp_dir.h"
 
@@ -114,6 +116,81 @@ TEST(AtomicFile, CrashedSavesLeaveNoTemporariesBehindAndLongNamesFit) {
     const std::string longName = std::string(246, 'n') + ".xml"; // 250 bytes: legal
     EXPECT_TRUE(writeFileAtomically(dir / longName, "x"));
     EXPECT_EQ(readFile(dir / longName), "x");
+}
+
+// Only a regular file is replaced: a FIFO, a device, a directory or a dangling link is
+// refused and left as it was; a link to a regular file keeps the link and replaces its target.
+TEST(AtomicFile, WritesOnlyRegularFilesAndFollowsLinksToThem) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
+    fs::create_directory(dir / "folder");
+    fs::create_symlink(dir / "missing", dir / "dangling");
+    fs::create_symlink(dir / "fifo", dir / "to-fifo");
+    struct Case {
+        fs::path target;
+        const char* message;
+    };
+    const Case refused[] = {
+        {dir / "fifo", ": a FIFO stands there, not a regular file"},
+        {"/dev/null", ": a device stands there, not a regular file"},
+        {dir / "folder", ": a directory stands there, not a regular file"},
+        {dir / "dangling", ": a symbolic link to a missing file"},
+        {dir / "to-fifo", ": a symbolic link to a FIFO, not to a regular file"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.target.string());
+        const SaveResult saved = writeFileAtomically(c.target, "x");
+        ASSERT_FALSE(saved);
+        EXPECT_EQ(testing::faultText(saved.fault), "Cannot save " + c.target.string() + c.message);
+    }
+    EXPECT_EQ(fs::symlink_status(dir / "fifo").type(), fs::file_type::fifo);
+    EXPECT_EQ(fs::status("/dev/null").type(), fs::file_type::character);
+    EXPECT_TRUE(fs::is_symlink(dir / "dangling"));
+    EXPECT_FALSE(fs::exists(dir / "missing"));
+
+    fs::create_directory(dir / "real");
+    testing::writeFile(dir / "real" / "f.xml", "old");
+    fs::create_symlink("real/f.xml", dir / "link.xml");
+    fs::create_symlink("link.xml", dir / "link2.xml");
+    ASSERT_TRUE(writeFileAtomically(dir / "link2.xml", "new"));
+    EXPECT_TRUE(fs::is_symlink(dir / "link.xml"));
+    EXPECT_TRUE(fs::is_symlink(dir / "link2.xml"));
+    EXPECT_EQ(readFile(dir / "real" / "f.xml"), "new");
+    for (const auto& entry : fs::directory_iterator(dir / "real")) EXPECT_EQ(entry.path().filename(), "f.xml");
+}
+
+// A program holding a project's lock knows that no other save into it runs: the temporary
+// files of a killed save go at once, not after 30 s; outside the project the age rule stays.
+TEST(AtomicFile, LockHolderRemovesTemporariesOfItsTargetsAtOnce) {
+    TempDir dir;
+    fs::create_directories(dir / "P" / "bin");
+    testing::writeFile(dir / "P" / "bin" / ".bank.bin.Ab12Cd", "killed");
+    testing::writeFile(dir / ".bank.bin.Ab12Cd", "killed outside");
+    {
+        ProjectLock lock;
+        ASSERT_FALSE(lock.acquire(dir / "P"));
+        ASSERT_TRUE(writeFileAtomically(dir / "P" / "bin" / "bank.bin", "new"));
+        EXPECT_FALSE(fs::exists(dir / "P" / "bin" / ".bank.bin.Ab12Cd"));
+        ASSERT_TRUE(writeFileAtomically(dir / "bank.bin", "new"));
+        EXPECT_TRUE(fs::exists(dir / ".bank.bin.Ab12Cd"));
+        testing::writeFile(dir / "P" / ".ParGen.xml.Zz99zz", "killed");
+        removeStaleTemporaries(dir / "P"); // as the start-up tidies a project it could lock
+        EXPECT_FALSE(fs::exists(dir / "P" / ".ParGen.xml.Zz99zz"));
+    }
+    testing::writeFile(dir / "P" / "bin" / ".bank.bin.Ef34Gh", "killed");
+    ASSERT_TRUE(writeFileAtomically(dir / "P" / "bin" / "bank.bin", "newer")); // the lock is gone
+    EXPECT_TRUE(fs::exists(dir / "P" / "bin" / ".bank.bin.Ef34Gh"));
+}
+
+// What the XML readers would refuse is not written, and the old file stays.
+TEST(AtomicFile, XmlAboveTheReadLimitIsNotWritten) {
+    TempDir dir;
+    testing::writeFile(dir / "t.xml", "<old/>");
+    const SaveResult saved = writeXmlAtomically(dir / "t.xml", std::string(kMaxXmlFileSize + 1, ' '));
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(testing::faultText(saved.fault), "Cannot save " + (dir / "t.xml").string() +
+                                                   ": it would be larger than 64 MiB, more than the tool reads back");
+    EXPECT_EQ(readFile(dir / "t.xml"), "<old/>");
 }
 
 } // namespace

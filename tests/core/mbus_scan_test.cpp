@@ -533,5 +533,189 @@ TEST(MBusRead, AnswersFromNoneOrSeveralMetersGiveNoMeter) {
     }
 }
 
+// A converter whose answers arrive when the test says: each request gets any number of
+// answers, each after its delay in fake time.
+class TimedPeer final : public ScanLink {
+public:
+    using Answers = std::vector<std::pair<std::uint32_t, MBusBytes>>;
+    using Script = std::function<Answers(const MBusBytes&)>;
+    TimedPeer(FakeClock& clock, Script script) : clock_(clock), script_(std::move(script)) {}
+    void send(std::span<const std::uint8_t> datagram) override {
+        sent.emplace_back(datagram.begin(), datagram.end());
+        for (auto& [delay, bytes] : script_(sent.back())) pending_.push_back({clock_.now + delay, std::move(bytes)});
+        std::stable_sort(pending_.begin(), pending_.end(), [&](const Pending& a, const Pending& b) {
+            return static_cast<std::int32_t>(a.arrival - b.arrival) < 0;
+        });
+    }
+    std::optional<MBusBytes> receive(milliseconds timeout) override {
+        const auto wait = static_cast<std::uint32_t>(timeout.count());
+        if (!pending_.empty() &&
+            static_cast<std::int32_t>(pending_.front().arrival - clock_.now) <= static_cast<std::int32_t>(wait)) {
+            if (static_cast<std::int32_t>(pending_.front().arrival - clock_.now) > 0)
+                clock_.now = pending_.front().arrival;
+            MBusBytes answer = std::move(pending_.front().bytes);
+            pending_.erase(pending_.begin());
+            return answer;
+        }
+        clock_.now += wait;
+        return std::nullopt;
+    }
+    std::vector<MBusBytes> sent;
+
+private:
+    struct Pending {
+        std::uint32_t arrival;
+        MBusBytes bytes;
+    };
+    FakeClock& clock_;
+    Script script_;
+    std::vector<Pending> pending_;
+};
+
+// A one-record data telegram of a meter: its primary address and its identification's
+// eight BCD digits (0x12345678 reads "12345678").
+MBusBytes meterTelegram(std::uint8_t address, std::uint32_t identification) {
+    MBusBytes t = {0x68,
+                   0x15,
+                   0x15,
+                   0x68,
+                   0x08,
+                   address,
+                   0x72,
+                   static_cast<std::uint8_t>(identification),
+                   static_cast<std::uint8_t>(identification >> 8),
+                   static_cast<std::uint8_t>(identification >> 16),
+                   static_cast<std::uint8_t>(identification >> 24),
+                   0x2D,
+                   0x2C,
+                   0x01,
+                   0x04,
+                   0x2A,
+                   0x00,
+                   0x00,
+                   0x00,
+                   0x04,
+                   0x13,
+                   0x39,
+                   0x30,
+                   0x00,
+                   0x00,
+                   0x00,
+                   0x16};
+    std::uint8_t sum = 0;
+    for (std::size_t i = 4; i + 2 < t.size(); ++i) sum = static_cast<std::uint8_t>(sum + t[i]);
+    t[t.size() - 2] = sum;
+    return t;
+}
+
+bool isRead(const MBusBytes& request) { return request.size() == 5 && (request[1] & 0xDF) == 0x5B; }
+
+// The converter's commands answered; the M-Bus requests as the case says.
+TimedPeer::Answers converter(const MBusBytes& request, const TimedPeer::Script& bus) {
+    if (isText(request, kEnableAnalyzer)) return {{0, textBytes(kAnalyzerEnabled)}};
+    if (isText(request, kDisableAnalyzer)) return {{0, textBytes(kAnalyzerDisabled)}};
+    if (request.size() > kSetLinePrefix.size() &&
+        equalsText(std::span(request).first(kSetLinePrefix.size()), kSetLinePrefix))
+        return {{0, textBytes(kLineSet)}};
+    return bus(request);
+}
+
+// An answer counts only for the request it answers: by its address in a primary scan, by
+// its identification in a secondary one, and only in time; a meter is listed once.
+TEST(MBusScan, BelievesOnlyAnswersToItsOwnRequest) {
+    struct Case {
+        const char* name;
+        ScanType type;
+        std::int32_t baud;
+        TimedPeer::Script bus;
+        std::vector<std::uint16_t> listedAt; // primary addresses of the meters listed
+        std::vector<std::uint32_t> found;    // the values reported found
+        std::size_t notes;
+    };
+    const Case cases[] = {
+        {"every poll answered by address 7",
+         ScanType::saPrimaryAddress,
+         2400,
+         [](const MBusBytes& r) -> TimedPeer::Answers {
+             if (isRead(r)) return {{20, meterTelegram(7, 0x11111111)}};
+             return {};
+         },
+         {7},
+         {7},
+         8},
+        {"a late copy of meter 1's answer",
+         ScanType::saPrimaryAddress,
+         2400,
+         [](const MBusBytes& r) -> TimedPeer::Answers {
+             if (isRead(r) && r[2] == 1)
+                 return {{20, meterTelegram(1, 0x11111111)}, {1000, meterTelegram(1, 0x11111111)}};
+             return {};
+         },
+         {1},
+         {1},
+         1},
+        {"meter 1 answering 1.2 s late",
+         ScanType::saPrimaryAddress,
+         38400,
+         [](const MBusBytes& r) -> TimedPeer::Answers {
+             if (isRead(r) && r[2] == 1) return {{1200, meterTelegram(1, 0x11111111)}};
+             return {};
+         },
+         {},
+         {},
+         1},
+        {"every selection acknowledged",
+         ScanType::saSecondaryAddress,
+         2400,
+         [](const MBusBytes& r) -> TimedPeer::Answers {
+             if (r.size() == 17) return {{20, MBusBytes{kAck}}};
+             if (isRead(r)) return {{20, meterTelegram(5, 0x12345678)}};
+             return {};
+         },
+         {5},
+         {0x12345678},
+         9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeClock clock;
+        TimedPeer peer(clock, [&](const MBusBytes& r) { return converter(r, c.bus); });
+        MBusScan machine(clock, peer);
+        ScanSettings settings;
+        settings.scanType = c.type;
+        settings.Baudrate = c.baud;
+        settings.Cut_After = 1;
+        std::vector<std::uint32_t> found;
+        ASSERT_TRUE(machine.Start_Scan(settings, [&](int code, std::uint32_t value, bool isFound, int kind) {
+            if (code == kScanAddressDone && isFound) found.push_back(value);
+            if (code == kScanAddressDone && kind == 1 && value == 8) machine.Stop_Scan();
+        }));
+        machine.run();
+        std::vector<std::uint16_t> listedAt;
+        for (const TSlave_MBus& slave : machine.slaves()) listedAt.push_back(slave.Primary_Addresss);
+        EXPECT_EQ(listedAt, c.listedAt);
+        EXPECT_EQ(found, c.found);
+        EXPECT_EQ(machine.notes().size(), c.notes);
+    }
+}
+
+// Abort asked again at every step, as a caller holding Ctrl-C would: the analyzer is
+// switched off once and the scan ends.
+TEST(MBusScan, AbortAskedAgainAndAgainEndsTheScan) {
+    FakeClock clock;
+    TimedPeer peer(
+        clock, [](const MBusBytes& r) { return converter(r, [](const MBusBytes&) { return TimedPeer::Answers{}; }); });
+    MBusScan machine(clock, peer);
+    ASSERT_TRUE(machine.Start_Scan({}, {}));
+    for (int step = 0; step < 100000 && machine.inScan(); ++step) {
+        if (step > 10) machine.Abort_Scan();
+        machine.Scan_Decode();
+    }
+    EXPECT_FALSE(machine.inScan());
+    EXPECT_EQ(std::count_if(peer.sent.begin(), peer.sent.end(),
+                            [](const MBusBytes& m) { return isText(m, kDisableAnalyzer); }),
+              1);
+}
+
 } // namespace
 } // namespace mosaicor

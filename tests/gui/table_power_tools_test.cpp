@@ -111,16 +111,21 @@ private slots:
         QVERIFY(window.exportCsv(csv));
         QFile out(qs(csv.string()));
         QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write("Section,Enable,Slave_ID,Type,Address,NPoint,PollTime,MaxError,Position,Bit,Mnemonic\r\n"
-                  "Modbus_Read,Y,0,Holding Register,0,1,1,0,9,0,x\r\n");
+        // Every column named, the write section held empty by its header line.
+        constexpr const char* kReadHeader =
+            "Section,Enable,Slave_ID,Type,Address,NPoint,PollTime,MaxError,Position,Bit,Swap,Swap_Word,Mnemonic\r\n";
+        constexpr const char* kWriteHeader = "Section,Enable,Slave_ID,Type,Address,NPoint,PollTime,OnChange,MaxError,"
+                                             "Position,Bit,Swap,Swap_Word,Force_F16,Mnemonic\r\n";
+        out.write((std::string(kReadHeader) + "Modbus_Read,Y,0,Holding Register,0,1,1,0,9,0,N,N,x\r\n" + kWriteHeader)
+                      .c_str());
         out.close();
         messages.clear();
         QVERIFY(!window.importCsv(csv));
         QCOMPARE(messages.last(), QString("Error row 1!! [Modbus Read] Slave ID must be between 1 and 247"));
         QCOMPARE(readRows(window), typed);
         QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write("Section,Enable,Slave_ID,Type,Address,NPoint,PollTime,MaxError,Position,Bit,Mnemonic\r\n"
-                  "Modbus_Read,Y,5,Holding Register,0,1,1,0,9,0,x\r\n");
+        out.write((std::string(kReadHeader) + "Modbus_Read,Y,5,Holding Register,0,1,1,0,9,0,N,N,x\r\n" + kWriteHeader)
+                      .c_str());
         out.close();
         QVERIFY(window.importCsv(csv));
         QCOMPARE(window.access().table().grid(kModbusReadGrid).cell(1, r::Position), std::string("9"));

@@ -1,16 +1,22 @@
 #include "core/common/atomic_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <mutex>
 #include <pugixml.hpp>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <variant>
+
+#include "core/common/user_file.h"
 
 namespace mosaicor {
 namespace fs = std::filesystem;
@@ -41,11 +47,51 @@ bool isTemporaryName(const std::string& name) {
     return true;
 }
 
-bool isStale(const fs::directory_entry& entry) {
+std::mutex lockedMutex;
+fs::path lockedDirectory; // of the project whose lock this program holds; empty: none
+
+bool isStale(const fs::directory_entry& entry, bool anyAge) {
     std::error_code error;
     if (!entry.is_regular_file(error)) return false;
     const auto written = entry.last_write_time(error);
-    return !error && fs::file_time_type::clock::now() - written > kStaleAge;
+    return !error && (anyAge || fs::file_time_type::clock::now() - written > kStaleAge);
+}
+
+// A directory inside the project whose lock this program holds: no other save into it runs.
+bool insideLockedProject(const fs::path& directory) {
+    const std::lock_guard guard(lockedMutex);
+    if (lockedDirectory.empty()) return false;
+    std::error_code error;
+    const fs::path inside = fs::weakly_canonical(directory, error);
+    if (error) return false;
+    const auto [end, at] = std::mismatch(lockedDirectory.begin(), lockedDirectory.end(), inside.begin(), inside.end());
+    return end == lockedDirectory.end();
+}
+
+// What stands at a name that is not a regular file, for the refusal.
+const char* kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a directory";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
+}
+
+// The file a save replaces: a missing name or a regular file, or the regular file a symbolic
+// link leads to (the link stays). Anything else is refused: a FIFO, a device or a directory
+// would be replaced by a plain file, a dangling link points nowhere the user meant.
+std::variant<fs::path, std::string> savedFile(const fs::path& target) {
+    struct stat status {};
+    if (::lstat(target.c_str(), &status) != 0) return target; // missing; its directory decides
+    if (S_ISREG(status.st_mode)) return target;
+    if (!S_ISLNK(status.st_mode)) return std::string(kindOf(status.st_mode)) + " stands there, not a regular file";
+    char* resolved = ::realpath(target.c_str(), nullptr);
+    if (!resolved) return std::string("a symbolic link to a missing file");
+    const fs::path file(resolved);
+    std::free(resolved);
+    if (::stat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return "a symbolic link to " + std::string(kindOf(status.st_mode)) + ", not to a regular file";
+    return file;
 }
 
 // The umask without changing it: the kernel reports it since Linux 4.7.
@@ -60,12 +106,13 @@ mode_t currentUmask() {
 
 void removeStaleTemporariesOf(const fs::path& target) {
     const fs::path directory = target.has_parent_path() ? target.parent_path() : ".";
+    const bool anyAge = insideLockedProject(directory);
     const std::string prefix = tempPrefix(target);
     std::error_code error;
     for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().native();
         if (name.size() == prefix.size() + kRandomSuffix && name.rfind(prefix, 0) == 0 && isTemporaryName(name) &&
-            isStale(*it)) {
+            isStale(*it, anyAge)) {
             std::error_code ignored;
             fs::remove(it->path(), ignored);
         }
@@ -74,8 +121,15 @@ void removeStaleTemporariesOf(const fs::path& target) {
 
 } // namespace
 
-PreparedFile prepareFile(const fs::path& target, std::string_view content) {
-    PreparedFile prepared{{}, target, std::nullopt};
+PreparedFile prepareFile(const fs::path& named, std::string_view content) {
+    PreparedFile prepared{{}, named, std::nullopt};
+    auto saved = savedFile(named);
+    if (const auto* refusal = std::get_if<std::string>(&saved)) {
+        prepared.fault = Fault::ofFile(FileFault::of(FileFault::What::NotSaved, named.string(), *refusal));
+        return prepared;
+    }
+    const fs::path target = std::get<fs::path>(std::move(saved));
+    prepared.target = target;
     struct stat existing {};
     const bool exists = ::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
     // A file without write permission is the user's way of keeping it; root passes access().
@@ -143,7 +197,16 @@ SaveResult writeFileAtomically(const fs::path& target, std::string_view content)
 SaveResult saveXmlAtomically(const fs::path& target, const pugi::xml_document& document) {
     std::ostringstream out;
     document.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-    return writeFileAtomically(target, out.str());
+    return writeXmlAtomically(target, out.str());
+}
+
+SaveResult writeXmlAtomically(const fs::path& target, std::string_view text) {
+    // Written, it could not be read back: the old file stays.
+    if (text.size() > kMaxXmlFileSize)
+        return {Fault::ofFile(FileFault::of(FileFault::What::NotSaved, target.string(),
+                                            "it would be larger than " + std::to_string(kMaxXmlFileSize >> 20) +
+                                                " MiB, more than the tool reads back"))};
+    return writeFileAtomically(target, text);
 }
 
 void syncDirectory(const fs::path& directory) {
@@ -154,12 +217,20 @@ void syncDirectory(const fs::path& directory) {
 }
 
 void removeStaleTemporaries(const fs::path& directory) {
+    const bool anyAge = insideLockedProject(directory);
     std::error_code error;
     for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
-        if (!isTemporaryName(it->path().filename().native()) || !isStale(*it)) continue;
+        if (!isTemporaryName(it->path().filename().native()) || !isStale(*it, anyAge)) continue;
         std::error_code ignored;
         fs::remove(it->path(), ignored);
     }
+}
+
+void setLockedProject(const fs::path& directory) {
+    std::error_code error;
+    fs::path canonical = directory.empty() ? fs::path() : fs::weakly_canonical(directory, error);
+    const std::lock_guard guard(lockedMutex);
+    lockedDirectory = error ? fs::path() : std::move(canonical);
 }
 
 void ignoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }

@@ -20,6 +20,8 @@ constexpr std::chrono::milliseconds kStopCheckInterval{100};
 // A recorded meter file holds a few telegrams; anything far larger is not one.
 constexpr std::uintmax_t kMaxMeterFile = 1 << 20;
 constexpr int kBitsPerCharacter = 11; // start, eight data, parity, stop
+// The longest M-Bus frame at the slowest line rate: no answer takes longer on the wire.
+constexpr std::chrono::milliseconds kLongestFrameTime{kMaxTelegramBytes * kBitsPerCharacter * 1000 / kMBusBaudRates[0]};
 
 bool checksumOk(std::span<const std::uint8_t> bytes, std::uint8_t expected) {
     std::uint8_t sum = 0;
@@ -90,8 +92,9 @@ AnalyzerSimulator::Outcome AnalyzerSimulator::answer(MBusBytes reply, std::strin
     if (options_.loseEvery > 0 && (acknowledgement || !options_.loseAcksOnly) && ++answers_ % options_.loseEvery == 0)
         return {std::nullopt, {}, note + ", answer lost"};
     std::chrono::milliseconds delay{0};
-    if (options_.slowLine && baudrate_ > 0)
-        delay = std::chrono::milliseconds(reply.size() * kBitsPerCharacter * 1000 / baudrate_);
+    if (options_.slowLine)
+        delay =
+            std::min(kLongestFrameTime, std::chrono::milliseconds(reply.size() * kBitsPerCharacter * 1000 / baudrate_));
     return {std::move(reply), delay, std::move(note)};
 }
 
@@ -137,7 +140,8 @@ AnalyzerSimulator::Outcome AnalyzerSimulator::handle(std::span<const std::uint8_
         datagram[prefix + 4] == ',') {
         const std::int32_t baud =
             datagram[prefix] << 24 | datagram[prefix + 1] << 16 | datagram[prefix + 2] << 8 | datagram[prefix + 3];
-        if (baud <= 0) return {std::nullopt, {}, "ignored: baud rate 0"};
+        if (std::find(std::begin(kMBusBaudRates), std::end(kMBusBaudRates), baud) == std::end(kMBusBaudRates))
+            return {std::nullopt, {}, "refused: " + std::to_string(baud) + " baud is not a line rate"};
         baudrate_ = baud;
         return answer(textBytes(kLineSet), "line set to " + std::to_string(baud) + " baud", false);
     }
@@ -193,19 +197,61 @@ AnalyzerSimulator::Outcome AnalyzerSimulator::request(std::span<const std::uint8
 }
 
 std::string serveAnalyzer(UdpTransport& socket, AnalyzerSimulator& analyzer, const std::function<bool()>& keepRunning,
-                          std::ostream& log) {
+                          std::ostream& log, bool verbose) {
+    using Clock = std::chrono::steady_clock;
+    // Answers wait here for their time on the wire, so that a slow answer holds up no other.
+    struct Due {
+        Clock::time_point at;
+        UdpEndpoint to;
+        MBusBytes bytes;
+    };
+    std::vector<Due> due;
+    std::size_t in = 0, out = 0, unanswered = 0;
+    Clock::time_point second = Clock::now();
+    const auto sendDue = [&] {
+        const Clock::time_point now = Clock::now();
+        for (auto it = due.begin(); it != due.end();) {
+            if (it->at > now) {
+                ++it;
+                continue;
+            }
+            const UdpSendResult sent = socket.send(it->to, it->bytes);
+            ++out;
+            if (verbose || !sent)
+                log << "out " << endpointText(it->to) << " [" << it->bytes.size() << "] " << hexBytes(it->bytes)
+                    << (sent ? "" : " : " + describe(sent.fault->file)) << std::endl;
+            it = due.erase(it);
+        }
+    };
+    const auto summarise = [&] {
+        if (verbose || Clock::now() - second < std::chrono::seconds(1)) return;
+        second = Clock::now();
+        if (in == 0 && out == 0) return;
+        log << "last second: " << in << " datagrams in, " << out << " answers out, " << unanswered << " without answer"
+            << std::endl;
+        in = out = unanswered = 0;
+    };
     while (keepRunning()) {
-        const UdpReceived received = socket.receive(kStopCheckInterval);
+        auto wait = kStopCheckInterval;
+        for (const Due& d : due)
+            wait = std::min(wait, std::chrono::ceil<std::chrono::milliseconds>(
+                                      std::max(d.at - Clock::now(), Clock::duration::zero())));
+        const UdpReceived received = socket.receive(wait);
+        sendDue();
+        summarise();
         if (received.status == UdpReceived::Status::TimedOut) continue;
         if (received.status == UdpReceived::Status::Failed) return describe(received.fault->file);
         const AnalyzerSimulator::Outcome outcome = analyzer.handle(received.bytes);
-        log << "in  " << endpointText(received.from) << " [" << received.bytes.size() << "] "
-            << hexBytes(received.bytes) << " : " << outcome.note << std::endl;
-        if (!outcome.reply) continue;
-        if (outcome.delay.count() > 0) std::this_thread::sleep_for(outcome.delay);
-        const UdpSendResult sent = socket.send(received.from, *outcome.reply);
-        log << "out " << endpointText(received.from) << " [" << outcome.reply->size() << "] "
-            << hexBytes(*outcome.reply) << (sent ? "" : " : " + describe(sent.fault->file)) << std::endl;
+        ++in;
+        if (verbose)
+            log << "in  " << endpointText(received.from) << " [" << received.bytes.size() << "] "
+                << hexBytes(received.bytes) << " : " << outcome.note << std::endl;
+        if (!outcome.reply) {
+            ++unanswered;
+            continue;
+        }
+        due.push_back({Clock::now() + outcome.delay, received.from, std::move(*outcome.reply)});
+        sendDue();
     }
     return {};
 }
@@ -221,6 +267,10 @@ std::variant<AnalyzerOptions, std::string> parseAnalyzerOptions(const std::vecto
         }
         if (option == "--slow-line") {
             options.line.slowLine = true;
+            continue;
+        }
+        if (option == "--verbose") {
+            options.verbose = true;
             continue;
         }
         if (option == "--acks-only") {

@@ -69,24 +69,29 @@ private:
     std::uint32_t answers_ = 0;
 };
 
-// Answers datagrams on `socket` until keepRunning() turns false, logging every one.
+// Answers datagrams on `socket` until keepRunning() turns false. An answer leaves after its
+// time on the wire without holding up the answers to other requests. The log has a line per
+// second that counts the datagrams, or with `verbose` every datagram in and out.
 std::string serveAnalyzer(UdpTransport& socket, AnalyzerSimulator& analyzer, const std::function<bool()>& keepRunning,
-                          std::ostream& log);
+                          std::ostream& log, bool verbose = false);
 
 struct AnalyzerOptions {
     std::filesystem::path meters;
     std::uint16_t port = kAnalyzerPort;
     LineOptions line;
+    bool verbose = false;
     bool help = false;
 };
 // The options after --analyzer, or why they are wrong.
 std::variant<AnalyzerOptions, std::string> parseAnalyzerOptions(const std::vector<std::string>& args);
 
 inline constexpr const char* kAnalyzerUsage =
-    "usage: mosaicor-sim --analyzer --meters DIR [--port P] [--slow-line] [--lose N [--acks-only]]\n"
+    "usage: mosaicor-sim --analyzer --meters DIR [--port P] [--slow-line] [--lose N [--acks-only]] [--verbose]\n"
     "  Answers the converter's analyzer commands on 127.0.0.1:P (default 10000; 0 takes a free\n"
     "  port) and relays M-Bus requests to the meters of DIR: one *.hex file per meter, one\n"
     "  recorded telegram of hex bytes a line. --slow-line delays answers by their time on the\n"
-    "  wire; --lose N drops every Nth answer (--acks-only: every Nth acknowledgement).\n";
+    "  wire (answers to other requests are not held up); --lose N drops every Nth answer\n"
+    "  (--acks-only: every Nth acknowledgement). A line per second counts the datagrams;\n"
+    "  --verbose logs each one instead. Line rates other than 300 to 38400 baud are refused.\n";
 
 } // namespace mosaicor

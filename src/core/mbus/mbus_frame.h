@@ -18,7 +18,9 @@ inline constexpr std::uint8_t kAddressSelected = 253;   // reads the meter chose
 inline constexpr std::uint8_t kAddressEveryMeter = 254; // every meter answers: for a meter alone on its line
 inline constexpr std::uint8_t kAddressBroadcast = 255;  // every meter, none answers
 inline constexpr std::uint8_t kAck = 0xE5;
-// Answers beyond this cannot come from a meter (a telegram has at most 261 bytes).
+// An M-Bus long frame: 255 bytes of C, A, CI and data between its four header and two closing bytes.
+inline constexpr std::size_t kMaxTelegramBytes = 261;
+// Answers beyond this cannot come from a meter (a telegram has at most kMaxTelegramBytes).
 inline constexpr std::size_t kAnswerBufferSize = 2051;
 // The shortest data telegram taken: fixed header, one byte of records, checksum and stop.
 inline constexpr std::size_t kMinDataTelegram = 22;
@@ -29,6 +31,8 @@ inline constexpr std::size_t kRecordsOffset = 19;
 inline constexpr std::string_view kEnableAnalyzer = "Zorvex_Enable_Analyzer_Mode";
 inline constexpr std::string_view kDisableAnalyzer = "Zorvex_Disable_Analyzer_Mode";
 inline constexpr std::string_view kSetLinePrefix = "Zorvex_S_M:";
+// The line rates the converter's M-Bus port offers.
+inline constexpr std::int32_t kMBusBaudRates[] = {300, 600, 1200, 2400, 4800, 9600, 19200, 38400};
 inline constexpr std::string_view kAnalyzerEnabled = "\n\rAnalyzer_Mode Enabled!\n\r";
 inline constexpr std::string_view kAnalyzerDisabled = "\n\rAnalyzer_Mode Disabled!\n\r";
 inline constexpr std::string_view kLineSet = "\n\rDone!";

@@ -72,6 +72,7 @@ bool MBusScan::start(const ScanSettings& settings, ScanProgress progress, std::o
     target_ = target;
     slaves_.clear();
     telegrams_.clear();
+    notes_.clear();
     Step_Scan = 0;
     FStopScan = false;
     FAbortScan = false;
@@ -91,12 +92,41 @@ MBusScan::Wait MBusScan::awaitAnswer() {
     std::int64_t left = TimeOut_Calc - elapsed();
     if (left < 0) return Wait::TimedOut;
     auto received = link_.receive(milliseconds(std::min<std::int64_t>(left + 1, kAnswerSlice)));
-    // Longer than any meter's answer: not taken.
-    if (received && received->size() <= kAnswerBufferSize) {
+    // Too late for its request, longer than any meter's answer, or the answer to another
+    // request: not taken.
+    if (elapsed() > TimeOut_Calc) return Wait::TimedOut;
+    if (received && received->size() <= kAnswerBufferSize && answersRequest(*received)) {
         answer_ = std::move(received);
         return Wait::Answered;
     }
-    return elapsed() > TimeOut_Calc ? Wait::TimedOut : Wait::Pending;
+    return Wait::Pending;
+}
+
+bool MBusScan::answersRequest(const MBusBytes& telegram) {
+    const bool reading = Step_Scan == 10 || Step_Scan == 125;
+    if (!reading || !isDataTelegram(telegram)) return true;
+    const std::uint8_t address = telegram[5];
+    const std::uint32_t identification =
+        static_cast<std::uint32_t>(telegram[7]) | static_cast<std::uint32_t>(telegram[8]) << 8 |
+        static_cast<std::uint32_t>(telegram[9]) << 16 | static_cast<std::uint32_t>(telegram[10]) << 24;
+    if (Step_Scan == 10) {
+        if (address == ID_Dev_Primary) return true;
+        notes_.push_back({ScanNote::Kind::OtherAddress, ID_Dev_Primary, address, identification});
+        return false;
+    }
+    // Digit 1 is the high nibble of the identification's last byte, digit 8 the low one of its first.
+    for (int digit = 0; digit < 8; ++digit) {
+        const int wanted = digits_[static_cast<std::size_t>(digit)];
+        if (wanted >= 0 && static_cast<int>((identification >> (28 - 4 * digit)) & 0xF) != wanted) {
+            notes_.push_back({ScanNote::Kind::OtherIdentification, -1, address, identification});
+            return false;
+        }
+    }
+    return true;
+}
+
+bool MBusScan::closing() const {
+    return Step_Scan == kStepClose || Step_Scan == kStepCloseTry || Step_Scan == 202 || Step_Scan == kStepEnd;
 }
 
 void MBusScan::send(std::span<const std::uint8_t> datagram, int next) {
@@ -141,6 +171,22 @@ bool MBusScan::takeTelegram() {
     const MBusTelegramDecode decoded = decodeTelegram(*answer_, slaves_[Index_Device], first);
     telegrams_[Index_Device].push_back(decoded);
     ++Num_Frame_Read;
+    if (first) {
+        // A meter is known by its identification, manufacturer, version and medium.
+        const TSlave_MBus& added = slaves_.back();
+        alreadyListed_ = std::any_of(slaves_.begin(), slaves_.end() - 1, [&](const TSlave_MBus& listed) {
+            return listed.identification == added.identification && listed.Manufacture == added.Manufacture &&
+                   listed.Version == added.Version && listed.Medium == added.Medium;
+        });
+        if (alreadyListed_) {
+            notes_.push_back({ScanNote::Kind::AlreadyListed,
+                              settings_.scanType == ScanType::saPrimaryAddress ? ID_Dev_Primary : -1,
+                              static_cast<std::uint8_t>(added.Primary_Addresss), added.identification});
+            slaves_.pop_back();
+            telegrams_.pop_back();
+            return true;
+        }
+    }
     return !decoded.moreFollows || (settings_.Cut_After > 0 && Num_Frame_Read >= settings_.Cut_After);
 }
 
@@ -189,7 +235,8 @@ void MBusScan::answerStep(int level) {
 }
 
 void MBusScan::Scan_Decode() {
-    if (FAbortScan) Step_Scan = kStepClose;
+    // An abort while the analyzer is being switched off changes nothing: the closing steps run once.
+    if (FAbortScan && !closing()) Step_Scan = kStepClose;
     const std::int32_t baud = settings_.Baudrate;
     const std::int32_t add = settings_.Add_TimeOut;
     const bool secondary = settings_.scanType == ScanType::saSecondaryAddress;
@@ -279,7 +326,7 @@ void MBusScan::Scan_Decode() {
         const auto address = static_cast<std::uint32_t>(ID_Dev_Primary);
         if (wait == Wait::Answered && isDataTelegram(*answer_)) {
             if (takeTelegram()) {
-                report(kScanAddressDone, address, true, 1);
+                report(kScanAddressDone, address, !alreadyListed_, 1);
                 Step_Scan = kStepNextAddress;
             } else {
                 Step_Scan = kStepReadPrimary;
@@ -349,7 +396,7 @@ void MBusScan::Scan_Decode() {
                 break;
             }
             TimeOut_Calc = shortTimeout(baud, add);
-            report(kScanAddressDone, slaves_[Index_Device].identification, true, 2);
+            if (!alreadyListed_) report(kScanAddressDone, slaves_[Index_Device].identification, true, 2);
             Step_Scan = Sec_Add_Next_Step;
             break;
         }

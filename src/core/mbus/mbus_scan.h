@@ -59,6 +59,17 @@ struct MeterTarget {
     SecondaryDigits digits{};
 };
 
+// An answer the scan did not believe: a data telegram that answered another request than
+// the one sent (its address or identification is not the one polled or selected), or that
+// came from a meter already listed. It is noted here and never listed as a found meter.
+struct ScanNote {
+    enum class Kind { OtherAddress, OtherIdentification, AlreadyListed };
+    Kind kind;
+    int polledAddress;                  // primary scan: the address polled; -1 in a secondary scan
+    std::uint8_t answerAddress;         // the A field of the answer
+    std::uint32_t answerIdentification; // its identification number, BCD digits as the header holds them
+};
+
 inline constexpr int kScanIdle = -1;
 inline constexpr int kScanNormal = 1;
 inline constexpr int kScanAnalyzerNotFound = 2;
@@ -89,6 +100,8 @@ public:
     const std::vector<TSlave_MBus>& slaves() const { return slaves_; }
     // How each telegram of the slave at `index` ended, in the order they came.
     const std::vector<MBusTelegramDecode>& telegrams(std::size_t index) const { return telegrams_[index]; }
+    // The answers not believed, in order of arrival.
+    const std::vector<ScanNote>& notes() const { return notes_; }
 
     // One step (Scan_Decode).
     void Scan_Decode();
@@ -99,6 +112,9 @@ private:
     enum class Wait { Pending, Answered, TimedOut };
     bool start(const ScanSettings& settings, ScanProgress progress, std::optional<MeterTarget> target);
     Wait awaitAnswer();
+    // Whether a data telegram answers the request in flight; a stray one is noted.
+    bool answersRequest(const MBusBytes& telegram);
+    bool closing() const;
     void send(std::span<const std::uint8_t> datagram, int next);
     void report(int code, std::uint32_t value, bool found, int kind);
     std::uint8_t readControl() const;
@@ -119,6 +135,8 @@ private:
     std::vector<std::vector<MBusTelegramDecode>> telegrams_;
     std::optional<MeterTarget> target_; // set: one meter is read, no line is scanned
 
+    std::vector<ScanNote> notes_;
+    bool alreadyListed_ = false; // the meter being read was listed before
     std::atomic<bool> FInScan{false};
     std::atomic<bool> FStopScan{false};
     std::atomic<bool> FAbortScan{false};

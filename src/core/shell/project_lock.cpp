@@ -6,6 +6,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include "core/common/atomic_file.h"
+
 namespace mosaicor {
 
 ProjectLock::~ProjectLock() { release(); }
@@ -19,6 +21,7 @@ std::optional<Fault> ProjectLock::acquire(const std::filesystem::path& projectDi
     for (;;) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
             fd_ = fd;
+            setLockedProject(projectDirectory);
             return std::nullopt;
         }
         if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) break;
@@ -33,6 +36,7 @@ std::optional<Fault> ProjectLock::acquire(const std::filesystem::path& projectDi
 
 void ProjectLock::release() {
     if (fd_ < 0) return;
+    setLockedProject({});
     ::close(fd_); // closing the descriptor releases the lock
     fd_ = -1;
 }

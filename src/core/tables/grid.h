@@ -51,6 +51,7 @@ struct ColumnSpec {
     std::optional<std::string> absentValue;
     bool stored = true; // read from and written to the file
     ChoiceList choices; // entries of a List column
+    int maxLength = 0;  // characters the window's editor takes; 0: no length of its own
 };
 
 // Column builders of the table descriptions. `absent` is the cell's text when a row lacks the

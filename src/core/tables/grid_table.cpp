@@ -139,7 +139,7 @@ std::string GridTable::serialize() const {
     return out;
 }
 
-SaveResult GridTable::save(const std::filesystem::path& file) const { return writeFileAtomically(file, serialize()); }
+SaveResult GridTable::save(const std::filesystem::path& file) const { return writeXmlAtomically(file, serialize()); }
 
 void GridTable::copyRow(int grid, int row, RowClipboard& clipboard) {
     if (grid < 0 || grid >= gridCount()) return;

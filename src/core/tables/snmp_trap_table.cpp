@@ -83,6 +83,13 @@ ColumnSpec conversion(int header) {
 ColumnSpec community(int header) {
     ColumnSpec spec = textColumn(attributeOf(rd::CommunityName), header, "");
     spec.choices = ChoiceList::texts({"Public", "Private"});
+    spec.maxLength = kSnmpNameMaxLength;
+    return spec;
+}
+
+ColumnSpec description(int header) {
+    ColumnSpec spec = textColumn(attributeOf(rd::Description), header, "");
+    spec.maxLength = kSnmpNameMaxLength;
     return spec;
 }
 
@@ -163,7 +170,7 @@ TableFileSpec snmpTrapTableSpec(const Variant& variant) {
         listColumn(attributeOf(rd::Position), 1024, positions, ""),
         listColumn(attributeOf(rd::Bit), 1025, bits, ""),
         textColumn(attributeOf(rd::NumBits), 1026, ""),
-        textColumn(attributeOf(rd::Description), 1027, ""),
+        description(1027),
         textColumn(attributeOf(rd::IpAddress), 1028, ""),
         conversion(1081),
         textColumn(attributeOf(rd::Mnemonic), 1029, ""),
@@ -177,7 +184,7 @@ TableFileSpec snmpTrapTableSpec(const Variant& variant) {
         listColumn(attributeOf(rd::Position), 1034, positions, ""),
         listColumn(attributeOf(rd::Bit), 1035, bits, ""),
         textColumn(attributeOf(rd::NumBits), 1036, ""),
-        textColumn(attributeOf(rd::Description), 1037, ""),
+        description(1037),
         conversion(1082),
         textColumn(attributeOf(rd::Mnemonic), 1038, ""),
     };

@@ -1,5 +1,6 @@
 #include "core/tables/table_csv.h"
 
+#include <algorithm>
 #include <fstream>
 #include <system_error>
 
@@ -107,9 +108,10 @@ CsvRecords parseCsv(std::string_view text) {
             record.push_back(std::move(field));
             field.clear();
             ++i;
-        } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+        } else if (c == '\r') {
+            // CR LF, LF and a lone CR all end a line.
             endRecord();
-            i += 2;
+            i += i + 1 < text.size() && text[i + 1] == '\n' ? 2 : 1;
         } else if (c == '\n') {
             endRecord();
             ++i;
@@ -151,27 +153,67 @@ std::string exportTableCsv(const GridTable& table) {
     return out;
 }
 
-std::optional<Fault> importTableCsv(GridTable& table, std::string_view csv) {
+std::optional<Fault> importTableCsv(GridTable& table, std::string_view csv, bool allowEmpty) {
     const CsvRecords parsed = parseCsv(csv);
-    if (parsed.error) return csvFault("CSV: " + *parsed.error);
     const bool sectioned = table.gridCount() > 1;
-    const int skip = sectioned ? 1 : 0;
+    const std::size_t skip = sectioned ? 1 : 0;
+    const auto columnOf = [](const Grid& grid, std::string_view name) {
+        for (int c = 0; c < grid.columnCount(); ++c)
+            if (grid.column(c).stored && grid.column(c).attribute == name) return c;
+        return -1;
+    };
+    // Every name of a header must be a column of the table, once; without sections every
+    // column must be named. Checked before anything else, so that nothing is taken from a
+    // file whose columns are not the table's.
+    const auto checkHeader = [&](const std::vector<std::string>& header, const std::string& where) {
+        for (std::size_t f = skip; f < header.size(); ++f) {
+            bool known = false;
+            for (int g = 0; g < table.gridCount(); ++g) known = known || columnOf(table.grid(g), header[f]) >= 0;
+            if (!known)
+                return std::optional(csvFault(where + "no column \"" + header[f] + "\" in " +
+                                              (sectioned ? std::string("the table") : sectionLabel(table.grid(0)))));
+            const auto before = header.begin() + static_cast<std::ptrdiff_t>(f);
+            if (std::find(header.begin() + static_cast<std::ptrdiff_t>(skip), before, header[f]) != before)
+                return std::optional(csvFault(where + "column \"" + header[f] + "\" given twice"));
+        }
+        return std::optional<Fault>();
+    };
+    const auto isBlank = [](const std::vector<std::string>& record) { return record.size() == 1 && record[0].empty(); };
+    const auto isHeader = [&](const std::vector<std::string>& record, bool first) {
+        return sectioned ? record[0] == kSectionColumn : first;
+    };
 
-    // Each header names the columns of the data records below it.
+    // The one grid whose stored columns are exactly the header's, or -1.
+    const auto gridNamedBy = [&](const std::vector<std::string>& header) {
+        int named = -1;
+        for (int g = 0; g < table.gridCount(); ++g) {
+            const Grid& grid = table.grid(g);
+            int columns = 0;
+            for (int c = 0; c < grid.columnCount(); ++c) columns += grid.column(c).stored ? 1 : 0;
+            bool all = columns == static_cast<int>(header.size() - skip);
+            for (std::size_t f = skip; all && f < header.size(); ++f) all = columnOf(grid, header[f]) >= 0;
+            if (all) named = named < 0 ? g : table.gridCount();
+        }
+        return named < table.gridCount() ? named : -1;
+    };
+
     std::vector<std::string> header;
     std::vector<int> rowsOf(static_cast<std::size_t>(table.gridCount()), 0);
-    std::vector<std::vector<std::string>> rowTexts;
+    std::vector<char> held(static_cast<std::size_t>(table.gridCount()), 0);
     for (int g = 0; g < table.gridCount(); ++g) table.grid(g).reset();
     for (std::size_t r = 0; r < parsed.records.size(); ++r) {
         const std::vector<std::string>& record = parsed.records[r];
         const std::string where = "CSV line " + std::to_string(r + 1) + ": ";
-        if (record.size() == 1 && record[0].empty()) continue; // a blank line
-        const bool isHeader = sectioned ? record[0] == kSectionColumn : header.empty();
-        if (isHeader) {
+        if (isBlank(record)) continue;
+        if (isHeader(record, header.empty())) {
+            if (std::optional<Fault> refused = checkHeader(record, where)) return refused;
             header = record;
+            // A section's header line alone holds it, empty, where its columns name no other.
+            if (const int g = gridNamedBy(header); g >= 0) held[static_cast<std::size_t>(g)] = 1;
             continue;
         }
         if (header.empty()) return csvFault(where + "a header line of column names must come first");
+        if (parsed.error) break; // the header was the first thing checked; the file is broken below it
         if (record.size() != header.size())
             return csvFault(where + std::to_string(record.size()) + " fields, the header has " +
                             std::to_string(header.size()));
@@ -185,31 +227,45 @@ std::optional<Fault> importTableCsv(GridTable& table, std::string_view csv) {
         Grid& grid = table.grid(g);
         if (!grid.spec().rowsInFile)
             return csvFault(where + sectionLabel(grid) + " holds no rows for this device variant");
+        std::vector<int> columns;
+        for (std::size_t f = skip; f < header.size(); ++f) {
+            const int column = columnOf(grid, header[f]);
+            if (column < 0) return csvFault(where + "no column \"" + header[f] + "\" in " + sectionLabel(grid));
+            columns.push_back(column);
+        }
+        for (int c = 0; c < grid.columnCount(); ++c)
+            if (grid.column(c).stored && std::find(columns.begin(), columns.end(), c) == columns.end())
+                return csvFault(where + "the header has no column \"" + grid.column(c).attribute + "\" of " +
+                                sectionLabel(grid));
         const int row = ++rowsOf[static_cast<std::size_t>(g)];
         if (row > grid.rowCount()) continue; // counted, refused below with the total
-        std::vector<char> filled(static_cast<std::size_t>(grid.columnCount()), 0);
-        for (std::size_t f = static_cast<std::size_t>(skip); f < header.size(); ++f) {
-            int column = -1;
-            for (int c = 0; c < grid.columnCount(); ++c)
-                if (grid.column(c).stored && grid.column(c).attribute == header[f]) column = c;
-            if (column < 0) return csvFault(where + "no column \"" + header[f] + "\" in " + sectionLabel(grid));
-            if (filled[static_cast<std::size_t>(column)])
-                return csvFault(where + "column \"" + header[f] + "\" given twice");
-            if (!validCellText(record[f])) return csvFault(where + "column \"" + header[f] + "\" is not UTF-8 text");
-            filled[static_cast<std::size_t>(column)] = 1;
-            grid.assignCell(row, column, record[f]);
-        }
-        for (int c = 0; c < grid.columnCount(); ++c) {
-            const ColumnSpec& spec = grid.column(c);
-            if (spec.stored && !filled[static_cast<std::size_t>(c)])
-                grid.assignCell(row, c, spec.absentValue ? std::string_view(*spec.absentValue) : std::string_view());
+        for (std::size_t f = skip; f < header.size(); ++f) {
+            const std::string& text = record[f];
+            const ColumnSpec& spec = grid.column(columns[f - skip]);
+            if (!validCellText(text)) return csvFault(where + "column \"" + header[f] + "\" is not UTF-8 text");
+            const std::size_t limit =
+                spec.maxLength > 0 ? static_cast<std::size_t>(spec.maxLength) : kMaxCellCharacters;
+            if (characterCount(text) > limit)
+                return csvFault(where + sectionLabel(grid) + " row " + std::to_string(row) + ", column \"" + header[f] +
+                                "\" holds more than " + std::to_string(limit) + " characters");
+            grid.assignCell(row, columns[f - skip], text);
         }
     }
+    if (parsed.error) return csvFault("CSV: " + *parsed.error);
+    if (!allowEmpty) {
+        if (header.empty()) return csvFault("CSV: no header line of column names (--allow-empty empties the table)");
+        if (std::all_of(rowsOf.begin(), rowsOf.end(), [](int rows) { return rows == 0; }))
+            return csvFault("CSV: no rows (--allow-empty empties the table)");
+    }
     for (int g = 0; g < table.gridCount(); ++g) {
+        const Grid& grid = table.grid(g);
         const int rows = rowsOf[static_cast<std::size_t>(g)];
-        if (rows > table.grid(g).rowCount())
-            return csvFault("CSV: " + std::to_string(rows) + " rows for " + sectionLabel(table.grid(g)) +
-                            ", which holds at most " + std::to_string(table.grid(g).rowCount()));
+        if (rows > grid.rowCount())
+            return csvFault("CSV: " + std::to_string(rows) + " rows for " + sectionLabel(grid) +
+                            ", which holds at most " + std::to_string(grid.rowCount()));
+        // The import replaces the whole table: a part it does not fill is emptied only on request.
+        if (rows == 0 && !held[static_cast<std::size_t>(g)] && grid.spec().rowsInFile && !allowEmpty)
+            return csvFault("CSV: no rows for " + sectionLabel(grid) + " (--allow-empty empties it)");
     }
     return std::nullopt;
 }
@@ -229,10 +285,10 @@ CsvFileRead readCsvFile(const std::filesystem::path& file) {
 }
 
 std::optional<Fault> importTableFile(TableSession& session, const std::filesystem::path& parGen,
-                                     const std::filesystem::path& file, std::string_view csv) {
+                                     const std::filesystem::path& file, std::string_view csv, bool allowEmpty) {
     const TableLoad load = session.show(parGen, file);
     if (load.failed()) return load.fault;
-    if (std::optional<Fault> refused = importTableCsv(session.table(), csv)) return refused;
+    if (std::optional<Fault> refused = importTableCsv(session.table(), csv, allowEmpty)) return refused;
     if (std::optional<Fault> fault = session.check()) return fault;
     if (const SaveResult saved = session.table().save(file); !saved) return saved.fault;
     return std::nullopt;

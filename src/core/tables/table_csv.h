@@ -18,7 +18,7 @@ class TableSession;
 // its ends, with quotes doubled.
 std::string csvField(std::string_view text);
 
-// Splits CSV text into records of fields: commas between fields, CRLF or LF between records,
+// Splits CSV text into records of fields: commas between fields, CR LF, LF or CR between records,
 // quoted fields with doubled quotes and line breaks inside; a UTF-8 byte order mark at the
 // start is skipped. An unterminated quote or text after a closing quote is an error.
 struct CsvRecords {
@@ -32,11 +32,20 @@ CsvRecords parseCsv(std::string_view text);
 // "Section" column holding the grid's section name.
 std::string exportTableCsv(const GridTable& table);
 
+// The characters a cell may hold when its column has no length of its own: far more than
+// any name or mnemonic, and few enough that the table file stays readable.
+inline constexpr std::size_t kMaxCellCharacters = 1024;
+
 // Replaces every grid's rows with the CSV's, in order; the grids keep their reset values
-// beyond the rows given. Columns are matched to the file's attributes by the header's names;
-// a stored column the header lacks takes its loading default. On an error the table is left
-// partly filled: callers import into a copy.
-std::optional<Fault> importTableCsv(GridTable& table, std::string_view csv);
+// beyond the rows given. Columns are matched to the file's attributes by the header's names,
+// and a header must name every stored column of the rows below it and nothing else. A cell
+// longer than its column allows (ColumnSpec::maxLength, else kMaxCellCharacters) is refused.
+// The import replaces the whole table: a CSV without a header or without rows, or one that
+// does not hold every grid of a table of several, is refused unless `allowEmpty` asks for
+// the empty grids. A grid is held by its rows, or by its header line alone where the header
+// names its columns and those of no other grid (as an export writes an empty grid). On an error the
+// table is left partly filled: callers import into a copy.
+std::optional<Fault> importTableCsv(GridTable& table, std::string_view csv, bool allowEmpty = false);
 
 // CSV files larger than this are refused before reading.
 inline constexpr std::uintmax_t kMaxTableCsvBytes = 32u * 1024 * 1024;
@@ -53,6 +62,6 @@ CsvFileRead readCsvFile(const std::filesystem::path& file);
 // Returns the refusal (the check's fault or why the CSV cannot be used); the file is then
 // unchanged.
 std::optional<Fault> importTableFile(TableSession& session, const std::filesystem::path& parGen,
-                                     const std::filesystem::path& file, std::string_view csv);
+                                     const std::filesystem::path& file, std::string_view csv, bool allowEmpty = false);
 
 } // namespace mosaicor
