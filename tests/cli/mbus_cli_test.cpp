@@ -46,7 +46,8 @@ class Simulator {
 public:
     explicit Simulator(const std::vector<std::string>& files) {
         for (const std::string& file : files) fs::copy_file(kCorpus / file, meters_ / file);
-        std::vector<std::string> args = {MOSAICOR_SIM_PATH,       "--analyzer", "--meters",
+        // Every datagram logged: the tests wait for the requests they follow.
+        std::vector<std::string> args = {MOSAICOR_SIM_PATH,       "--analyzer", "--verbose", "--meters",
                                          meters_.path().string(), "--port",     port};
         std::vector<char*> argv;
         for (auto& arg : args) argv.push_back(arg.data());

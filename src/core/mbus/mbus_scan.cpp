@@ -110,7 +110,8 @@ bool MBusScan::answersRequest(const MBusBytes& telegram) {
         static_cast<std::uint32_t>(telegram[7]) | static_cast<std::uint32_t>(telegram[8]) << 8 |
         static_cast<std::uint32_t>(telegram[9]) << 16 | static_cast<std::uint32_t>(telegram[10]) << 24;
     if (Step_Scan == 10) {
-        if (address == ID_Dev_Primary) return true;
+        // Every meter answers address 254 with its own address.
+        if (address == ID_Dev_Primary || ID_Dev_Primary == kAddressEveryMeter) return true;
         notes_.push_back({ScanNote::Kind::OtherAddress, ID_Dev_Primary, address, identification});
         return false;
     }
