@@ -207,6 +207,8 @@ void CanInfoWindow::FormShow() {
     if (access_.frameCount() > 0) {
         frames_->setCurrentRow(0);
         Select_Frame(0);
+        // The keys go first to the frame list; Tab leads on to byte 1.
+        frames_->setFocus();
     } else {
         for (Panel& p : panels_) {
             p.panel->setEnabled(false);

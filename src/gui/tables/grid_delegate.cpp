@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QLineEdit>
 #include <QPainter>
 #include <QSpinBox>
@@ -65,6 +66,10 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         if (spec.editor != EditorKind::List) {
             combo->setEditable(true);
             combo->setInsertPolicy(QComboBox::NoInsert);
+            // Texts such as community names are case-sensitive: completion offers the
+            // entries that begin as typed, and Enter never swaps the text for an entry that
+            // differs from it only in case.
+            combo->completer()->setCaseSensitivity(Qt::CaseSensitive);
             if (limit != maxLength_.end()) combo->lineEdit()->setMaxLength(limit->second);
         }
         return combo;

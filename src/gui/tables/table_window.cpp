@@ -283,6 +283,8 @@ void TableWindow::FormShow() {
         setCurrentCell(grid, 1, 0);
     }
     setActiveGrid(0);
+    // Typing starts in the first grid's first cell, not on the tab bar.
+    if (gridCount() > 0) view(0)->setFocus();
     fitColumnTitles();
     history_.reset(snapshot());
     refreshAreaMap();
