@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
+#include <iostream>
 #include <ostream>
 #include <sstream>
+#include <unistd.h>
 
 #include "cli/meter_cmd.h"
 #include "core/common/address.h"
@@ -15,6 +17,7 @@
 #include "core/mbus/mbus_frame.h"
 #include "core/mbus/mbus_scan.h"
 #include "core/mbus/mbus_udp_link.h"
+#include "core/mbus/scan_export.h"
 
 namespace mosaicor {
 namespace {
@@ -308,7 +311,7 @@ int runScan(const LanguageTable& texts, const std::vector<std::string>& args, st
     }
     UdpScanLink link(*opened.socket, parsed.converter);
     MBusScan scan(systemScanClock(), link);
-    const auto progress = [&](int code, std::uint32_t value, bool found, int kind) {
+    const auto report = [&](int code, std::uint32_t value, bool found, int kind) {
         if (code == kScanStarted && kind == 2) out << texts.text(kTextStartSecondary) << std::endl;
         if (code == kScanFinished && kind == 2) out << texts.text(kTextFinishSecondary) << std::endl;
         if (code != kScanAddressDone) return;
@@ -317,6 +320,27 @@ int runScan(const LanguageTable& texts, const std::vector<std::string>& args, st
         else
             out << "ID = " << std::hex << std::uppercase << std::setw(8) << std::setfill('0') << value << std::dec
                 << std::setfill(' ') << std::endl;
+    };
+    // On a terminal a status line ("address 17 of 250") stands below the report, rewritten in
+    // place and cleared before each report line; output that goes to a pipe or a file gets
+    // none of it.
+    const bool terminal =
+        &out == &std::cout && &err == &std::cerr && ::isatty(STDOUT_FILENO) == 1 && ::isatty(STDERR_FILENO) == 1;
+    bool statusShown = false;
+    int metersFound = 0;
+    const auto clearStatus = [&] {
+        if (statusShown) err << "\r\x1b[K" << std::flush;
+        statusShown = false;
+    };
+    const auto progress = [&](int code, std::uint32_t value, bool found, int kind) {
+        clearStatus();
+        if (code == kScanAddressDone && kind == 2) ++metersFound;
+        report(code, value, found, kind);
+        if (const std::string status = scanProgressStatus(code, value, kind, metersFound);
+            terminal && !status.empty()) {
+            err << status << std::flush;
+            statusShown = true;
+        }
     };
     scan.Start_Scan(parsed.settings, progress);
     {
@@ -327,6 +351,7 @@ int runScan(const LanguageTable& texts, const std::vector<std::string>& args, st
             scan.Scan_Decode();
         }
     }
+    clearStatus();
     if (!link.failure().empty()) err << "mosaicor-cli: " << link.failure() << '\n';
     if (scan.result() == kScanAnalyzerNotFound) {
         err << texts.text(kTextAnalyzerNotFound) << '\n';

@@ -142,7 +142,7 @@ class Tool:
 
     def type(self, text):
         self.alive()
-        self.xdotool("type", "--delay", 40, text)
+        self.xdotool("type", "--delay", 40, "--", text)
 
     def click(self, wid, x, y):
         """A left click at (x, y) inside the window, counted from its top-left corner."""

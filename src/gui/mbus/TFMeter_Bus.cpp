@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -181,6 +182,9 @@ void TFMeter_Bus::makePages() {
     pagesMade_ = true;
     tree_ = make<QTreeWidget>(this, "TW");
     tree_->setHeaderHidden(true);
+    // Long lines widen the tree's column and the tree scrolls sideways to them.
+    tree_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    tree_->header()->setStretchLastSection(false);
     tree_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(tree_, &QTreeWidget::currentItemChanged, this, &TFMeter_Bus::TWChange);
     menu_ = new QMenu(this);

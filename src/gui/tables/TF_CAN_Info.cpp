@@ -62,7 +62,7 @@ CanInfoWindow::CanInfoWindow(Shell& shell, const LanguageTable& texts, CanDirect
     cancel_->setGeometry(kWidth - 101, kHeight - 40, 85, 28);
     connect(ok_, &QPushButton::clicked, this, &CanInfoWindow::Btn_OK_Click);
     map_ = new AreaMapLink(
-        this,
+        this, shell.variant(),
         [this] {
             return shellAreaMap(shell_, canFramesTableType(access_.direction()),
                                 [this](std::vector<AreaRange>& ranges) { canInfoAreaUsage(access_, ranges); });
