@@ -4,10 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
-#include <iostream>
 #include <ostream>
 #include <sstream>
-#include <unistd.h>
 
 #include "cli/meter_cmd.h"
 #include "core/common/address.h"
@@ -23,6 +21,8 @@ namespace mosaicor {
 namespace {
 
 namespace fs = std::filesystem;
+
+std::ostream* statusStream = nullptr; // see setScanStatusStream
 
 constexpr int kTextNumberOfSlaves = 1219;
 constexpr int kTextStartSecondary = 1227;
@@ -321,15 +321,11 @@ int runScan(const LanguageTable& texts, const std::vector<std::string>& args, st
             out << "ID = " << std::hex << std::uppercase << std::setw(8) << std::setfill('0') << value << std::dec
                 << std::setfill(' ') << std::endl;
     };
-    // On a terminal a status line ("address 17 of 250") stands below the report, rewritten in
-    // place and cleared before each report line; output that goes to a pipe or a file gets
-    // none of it.
-    const bool terminal =
-        &out == &std::cout && &err == &std::cerr && ::isatty(STDOUT_FILENO) == 1 && ::isatty(STDERR_FILENO) == 1;
+    // The status line is cleared before each report line and after the scan.
     bool statusShown = false;
     int metersFound = 0;
     const auto clearStatus = [&] {
-        if (statusShown) err << "\r\x1b[K" << std::flush;
+        if (statusShown) *statusStream << "\r\x1b[K" << std::flush;
         statusShown = false;
     };
     const auto progress = [&](int code, std::uint32_t value, bool found, int kind) {
@@ -337,8 +333,9 @@ int runScan(const LanguageTable& texts, const std::vector<std::string>& args, st
         if (code == kScanAddressDone && kind == 2) ++metersFound;
         report(code, value, found, kind);
         if (const std::string status = scanProgressStatus(code, value, kind, metersFound);
-            terminal && !status.empty()) {
-            err << status << std::flush;
+            statusStream && !status.empty()) {
+            out << std::flush;
+            *statusStream << status << std::flush;
             statusShown = true;
         }
     };
@@ -366,6 +363,8 @@ int runScan(const LanguageTable& texts, const std::vector<std::string>& args, st
 }
 
 } // namespace
+
+void setScanStatusStream(std::ostream* terminal) { statusStream = terminal; }
 
 int runMBusCommand(const Shell& shell, const LanguageTable& texts, const std::vector<std::string>& args,
                    std::ostream& out, std::ostream& err) {
