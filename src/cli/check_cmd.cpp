@@ -54,6 +54,8 @@ std::vector<CheckLine> checkProject(const Shell& shell, const LanguageTable& tex
                  "warning: " + std::to_string(leftOut) +
                      " rows beyond the table's rows were not loaded or checked; saving from the window drops them",
                  false);
+        // What the window warns of but saves anyway; it leaves the exit status alone.
+        for (const Fault& warning : result.warnings) line(file, renderFault(warning, texts), false);
     }
     return lines;
 }

@@ -42,12 +42,20 @@ TEST_F(CanOpenCliTest, CheckCoversEveryCanOpenTable) {
     EXPECT_NE(r.out.find("NodeGuard.xml: Error row 1!! Guard Time must be between 1 and 65535 ms\n"), std::string::npos)
         << r.out;
 
-    // Variant 24 has no node guarding: its files are not looked at.
+    // Variant 24 has both files without their steps: the check, the CSV export and the map
+    // cover them all the same.
     ASSERT_EQ(run({"new", "Q"}, 24).status, 0);
     testing::writeFile(project("Q") / "NodeGuard.xml", "<Node_Guarding><row NodeID=\"500\"/></Node_Guarding>");
     r = run({"check"}, 24);
-    EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_EQ(r.out.find("NodeGuard"), std::string::npos) << r.out;
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("ReStart_CANopen.xml: OK (no file: empty table)\n"
+                         "NodeGuard.xml: Error row 1!! Device ID must be between 1 and 127\n"),
+              std::string::npos)
+        << r.out;
+    r = run({"table", "export", "ReStart_CANopen"}, 24);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Enable_ReStart"), std::string::npos) << r.out;
+    EXPECT_EQ(run({"map"}, 24).status, 0);
 }
 
 TEST_F(CanOpenCliTest, EdsWritesTheProjectsFile) {

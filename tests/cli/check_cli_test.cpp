@@ -66,5 +66,43 @@ TEST_F(CheckCliTest, WarnsAboutRowsBeyondTheGrid) {
                      "not loaded or checked; saving from the window drops them\n");
 }
 
+// The meter window warns when the nodes take more bytes than PROFINET_NB_OUT in normal mode
+// and saves anyway: the check shows that warning after the file's verdict and keeps its status.
+TEST_F(CheckCliTest, ShowsTheMeterWindowsByteWarning) {
+    ASSERT_EQ(run({"new", "P"}, 10).status, 0);
+    const std::string node = "<Nodo ID_Primary=\"5\" Node_State=\"1\"><Variabile Enable=\"1\" Type=\"21\" "
+                             "Fun_Field=\"0\" Dim=\"2\" VIF_ASCII=\"kWh\"/></Nodo>";
+    const std::string warning = "M_Bus.xml: Warning!! Bytes Used for the configuration are major of the Bytes set in "
+                                "the Set Communication Section (1)\n";
+    struct Case {
+        const char* name;
+        const char* parameters; // children of Par_Gen
+        int nodes;              // 2: the same address twice
+        const char* out;
+        int status;
+    };
+    const std::string over = "ParGen.xml: OK\nM_Bus.xml: OK\n" + warning;
+    const std::string refused = "ParGen.xml: OK\nM_Bus.xml: Error!! ID Node is already used \n" + warning;
+    const Case cases[] = {
+        {"over the budget", "<PROFINET_NB_OUT>1</PROFINET_NB_OUT>", 1, over.c_str(), 0},
+        {"after the error", "<PROFINET_NB_OUT>1</PROFINET_NB_OUT>", 2, refused.c_str(), 1},
+        {"within the budget", "<PROFINET_NB_OUT>100</PROFINET_NB_OUT>", 1, "ParGen.xml: OK\nM_Bus.xml: OK\n", 0},
+        {"single slave mode", "<PROFINET_NB_OUT>1</PROFINET_NB_OUT><Working_mode>1</Working_mode>", 1,
+         "ParGen.xml: OK\nM_Bus.xml: OK\n", 0},
+        {"automatic count", "<PROFINET_NB_OUT>1</PROFINET_NB_OUT><PROFINET_AUTO_CALC_BYTE>1</PROFINET_AUTO_CALC_BYTE>",
+         1, "ParGen.xml: OK\nM_Bus.xml: OK\n", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::writeFile(project() / "ParGen.xml", std::string("<Par_Gen>") + c.parameters + "</Par_Gen>");
+        std::string nodes;
+        for (int i = 0; i < c.nodes; ++i) nodes += node;
+        testing::writeFile(project() / "M_Bus.xml", "<M-Bus_Network>" + nodes + "</M-Bus_Network>");
+        const testing::CliRun r = run({"check"}, 10);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.status, c.status);
+    }
+}
+
 } // namespace
 } // namespace mosaicor

@@ -65,6 +65,32 @@ TEST_F(DescrCliTest, GsdNeedsTheParametersAndWritesTheStepsFile) {
     EXPECT_FALSE(fs::exists(home / "big.gsd"));
 }
 
+// Both sizes 0 would give a modular station without a module, which masters refuse to import:
+// no file is written and none is replaced, and the parameters check still accepts the sizes.
+TEST_F(DescrCliTest, GsdRefusesBothSizesZero) {
+    for (int code : {3, 23}) {
+        SCOPED_TRACE(code);
+        fs::remove_all(project());
+        ASSERT_EQ(run({"new", "P"}, code).status, 0);
+        const fs::path parGen = project() / "ParGen.xml";
+        testing::writeFile(parGen, "<Par_Gen><PROFIBUS_SLAVE_NB_IN>0</PROFIBUS_SLAVE_NB_IN>"
+                                   "<PROFIBUS_SLAVE_NB_OUT>0</PROFIBUS_SLAVE_NB_OUT></Par_Gen>");
+        EXPECT_EQ(run({"params", "check"}, code).status, 0);
+        testing::writeFile(home / "kept.gsd", "an older file");
+        for (const auto& args : {std::vector<std::string>{"gsd"}, {"gsd", "--out", (home / "kept.gsd").string()}}) {
+            const testing::CliRun r = run(args, code);
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(r.err, parGen.string() +
+                                 ": PROFIBUS_SLAVE_NB_IN and PROFIBUS_SLAVE_NB_OUT are both 0, and a GSD file needs at "
+                                 "least one module: set one of them above 0 in Set Communication\n");
+        }
+        EXPECT_EQ(testing::readFile(home / "kept.gsd"), "an older file");
+        for (const fs::directory_entry& entry : fs::directory_iterator(project()))
+            EXPECT_NE(entry.path().extension(), ".gsd") << entry.path();
+    }
+}
+
 TEST_F(DescrCliTest, MibWritesTheProjectsObjects) {
     ASSERT_EQ(run({"new", "P"}, 15).status, 0);
     testing::CliRun r = run({"mib"}, 15);

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 #include "core/lang/language_table.h"
 #include "core/tables/node_guard_table.h"
 #include "core/tables/pdo_table.h"
 #include "core/tables/restart_table.h"
 #include "core/tables/sdo_tables.h"
+#include "core/tables/snmp_trap_table.h"
 #include "temp_dir.h"
 
 namespace mosaicor {
@@ -316,19 +318,47 @@ TEST_F(CanOpenTablesTest, RestartAlwaysHolds127Rows) {
     EXPECT_EQ(access.table().grid(0).cell(127, restart_devices::EnableReStart), "Y");
 }
 
+// Variant 24 keeps the node guarding and restart files without their steps: the registry
+// lists them, so the check, the CSV commands and the map cover them.
 TEST(CanOpenTableTypes, PresentOnTheCanOpenVariantsInCreationOrder) {
-    std::vector<std::string_view> windows;
-    for (const TableType* type : tableTypesOf(variant(8))) windows.push_back(type->window);
-    EXPECT_EQ(windows, (std::vector<std::string_view>{"TFSet_PDO_Access", "TFSet_SDO_Client_Access",
-                                                      "TFSet_SDO_Server_Access", "TFReStart_Devices", "TFNodeGuard"}));
-    windows.clear();
-    for (const TableType* type : tableTypesOf(variant(24))) windows.push_back(type->window);
-    EXPECT_EQ(windows, (std::vector<std::string_view>{"TFSet_PDO_Access", "TFSet_SDO_Client_Access",
-                                                      "TFSet_SDO_Server_Access"}));
+    for (const int code : {8, 24}) {
+        std::vector<std::string_view> windows;
+        for (const TableType* type : tableTypesOf(variant(code))) windows.push_back(type->window);
+        EXPECT_EQ(windows,
+                  (std::vector<std::string_view>{"TFSet_PDO_Access", "TFSet_SDO_Client_Access",
+                                                 "TFSet_SDO_Server_Access", "TFReStart_Devices", "TFNodeGuard"}))
+            << code;
+    }
     for (const int code : Variant::allCodes()) {
         if (variant(code).is(Family::CanOpen)) continue;
         for (const TableType* type : tableTypesOf(variant(code)))
             EXPECT_EQ(type->window.find("DO_"), std::string_view::npos) << code;
+    }
+}
+
+// The tables a variant has are the files its project holds, plus SNMP_Trap.xml where the agent
+// or the SNMP steps use it; every table step the variant shows opens one of its tables.
+TEST(TableTypes, EveryVariantsFileListAndTheRegistryAgree) {
+    for (const int code : Variant::allCodes()) {
+        SCOPED_TRACE(code);
+        const Variant v = variant(code);
+        std::set<ProjectFile> registry;
+        for (const TableType* type : tableTypesOf(v)) registry.insert(type->file);
+        const std::vector<ProjectFile> tableFiles = v.tableFiles();
+        std::set<ProjectFile> files(tableFiles.begin(), tableFiles.end());
+        if (hasSnmpTrapTable(v)) files.insert(ProjectFile::SnmpTrap);
+        EXPECT_EQ(registry, files);
+        for (const StepRow& row : v.steps())
+            for (const std::optional<StepButton> step : {std::optional(row.left), row.right}) {
+                bool tableStep = false;
+                bool opensOne = false;
+                for (const TableType* type : tableTypes())
+                    if (step && type->step == *step) {
+                        tableStep = true;
+                        opensOne = opensOne || hasTableType(v, *type);
+                    }
+                EXPECT_EQ(opensOne, tableStep) << stepButtonInfo(*step).objectName;
+            }
     }
 }
 

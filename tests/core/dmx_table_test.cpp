@@ -97,7 +97,7 @@ TEST_F(DmxTableTest, ValuesFrom0To255Pass) {
 TEST(DmxTableType, RegisteredForTheDmxVariantsOnly) {
     EXPECT_EQ(kDmxTableType.window, "TFDMXDefVal");
     for (int code : Variant::allCodes())
-        EXPECT_EQ(kDmxTableType.present(*Variant::fromCode(code)), code == 22 || code == 29) << code;
+        EXPECT_EQ(hasTableType(*Variant::fromCode(code), kDmxTableType), code == 22 || code == 29) << code;
 }
 
 } // namespace

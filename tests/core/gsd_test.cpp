@@ -51,6 +51,12 @@ const GoldenCase kGoldens[] = {
      {64, 65},
      {{"0x42,0x3F,0x00,0x01", 64, 0}, {"0x82,0x3F,0x00,0x02", 0, 64}, {"0x82,0x00,0x00,0x03", 0, 1}}},
     {"variant3_in0_out1.gsd", 3, "0", "1", {0, 1}, {{"0x82,0x00,0x00,0x01", 0, 1}}},
+    {"variant3_in65_out1.gsd",
+     3,
+     "65",
+     "1",
+     {65, 1},
+     {{"0x42,0x3F,0x00,0x01", 64, 0}, {"0x42,0x00,0x00,0x02", 1, 0}, {"0x82,0x00,0x00,0x03", 0, 1}}},
     {"variant23_in10_out20.gsd",
      23,
      "10",
@@ -102,33 +108,69 @@ TEST(GsdFile, GoldenFilesKeepTheFormat) {
     }
 }
 
-// The modules an independent GSD parser finds in each golden file: identifier bytes and
-// the input and output bytes they decode to.
+// What an independent GSD parser makes of a file: its verdict, the modules it finds with
+// their identifier bytes decoded to input and output bytes, and its complaints.
+struct CheckerView {
+    testing::CheckerRun run;
+    std::vector<Module> modules;
+    int errors = 0;
+};
+
+CheckerView checked(const fs::path& file) {
+    static const std::regex moduleLine("\\s+\"[^\"]*\"\\s+cfg (\\S+)\\s+in (\\d+) out (\\d+).*");
+    CheckerView view{testing::runChecker("python3", "gsd_check.py", file), {}, 0};
+    for (const std::string& line : testing::linesOf(view.run.output)) {
+        std::smatch m;
+        if (std::regex_match(line, m, moduleLine)) view.modules.push_back({m[1], std::stoi(m[2]), std::stoi(m[3])});
+        if (line.find("ERROR") != std::string::npos) ++view.errors;
+    }
+    return view;
+}
+
 TEST(GsdFile, GoldenFilesPassTheGsdChecker) {
     if (const auto missing = testing::missingTool({"python3"}))
         GTEST_SKIP() << *missing << " is not installed: the GSD checker cannot run";
-    // The checker takes only "Keyword = value" lines and so refuses the bare "SlotDefinition"
-    // line that opens the slot list of every GSD file of revision 3 and later; that one
-    // complaint is the checker's and is let through.
-    const std::regex slotComplaint("  ERROR: line \\d+: not a GSD statement: SlotDefinition");
-    const std::regex moduleLine("\\s+\"[^\"]*\"\\s+cfg (\\S+)\\s+in (\\d+) out (\\d+).*");
     for (const GoldenCase& c : kGoldens) {
         SCOPED_TRACE(c.file);
-        const testing::CheckerRun run = testing::runChecker("python3", "gsd_check.py", golden(c.file));
-        std::vector<Module> modules;
-        int errors = 0;
-        for (const std::string& line : testing::linesOf(run.output)) {
-            std::smatch m;
-            if (std::regex_match(line, m, moduleLine)) modules.push_back({m[1], std::stoi(m[2]), std::stoi(m[3])});
-            if (line.find("ERROR") != std::string::npos && !std::regex_match(line, slotComplaint)) ++errors;
-        }
-        EXPECT_TRUE(run.status == 0 || (run.status == 1 && errors == 0)) << run.output;
-        EXPECT_EQ(errors, 0) << run.output;
-        EXPECT_EQ(modules, c.modules) << run.output;
-        EXPECT_NE(run.output.find("Max_Input_Len " + std::to_string(c.lengths.input) + ", Max_Output_Len " +
-                                  std::to_string(c.lengths.output) + ")"),
+        const CheckerView view = checked(golden(c.file));
+        EXPECT_EQ(view.run.status, 0) << view.run.output;
+        EXPECT_EQ(view.errors, 0) << view.run.output;
+        EXPECT_EQ(view.modules, c.modules) << view.run.output;
+        EXPECT_NE(view.run.output.find("Max_Input_Len " + std::to_string(c.lengths.input) + ", Max_Output_Len " +
+                                       std::to_string(c.lengths.output) + ")"),
                   std::string::npos)
-            << run.output;
+            << view.run.output;
+    }
+}
+
+// Every file the step can write passes: one side empty, module edges, the largest sizes.
+TEST(GsdFile, GeneratedFilesPassTheGsdChecker) {
+    if (const auto missing = testing::missingTool({"python3"}))
+        GTEST_SKIP() << *missing << " is not installed: the GSD checker cannot run";
+    struct Case {
+        int code;
+        GsdLengths lengths;
+        std::size_t modules;
+    };
+    const Case cases[] = {
+        {3, {1, 0}, 1}, {23, {0, 244}, 4}, {3, {128, 129}, 5}, {23, {63, 64}, 2}, {3, {244, 244}, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.code) + ": " + std::to_string(c.lengths.input) + "/" +
+                     std::to_string(c.lengths.output));
+        testing::TempDir dir;
+        ASSERT_FALSE(writeGsd(variant(c.code), c.lengths, dir / "out.gsd"));
+        const CheckerView view = checked(dir / "out.gsd");
+        EXPECT_EQ(view.run.status, 0) << view.run.output;
+        EXPECT_EQ(view.errors, 0) << view.run.output;
+        int in = 0;
+        int out = 0;
+        for (const Module& m : view.modules) {
+            in += m.in;
+            out += m.out;
+        }
+        EXPECT_EQ(view.modules.size(), c.modules) << view.run.output;
+        EXPECT_EQ((GsdLengths{in, out}), c.lengths) << view.run.output;
     }
 }
 
@@ -147,23 +189,31 @@ TEST(GsdFile, SizesComeFromTheParametersFile) {
         int code;
         std::optional<std::string> parGen; // nullopt: no ParGen.xml
         GsdLengths lengths;
-        int faultEntry; // -1: none; 0: a fixed text
+        int faultEntry;            // -1: none; 0: a fixed text
+        const char* faultText{""}; // part of the fixed text
     };
+    const std::string bothZero = "ParGen.xml: PROFIBUS_SLAVE_NB_IN and PROFIBUS_SLAVE_NB_OUT are both 0";
     const Case cases[] = {
         {"variant 3 reads IN as input", 3, parGen("10", "20"), {10, 20}, -1},
         {"variant 23 crosses them", 23, parGen("10", "20"), {20, 10}, -1},
-        {"not numbers and missing give 0",
+        {"not a number gives 0",
          3,
-         "<Par_Gen><PROFIBUS_SLAVE_NB_IN>12x</PROFIBUS_SLAVE_NB_IN></Par_Gen>",
-         {0, 0},
+         "<Par_Gen><PROFIBUS_SLAVE_NB_IN>12x</PROFIBUS_SLAVE_NB_IN><PROFIBUS_SLAVE_NB_OUT>7</PROFIBUS_SLAVE_NB_OUT>"
+         "</Par_Gen>",
+         {0, 7},
          -1},
+        {"missing gives 0", 23, "<Par_Gen><PROFIBUS_SLAVE_NB_IN>3</PROFIBUS_SLAVE_NB_IN></Par_Gen>", {0, 3}, -1},
         {"hexadecimal like every number", 3, parGen("0x40", "$10"), {64, 16}, -1},
         {"the largest sizes", 23, parGen("244", "244"), {244, 244}, -1},
         {"no parameters file", 3, std::nullopt, {}, kMsgGsdNoParameters},
         {"input above the DP limit", 3, parGen("245", "0"), {}, 173},
         {"negative output", 23, parGen("0", "-1"), {}, 174},
         {"a size far too large", 3, parGen("0", "2147483647"), {}, 174},
-        {"unreadable file", 3, "<Par_Gen><PROFIBUS_SLAVE_NB_IN>", {}, 0},
+        {"unreadable file", 3, "<Par_Gen><PROFIBUS_SLAVE_NB_IN>", {}, 0, "ParGen.xml"},
+        {"both sizes 0", 3, parGen("0", "0"), {}, 0, bothZero.c_str()},
+        {"both sizes 0 on the agent", 23, parGen("0", "0"), {}, 0, bothZero.c_str()},
+        {"both sizes missing", 3, "<Par_Gen/>", {}, 0, bothZero.c_str()},
+        {"both sizes not numbers", 23, parGen("none", ""), {}, 0, bothZero.c_str()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -175,7 +225,7 @@ TEST(GsdFile, SizesComeFromTheParametersFile) {
             EXPECT_EQ(read.lengths, c.lengths);
         } else if (c.faultEntry == 0) {
             ASSERT_TRUE(read.fault);
-            EXPECT_NE(testing::faultText(read.fault).find("ParGen.xml"), std::string::npos)
+            EXPECT_NE(testing::faultText(read.fault).find(c.faultText), std::string::npos)
                 << testing::faultText(read.fault);
         } else {
             ASSERT_TRUE(read.fault);

@@ -251,6 +251,34 @@ TEST_F(CanOpenImage, NodeListAndRestartMapOfVariant8) {
     EXPECT_EQ(slice(second, 57344, 8), nodes);
 }
 
+// Every CANopen converter restarts the devices of its map, 24 too, which has no step for the
+// file; only 8 and 33 count guarded nodes and point at their list. A cell is ticked only when
+// it reads exactly "Y", as the restart window writes it.
+TEST_F(CanOpenImage, RestartMapOfEveryCanOpenVariant) {
+    project.writeParGen({});
+    project.writeRows("NodeGuard.xml", "Node_Guarding", {nodeRow("1", "100", "3")});
+    std::vector<Attributes> restart(127, Attributes{{"Enable_ReStart", "N"}, {"Mnemonic", ""}});
+    for (std::size_t n : {0, 8}) restart[n] = {{"Enable_ReStart", "Y"}, {"Mnemonic", ""}};
+    for (std::size_t n : {16, 17, 18}) restart[n] = {{"Enable_ReStart", n == 16 ? "y" : n == 17 ? " Y" : "Yes"}};
+    project.writeRows("ReStart_CANopen.xml", "Enable_ReStart_CANopen", restart);
+    struct Case {
+        int code;
+        std::uint32_t nodes;    // Param_Block 556
+        std::uint32_t nodeList; // Param_Block 560
+    };
+    for (const Case& c : {Case{8, 1, 0x68800}, Case{24, 0, 0}, Case{33, 1, 0x68800}}) {
+        SCOPED_TRACE(c.code);
+        const Bytes bank = build(c.code).at("bank1.bin");
+        Bytes map(16, 0);
+        map[0] = 0x01;
+        map[1] = 0x01;
+        EXPECT_EQ(slice(bank, 540, 16), map);
+        EXPECT_EQ(le32(bank, 556), c.nodes);
+        EXPECT_EQ(le32(bank, 560), c.nodeList);
+        EXPECT_EQ(le32(bank, 2044), blockSum(bank));
+    }
+}
+
 TEST_F(CanOpenImage, AgentVariantCarriesNodesAndSnmpTables) {
     project.writeParGen({});
     project.writeRows("NodeGuard.xml", "Node_Guarding", {nodeRow("9", "100", "2")});

@@ -163,7 +163,7 @@ TEST_F(ModbusTcpMasterTest, FileLayoutAndFormatSnmpPerVariant) {
 TEST(ModbusTcpMasterType, RegisteredForTheTcpMasterVariantsOnly) {
     EXPECT_EQ(kModbusTcpMasterTableType.window, "TFModbus_TCP_Master_Set_Access");
     for (int code : Variant::allCodes())
-        EXPECT_EQ(kModbusTcpMasterTableType.present(variant(code)), code == 11 || code == 19) << code;
+        EXPECT_EQ(hasTableType(variant(code), kModbusTcpMasterTableType), code == 11 || code == 19) << code;
 }
 
 } // namespace

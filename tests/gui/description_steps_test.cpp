@@ -100,6 +100,17 @@ private slots:
         h.click(StepButton::ProfibusGsd);
         QCOMPARE(h.read("out/OLD.GSD"), written);
         QCOMPARE(h.outFiles(), (QStringList{"OLD.GSD", "slave.gsd"}));
+
+        // Both sizes 0: refused before any dialog, nothing replaced.
+        recorder.clear();
+        h.asked.clear();
+        h.write("PROJECTS/Plant/ParGen.xml", "<Par_Gen><PROFIBUS_SLAVE_NB_IN>0</PROFIBUS_SLAVE_NB_IN></Par_Gen>");
+        h.click(StepButton::ProfibusGsd);
+        QCOMPARE(recorder.messages().size(), size_t(1));
+        QCOMPARE(recorder.messages()[0].kind, MessageKind::Error);
+        QVERIFY(recorder.last().contains("PROFIBUS_SLAVE_NB_IN and PROFIBUS_SLAVE_NB_OUT are both 0"));
+        QVERIFY(h.asked.isEmpty());
+        QCOMPARE(h.read("out/OLD.GSD"), written);
     }
 
     void mibStepWritesTheChosenFile() {

@@ -238,6 +238,9 @@ GsdLengthRead readGsdLengths(const Variant& variant, const std::filesystem::path
     size("PROFIBUS_SLAVE_NB_IN", 173, in);
     size("PROFIBUS_SLAVE_NB_OUT", 174, out);
     read.lengths = variant.isSnmpAgent() ? GsdLengths{out, in} : GsdLengths{in, out};
+    if (!read.fault && in == 0 && out == 0)
+        read.fault =
+            Fault::ofFile(FileFault::of(FileFault::What::Refused, parGen.string(), std::string(kGsdNoModules)));
     return read;
 }
 

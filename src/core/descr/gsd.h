@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/common/fault.h"
 #include "core/variant/variant.h"
@@ -24,6 +25,10 @@ inline constexpr std::int32_t kGsdMaxLength = 244;
 // Language entries of the step.
 inline constexpr int kMsgGsdOverwrite = 335;
 inline constexpr int kMsgGsdNoParameters = 336;
+// Why both sizes 0 give no file; the message names the file it comes from first.
+inline constexpr std::string_view kGsdNoModules =
+    "PROFIBUS_SLAVE_NB_IN and PROFIBUS_SLAVE_NB_OUT are both 0, and a GSD file needs at least one module: set one "
+    "of them above 0 in Set Communication";
 
 // Whether the variant's main window offers the "PROFIBUS GSD" step.
 bool hasGsdStep(const Variant& variant);
@@ -35,8 +40,10 @@ struct GsdLengthRead {
 
 // PROFIBUS_SLAVE_NB_IN and PROFIBUS_SLAVE_NB_OUT of ParGen.xml (0 when missing or not a
 // number). The slave with an SNMP agent counts them from its own side, so its GSD crosses
-// them. A size above kGsdMaxLength is refused with the parameters check's own message:
-// only a hand-edited file holds one, and it would make modules no DP master can take.
+// them. A negative size or one above kGsdMaxLength is refused with the parameters check's own
+// message: only a hand-edited file holds one, and it would make modules no DP master can take.
+// Both sizes 0 are refused too, naming both parameters: a modular station without a module is
+// a file the masters' engineering tools refuse to import. The parameters check accepts them.
 GsdLengthRead readGsdLengths(const Variant& variant, const std::filesystem::path& parGen);
 
 // The whole GSD file: 8-bit text, CR LF after every line. Sizes of 0 or less give no modules.

@@ -1,6 +1,5 @@
 #include "core/image/canopen_image.h"
 
-#include "core/common/text.h"
 #include "core/image/canopen_files.h"
 #include "core/image/param_fields.h"
 #include "core/image/snmp_sections.h"
@@ -18,7 +17,8 @@ constexpr std::uint32_t kAgentTableAddresses[kCanOpenTableCount] = {0x56000, 0x5
 constexpr std::uint32_t kSecondProcessorTableAddresses[kCanOpenTableCount] = {0x80000, 0x84000, 0x88000,
                                                                               0x8A000, 0x8C000, 0x8D000};
 
-bool yes(const RowReader& row, std::size_t column) { return sameIgnoringCase(row.text(column).value_or("N"), "Y"); }
+// A check-box cell is ticked when it reads exactly "Y", as the table checks read it.
+bool yes(const RowReader& row, std::size_t column) { return row.equals(column, "Y"); }
 
 const std::vector<TableRow>& rowsOf(const TableData& table, std::string_view section) {
     static const std::vector<TableRow> kNone;
@@ -294,10 +294,10 @@ std::optional<BuildFailure> readCanOpenTables(const Variant& variant, const CanO
         records.param.put32(172 + 4 * t, static_cast<std::uint32_t>(tables.counts[t]));
     if (variant.has(kNodeGuarding)) {
         if (auto failure = readNodeList(inputs.nodeGuard, tables)) return failure;
-        if (auto failure = readReStartMap(inputs.reStart, records.param)) return failure;
         records.param.put32(556, static_cast<std::uint32_t>(tables.nodeCount));
     }
-    return std::nullopt;
+    // Every CANopen converter restarts the devices of its map; only 8 and 33 guard nodes.
+    return readReStartMap(inputs.reStart, records.param);
 }
 
 std::optional<BuildFailure> buildCanOpenRecords(const Variant& variant, const CanOpenInputs& inputs,

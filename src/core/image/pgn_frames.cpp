@@ -65,26 +65,31 @@ constexpr SendColumns kNmeaSend{nmea_send::Priority,
                                 nmea_send::SendTimer,
                                 kNone};
 
-bool yes(const RowReader& row, std::size_t column) { return sameIgnoringCase(row.text(column).value_or("N"), "Y"); }
+// A check-box cell (TP, FP, Delete, OnRequest) is ticked when it reads exactly "Y", as the
+// table checks read it; the send switches of older files are read in either case.
+bool ticked(const RowReader& row, std::size_t column) { return row.equals(column, "Y"); }
+bool switchedOn(const RowReader& row, std::size_t column) {
+    return sameIgnoringCase(row.text(column).value_or(""), "Y");
+}
 
 // A receive row at `offset` of the input area; returns the frame's byte count.
 std::uint32_t fillReceive(bool nmea, const RowReader& row, const ReceiveColumns& c, const PgnFrameRecords& settings,
                           std::uint32_t offset, PgnFrame& frame) {
-    const bool tp = yes(row, c.tp);
-    const bool fp = nmea && yes(row, c.fp);
+    const bool tp = ticked(row, c.tp);
+    const bool fp = nmea && ticked(row, c.fp);
     const bool transport = tp || fp;
     const std::uint32_t pgn = word(row.number(c.pgn, 0));
     const std::uint32_t source = settings.peerToPeer ? 0 : word(row.number(c.sourceAddress, 0));
     const std::uint32_t id = nmea ? pgn * 256 + source : (word(row.number(c.dataPage, 0)) * 65536 + pgn) * 256 + source;
     const PgnReceiveBytes bytes = pgnReceiveBytes(transport, row.text(c.start), row.text(c.nByte));
     std::uint32_t flags = 0;
-    if (!nmea && yes(row, c.onRequest)) flags |= 0x80;
+    if (!nmea && ticked(row, c.onRequest)) flags |= 0x80;
     if (nmea && tp) flags |= 0x02;
     if (fp) flags |= 0x04;
 
     frame.clear();
     frame.put32(0, id);
-    frame.put32(8, yes(row, c.cancel) ? word(settings.timeOut) * 1000u : 0);
+    frame.put32(8, ticked(row, c.cancel) ? word(settings.timeOut) * 1000u : 0);
     frame.put16(12, offset);
     frame.put16(14, word(bytes.first));
     frame.put16(16, word(bytes.count));
@@ -102,7 +107,7 @@ std::uint32_t fillSend(bool nmea, const RowReader& row, const SendColumns& c, st
     const std::uint32_t id = nmea ? (priority * 262144 + pgn) * 256 + source
                                   : ((priority * 4 + word(row.number(c.dataPage, 0))) * 65536 + pgn) * 256 + source;
     const std::int32_t count = pgnSendBytes(row.text(c.nByte));
-    const bool fp = nmea && yes(row, c.fp);
+    const bool fp = nmea && ticked(row, c.fp);
     std::uint32_t flags = 0x01;
     bool timed = false;
     if (const auto type = row.text(c.tType)) {
@@ -110,9 +115,9 @@ std::uint32_t fillSend(bool nmea, const RowReader& row, const SendColumns& c, st
         flags |= onChange ? 0x20 : 0x10;
         timed = !onChange;
     } else {
-        if (yes(row, c.onRequest)) flags |= 0x40;
-        if (yes(row, c.onDataChange)) flags |= 0x20;
-        timed = yes(row, c.onTimer);
+        if (switchedOn(row, c.onRequest)) flags |= 0x40;
+        if (switchedOn(row, c.onDataChange)) flags |= 0x20;
+        timed = switchedOn(row, c.onTimer);
         if (timed) flags |= 0x10;
     }
     if (fp) flags |= 0x04;

@@ -423,6 +423,12 @@ MeterBudget readMeterBudget(const std::filesystem::path& parGen, const Variant& 
     return budget;
 }
 
+std::optional<Fault> meterBytesWarning(const MeterConfig& config, const Variant& variant, const MeterBudget& budget) {
+    if (variant.isSnmpAgent() || budget.autoCount || budget.workingMode != 0) return std::nullopt;
+    if (Calcola_Byte_Usati(config) <= budget.budget) return std::nullopt;
+    return Fault::message(860, " (" + std::to_string(budget.budget) + ")");
+}
+
 SaveResult pushMeterByteCount(const std::filesystem::path& parGen, int bytes) {
     pugi::xml_document document;
     if (const XmlLoad load = loadXmlFile(parGen, document); !load.ok()) return {load.fault};

@@ -116,6 +116,10 @@ struct MeterBudget {
 };
 MeterBudget readMeterBudget(const std::filesystem::path& parGen, const Variant& variant);
 
+// The warning the window's OK shows before saving (860, then the budget in brackets): variant
+// 10 in normal mode without the automatic count, when the bytes exceed the budget.
+std::optional<Fault> meterBytesWarning(const MeterConfig& config, const Variant& variant, const MeterBudget& budget);
+
 // The automatic count's push: the byte count as PROFINET_NB_OUT of ParGen.xml (the element
 // added when missing), every other element kept. A file that cannot be read is left alone.
 SaveResult pushMeterByteCount(const std::filesystem::path& parGen, int bytes);

@@ -59,8 +59,6 @@ std::optional<Fault> checkRow(const Grid& grid, int row, CanDirection direction)
 
 } // namespace
 
-bool hasCanTables(const Variant& variant) { return variant.is(Family::Can); }
-
 TableFileSpec canFramesTableSpec(const Variant& variant, CanDirection direction) {
     GridSpec grid;
     grid.section = sectionOf(direction);
@@ -194,7 +192,6 @@ const TableType kCanRecFramesTableType{
     .file = ProjectFile::CanRecFrames,
     .window = "TFCAN_Rec_Frames",
     .step = StepButton::CanRecFrame,
-    .present = hasCanTables,
     .check = checkTableAccess<CanRecFramesAccess>,
     .session = makeTableSession<CanRecFramesAccess>,
     .areaUsage =
@@ -209,7 +206,6 @@ const TableType kCanSendFramesTableType{
     .file = ProjectFile::CanSendFrames,
     .window = "TFCAN_Send_Frame",
     .step = StepButton::CanSendFrame,
-    .present = hasCanTables,
     .check = checkTableAccess<CanSendFramesAccess>,
     .session = makeTableSession<CanSendFramesAccess>,
     .areaUsage =

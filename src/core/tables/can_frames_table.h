@@ -29,9 +29,6 @@ inline constexpr int kCanFrameRows = 500;
 inline constexpr std::string_view kCanType11Bits = "2.0A (11 bits)";
 inline constexpr std::string_view kCanType29Bits = "2.0B (29 bits)";
 
-// The variants with a plain CAN side.
-bool hasCanTables(const Variant& variant);
-
 TableFileSpec canFramesTableSpec(const Variant& variant, CanDirection direction);
 
 // Every row up to the table end, stopping at the first fault.

@@ -206,11 +206,17 @@ const TableType& canFramesTableType(CanDirection direction) {
 }
 
 const TableType kCanRecInfoTableType{
-    ProjectFile::CanRecInfo, "TF_Rec_Info", StepButton::CanRecInfo, hasCanTables, checkTableAccess<CanRecInfoAccess>,
+    .file = ProjectFile::CanRecInfo,
+    .window = "TF_Rec_Info",
+    .step = StepButton::CanRecInfo,
+    .check = checkTableAccess<CanRecInfoAccess>,
 };
 
 const TableType kCanSendInfoTableType{
-    ProjectFile::CanSendInfo, "TF_Sen_Info", StepButton::CanSendInfo, hasCanTables, checkTableAccess<CanSendInfoAccess>,
+    .file = ProjectFile::CanSendInfo,
+    .window = "TF_Sen_Info",
+    .step = StepButton::CanSendInfo,
+    .check = checkTableAccess<CanSendInfoAccess>,
 };
 
 } // namespace mosaicor

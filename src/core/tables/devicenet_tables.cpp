@@ -166,7 +166,6 @@ const TableType kDeviceNetNetTableType{
     .file = ProjectFile::DNetMNet,
     .window = "TFDNet",
     .step = StepButton::DNetNet,
-    .present = hasDeviceNetTables,
     .check = checkTableAccess<DeviceNetNetwork>,
     .session = makeTableSession<DeviceNetNetwork>,
     .areaUsage = deviceNetAreaUsage,
@@ -286,7 +285,10 @@ TableCheck checkOffsets(const Variant& variant, const std::filesystem::path& par
 } // namespace
 
 const TableType kDeviceNetOffsetTableType{
-    ProjectFile::DNetMDefOff, "TFDefOffset", StepButton::DNetOffset, hasDeviceNetTables, checkOffsets,
+    .file = ProjectFile::DNetMDefOff,
+    .window = "TFDefOffset",
+    .step = StepButton::DNetOffset,
+    .check = checkOffsets,
 };
 
 } // namespace mosaicor

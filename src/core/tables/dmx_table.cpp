@@ -7,8 +7,6 @@
 
 namespace mosaicor {
 
-bool hasDmxTable(const Variant& variant) { return variant.is(Family::Dmx); }
-
 TableFileSpec dmxTableSpec(const Variant& variant) {
     GridSpec grid;
     grid.rowElement = "Row"; // rows directly in the root, no section
@@ -53,7 +51,6 @@ const TableType kDmxTableType{
     .file = ProjectFile::DmxDefaultValues,
     .window = "TFDMXDefVal",
     .step = StepButton::DmxDefault,
-    .present = hasDmxTable,
     .check = checkTableAccess<DmxDefaultValues>,
     .session = makeTableSession<DmxDefaultValues>,
 };

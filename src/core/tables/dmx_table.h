@@ -20,7 +20,6 @@ enum Column : int { DefaultValue, Mnemonic, kCount };
 inline constexpr std::string_view kDmxAttributes[dmx_column::kCount] = {"Default_Value", "Mnemonic"};
 inline constexpr int kDmxMaxChannels = 512;
 
-bool hasDmxTable(const Variant& variant);
 TableFileSpec dmxTableSpec(const Variant& variant);
 
 // The channel count from "PROFINET_NB_IN" of ParGen.xml; 512 when the element is missing or

@@ -63,8 +63,6 @@ template <class Fix> TableLoad loadWith(GridTable& table, const std::filesystem:
 
 } // namespace
 
-bool hasJ1939Tables(const Variant& variant) { return variant.is(Family::J1939); }
-
 TableFileSpec j1939ReceiveTableSpec(const Variant& variant) {
     GridSpec grid = gridSpec(rc::Pgn, kMsgJ1939RecRowError);
     grid.columns = {
@@ -174,7 +172,6 @@ const TableType kJ1939ReceiveTableType{
     .file = ProjectFile::J1939RecFrames,
     .window = "TFReceiveJ1939",
     .step = StepButton::J1939RecFrame,
-    .present = hasJ1939Tables,
     .check = checkTableAccess<J1939ReceiveAccess>,
     .session = makeTableSession<J1939ReceiveAccess>,
     .areaUsage = j1939ReceiveAreaUsage,
@@ -184,7 +181,6 @@ const TableType kJ1939TransmitTableType{
     .file = ProjectFile::J1939SendFrames,
     .window = "TFTransmitJ1939",
     .step = StepButton::J1939SendFrame,
-    .present = hasJ1939Tables,
     .check = checkTableAccess<J1939TransmitAccess>,
     .session = makeTableSession<J1939TransmitAccess>,
     .areaUsage = j1939TransmitAreaUsage,

@@ -48,8 +48,6 @@ inline constexpr int kJ1939Rows = 62;
 // NUM_BYTE_IN and NUM_BYTE_OUT: the area bytes all rows of a window may take.
 inline constexpr std::int32_t kJ1939ByteBudget = 1438;
 
-bool hasJ1939Tables(const Variant& variant);
-
 TableFileSpec j1939ReceiveTableSpec(const Variant& variant);
 TableFileSpec j1939TransmitTableSpec(const Variant& variant);
 

@@ -1,13 +1,12 @@
 #include "core/tables/meter_table.h"
 
 #include "core/mbus/meter_config.h"
-#include "core/params/pargen.h"
 
 namespace mosaicor {
 namespace {
 
 // The meter window's OK: the stored nodes and variables as their checks take them, then the
-// byte count against the area.
+// byte count against the area, with the budget the window reads.
 TableCheck checkMeters(const Variant& variant, const std::filesystem::path& parGen, const std::filesystem::path& file) {
     TableCheck result;
     const MeterConfigRead read = readMeterConfig(file, variant);
@@ -17,18 +16,20 @@ TableCheck checkMeters(const Variant& variant, const std::filesystem::path& parG
         return result;
     }
     result.load.status = read.exists ? TableLoad::Status::Loaded : TableLoad::Status::Missing;
-    const ParGenReadResult parameters = readParGen(parGen, variant);
-    const bool autoCount = parameters.status == ParGenStatus::Loaded && parameters.model.autoCalcBytes;
+    const MeterBudget budget = readMeterBudget(parGen, variant);
     result.fault = checkMeterConfig(read.config);
-    if (!result.fault) result.fault = checkMeterBytes(read.config, variant, autoCount);
+    if (!result.fault) result.fault = checkMeterBytes(read.config, variant, budget.autoCount);
+    if (auto warning = meterBytesWarning(read.config, variant, budget)) result.warnings.push_back(std::move(*warning));
     return result;
 }
 
 } // namespace
 
 const TableType kMeterTableType{
-    ProjectFile::MBus, "TFMeter_Bus", StepButton::MBus, [](const Variant& v) { return v.is(Family::MBus); },
-    checkMeters,
+    .file = ProjectFile::MBus,
+    .window = "TFMeter_Bus",
+    .step = StepButton::MBus,
+    .check = checkMeters,
 };
 
 } // namespace mosaicor

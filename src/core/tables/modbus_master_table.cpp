@@ -279,7 +279,6 @@ const TableType kModbusMasterTableType{
     .file = ProjectFile::ModbusMSetAccess,
     .window = "TFSetAccess",
     .step = StepButton::ModMSetAccess,
-    .present = hasModbusMasterTable,
     .check = checkTableAccess<ModbusMasterAccess>,
     .session = makeTableSession<ModbusMasterAccess>,
     .areaUsage = modbusMasterAreaUsage,

@@ -121,8 +121,6 @@ std::optional<Fault> checkRow(const Grid& grid, int row, const GridRules& rules,
 
 } // namespace
 
-bool hasModbusTcpMasterTable(const Variant& variant) { return variant.is(Family::ModbusTcpMaster); }
-
 bool modbusTcpMasterHasFormatSnmp(const Variant& variant) {
     return variant.is(Family::ModbusTcpMaster) && variant.isSnmpAgent();
 }
@@ -281,7 +279,6 @@ const TableType kModbusTcpMasterTableType{
     .file = ProjectFile::ModbusTcpMSetAccess,
     .window = "TFModbus_TCP_Master_Set_Access",
     .step = StepButton::ModMSetAccess,
-    .present = hasModbusTcpMasterTable,
     .check = checkTableAccess<ModbusTcpMasterAccess>,
     .session = makeTableSession<ModbusTcpMasterAccess>,
     .areaUsage = modbusTcpMasterAreaUsage,

@@ -77,8 +77,6 @@ struct ModbusTcpMasterLimits {
     friend bool operator==(const ModbusTcpMasterLimits&, const ModbusTcpMasterLimits&) = default;
 };
 
-// The variants that poll Modbus TCP slaves.
-bool hasModbusTcpMasterTable(const Variant& variant);
 // Variants whose rows carry a Format SNMP (stored in the file only for them).
 bool modbusTcpMasterHasFormatSnmp(const Variant& variant);
 

@@ -29,8 +29,6 @@ bool inRange(std::int32_t value, std::int64_t low, std::int64_t high) { return v
 
 } // namespace
 
-bool hasNmeaTables(const Variant& variant) { return variant.is(Family::Nmea2000); }
-
 TableFileSpec nmeaReceiveTableSpec(const Variant& variant) {
     GridSpec grid = gridSpec(rc::Pgn, kMsgNmeaRecRowError);
     grid.columns = {
@@ -133,7 +131,6 @@ const TableType kNmeaReceiveTableType{
     .file = ProjectFile::NmeaRecFrames,
     .window = "TFReceiveNMEA",
     .step = StepButton::NmeaRecFrame,
-    .present = hasNmeaTables,
     .check = checkTableAccess<NmeaReceiveAccess>,
     .session = makeTableSession<NmeaReceiveAccess>,
     .areaUsage = nmeaReceiveAreaUsage,
@@ -143,7 +140,6 @@ const TableType kNmeaTransmitTableType{
     .file = ProjectFile::NmeaSendFrames,
     .window = "TFTransmitNMEA",
     .step = StepButton::NmeaSendFrame,
-    .present = hasNmeaTables,
     .check = checkTableAccess<NmeaTransmitAccess>,
     .session = makeTableSession<NmeaTransmitAccess>,
     .areaUsage = nmeaTransmitAreaUsage,

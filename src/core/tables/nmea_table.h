@@ -46,8 +46,6 @@ inline constexpr int kNmeaRows = 62;
 // NUM_BYTE_IN and NUM_BYTE_OUT: the area bytes all rows of a window may take.
 inline constexpr std::int32_t kNmeaByteBudget = 512;
 
-bool hasNmeaTables(const Variant& variant);
-
 TableFileSpec nmeaReceiveTableSpec(const Variant& variant);
 TableFileSpec nmeaTransmitTableSpec(const Variant& variant);
 

@@ -20,8 +20,6 @@ std::optional<Fault> checkRow(const Grid& grid, int row) {
 
 } // namespace
 
-bool hasNodeGuarding(const Variant& variant) { return variant.has(kNodeGuarding); }
-
 TableFileSpec nodeGuardTableSpec(const Variant& variant) {
     GridSpec grid;
     grid.rowCount = kNodeGuardRows;
@@ -47,7 +45,6 @@ const TableType kNodeGuardTableType{
     .file = ProjectFile::NodeGuard,
     .window = "TFNodeGuard",
     .step = StepButton::NodeGuardCanOpen,
-    .present = hasNodeGuarding,
     .check = checkTableAccess<NodeGuardAccess>,
     .session = makeTableSession<NodeGuardAccess>,
 };

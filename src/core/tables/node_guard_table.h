@@ -16,9 +16,6 @@ enum Column : int { NodeId, GuardTime, LifeTimeFactor, Mnemonic, kCount };
 }
 inline constexpr int kNodeGuardRows = 32;
 
-// The variants that guard CANopen devices and restart them.
-bool hasNodeGuarding(const Variant& variant);
-
 TableFileSpec nodeGuardTableSpec(const Variant& variant);
 std::optional<Fault> checkNodeGuardTable(const GridTable& table);
 

@@ -114,7 +114,6 @@ const TableType kPdoTableType{
     .file = ProjectFile::PdoCanOpen,
     .window = "TFSet_PDO_Access",
     .step = StepButton::PdoCanOpen,
-    .present = hasCanOpenTables,
     .check = checkTableAccess<PdoAccess>,
     .session = makeTableSession<PdoAccess>,
     .areaUsage = pdoAreaUsage,

@@ -28,9 +28,8 @@ RowBytes receiveRowBytes(std::string_view startByte, std::string_view numberByte
 }
 
 void addPgnAreaUsage(const Grid& grid, const PgnAreaLayout& layout, std::vector<AreaRange>& ranges) {
-    const auto ticked = [&](int row, int column) {
-        return column >= 0 && sameIgnoringCase(grid.cell(row, column), kChecked);
-    };
+    // Read as the check and the image compiler read them: ticked only when exactly "Y".
+    const auto ticked = [&](int row, int column) { return column >= 0 && grid.cell(row, column) == kChecked; };
     std::int64_t total = 0;
     for (int row = 1; row <= grid.tableEnd(); ++row) {
         std::int32_t count = 0;

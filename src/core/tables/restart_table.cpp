@@ -28,7 +28,6 @@ const TableType kRestartTableType{
     .file = ProjectFile::ReStartCanOpen,
     .window = "TFReStart_Devices",
     .step = StepButton::ReStartDevicesCanOpen,
-    .present = hasNodeGuarding,
     .check = checkTableAccess<RestartAccess>,
     .session = makeTableSession<RestartAccess>,
 };

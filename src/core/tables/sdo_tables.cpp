@@ -104,8 +104,6 @@ std::vector<ColumnSpec> clientColumns(int firstHeader, bool onChange) {
 
 } // namespace
 
-bool hasCanOpenTables(const Variant& variant) { return variant.is(Family::CanOpen); }
-
 TableFileSpec sdoServerTableSpec(const Variant& variant) {
     GridSpec read = sdoGrid(kSdoReadSection, kSdoServerRows, kMsgSdoServerRowError);
     read.columns = serverColumns(511);
@@ -185,7 +183,6 @@ const TableType kSdoServerTableType{
     .file = ProjectFile::SdoServerCanOpen,
     .window = "TFSet_SDO_Server_Access",
     .step = StepButton::SdoServerCanOpen,
-    .present = hasCanOpenTables,
     .check = checkTableAccess<SdoServerAccess>,
     .session = makeTableSession<SdoServerAccess>,
     .areaUsage = sdoServerAreaUsage,
@@ -195,7 +192,6 @@ const TableType kSdoClientTableType{
     .file = ProjectFile::SdoClientCanOpen,
     .window = "TFSet_SDO_Client_Access",
     .step = StepButton::SdoClientCanOpen,
-    .present = hasCanOpenTables,
     .check = checkTableAccess<SdoClientAccess>,
     .session = makeTableSession<SdoClientAccess>,
     .areaUsage = sdoClientAreaUsage,

@@ -65,8 +65,6 @@ struct SdoLimits {
     friend bool operator==(const SdoLimits&, const SdoLimits&) = default;
 };
 
-bool hasCanOpenTables(const Variant& variant);
-
 TableFileSpec sdoServerTableSpec(const Variant& variant);
 TableFileSpec sdoClientTableSpec(const Variant& variant);
 

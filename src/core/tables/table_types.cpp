@@ -1,5 +1,7 @@
 #include "core/tables/table_types.h"
 
+#include <algorithm>
+
 #include "core/common/text.h"
 #include "core/tables/area_map.h"
 #include "core/tables/can_frames_table.h"
@@ -46,10 +48,16 @@ std::span<const TableType* const> tableTypes() {
     return kTypes;
 }
 
+bool hasTableType(const Variant& variant, const TableType& type) {
+    if (type.present) return type.present(variant);
+    const std::vector<ProjectFile> files = variant.tableFiles();
+    return std::ranges::find(files, type.file) != files.end();
+}
+
 std::vector<const TableType*> tableTypesOf(const Variant& variant) {
     std::vector<const TableType*> types;
     for (const TableType* type : tableTypes())
-        if (type->present(variant)) types.push_back(type);
+        if (hasTableType(variant, *type)) types.push_back(type);
     return types;
 }
 

@@ -13,10 +13,12 @@
 
 namespace mosaicor {
 
-// What checking one table file found, as its window's OK would.
+// What checking one table file found, as its window's OK would: the fault that refuses it,
+// and the warnings the window shows without refusing.
 struct TableCheck {
     TableLoad load;
     std::optional<Fault> fault;
+    std::vector<Fault> warnings;
 };
 
 struct AreaRange;
@@ -55,13 +57,16 @@ using AreaUsage = void (*)(const Variant&, const std::filesystem::path& parGen, 
                            std::vector<AreaRange>&);
 
 // One table type, described once: its project file, the window that edits it, the step that
-// opens it, the variants that have it and its check. The check command and the window wiring
-// read these descriptions; a new table is one description, its check and its window.
+// opens it and its check. The variants that have it are those whose file list holds its file.
+// The check command and the window wiring read these descriptions; a new table is one
+// description, its check and its window.
 struct TableType {
     ProjectFile file;
     std::string_view window; // class name of the window that shows it
     StepButton step;
-    bool (*present)(const Variant&);
+    // For a file outside the variants' table files (SNMP_Trap.xml, whose path every variant
+    // derives): the variants that have the table. Null: the variant's file list decides.
+    bool (*present)(const Variant&) = nullptr;
     // Loads the file as its window shows it (limits from ParGen.xml), then runs its OK check.
     TableCheck (*check)(const Variant&, const std::filesystem::path& parGen, const std::filesystem::path& file);
     // Whether the project has the step on (SNMP steps follow the stored map); null: always.
@@ -88,6 +93,10 @@ TableCheck checkTableAccess(const Variant& variant, const std::filesystem::path&
 
 // Every table type, in the order the tool creates their windows.
 std::span<const TableType* const> tableTypes();
+// Whether the variant has the table type. A variant may have a table without the step that
+// opens it (23 keeps SNMP_Trap.xml, 24 the node guarding and restart files, 2004 its access
+// table): the check, the CSV export and import and the area map still cover it.
+bool hasTableType(const Variant& variant, const TableType& type);
 // The table types the variant has.
 std::vector<const TableType*> tableTypesOf(const Variant& variant);
 // The variant's table types that the project has switched on.

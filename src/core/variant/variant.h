@@ -111,7 +111,7 @@ enum Capability : unsigned {
     kSnmpSteps = 1u << 2,         // the main window offers the SNMP table and MIB steps
     kAdvancedFunctions = 1u << 3, // status and transparent-mode commands over UDP
     kOem = 1u << 4,               // built for another brand
-    kNodeGuarding = 1u << 5,      // CANopen node guarding and device restart tables
+    kNodeGuarding = 1u << 5,      // CANopen node guarding: its node list and the steps of both CANopen device tables
 };
 
 struct VariantInfo {

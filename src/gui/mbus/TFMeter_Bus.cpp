@@ -773,8 +773,8 @@ void TFMeter_Bus::LbButton2Click() {
     const Variant variant = shell_.variant();
     const int bytes = Calcola_Byte_Usati(config_);
     if (const auto fault = checkMeterBytes(config_, variant, budget_.autoCount)) return showFault(*fault);
-    if (!variant.isSnmpAgent() && !budget_.autoCount && budget_.workingMode == 0 && bytes > budget_.budget)
-        showWarning(this, entry(texts_, 860) + " (" + QString::number(budget_.budget) + ")");
+    if (const auto warning = meterBytesWarning(config_, variant, budget_))
+        showWarning(this, qs(renderFault(*warning, texts_)));
     // A file that could not be read is never replaced without the user's word.
     if (!unreadable_.isEmpty() && !askYesNo(this, unreadable_ + "\nReplace this file with the network shown?")) return;
     const std::filesystem::path parGen = shell_.projectFile(ProjectFile::ParGen);
@@ -796,7 +796,7 @@ void TFMeter_Bus::reject() {
 }
 
 TFMeter_Bus* createMeterWindows(TFMosaicoreFirmWare& mainWindow, Shell& shell, LanguageTable& texts) {
-    if (!kMeterTableType.present(shell.variant())) return nullptr;
+    if (!hasTableType(shell.variant(), kMeterTableType)) return nullptr;
     auto* meter = new TFMeter_Bus(shell, texts, &mainWindow);
     mainWindow.addStepWindow(kMeterTableType.step, meter);
     auto* newId = new TFNewIDNode(shell, texts, &mainWindow);

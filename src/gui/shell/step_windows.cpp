@@ -29,7 +29,7 @@ namespace {
 // A table window where the variant has its table type, opened by the type's step.
 template <class Window>
 void createTableWindow(TFMosaicoreFirmWare& mainWindow, Shell& shell, LanguageTable& texts, const TableType& type) {
-    if (!type.present(shell.variant())) return;
+    if (!hasTableType(shell.variant(), type)) return;
     mainWindow.addStepWindow(type.step, new Window(shell, texts, &mainWindow));
 }
 
