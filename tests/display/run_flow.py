@@ -9,7 +9,7 @@ Exit 77 (skipped) when Xvfb or xdotool is missing, saying so.
 import argparse
 import importlib.util
 import os
-import select
+import random
 import shutil
 import signal
 import subprocess
@@ -40,31 +40,36 @@ def wait_until(what, probe, deadline=DEADLINE):
 
 
 class Display:
-    """An Xvfb server on a free display number."""
+    """An Xvfb server on a display number of its own.
+
+    The number is drawn at random from a high range rather than taken as the lowest free one
+    (as -displayfd does): a server that is just ending removes its socket by name, and would
+    remove the socket of a new server that took over its number. -noreset: the server would
+    otherwise start over whenever its last client leaves (a probe, an xdotool call) and refuse
+    the tool's connection meanwhile."""
 
     def __init__(self):
-        read_end, write_end = os.pipe()
-        self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        number = b""
-        end = time.monotonic() + DEADLINE
-        while not number.endswith(b"\n"):
-            ready, _, _ = select.select([read_end], [], [], max(0.0, end - time.monotonic()))
-            if not ready:
-                self.close()
-                raise FlowFailure("Xvfb did not start")
-            chunk = os.read(read_end, 16)
-            if not chunk:
-                self.close()
-                raise FlowFailure("Xvfb ended at start")
-            number += chunk
-        os.close(read_end)
-        self.name = ":" + number.decode().strip()
+        for _ in range(20):
+            number = random.randrange(200, 30000)
+            if os.path.exists(f"/tmp/.X{number}-lock"):
+                continue
+            self.name = f":{number}"
+            self.process = subprocess.Popen(
+                ["Xvfb", self.name, "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"],
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            env = dict(os.environ, DISPLAY=self.name)
+            end = time.monotonic() + DEADLINE
+            while self.process.poll() is None and time.monotonic() < end:
+                probe = subprocess.run(["xdotool", "getdisplaygeometry"], env=env, capture_output=True, timeout=30)
+                if probe.returncode == 0:
+                    return
+                time.sleep(POLL)
+            self.close()  # the number was taken meanwhile, or the server would not start
+        raise FlowFailure("Xvfb did not start")
 
     def close(self):
-        self.process.terminate()
+        if self.process.poll() is None:
+            self.process.terminate()
         try:
             self.process.wait(10)
         except subprocess.TimeoutExpired:
