@@ -26,6 +26,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+std::ostream* statusStream = nullptr; // see setScanStatusStream
+
 constexpr int kTextNumberOfSlaves = 1219;
 constexpr int kTextStartSecondary = 1227;
 constexpr int kTextFinishSecondary = 1228;
@@ -374,7 +376,7 @@ int runScan(const Shell& shell, const LanguageTable& texts, const std::vector<st
     // In JSON mode the progress goes to standard error, so that standard output is the
     // document alone.
     std::ostream& progressOut = parsed.json ? err : out;
-    const auto progress = [&](int code, std::uint32_t value, bool found, int kind) {
+    const auto report = [&](int code, std::uint32_t value, bool found, int kind) {
         if (code == kScanStarted && kind == 2) progressOut << texts.text(kTextStartSecondary) << std::endl;
         if (code == kScanFinished && kind == 2) progressOut << texts.text(kTextFinishSecondary) << std::endl;
         if (code != kScanAddressDone) return;
@@ -384,8 +386,28 @@ int runScan(const Shell& shell, const LanguageTable& texts, const std::vector<st
             progressOut << "ID = " << std::hex << std::uppercase << std::setw(8) << std::setfill('0') << value
                         << std::dec << std::setfill(' ') << std::endl;
     };
+    // The status line is cleared before each report line and after the scan.
+    bool statusShown = false;
+    int metersFound = 0;
+    const auto clearStatus = [&] {
+        if (statusShown) *statusStream << "\r\x1b[K" << std::flush;
+        statusShown = false;
+    };
+    const auto progress = [&](int code, std::uint32_t value, bool found, int kind) {
+        clearStatus();
+        if (code == kScanAddressDone && kind == 2) ++metersFound;
+        report(code, value, found, kind);
+        if (const std::string status = scanProgressStatus(code, value, kind, metersFound);
+            statusStream && !status.empty()) {
+            progressOut << std::flush;
+            *statusStream << status << std::flush;
+            statusShown = true;
+        }
+    };
     scan.Start_Scan(parsed.settings, progress);
-    if (!runToEnd(scan, err)) return 130;
+    const bool ended = runToEnd(scan, err);
+    clearStatus();
+    if (!ended) return 130;
     if (!link.failure().empty()) err << "mosaicor-cli: " << link.failure() << '\n';
     if (scan.result() == kScanAnalyzerNotFound) {
         err << texts.text(kTextAnalyzerNotFound) << '\n';
@@ -439,6 +461,8 @@ int runRead(const LanguageTable& texts, const std::vector<std::string>& args, st
 }
 
 } // namespace
+
+void setScanStatusStream(std::ostream* terminal) { statusStream = terminal; }
 
 int runMBusCommand(const Shell& shell, const LanguageTable& texts, const std::vector<std::string>& args,
                    std::ostream& out, std::ostream& err) {

@@ -23,4 +23,10 @@ inline constexpr const char* kMBusUsage =
 int runMBusCommand(const Shell& shell, const LanguageTable& texts, const std::vector<std::string>& args,
                    std::ostream& out, std::ostream& err);
 
+// Where a scan keeps its status line ("address 17 of 250"), rewritten in place below the
+// report: the terminal, which the program sets when its output and errors both go to one;
+// null (the default) for none. The line bypasses the printing of untrusted texts, as it holds
+// only the tool's own.
+void setScanStatusStream(std::ostream* terminal);
+
 } // namespace mosaicor

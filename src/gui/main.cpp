@@ -16,7 +16,8 @@ namespace {
 
 struct Options {
     QCommandLineOption screenshot{"screenshot", "Render a window to the PNG FILE and exit.", "FILE"};
-    QCommandLineOption window{"window", "The window to render (default: the main window).", "NAME"};
+    QCommandLineOption window{"window", "The window to render, or to open as its step does (default: the main window).",
+                              "NAME"};
     QCommandLineOption quitWhenIdle{"quit-when-idle", "Exit as soon as start-up is complete."};
 };
 
@@ -81,6 +82,11 @@ int main(int argc, char** argv) {
     if (parser.isSet(options.screenshot))
         return gui::saveScreenshot(mainWindow, parser.value(options.window), parser.value(options.screenshot)) ? 0 : 1;
     mainWindow.show();
+    if (parser.isSet(options.window))
+        QTimer::singleShot(0, &mainWindow, [&mainWindow, name = parser.value(options.window)] {
+            if (!mainWindow.openStepWindow(name))
+                std::fprintf(stderr, "mosaicor: no step opens a window \"%s\"\n", qPrintable(name));
+        });
     if (parser.isSet(options.quitWhenIdle)) QTimer::singleShot(0, &app, &QApplication::quit);
     return app.exec();
 }

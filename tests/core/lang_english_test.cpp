@@ -29,6 +29,7 @@ TEST(EnglishTable, HoldsEveryEntryAsTheTextListGivesIt) {
          R"(Configuration saved! To do a new Scan press "New Scan" button otherwise press top-right "X" to close the page)"},
         {1934, R"(!! Community Name is not correct (allowed characters are "a".."z", "A".."Z" and "0".."9"))"},
         {1936, R"(!! Description is not correct (allowed characters are "a".."z", "A".."Z" and "0".."9"))"},
+        {1939, "The selected node or variable has changes that were not applied. Apply them before closing?"},
         {1950, " "},
         {2002, "!! Time(ms) must be between 0 and 10000000"},
         {2003, " "},

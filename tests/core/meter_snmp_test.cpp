@@ -53,6 +53,38 @@ TEST(MeterSnmp, RowsFollowTheMappedValues) {
     EXPECT_EQ(empty.grid().cell(1, mb::NodeId), "");
 }
 
+// Filled-in descriptions pass the description rule and the distinct-descriptions check,
+// whatever the node and value names hold; a description the user set stays as it is.
+TEST(MeterSnmp, FilledDescriptionsPassTheirCheck) {
+    MeterConfig config;
+    TNodo scanned;
+    scanned.Description = "ABC";
+    scanned.Node_State = 1;
+    scanned.Ident_Num = 1;
+    scanned.Var_List.resize(4);
+    scanned.Var_List[0].Description = "Energy (U0S0T0)";
+    scanned.Var_List[1].Description = "Energy (U0S0T0) max";
+    scanned.Var_List[2].Description = "7 days";
+    scanned.Var_List[3].snmp.description = "Kept as set";
+    TNodo unnamed;
+    unnamed.Node_ID_Primary = 2;
+    unnamed.Node_State = 1;
+    config.Nodi_List = {scanned, unnamed};
+    SnmpTrapMBusAccess table;
+    Populate_SNMP_Table(config, table);
+    std::vector<std::string> descriptions;
+    for (int row = 1; row <= table.grid().rowCount(); ++row)
+        descriptions.push_back(table.grid().cell(row, mb::Description));
+    EXPECT_EQ(descriptions, (std::vector<std::string>{"aBCNodeState", "aBCIdentNum", "aBCEnergyU0S0T0",
+                                                      "aBCEnergyU0S0T2", "aBC7days", "Kept as set", "nodeState"}));
+    for (int row = 1; row <= table.grid().rowCount(); ++row) {
+        table.grid().setCell(row, mb::IpAddress, "10.0.0.1");
+        table.grid().setCell(row, mb::Time, "1000");
+    }
+    table.grid().setCell(6, mb::Description, "kept");
+    EXPECT_EQ(table.check(), std::nullopt);
+}
+
 TEST(MeterSnmp, EditedCellsGoBackToTheirValuesOnly) {
     MeterConfig config = network();
     SnmpTrapMBusAccess table;

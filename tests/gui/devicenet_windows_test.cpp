@@ -1,5 +1,6 @@
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -19,6 +20,7 @@
 #include "gui/tables/TFDefOffset.h"
 #include "gui/tables/area_map_view.h"
 #include "gui/tables/grid_model.h"
+#include "gui/tables/grid_view.h"
 
 using namespace mosaicor;
 using namespace mosaicor::gui;
@@ -134,7 +136,13 @@ private slots:
         net.close();
         TFDefOffset offsets(p.shell, p.texts, nullptr);
         offsets.show();
-        QVERIFY(offsets.findChild<QPushButton*>("Btn_AreaMap"));
+        // Laid out as the other table windows: plain titles, their row height, the map beside OK.
+        const auto* mapButton = offsets.findChild<QPushButton*>("Btn_AreaMap");
+        QCOMPARE(mapButton->geometry().right() + 1 + 8, offsets.findChild<QPushButton*>("Btn_OK")->x());
+        for (QTableView* grid : {static_cast<QTableView*>(offsets.slaveGrid()), offsets.byteGrid(false)}) {
+            QVERIFY(!grid->horizontalHeader()->highlightSections());
+            QCOMPARE(grid->verticalHeader()->defaultSectionSize(), kGridRowHeight);
+        }
         expectNoClippedText(&offsets);
         AreaMapView* map = offsets.showAreaMap();
         QTableView* in = offsets.byteGrid(false);

@@ -1,7 +1,8 @@
 #pragma once
 
 // For any window test: expectNoClippedText(window) fails the running test when a shown text
-// of the window (every tab page included) does not fit its widget, naming the window, the
+// of the window (every tab page included, grid cells and tree items with their content)
+// does not fit its widget, naming the window, the
 // widget, the text and both widths. The window must be shown first; pages that are not tabs
 // (hidden panels, collapsed groups) are looked at in the state the test has put them in.
 

@@ -309,6 +309,14 @@ private slots:
         QCOMPARE(window.optionsDialog()->pages()->count(), pages);
     }
 
+    void languagePageWithoutLanguagesCountsNoPage() {
+        Harness h(25);
+        TFSoftOptions* options = h.open().optionsDialog();
+        options->show();
+        QVERIFY(!options->findChild<QLabel*>("L_Page")->isVisible());
+        options->hide();
+    }
+
     void updateCheckAgainstALocalServer() {
         VersionServer server("VER. 1.004\r\n");
         Harness h(25);

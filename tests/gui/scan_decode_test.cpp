@@ -14,6 +14,7 @@
 #include "core/image/mbus_image.h"
 #include "core/lang/language_table.h"
 #include "core/mbus/analyzer_simulator.h"
+#include "core/mbus/mbus_scan.h"
 #include "core/mbus/meter_config.h"
 #include "core/net/udp_socket.h"
 #include "core/shell/shell.h"
@@ -110,6 +111,25 @@ private slots:
         if (!std::filesystem::exists(std::filesystem::path(MOSAICOR_SHARED_DIR) / "testdata/mbus"))
             QSKIP("the shared telegram corpus is not beside the repository");
     }
+    // While a scan runs the window says how far it got; the fields keep their width, and
+    // Close closes the window, whose saved-configuration message names it.
+    void progressFieldsAndClose() {
+        TestProject p;
+        QVERIFY(p.created);
+        TFScanDecode window(p.shell, p.texts, nullptr);
+        window.show();
+        QCOMPARE(find<QWidget>(window, "P_Settings")->width(), 400);
+        auto* status = find<QLabel>(window, "L_ScanStatus");
+        window.Update_Slave_List(kScanAddressDone, 17, false, 1);
+        QCOMPARE(status->text(), QString("address 17 of 250"));
+        window.Update_Slave_List(kScanStarted, 0, false, 2);
+        QCOMPARE(status->text(), QString("0 meters found"));
+        window.Update_Slave_List(kScanAddressDone, 0x12345678, true, 2);
+        QCOMPARE(status->text(), QString("1 meter found"));
+        find<QPushButton>(window, "Btn_Close")->click();
+        QVERIFY(!window.isVisible());
+    }
+
     // A secondary scan of the four meters, every entry ticked but one variable; Save Conf.
     // writes them, and the bank files built from the project hold every found meter with its
     // ticked variables.

@@ -116,6 +116,29 @@ private slots:
         QVERIFY(p.bytes().contains(R"(Description="one" IP_Address="10.0.0.1" Conversion="Float * 10")"));
     }
 
+    // A refused OK shows the faulty cell, on its tab, focused: typing after the box corrects it.
+    void refusedOkShowsTheFaultyCell() {
+        TestProject p(16);
+        QVERIFY(p.created);
+        p.write(
+            "SNMP_Trap.xml",
+            R"(<SNMP_Trap><SNMP_Trap_Read>)"
+            R"(<row Enable="Y" Community_Name="public" Type="Int" Position="0" Bit="0" NumBits="8" )"
+            R"(Description="one" IP_Address="10.0.0.1"/></SNMP_Trap_Read><SNMP_Trap_Write>)"
+            R"(<row Enable="Y" Community_Name="public" Type="Int" Position="1" Bit="0" NumBits="8" Description="two"/>)"
+            R"(<row Enable="Y" Community_Name="public" Type="" Position="2" Bit="0" NumBits="8" Description="three"/>)"
+            R"(</SNMP_Trap_Write></SNMP_Trap>)");
+        MessageRecorder messages;
+        TFSNMP_Trap_Access window(p.shell, p.texts, nullptr);
+        window.show();
+        QCOMPARE(window.focusWidget(), window.view(kSnmpReadGrid));
+        button(window, "Btn_OK")->click();
+        QCOMPARE(messages.last(), QString("Error row 2!! [SNMP Write] Type must be selected"));
+        QCOMPARE(window.tabs()->currentIndex(), kSnmpWriteGrid);
+        QCOMPARE(window.view(kSnmpWriteGrid)->currentIndex(), cellOf(window, kSnmpWriteGrid, 2, wr::Type));
+        QCOMPARE(window.focusWidget(), window.view(kSnmpWriteGrid));
+    }
+
     void enableClicksAndRowOperationsRenumberTheEnabledRows() {
         TestProject p(16);
         QVERIFY(p.created);

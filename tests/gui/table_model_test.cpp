@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableView>
+#include <QToolTip>
 #include <QtTest>
 
 #include "core/lang/language_table.h"
@@ -335,6 +336,26 @@ private slots:
         const int empty = darkPixels(3);
         QVERIFY2(empty > 20, qPrintable(QString("frame pixels: %1").arg(empty)));
         QVERIFY(darkPixels(1) > empty);
+    }
+
+    // A cell too narrow for its text shows it whole as its tooltip; a cell that shows its
+    // text whole has none.
+    void cutCellsShowTheirTextAsTooltip() {
+        ViewFixture f;
+        const QString whole = "a mnemonic much wider than its column";
+        f.grid.setCell(2, Spare, whole.toStdString());
+        f.grid.setCell(3, Spare, "ok");
+        f.model.rowsChanged(1, kRows);
+        f.view->setColumnWidth(GridModel::modelColumn(Spare), 60);
+        const auto tooltipAt = [&](int row) {
+            const QRect cellRect = f.view->visualRect(cell(f.model, row, Spare));
+            QHelpEvent help(QEvent::ToolTip, cellRect.center(), f.view->viewport()->mapToGlobal(cellRect.center()));
+            QCoreApplication::sendEvent(f.view->viewport(), &help);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        // The short cell first: a tooltip once shown lingers a while.
+        QCOMPARE(tooltipAt(3), QString());
+        QCOMPARE(tooltipAt(2), whole);
     }
 
     void columnsWidenToTheirTitles() {

@@ -157,6 +157,15 @@ private slots:
         QVERIFY(bytes->item(0, 3));
         QVERIFY(!bytes->item(0, 4));
         QVERIFY(bytes->item(0, 0)->toolTip().contains("ModbusM_SetAccess Modbus_Read row 1"));
+        // Each row is labelled at its first byte and coloured apart from its neighbour; the
+        // legend lists the rows of the area shown.
+        QCOMPARE(bytes->item(0, 0)->text(), QString("1"));
+        QCOMPARE(bytes->item(0, 1)->text(), QString());
+        QCOMPARE(bytes->item(0, 5)->text(), QString("2"));
+        QVERIFY(bytes->item(0, 0)->background() != bytes->item(0, 5)->background());
+        QCOMPARE(map->legend()->count(), 2);
+        QVERIFY(map->legend()->item(1)->text().startsWith("2  ModbusM_SetAccess Modbus_Read row 2: byte 5"));
+        QCOMPARE(map->legend()->item(1)->background(), bytes->item(0, 5)->background());
 
         // Row 2 moved onto byte 3, unsaved: the map follows.
         GridModel* model = window.model(kModbusReadGrid);
@@ -172,6 +181,8 @@ private slots:
         QVERIFY(map->map().overlaps.empty());
 
         expectNoClippedText(map);
+        map->findChild<QPushButton*>("Btn_Close")->click();
+        QVERIFY(!map->isVisible());
         expectNoClippedText(&window);
     }
 
@@ -183,7 +194,7 @@ private slots:
         range.bits = 8LL * 100;
         range.areaBytes = map.areaBytes[0];
         map.ranges.push_back(range);
-        AreaMapView view(nullptr);
+        AreaMapView view(*Variant::fromCode(25), nullptr);
         view.setMap(map);
         QCOMPARE(view.grid(ExchangeArea::Read)->rowCount(),
                  int(AreaMapView::kMaxShownBytes / AreaMapView::kBytesPerLine));
@@ -199,7 +210,9 @@ private slots:
         const QRect ok = window.findChild<QPushButton*>("Btn_OK")->geometry();
         const QRect deleteRow = window.findChild<QPushButton*>("Btn_DeleteRow")->geometry();
         QVERIFY(exportButton.left() > deleteRow.right());
-        QVERIFY(window.findChild<QPushButton*>("Btn_AreaMap")->geometry().right() < ok.left());
+        // Node guarding places no data in the exchange areas: no map to open.
+        QVERIFY(!window.findChild<QPushButton*>("Btn_AreaMap")->isVisible());
+        QVERIFY(exportButton.right() < ok.left());
         expectNoClippedText(&window);
         AreaMapView* map = window.showAreaMap();
         QVERIFY(map->map().ranges.empty());

@@ -8,6 +8,7 @@
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include "core/lang/language_table.h"
@@ -164,6 +165,30 @@ private slots:
                  return view;
              },
              "QHeaderView"},
+            {"grid cell",
+             [](QWidget* w) {
+                 auto* view = new QTableView(w);
+                 auto* model = new QStandardItemModel(3, 2, view);
+                 model->setHorizontalHeaderLabels({"N", "M"});
+                 model->setItem(2, 1, new QStandardItem("A mnemonic that is long"));
+                 view->setModel(model);
+                 view->verticalHeader()->hide();
+                 view->setColumnWidth(1, 30);
+                 view->setGeometry(0, 0, 100, 80);
+                 return view;
+             },
+             "QTableView row 2 column 1"},
+            {"tree item",
+             [](QWidget* w) {
+                 auto* tree = new QTreeWidget(w);
+                 tree->setHeaderHidden(true);
+                 auto* node = new QTreeWidgetItem(tree, {"M-Bus Network"});
+                 new QTreeWidgetItem(node, {"Primary Address = 5 - Secondary Address = 12345678"});
+                 node->setExpanded(true);
+                 tree->setGeometry(0, 0, 150, 80);
+                 return tree;
+             },
+             "QTreeWidget row 0 column 0"},
             {"group title",
              [](QWidget* w) {
                  auto* box = new QGroupBox(" Modbus TCP Master ", w);

@@ -85,12 +85,20 @@ struct Fault {
     std::string appended;         // text put behind the entry, e.g. the bound in force
     int row = 0;                  // table row, 0 when the fault is not about a row
     int rowEntry = -1;            // entry of the window's "Error row " text, used when row > 0
+    std::string section;          // with row > 0: the section of the grid the row belongs to
+    int column = -1;              // with row > 0: the grid column at fault, -1 when not known
     FileFault file;               // Kind::File
     BuildFailure build;           // Kind::Build
     std::vector<FaultPart> parts; // Kind::Entry: texts that follow the first one, in order
 
     Fault& then(int partEntry, std::string partAppended = {}) {
         parts.push_back({partEntry, std::move(partAppended)});
+        return *this;
+    }
+
+    // The grid column the fault is about, so that the window can show the cell.
+    Fault& at(int faultColumn) {
+        column = faultColumn;
         return *this;
     }
 

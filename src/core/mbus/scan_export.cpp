@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/common/numbers.h"
+#include "core/mbus/mbus_frame.h"
 
 namespace mosaicor {
 namespace {
@@ -178,6 +179,15 @@ ScanProgressLine scanProgressLine(int code, std::uint32_t value, bool found, int
     char id[9];
     std::snprintf(id, sizeof id, "%08X", static_cast<unsigned>(value));
     return {"ID = " + std::string(id)};
+}
+
+std::string scanProgressStatus(int code, std::uint32_t value, int scanKind, int found) {
+    if (scanKind == 2) {
+        if (code != kScanStarted && code != kScanAddressDone) return {};
+        return std::to_string(found) + (found == 1 ? " meter found" : " meters found");
+    }
+    if (code != kScanAddressDone) return {};
+    return "address " + std::to_string(value) + " of " + std::to_string(kMaxPrimaryAddress);
 }
 
 } // namespace mosaicor

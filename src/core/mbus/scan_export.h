@@ -59,4 +59,9 @@ struct ScanProgressLine {
 ScanProgressLine scanProgressLine(int code, std::uint32_t value, bool found, int scanKind, const std::string& startText,
                                   const std::string& finishText);
 
+// Where a running scan stands after a report: "address 17 of 250" while a primary scan
+// walks the addresses, "3 meters found" while a secondary search runs (`found` counts the
+// meters reported so far); empty for a report that changes nothing.
+std::string scanProgressStatus(int code, std::uint32_t value, int scanKind, int found);
+
 } // namespace mosaicor

@@ -43,16 +43,17 @@ std::optional<Fault> checkRow(const Grid& grid, int row, CanDirection direction)
     const FrameTexts& t = textsOf(direction);
     // Both grids share the first three columns.
     const std::string& type = grid.cell(row, can_rec::Type);
-    if (trimBlanks(type).empty()) return Fault::message(t.type);
+    if (trimBlanks(type).empty()) return Fault::message(t.type).at(can_rec::Type);
     const std::int32_t cobId = numericCell(grid.cell(row, can_rec::CobId));
     if (sameIgnoringCase(trimBlanks(type), kCanType11Bits)) {
-        if (!inRange(cobId, 0, 0x7FF)) return Fault::message(t.cobId11);
+        if (!inRange(cobId, 0, 0x7FF)) return Fault::message(t.cobId11).at(can_rec::CobId);
     } else if (!inRange(cobId, 0, 0x1FFFFFFF)) {
-        return Fault::message(t.cobId29);
+        return Fault::message(t.cobId29).at(can_rec::CobId);
     }
     if (!inRange(numericCell(grid.cell(row, can_rec::Dimension)), t.minDimension, 8))
-        return Fault::message(t.dimension);
-    if (!inRange(numericCell(grid.cell(row, timeColumn(direction))), 0, 10000000)) return Fault::message(t.time);
+        return Fault::message(t.dimension).at(can_rec::Dimension);
+    if (!inRange(numericCell(grid.cell(row, timeColumn(direction))), 0, 10000000))
+        return Fault::message(t.time).at(timeColumn(direction));
     return std::nullopt;
 }
 

@@ -28,7 +28,7 @@ std::optional<Fault> checkDmxTable(const GridTable& table) {
     const Grid& grid = table.grid(0);
     return checkGridRows(grid, [&](int row) -> std::optional<Fault> {
         const std::int32_t value = numericCell(grid.cell(row, dmx_column::DefaultValue));
-        if (value < 0 || value > 255) return Fault::message(kMsgDmxValueRange);
+        if (value < 0 || value > 255) return Fault::message(kMsgDmxValueRange).at(dmx_column::DefaultValue);
         return std::nullopt;
     });
 }

@@ -90,8 +90,8 @@ private:
 Fault boundFault(int entry, long long bound);
 
 // Walks the grid's rows from 1 to the table end, skipping rows the Enable column switches
-// off, and returns the first fault `check(row)` reports, stamped with the row and the
-// grid's "Error row " text.
+// off, and returns the first fault `check(row)` reports, stamped with the row, the grid's
+// section and its "Error row " text.
 template <class RowCheck> std::optional<Fault> checkGridRows(const Grid& grid, RowCheck&& check) {
     const int end = grid.tableEnd();
     for (int row = 1; row <= end; ++row) {
@@ -99,6 +99,7 @@ template <class RowCheck> std::optional<Fault> checkGridRows(const Grid& grid, R
         if (std::optional<Fault> fault = check(row)) {
             fault->row = row;
             fault->rowEntry = grid.spec().rowFaultEntry;
+            fault->section = grid.spec().section;
             return fault;
         }
     }

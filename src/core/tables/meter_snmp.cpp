@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/common/numbers.h"
+#include "core/tables/snmp_trap_table.h"
 
 namespace mosaicor {
 namespace {
@@ -23,6 +24,28 @@ struct SnmpRow {
 };
 
 std::string yesNo(bool on) { return std::string(on ? kChecked : kUnchecked); }
+
+bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// A description filled in for the user must pass the rule it is checked by (letters and
+// digits, a lower-case letter first), fit its column and differ from the others filled in,
+// while node and value names may hold anything: a scanned node is named "ABC" and its
+// values "Energy (U0S0T0)".
+std::string filledDescription(const std::string& from, std::vector<std::string>& filled) {
+    std::string text;
+    for (char c : from)
+        if (isAsciiLetter(c) || (c >= '0' && c <= '9')) text += c;
+    if (text.empty() || !isAsciiLetter(text.front())) text.insert(0, "v");
+    if (text.front() >= 'A' && text.front() <= 'Z') text.front() = static_cast<char>(text.front() - 'A' + 'a');
+    const std::size_t limit = kSnmpNameMaxLength;
+    std::string candidate = text.substr(0, limit);
+    for (int copy = 2; std::find(filled.begin(), filled.end(), candidate) != filled.end(); ++copy) {
+        const std::string number = std::to_string(copy);
+        candidate = text.substr(0, limit - number.size()) + number;
+    }
+    filled.push_back(candidate);
+    return candidate;
+}
 
 } // namespace
 
@@ -53,6 +76,7 @@ void Populate_SNMP_Table(const MeterConfig& config, SnmpTrapMBusAccess& table) {
     }
     table.setRowCount(std::max<int>(1, static_cast<int>(rows.size())));
     Grid& grid = table.grid();
+    std::vector<std::string> filled;
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const SnmpRow& row = rows[r];
         const int at = static_cast<int>(r) + 1;
@@ -67,7 +91,8 @@ void Populate_SNMP_Table(const MeterConfig& config, SnmpTrapMBusAccess& table) {
         grid.setCell(at, mb::OnTimer, yesNo(s.onTimer));
         grid.setCell(at, mb::Time, std::to_string(s.timer));
         grid.setCell(at, mb::NumBits, row.bits);
-        grid.setCell(at, mb::Description, s.description.empty() ? row.defaultDescription : s.description);
+        grid.setCell(at, mb::Description,
+                     s.description.empty() ? filledDescription(row.defaultDescription, filled) : s.description);
         grid.setCell(at, mb::IpAddress, s.ipAddress);
         grid.setCell(at, mb::Mnemonic, s.mnemonic);
     }

@@ -87,39 +87,42 @@ std::optional<Fault> checkRow(const Grid& grid, int row, const GridRules& rules,
     const GridTexts& t = rules.texts;
     const auto number = [&](int column) { return numericCell(grid.cell(row, column)); };
 
-    if (!inRange(number(rules.slaveIdColumn), rules.minSlaveId, 247)) return Fault::message(t.faultSlaveId);
+    if (!inRange(number(rules.slaveIdColumn), rules.minSlaveId, 247))
+        return Fault::message(t.faultSlaveId).at(rules.slaveIdColumn);
     const std::string& type = grid.cell(row, rules.typeColumn);
-    if (type.empty()) return Fault::message(t.faultType);
-    if (!inRange(number(rules.addressColumn), 0, 65535)) return Fault::message(t.faultAddress);
+    if (type.empty()) return Fault::message(t.faultType).at(rules.typeColumn);
+    if (!inRange(number(rules.addressColumn), 0, 65535)) return Fault::message(t.faultAddress).at(rules.addressColumn);
 
     const std::string_view kind = trimBlanks(type);
     const bool bits =
         sameIgnoringCase(kind, "COIL STATUS") || (rules.inputStatusIsBits && sameIgnoringCase(kind, "INPUT STATUS"));
     const std::int32_t maxPoints = bits ? rules.maxBitPoints : rules.maxRegisterPoints;
     const std::int32_t points = number(rules.nPointColumn);
-    if (!inRange(points, 1, maxPoints)) return boundFault(t.faultNPoint, maxPoints);
-    if (!inRange(number(rules.pollTimeColumn), rules.minPollTime, 100000000)) return Fault::message(t.faultPollTime);
-    if (!inRange(number(rules.maxErrorColumn), 0, 100000000)) return Fault::message(t.faultMaxError);
+    if (!inRange(points, 1, maxPoints)) return boundFault(t.faultNPoint, maxPoints).at(rules.nPointColumn);
+    if (!inRange(number(rules.pollTimeColumn), rules.minPollTime, 100000000))
+        return Fault::message(t.faultPollTime).at(rules.pollTimeColumn);
+    if (!inRange(number(rules.maxErrorColumn), 0, 100000000))
+        return Fault::message(t.faultMaxError).at(rules.maxErrorColumn);
 
     const std::int64_t lastPosition = static_cast<std::int64_t>(areaBytes) - 1;
     const std::int32_t position = number(rules.positionColumn);
-    if (!inRange(position, 0, lastPosition)) return boundFault(t.faultPosition, lastPosition);
+    if (!inRange(position, 0, lastPosition)) return boundFault(t.faultPosition, lastPosition).at(rules.positionColumn);
 
     std::int64_t lastByte;
     if (bits) {
         const std::string& bit = grid.cell(row, rules.bitColumn);
-        if (bit.empty()) return Fault::message(t.faultBit);
+        if (bit.empty()) return Fault::message(t.faultBit).at(rules.bitColumn);
         const std::int64_t startBit = parseInt32(bit).value_or(0);
         lastByte = position + (points + startBit - 1) / 8;
     } else {
         lastByte = position + 2 * static_cast<std::int64_t>(points) - 1;
     }
-    if (lastByte >= areaBytes) return Fault::message(t.faultTooManyBytes);
+    if (lastByte >= areaBytes) return Fault::message(t.faultTooManyBytes).at(rules.nPointColumn);
 
     if (formatRequired) {
         const std::string& format = grid.cell(row, rules.formatSnmpColumn);
         if (rules.trimFormatSnmp ? trimBlanks(format).empty() : format.empty())
-            return Fault::message(t.faultFormatSnmp);
+            return Fault::message(t.faultFormatSnmp).at(rules.formatSnmpColumn);
     }
     return std::nullopt;
 }

@@ -36,16 +36,18 @@ GridSpec gridSpec() {
 }
 
 std::optional<Fault> checkRow(const Grid& grid, int row, std::vector<std::string>& descriptions) {
-    if (!isValidName(grid.cell(row, mb::CommunityName), false)) return Fault::message(kFaultCommunity);
+    if (!isValidName(grid.cell(row, mb::CommunityName), false))
+        return Fault::message(kFaultCommunity).at(mb::CommunityName);
     if (grid.cell(row, mb::OnTimer) == kChecked) {
         const std::int32_t time = numericCell(grid.cell(row, mb::Time));
-        if (time < 1 || time > 1000000000) return Fault::message(kFaultTime);
+        if (time < 1 || time > 1000000000) return Fault::message(kFaultTime).at(mb::Time);
     }
     const std::string& description = grid.cell(row, mb::Description);
-    if (!isValidName(description, true)) return Fault::message(kFaultDescription);
+    if (!isValidName(description, true)) return Fault::message(kFaultDescription).at(mb::Description);
     descriptions.push_back(description);
     Ipv4Bytes address{};
-    if (!parseDottedAddress(grid.cell(row, mb::IpAddress), address)) return Fault::message(kFaultIpAddress);
+    if (!parseDottedAddress(grid.cell(row, mb::IpAddress), address))
+        return Fault::message(kFaultIpAddress).at(mb::IpAddress);
     return std::nullopt;
 }
 

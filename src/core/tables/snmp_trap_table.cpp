@@ -125,25 +125,26 @@ std::optional<Fault> checkRow(const Grid& grid, int row, const GridRules& r, boo
                               std::vector<std::string>& descriptions) {
     const auto cell = [&](int column) -> const std::string& { return grid.cell(row, column); };
 
-    if (!isValidName(cell(r.community), false)) return Fault::message(r.faultCommunity);
+    if (!isValidName(cell(r.community), false)) return Fault::message(r.faultCommunity).at(r.community);
     const std::string& type = cell(r.type);
-    if (type.empty()) return Fault::message(r.faultType);
+    if (type.empty()) return Fault::message(r.faultType).at(r.type);
     if (r.onTimer >= 0 && cell(r.onTimer) == kChecked && !inRange(numericCell(cell(r.time)), 1, 1000000000))
-        return Fault::message(r.faultTime);
-    if (cell(r.position).empty()) return Fault::message(r.faultPosition);
+        return Fault::message(r.faultTime).at(r.time);
+    if (cell(r.position).empty()) return Fault::message(r.faultPosition).at(r.position);
     const std::string& bit = cell(r.bit);
-    if (bit.empty()) return Fault::message(r.faultBit);
+    if (bit.empty()) return Fault::message(r.faultBit).at(r.bit);
     const bool integer = upperCase(type) == "INT";
-    if (!integer && bit != "0") return Fault::message(r.faultStringBit);
+    if (!integer && bit != "0") return Fault::message(r.faultStringBit).at(r.bit);
     const std::int32_t count = numericCell(cell(r.numBits));
     if (integer ? !inRange(count, 1, 64) : !inRange(count, 1, 16))
-        return Fault::message(integer ? r.faultIntBits : r.faultStringBytes);
+        return Fault::message(integer ? r.faultIntBits : r.faultStringBytes).at(r.numBits);
     const std::string& description = cell(r.description);
-    if (!isValidName(description, true)) return Fault::message(r.faultDescription);
+    if (!isValidName(description, true)) return Fault::message(r.faultDescription).at(r.description);
     descriptions.push_back(description);
     Ipv4Bytes address{};
-    if (r.ipAddress >= 0 && !parseDottedAddress(cell(r.ipAddress), address)) return Fault::message(r.faultIpAddress);
-    if (conversionShown && cell(r.conversion).empty()) return Fault::message(r.faultConversion);
+    if (r.ipAddress >= 0 && !parseDottedAddress(cell(r.ipAddress), address))
+        return Fault::message(r.faultIpAddress).at(r.ipAddress);
+    if (conversionShown && cell(r.conversion).empty()) return Fault::message(r.faultConversion).at(r.conversion);
     return std::nullopt;
 }
 

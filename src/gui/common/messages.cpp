@@ -28,7 +28,12 @@ QMessageBox* makeMessageBox(QWidget* parent, MessageKind kind, const QString& te
 
 int execBox(QWidget* parent, MessageKind kind, const QString& text) {
     const std::unique_ptr<QMessageBox> box(makeMessageBox(parent, kind, text));
-    return box->exec();
+    const int answer = box->exec();
+    // The keys go back to the window the box stood over, with its focus where the window
+    // left it: without a window manager nobody else gives it back, and typing after the box
+    // would be lost.
+    if (parent && parent->window()->isVisible()) parent->window()->activateWindow();
+    return answer;
 }
 
 bool deliver(QWidget* parent, MessageKind kind, const QString& text) {

@@ -13,8 +13,10 @@
 #include <QStyleOption>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTextDocument>
 #include <QToolButton>
+#include <QTreeView>
 #include <QtMath>
 #include <algorithm>
 #include <set>
@@ -160,6 +162,10 @@ public:
                 report(list, QStringLiteral(" longest entry"), listWidth(list, visiblePart(list, window_)));
             else if (auto* header = qobject_cast<QHeaderView*>(widget))
                 checkHeader(header);
+            else if (auto* table = qobject_cast<QTableView*>(widget))
+                checkCells(table, table->horizontalHeader(), QModelIndex(), 0);
+            else if (auto* tree = qobject_cast<QTreeView*>(widget))
+                checkCells(tree, tree->header(), QModelIndex(), 0);
             else if (auto* box = qobject_cast<QGroupBox*>(widget))
                 checkGroupBox(box);
         }
@@ -235,6 +241,38 @@ private:
             const QString text = model->headerData(section, header->orientation(), Qt::DisplayRole).toString();
             const int size = across ? header->sectionSize(section) : header->width();
             report(header, QString(" section %1").arg(section), {text, textWidth(metrics, text), size - 2 * margin});
+        }
+    }
+
+    // Each cell with a text, of the shown columns, in every row (a tree's rows as far as they
+    // are expanded): a column narrower than its text cuts it off, however far the view
+    // scrolls.
+    void checkCells(const QAbstractItemView* view, const QHeaderView* header, const QModelIndex& parent, int depth) {
+        const QAbstractItemModel* model = view->model();
+        if (!model) return;
+        const auto* tree = qobject_cast<const QTreeView*>(view);
+        const auto* table = qobject_cast<const QTableView*>(view);
+        const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        const int indicator = view->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, view) + 2 * margin;
+        const QFontMetrics metrics = view->fontMetrics();
+        for (int row = 0; row < model->rowCount(parent); ++row) {
+            if ((tree && tree->isRowHidden(row, parent)) || (table && table->isRowHidden(row))) continue;
+            for (int column = 0; column < model->columnCount(parent); ++column) {
+                if (header->isSectionHidden(column)) continue;
+                const QModelIndex cell = model->index(row, column, parent);
+                const QString text = cell.data(Qt::DisplayRole).toString();
+                if (text.isEmpty()) continue;
+                // A spanned first column has the whole row.
+                const bool spanned = tree && column == 0 && tree->isFirstColumnSpanned(row, parent);
+                int available = (spanned ? header->length() : header->sectionSize(column)) - 2 * margin;
+                if (cell.data(Qt::CheckStateRole).isValid()) available -= indicator;
+                if (tree && column == tree->treePosition())
+                    available -= tree->indentation() * (depth + (tree->rootIsDecorated() ? 1 : 0));
+                report(view, QString(" row %1 column %2").arg(row).arg(column),
+                       {text, textWidth(metrics, text), available});
+            }
+            const QModelIndex item = model->index(row, 0, parent);
+            if (tree && tree->isExpanded(item)) checkCells(view, header, item, depth + 1);
         }
     }
 

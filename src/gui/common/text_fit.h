@@ -20,7 +20,8 @@ struct ClippedText {
 
 // Every text that a visible widget of the window cuts off, at the widget's own font: labels,
 // buttons, check and radio boxes, tabs, the longest entry of each drop-down list, the column
-// titles of grids, group box titles and the window caption. A widget partly outside its
+// titles of grids, the cells of grids and the items of trees that hold a text (all rows, as
+// far as a tree is expanded), group box titles and the window caption. A widget partly outside its
 // parent counts only with the part that shows. Every page of the window's tab widgets is
 // looked at in turn; the current pages are restored afterwards. The window must be shown.
 std::vector<ClippedText> clippedTexts(QWidget* window);

@@ -1,10 +1,12 @@
 #include "gui/mbus/TFMeter_Bus.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -41,6 +43,7 @@ constexpr int kUnits = 11;
 constexpr int kCutAfterChoices = 250;
 constexpr int kNodeDepth = 1;
 constexpr int kVariableDepth = 2;
+constexpr int kUnappliedEditsQuestion = 1939;
 // An imported network larger than this is no meter configuration.
 constexpr std::uintmax_t kMaxFileSize = 16 << 20;
 
@@ -158,8 +161,11 @@ TFMeter_Bus::TFMeter_Bus(Shell& shell, const LanguageTable& texts, QWidget* pare
     deleteItem_ = make<QPushButton>(this, "btn_Delete_Item");
     ok_ = make<QPushButton>(this, "Btn_OK");
     cancel_ = make<QPushButton>(this, "Btn_Cancel");
-    for (QPushButton* b : {importNet_, exportMap_, snmpAccess_, deleteItem_, ok_, cancel_})
+    for (QPushButton* b : {importNet_, exportMap_, snmpAccess_, deleteItem_, ok_, cancel_}) {
         b->resize(120, kButtonHeight);
+        // Enter in a field must not press a button: it would start an unrelated action.
+        b->setAutoDefault(false);
+    }
     connect(importNet_, &QPushButton::clicked, this, &TFMeter_Bus::Btn_ImportNetClick);
     connect(exportMap_, &QPushButton::clicked, this, &TFMeter_Bus::Btn_Export_MapClick);
     connect(snmpAccess_, &QPushButton::clicked, this, &TFMeter_Bus::Btn_SNMPClick);
@@ -176,6 +182,9 @@ void TFMeter_Bus::makePages() {
     pagesMade_ = true;
     tree_ = make<QTreeWidget>(this, "TW");
     tree_->setHeaderHidden(true);
+    // Long lines widen the tree's column and the tree scrolls sideways to them.
+    tree_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    tree_->header()->setStretchLastSection(false);
     tree_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(tree_, &QTreeWidget::currentItemChanged, this, &TFMeter_Bus::TWChange);
     menu_ = new QMenu(this);
@@ -271,6 +280,8 @@ void TFMeter_Bus::makePages() {
     v->setRowStretch(at, 1);
     v->setColumnStretch(1, 1);
 
+    addNode_->setAutoDefault(false);
+    addVariable_->setAutoDefault(false);
     connect(addNode_, &QPushButton::clicked, this, &TFMeter_Bus::btn_Add_NodeClick);
     connect(addVariable_, &QPushButton::clicked, this, &TFMeter_Bus::btn_Add_VarClick);
     for (QComboBox* list : {static_cast<QComboBox*>(typeOfData_.widget), static_cast<QComboBox*>(dimension_.widget),
@@ -393,6 +404,7 @@ void TFMeter_Bus::FormShow() {
     const bool agent = shell_.variant().isSnmpAgent();
     snmpAccess_->setVisible(!agent || budget_.mapType == 0);
     unreadable_ = read.fault ? qs(renderFault(*read.fault, texts_)) : QString();
+    if (pagesMade_) tree_->setFocus();
     if (read.fault) showWarning(this, unreadable_ + "\nThe network is shown empty.");
 }
 
@@ -450,7 +462,24 @@ void TFMeter_Bus::TWChange() {
     applyVisibility();
     fitTexts();
     refreshBytes();
+    shownFields_ = editedFields();
 }
+
+QStringList TFMeter_Bus::editedFields() const {
+    QStringList fields;
+    if (selNode_ < 0) return fields;
+    for (const QWidget* w : (selVar_ >= 0 ? variablePage_ : nodePage_)->findChildren<QWidget*>()) {
+        if (const auto* edit = qobject_cast<const QLineEdit*>(w))
+            fields << edit->text();
+        else if (const auto* list = qobject_cast<const QComboBox*>(w))
+            fields << QString::number(list->currentIndex());
+        else if (const auto* box = qobject_cast<const QAbstractButton*>(w); box && box->isCheckable())
+            fields << QString(box->isChecked() ? "1" : "0");
+    }
+    return fields;
+}
+
+bool TFMeter_Bus::hasUnappliedEdits() const { return pagesMade_ && selNode_ >= 0 && editedFields() != shownFields_; }
 
 void TFMeter_Bus::clearNodeFields() {
     enableNode_->setChecked(true);
@@ -582,13 +611,15 @@ void TFMeter_Bus::refreshBytes() {
 
 void TFMeter_Bus::showFault(const Fault& fault) { showError(this, qs(renderFault(fault, texts_))); }
 
-void TFMeter_Bus::btn_Add_NodeClick() {
+void TFMeter_Bus::btn_Add_NodeClick() { applyNode(); }
+
+bool TFMeter_Bus::applyNode() {
     const bool modify = selNode_ >= 0 && selVar_ < 0;
     const bool secondary = secondary_->isChecked();
     const QString typed = secondary ? secondaryId_->text() : primaryId_->text();
     if (const auto fault = checkNewNode(config_, secondary, typed.toStdString(), modify ? selNode_ : -1)) {
         showFault(*fault);
-        return;
+        return false;
     }
     if (modify) {
         TNodo& node = config_.Nodi_List[static_cast<std::size_t>(selNode_)];
@@ -604,10 +635,14 @@ void TFMeter_Bus::btn_Add_NodeClick() {
     }
     changed_ = true;
     refreshBytes();
+    shownFields_ = editedFields();
+    return true;
 }
 
-void TFMeter_Bus::btn_Add_VarClick() {
-    if (selNode_ < 0) return;
+void TFMeter_Bus::btn_Add_VarClick() { applyVariable(); }
+
+bool TFMeter_Bus::applyVariable() {
+    if (selNode_ < 0) return false;
     VariableFieldTexts fields;
     fields.storageNumber = static_cast<QLineEdit*>(storage_.widget)->text().toStdString();
     fields.tariff = static_cast<QLineEdit*>(tariff_.widget)->text().toStdString();
@@ -616,7 +651,7 @@ void TFMeter_Bus::btn_Add_VarClick() {
     fields.variableLength = static_cast<QComboBox*>(dimension_.widget)->currentIndex() == kDimensionVariableLength;
     if (const auto fault = checkNewVariable(fields)) {
         showFault(*fault);
-        return;
+        return false;
     }
     TNodo& node = config_.Nodi_List[static_cast<std::size_t>(selNode_)];
     if (selVar_ >= 0) {
@@ -634,6 +669,8 @@ void TFMeter_Bus::btn_Add_VarClick() {
     }
     changed_ = true;
     refreshBytes();
+    shownFields_ = editedFields();
+    return true;
 }
 
 void TFMeter_Bus::btn_Delete_ItemClick() {
@@ -728,6 +765,11 @@ void TFMeter_Bus::Btn_SNMPClick() {
 }
 
 void TFMeter_Bus::LbButton2Click() {
+    if (hasUnappliedEdits()) {
+        const Answer answer = askYesNoCancel(this, entry(texts_, kUnappliedEditsQuestion));
+        if (answer == Answer::Cancel) return;
+        if (answer == Answer::Yes && !(selVar_ >= 0 ? applyVariable() : applyNode())) return;
+    }
     const Variant variant = shell_.variant();
     const int bytes = Calcola_Byte_Usati(config_);
     if (const auto fault = checkMeterBytes(config_, variant, budget_.autoCount)) return showFault(*fault);

@@ -117,6 +117,12 @@ private:
     void placeControls();
     void fitTexts();
     void showFault(const Fault& fault);
+    // ADD/MODIFY NODE and ADD/MODIFY VARIABLE; false when the fields were refused.
+    bool applyNode();
+    bool applyVariable();
+    // The fields MODIFY would write into the selected node or variable, as shown.
+    QStringList editedFields() const;
+    bool hasUnappliedEdits() const;
     QTreeWidgetItem* nodeItem(int node) const;
     QString nodeLabel(const TNodo& node) const;
     int mapType() const;
@@ -128,7 +134,8 @@ private:
     int selNode_ = -1;
     int selVar_ = -1;
     bool changed_ = false;
-    QString unreadable_; // why M_Bus.xml could not be read at the opening; empty when it could
+    QStringList shownFields_; // editedFields() as the selection filled them or MODIFY stored them
+    QString unreadable_;      // why M_Bus.xml could not be read at the opening; empty when it could
     // Kept for the rest of the run.
     std::optional<TNodo> copiedNode_;
     std::optional<TVariabile> copiedVariable_;

@@ -88,6 +88,7 @@ void TFSNMP_Trap_Access_MBus::setVisible(bool visible) {
 
 bool TFSNMP_Trap_Access_MBus::Controllo_dati() {
     if (const auto fault = access_.check()) {
+        if (fault->row > 0) showRefusedCell(view(), fault->row, fault->column);
         showError(this, qs(renderFault(*fault, texts_)));
         return false;
     }

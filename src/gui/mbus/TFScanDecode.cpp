@@ -32,6 +32,8 @@ namespace {
 constexpr int kWidth = 1000;
 constexpr int kHeight = 660;
 constexpr int kSettingsWidth = 400;
+constexpr int kCloseWidth = 90;
+constexpr int kCloseHeight = 28;
 constexpr int kPollMs = 100;
 constexpr int kNotFoundColumn = 70;
 constexpr int kDefaultCutAfter = 3;
@@ -175,6 +177,12 @@ void TFScanDecode::makeControls() {
     grid->setRowStretch(6, 1);
 
     progressLabel_ = make<QLabel>(this, "L_Progress");
+    status_ = make<QLabel>(this, "L_ScanStatus");
+    // The saved-configuration message names the window's close button.
+    close_ = make<QPushButton>(this, "Btn_Close");
+    close_->setText("Close");
+    close_->setAutoDefault(false);
+    connect(close_, &QPushButton::clicked, this, &QDialog::close);
     devices_ = make<QTreeWidget>(this, "LB_Devices");
     devices_->setColumnCount(2);
     devices_->setHeaderHidden(true);
@@ -184,6 +192,11 @@ void TFScanDecode::makeControls() {
     slavesCount_ = make<QLabel>(this, "L_SlavesCount");
     result_ = make<QTreeWidget>(this, "TV_Result");
     result_->setHeaderHidden(true);
+    // Long lines widen the columns and the lists scroll sideways to them.
+    result_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    result_->header()->setStretchLastSection(false);
+    devices_->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    devices_->header()->setStretchLastSection(false);
 
     connect(start_, &QPushButton::clicked, this, &TFScanDecode::StartScan);
     connect(stop_, &QPushButton::clicked, this, &TFScanDecode::StopScan);
@@ -278,15 +291,19 @@ void TFScanDecode::placeControls() {
     title_->setGeometry(0, 0, width(), kTitleHeight);
     if (!controlsMade_) return;
     const int top = kTitleHeight + 4;
-    const int settingsWidth = formStyle_ == 1 ? width() : kSettingsWidth;
-    settings_->setGeometry(0, top, settingsWidth, height() - top);
+    const int buttonsTop = height() - kCloseHeight - 8;
+    // The fields keep their width; the lists take the rest.
+    settings_->setGeometry(0, top, kSettingsWidth, buttonsTop - top);
+    close_->setGeometry(width() - 8 - kCloseWidth, buttonsTop, kCloseWidth, kCloseHeight);
     const int right = kSettingsWidth + 8;
     const int listWidth = width() - right - 8;
+    const int listHeight = buttonsTop - top - 40;
     progressLabel_->move(right, top + 8);
-    devices_->setGeometry(right, top + 32, listWidth, height() - top - 40);
+    status_->move(right + progressLabel_->width() + 12, top + 8);
+    devices_->setGeometry(right, top + 32, listWidth, listHeight);
     slavesLabel_->move(right, top + 8);
     slavesCount_->move(right + slavesLabel_->width() + 12, top + 8);
-    result_->setGeometry(right, top + 32, listWidth, height() - top - 40);
+    result_->setGeometry(right, top + 32, listWidth, listHeight);
 }
 
 void TFScanDecode::setFormStyle(int style) {
@@ -296,6 +313,7 @@ void TFScanDecode::setFormStyle(int style) {
     stop_->setVisible(style == 2);
     abort_->setVisible(style == 2);
     progressLabel_->setVisible(style == 2);
+    status_->setVisible(style == 2);
     devices_->setVisible(style == 2);
     newScan_->setVisible(style == 3);
     save_->setVisible(style == 3);
@@ -365,6 +383,8 @@ void TFScanDecode::StartScan() {
     scanBcdToInt_ = bcdToInt_->isChecked();
     scanCutAfter_ = settings.Cut_After;
     session_ = std::move(session);
+    scanFound_ = 0;
+    status_->clear();
     session_->thread->start();
     setFormStyle(2);
     poll_->start();
@@ -374,6 +394,11 @@ void TFScanDecode::Update_Slave_List(int code, std::uint32_t value, bool found, 
     if (!controlsMade_) return;
     const ScanProgressLine line = scanProgressLine(code, value, found, kind, labelText(texts_.text(1227)).toStdString(),
                                                    labelText(texts_.text(1228)).toStdString());
+    if (code == kScanAddressDone && kind == 2) ++scanFound_;
+    if (const std::string status = scanProgressStatus(code, value, kind, scanFound_); !status.empty()) {
+        status_->setText(qs(status));
+        status_->adjustSize();
+    }
     if (line.text.empty()) return;
     const QString text = qs(line.text);
     auto* item = new QTreeWidgetItem(devices_);

@@ -46,6 +46,8 @@ public:
     // simulator and a clock without the pauses.
     void setConverterPort(std::uint16_t port) { converterPort_ = port; }
     void setScanClock(ScanClock& clock) { clock_ = &clock; }
+    // The progress procedure: one report of the scan thread, in the user interface thread.
+    void Update_Slave_List(int code, std::uint32_t value, bool found, int kind);
 
 public slots:
     void StartScan();
@@ -63,7 +65,6 @@ protected:
 private:
     struct Session;
     void makeControls();
-    void Update_Slave_List(int code, std::uint32_t value, bool found, int kind);
     void pollScan();
     void finishScan();
     void setFormStyle(int style);
@@ -113,6 +114,9 @@ private:
     QPushButton* newScan_ = nullptr;
     QPushButton* save_ = nullptr;
     QLabel* progressLabel_ = nullptr;
+    QLabel* status_ = nullptr; // where the running scan stands
+    QPushButton* close_ = nullptr;
+    int scanFound_ = 0; // meters the running scan reported
     QTreeWidget* devices_ = nullptr;
     QLabel* slavesLabel_ = nullptr;
     QLabel* slavesCount_ = nullptr;

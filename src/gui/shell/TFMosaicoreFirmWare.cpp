@@ -209,6 +209,15 @@ void TFMosaicoreFirmWare::setStepAction(StepButton step, std::function<void()> a
     actions_[step] = std::move(action);
 }
 
+bool TFMosaicoreFirmWare::openStepWindow(const QString& name) {
+    const auto found = stepWindows_.find(name);
+    if (found == stepWindows_.end()) return false;
+    QPushButton* step = buttons_.at(found->second);
+    if (!step->isVisible() || !step->isEnabled()) return false;
+    step->click();
+    return true;
+}
+
 void TFMosaicoreFirmWare::Set_Lang() {
     begin_->setText(entry(texts_, 0));
     placeLabel(begin_, 60);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -48,9 +49,14 @@ public:
     void setDialogRunner(std::function<int(QDialog&)> runner) { runDialog_ = std::move(runner); }
     // A step window that re-labels itself with the language and opens modally from its step.
     template <class Window> void addStepWindow(StepButton step, Window* window) {
+        stepWindows_[window->objectName()] = step;
         addLanguageListener([window] { window->Set_Lang(); });
         setStepAction(step, [this, window] { runModal(*window); });
     }
+
+    // Presses the step that opens the window of this name; false when no shown, enabled step
+    // opens it.
+    bool openStepWindow(const QString& name);
 
     void Set_Lang();
     void Change_Language();
@@ -80,6 +86,7 @@ private:
     LanguageTable& texts_;
     std::map<StepButton, QPushButton*> buttons_;
     std::map<StepButton, std::function<void()>> actions_;
+    std::map<QString, StepButton> stepWindows_;
     std::vector<std::function<void()>> languageListeners_;
     std::function<int(QDialog&)> runDialog_;
     QLabel* begin_;

@@ -198,6 +198,8 @@ void TFSoftOptions::showLanguagePage() {
     }
     pageLabel_->setText(qs(choice_->pageLabel(texts_)));
     placeLabel(pageLabel_, 150);
+    // Without a language file there is no page to count.
+    pageLabel_->setVisible(choice_->pageCount() > 0);
     previous_->setVisible(choice_->previousVisible());
     next_->setVisible(choice_->nextVisible());
 }

@@ -18,6 +18,7 @@
 #include "gui/common/title_panel.h"
 #include "gui/common/undo_keys.h"
 #include "gui/tables/area_map_view.h"
+#include "gui/tables/grid_view.h"
 #include "gui/tables/table_window.h"
 
 namespace mosaicor::gui {
@@ -105,7 +106,8 @@ QTableView* makeByteGrid(const char* name, SlaveBytesModel* model, QAbstractItem
     view->setModel(model);
     view->setItemDelegateForColumn(1, offsets);
     view->verticalHeader()->hide();
-    view->verticalHeader()->setDefaultSectionSize(20);
+    view->verticalHeader()->setDefaultSectionSize(kGridRowHeight);
+    view->horizontalHeader()->setHighlightSections(false);
     view->setColumnWidth(0, 60);
     view->setColumnWidth(1, 110);
     view->horizontalHeader()->setStretchLastSection(true);
@@ -147,7 +149,7 @@ TFDefOffset::TFDefOffset(Shell& shell, const LanguageTable& texts, QWidget* pare
     connect(ok_, &QPushButton::clicked, this, &TFDefOffset::Btn_OK_Click);
     connect(cancel_, &QPushButton::clicked, this, &TFDefOffset::Btn_Cancel_Click);
     map_ = new AreaMapLink(
-        this,
+        this, shell.variant(),
         [this] {
             return shellAreaMap(shell_, kDeviceNetNetTableType, [this](std::vector<AreaRange>& ranges) {
                 deviceNetOffsetsAreaUsage(offsets_, ranges);
@@ -157,7 +159,9 @@ TFDefOffset::TFDefOffset(Shell& shell, const LanguageTable& texts, QWidget* pare
             if (type == &kDeviceNetNetTableType && slaves_ && row >= 1 && row <= slaves_->rowCount())
                 slaves_->setCurrentCell(row - 1, 0);
         });
-    map_->button()->setGeometry(12, 570, std::max(100, widthToShowText(map_->button())), 28);
+    // Beside OK, as in the other table windows.
+    const int mapWidth = std::max(100, widthToShowText(map_->button()));
+    map_->button()->setGeometry(ok_->x() - 8 - mapWidth, 570, mapWidth, 28);
     addUndoRedoKeys(
         this, [this] { undo(); }, [this] { redo(); });
     Set_Lang();
@@ -174,7 +178,8 @@ void TFDefOffset::makeGrids() {
     slaves_->setSelectionBehavior(QAbstractItemView::SelectRows);
     slaves_->setSelectionMode(QAbstractItemView::SingleSelection);
     slaves_->verticalHeader()->hide();
-    slaves_->verticalHeader()->setDefaultSectionSize(20);
+    slaves_->verticalHeader()->setDefaultSectionSize(kGridRowHeight);
+    slaves_->horizontalHeader()->setHighlightSections(false);
     slaves_->horizontalHeader()->setStretchLastSection(true);
     for (int column = 0; column < 3; ++column) slaves_->setColumnWidth(column, 100);
     connect(slaves_, &QTableWidget::currentCellChanged, this, [this](int row) { selectSlave(row); });

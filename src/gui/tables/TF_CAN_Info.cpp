@@ -62,7 +62,7 @@ CanInfoWindow::CanInfoWindow(Shell& shell, const LanguageTable& texts, CanDirect
     cancel_->setGeometry(kWidth - 101, kHeight - 40, 85, 28);
     connect(ok_, &QPushButton::clicked, this, &CanInfoWindow::Btn_OK_Click);
     map_ = new AreaMapLink(
-        this,
+        this, shell.variant(),
         [this] {
             return shellAreaMap(shell_, canFramesTableType(access_.direction()),
                                 [this](std::vector<AreaRange>& ranges) { canInfoAreaUsage(access_, ranges); });
@@ -207,6 +207,8 @@ void CanInfoWindow::FormShow() {
     if (access_.frameCount() > 0) {
         frames_->setCurrentRow(0);
         Select_Frame(0);
+        // The keys go first to the frame list; Tab leads on to byte 1.
+        frames_->setFocus();
     } else {
         for (Panel& p : panels_) {
             p.panel->setEnabled(false);

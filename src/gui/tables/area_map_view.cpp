@@ -13,18 +13,18 @@
 
 #include "core/tables/table_types.h"
 #include "gui/common/text.h"
+#include "gui/common/title_panel.h"
 
 namespace mosaicor::gui {
 namespace {
 
 constexpr int kMargin = 8;
-constexpr int kWarningsHeight = 110;
+constexpr int kListsHeight = 110;
+constexpr int kButtonHeight = 28;
 
-// A light colour per table row, the same at every refresh.
-QColor rowColour(const AreaRange& range) {
-    const std::size_t hash = std::hash<std::string>{}(describeRange(range));
-    return QColor::fromHsv(static_cast<int>(hash % 360), 70 + static_cast<int>((hash / 360) % 60), 240);
-}
+// Light colours far apart from their neighbours in the list, so that rows next to each
+// other in an area, which take consecutive colours, are told apart at a glance.
+constexpr QRgb kRowColours[] = {0xf5c77e, 0x8ecae6, 0xb5e48c, 0xf4a6c6, 0xcdb4db, 0xffe066, 0x9ee0d6, 0xf7b267};
 
 bool touchesByte(const AreaRange& range, std::int64_t byte) {
     return range.firstBit < (byte + 1) * 8 && range.endBit() > byte * 8;
@@ -32,11 +32,13 @@ bool touchesByte(const AreaRange& range, std::int64_t byte) {
 
 } // namespace
 
-AreaMapView::AreaMapView(QWidget* parent)
+AreaMapView::AreaMapView(const Variant& variant, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                           Qt::WindowCloseButtonHint) {
     setObjectName("TFAreaMap");
     setWindowTitle("Area map");
+    title_ = new TitlePanel(variant, this);
+    title_->setHeading("Area map");
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName("Tabs");
     for (int a = 0; a < kExchangeAreaCount; ++a) {
@@ -57,6 +59,15 @@ AreaMapView::AreaMapView(QWidget* parent)
         grids_[a] = grid;
         tabs_->addTab(grid, area == ExchangeArea::Read ? "Read area" : "Write area");
     }
+    connect(tabs_, &QTabWidget::currentChanged, this, [this] { fillLegend(); });
+    legendTitle_ = new QLabel("Rows in this area:", this);
+    legendTitle_->setObjectName("LblLegend");
+    legend_ = new QListWidget(this);
+    legend_->setObjectName("LB_Legend");
+    connect(legend_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        const auto& range = map_.ranges[static_cast<std::size_t>(item->data(Qt::UserRole).toULongLong())];
+        emit rowChosen(range.type, range.grid, range.row);
+    });
     warningsTitle_ = new QLabel("Overlaps and rows past their area:", this);
     warningsTitle_->setObjectName("LblWarnings");
     warnings_ = new QListWidget(this);
@@ -68,8 +79,14 @@ AreaMapView::AreaMapView(QWidget* parent)
     grids_[1]->verticalHeader()->setMinimumWidth(headerWidth);
     const int gridWidth = headerWidth + kBytesPerLine * grids_[0]->columnWidth(0) +
                           grids_[0]->verticalScrollBar()->sizeHint().width() + 2 * grids_[0]->frameWidth() + 24;
-    resize(std::max(gridWidth + 2 * kMargin, warningsTitle_->sizeHint().width() + 2 * kMargin), 560);
-    setMinimumSize(320, 300);
+    close_ = new QPushButton("Close", this);
+    close_->setObjectName("Btn_Close");
+    close_->setAutoDefault(false);
+    connect(close_, &QPushButton::clicked, this, &QDialog::close);
+    resize(std::max(gridWidth, legendTitle_->sizeHint().width() + warningsTitle_->sizeHint().width() + kMargin) +
+               2 * kMargin,
+           680);
+    setMinimumSize(360, 420);
     placeControls();
 }
 
@@ -78,16 +95,41 @@ void AreaMapView::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
 }
 
+// The title band on top, the byte grids, then the legend beside the warnings, and Close at
+// the bottom right as in the other windows.
 void AreaMapView::placeControls() {
     const int w = width(), h = height();
-    const int titleHeight = warningsTitle_->sizeHint().height();
-    tabs_->setGeometry(kMargin, kMargin, w - 2 * kMargin, h - 3 * kMargin - titleHeight - kWarningsHeight);
-    warningsTitle_->setGeometry(kMargin, tabs_->geometry().bottom() + kMargin, w - 2 * kMargin, titleHeight);
-    warnings_->setGeometry(kMargin, h - kMargin - kWarningsHeight, w - 2 * kMargin, kWarningsHeight);
+    const int labelHeight = warningsTitle_->sizeHint().height();
+    title_->setGeometry(0, 0, w, kTitleHeight);
+    const int buttonsTop = h - kMargin - kButtonHeight;
+    close_->setGeometry(w - kMargin - 90, buttonsTop, 90, kButtonHeight);
+    const int listsTop = buttonsTop - kMargin - kListsHeight;
+    const int labelsTop = listsTop - labelHeight - 2;
+    const int top = kTitleHeight + kMargin;
+    tabs_->setGeometry(kMargin, top, w - 2 * kMargin, labelsTop - kMargin - top);
+    const int half = (w - 3 * kMargin) / 2;
+    legendTitle_->setGeometry(kMargin, labelsTop, half, labelHeight);
+    legend_->setGeometry(kMargin, listsTop, half, kListsHeight);
+    warningsTitle_->setGeometry(2 * kMargin + half, labelsTop, w - 3 * kMargin - half, labelHeight);
+    warnings_->setGeometry(2 * kMargin + half, listsTop, w - 3 * kMargin - half, kListsHeight);
 }
 
 void AreaMapView::setMap(AreaMap map) {
     map_ = std::move(map);
+    // Ranges are sorted by start within an area: the next row of an area takes the next colour.
+    colours_.assign(map_.ranges.size(), QColor());
+    std::size_t next[kExchangeAreaCount] = {};
+    for (std::size_t i = 0; i < map_.ranges.size(); ++i) {
+        const AreaRange& range = map_.ranges[i];
+        const auto same = std::find_if(map_.ranges.begin(), map_.ranges.begin() + static_cast<std::ptrdiff_t>(i),
+                                       [&range](const AreaRange& earlier) {
+                                           return earlier.area == range.area && earlier.type == range.type &&
+                                                  earlier.grid == range.grid && earlier.row == range.row;
+                                       });
+        const std::size_t at = static_cast<std::size_t>(same - map_.ranges.begin());
+        colours_[i] =
+            at < i ? colours_[at] : QColor(kRowColours[next[static_cast<int>(range.area)]++ % std::size(kRowColours)]);
+    }
     for (int a = 0; a < kExchangeAreaCount; ++a) {
         fillArea(static_cast<ExchangeArea>(a));
         tabs_->setTabText(a, QString("%1 area (%2 bytes)")
@@ -110,6 +152,22 @@ void AreaMapView::setMap(AreaMap map) {
         warnings_->addItem(QString("%1 more overlaps not listed")
                                .arg(static_cast<qulonglong>(map_.overlapCount - map_.overlaps.size())));
     if (warnings_->count() == 0) warnings_->addItem("None");
+    fillLegend();
+}
+
+void AreaMapView::fillLegend() {
+    legend_->clear();
+    const auto area = static_cast<ExchangeArea>(std::max(0, tabs_->currentIndex()));
+    for (std::size_t i = 0; i < map_.ranges.size(); ++i) {
+        const AreaRange& range = map_.ranges[i];
+        if (range.area != area) continue;
+        auto* item = new QListWidgetItem(qs(std::to_string(range.row) + "  " + describeRange(range) + ": " +
+                                            describeBits(range.firstBit, range.bits)),
+                                         legend_);
+        item->setBackground(colours_[i]);
+        item->setData(Qt::UserRole, static_cast<qulonglong>(i));
+    }
+    if (legend_->count() == 0) legend_->addItem("None");
 }
 
 std::vector<const AreaRange*> AreaMapView::rangesAt(ExchangeArea area, std::int64_t byte) const {
@@ -156,9 +214,12 @@ void AreaMapView::fillArea(ExchangeArea area) {
         const std::vector<std::size_t>& ranges = on[static_cast<std::size_t>(byte)];
         if (ranges.empty()) continue;
         const bool overlap = overlapped[static_cast<std::size_t>(byte)];
-        auto* item = new QTableWidgetItem(overlap ? "!!" : byte >= areaBytes ? ">" : "");
+        // A row's number stands on its first byte.
+        const AreaRange& first = map_.ranges[ranges.front()];
+        const QString label = first.firstBit / 8 == byte ? QString::number(first.row) : QString();
+        auto* item = new QTableWidgetItem(overlap ? "!!" : byte >= areaBytes ? ">" : label);
         item->setTextAlignment(Qt::AlignCenter);
-        item->setBackground(overlap ? QColor(230, 60, 60) : rowColour(map_.ranges[ranges.front()]));
+        item->setBackground(overlap ? QColor(230, 60, 60) : colours_[ranges.front()]);
         QStringList tip;
         tip << QString("Byte %1").arg(static_cast<qlonglong>(byte));
         for (const std::size_t i : ranges) {
@@ -177,8 +238,8 @@ void AreaMapView::byteClicked(ExchangeArea area, int line, int column) {
     if (!ranges.empty()) emit rowChosen(ranges.front()->type, ranges.front()->grid, ranges.front()->row);
 }
 
-AreaMapLink::AreaMapLink(QWidget* owner, Source source, Chooser chooser)
-    : QObject(owner), owner_(owner), source_(std::move(source)), chooser_(std::move(chooser)) {
+AreaMapLink::AreaMapLink(QWidget* owner, const Variant& variant, Source source, Chooser chooser)
+    : QObject(owner), owner_(owner), variant_(variant), source_(std::move(source)), chooser_(std::move(chooser)) {
     button_ = new QPushButton("Area map", owner);
     button_->setObjectName("Btn_AreaMap");
     button_->setAutoDefault(false);
@@ -190,7 +251,7 @@ AreaMapLink::~AreaMapLink() { delete view_; }
 
 AreaMapView* AreaMapLink::show() {
     if (!view_) {
-        view_ = new AreaMapView(nullptr);
+        view_ = new AreaMapView(variant_, nullptr);
         connect(view_, &AreaMapView::rowChosen, this, [this](const TableType* type, int grid, int row) {
             chooser_(type, grid, row);
             owner_->activateWindow();

@@ -15,21 +15,26 @@ class QTableWidget;
 
 namespace mosaicor::gui {
 
+class TitlePanel;
+
 // "Area map": each exchange area as a grid of bytes, sixteen a line, coloured by the row that
-// occupies them; a byte where two rows put data is red and marked "!!", a byte beyond the
-// area's size that a row reaches is marked ">" (up to kMaxShownBytes). Hovering a byte names its rows; clicking it
-// asks for its first row to be selected in its table (rowChosen). The overlaps and rows past
-// their area are listed below the grids.
+// occupies them (rows next to each other in different colours) and labelled with the row's
+// number at its first byte; a byte where two rows put data is red and marked "!!", a byte
+// beyond the area's size that a row reaches is marked ">" (up to kMaxShownBytes). Hovering a
+// byte names its rows; clicking it asks for its first row to be selected in its table
+// (rowChosen). Below the grids, the legend of the shown area's rows, and the overlaps and
+// rows past their area.
 class AreaMapView : public QDialog {
     Q_OBJECT
 public:
-    explicit AreaMapView(QWidget* parent);
+    AreaMapView(const Variant& variant, QWidget* parent);
 
     void setMap(AreaMap map);
     const AreaMap& map() const { return map_; }
     // The byte grid of an area.
     QTableWidget* grid(ExchangeArea area) const { return grids_[static_cast<int>(area)]; }
     QListWidget* warnings() const { return warnings_; }
+    QListWidget* legend() const { return legend_; }
 
     static constexpr int kBytesPerLine = 16;
     // Areas and rows reaching further are shown up to here.
@@ -44,15 +49,22 @@ protected:
 private:
     void placeControls();
     void fillArea(ExchangeArea area);
+    void fillLegend();
     void byteClicked(ExchangeArea area, int line, int column);
     // The ranges that touch the byte.
     std::vector<const AreaRange*> rangesAt(ExchangeArea area, std::int64_t byte) const;
 
     AreaMap map_;
+    TitlePanel* title_;
     QTabWidget* tabs_;
     QTableWidget* grids_[kExchangeAreaCount];
+    QLabel* legendTitle_;
+    QListWidget* legend_;
     QLabel* warningsTitle_;
     QListWidget* warnings_;
+    QPushButton* close_;
+    // Per range of map_, its colour: rows next to each other in an area never share one.
+    std::vector<QColor> colours_;
 };
 
 // The open project's area map, with the table `live` as its window holds it: its grid table,
@@ -68,7 +80,7 @@ class AreaMapLink : public QObject {
 public:
     using Source = std::function<AreaMap()>;
     using Chooser = std::function<void(const TableType* type, int grid, int row)>;
-    AreaMapLink(QWidget* owner, Source source, Chooser chooser);
+    AreaMapLink(QWidget* owner, const Variant& variant, Source source, Chooser chooser);
     ~AreaMapLink() override;
 
     QPushButton* button() const { return button_; }
@@ -80,6 +92,7 @@ public:
 
 private:
     QWidget* owner_;
+    Variant variant_;
     Source source_;
     Chooser chooser_;
     QPushButton* button_;

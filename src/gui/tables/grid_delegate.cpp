@@ -1,11 +1,16 @@
 #include "gui/tables/grid_delegate.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QSpinBox>
+#include <QToolTip>
 
+#include "gui/common/text_fit.h"
 #include "gui/tables/grid_model.h"
 
 namespace mosaicor::gui {
@@ -65,6 +70,10 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         if (spec.editor != EditorKind::List) {
             combo->setEditable(true);
             combo->setInsertPolicy(QComboBox::NoInsert);
+            // Texts such as community names are case-sensitive: completion offers the
+            // entries that begin as typed, and Enter never swaps the text for an entry that
+            // differs from it only in case.
+            combo->completer()->setCaseSensitivity(Qt::CaseSensitive);
             if (limit != maxLength_.end()) combo->lineEdit()->setMaxLength(limit->second);
         }
         return combo;
@@ -110,6 +119,20 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
     } else {
         QStyledItemDelegate::setModelData(editor, model, index);
     }
+}
+
+bool GridDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) {
+    if (event->type() == QEvent::ToolTip && index.data(Qt::ToolTipRole).toString().isEmpty()) {
+        const QString text = index.data(Qt::DisplayRole).toString();
+        const QWidget* widget = option.widget ? option.widget : view;
+        const int margin = widget->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        if (!text.isEmpty() && textWidth(option.fontMetrics, text) + 2 * margin > option.rect.width()) {
+            QToolTip::showText(event->globalPos(), text, view);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
 } // namespace mosaicor::gui

@@ -13,6 +13,7 @@ namespace mosaicor::gui {
 //   longer than kLongestDropDown is picked in a spin box over the same range instead;
 // - check box: no editor, the box toggles through the model's check state; it is drawn as
 //   a check box's box, ticked or empty.
+// A cell too narrow for its text shows the whole text as its tooltip.
 class GridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -27,6 +28,8 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
 
 private:
     std::map<int, int> maxLength_;

@@ -13,7 +13,6 @@
 namespace mosaicor::gui {
 namespace {
 
-constexpr int kRowHeight = 22;
 constexpr int kNumberColumnWidth = 40;
 
 // Enter jump on a grid view. Cells are in window coordinates, which are the model's: row 0
@@ -59,7 +58,7 @@ QTableView* createGridView(QWidget* parent) {
     // the text of every section, which for 512 rows costs more than the whole window.
     view->verticalHeader()->hide();
     view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    view->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    view->verticalHeader()->setDefaultSectionSize(kGridRowHeight);
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     view->horizontalHeader()->setHighlightSections(false);
     view->setItemDelegate(new GridDelegate(view));
@@ -101,6 +100,20 @@ void installTableOptions(QTableView* view, const Settings& settings) {
     QObject::connect(view->horizontalHeader(), &QHeaderView::sectionDoubleClicked, view, [view, &settings](int column) {
         if (settings.doubleClickAutoSize) view->resizeColumnToContents(column);
     });
+}
+
+void showRefusedCell(QTableView* view, int gridRow, int gridColumn) {
+    const QAbstractItemModel* model = view->model();
+    if (!model) return;
+    int column = GridModel::modelColumn(gridColumn);
+    if (gridColumn < 0 || column >= model->columnCount() || view->isColumnHidden(column))
+        for (column = GridModel::modelColumn(0); column < model->columnCount() && view->isColumnHidden(column);)
+            ++column;
+    const QModelIndex cell = model->index(GridModel::modelRow(gridRow), column);
+    if (!cell.isValid()) return;
+    view->setCurrentIndex(cell);
+    view->scrollTo(cell);
+    view->setFocus();
 }
 
 } // namespace mosaicor::gui

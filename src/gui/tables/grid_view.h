@@ -17,6 +17,8 @@ class GridModel;
 // numbers in the model's column 0 (no vertical header), rows of one fixed height so that
 // hundreds of rows lay out at once. Nothing is measured here: widths stay as set.
 QTableView* createGridView(QWidget* parent);
+// The row height of every grid of the tool.
+inline constexpr int kGridRowHeight = 22;
 // Puts the model on a view made by createGridView. This is the costly part of a view (its
 // headers take the model's sections), so windows do it at their first opening; column
 // widths and hidden columns need the model and are set after it.
@@ -39,5 +41,10 @@ void fitColumnsToTitles(QTableView* view);
 // - a double-click on a column title (settings.doubleClickAutoSize) fits the column to its
 //   content.
 void installTableOptions(QTableView* view, const Settings& settings);
+
+// Makes the cell a check refused current, in view and focused, so that typing after the
+// error box corrects it: the grid row and column (-1, or a hidden column: the row's first
+// shown cell).
+void showRefusedCell(QTableView* view, int gridRow, int gridColumn);
 
 } // namespace mosaicor::gui

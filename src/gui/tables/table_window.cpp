@@ -174,7 +174,8 @@ void TableWindow::updateMinimumSize() {
     for (const QPushButton* button : {insertRow_, deleteRow_, copyRow_, pasteRow_})
         if (button) rowButtons += buttonWidth(button) + kMargin;
     int tools = 0;
-    for (const QPushButton* button : {export_, import_, areaMap_}) tools += toolButtonWidth(button) + kMargin;
+    for (const QPushButton* button : {export_, import_, areaMap_})
+        if (!button->isHidden()) tools += toolButtonWidth(button) + kMargin;
     const int okCancel = buttonWidth(ok_) + buttonWidth(cancel_) + 2 * kMargin;
     setMinimumSize(std::min(layout_.width, kMargin + rowButtons + kMargin + tools + okCancel),
                    std::min(layout_.height, kTitleHeight + kMargin + kLeastGridHeight + kBottomHeight));
@@ -212,6 +213,7 @@ void TableWindow::placeControls() {
     ok_->setGeometry(cancel_->x() - kMargin - okWidth, y, okWidth, kButtonHeight);
     int right = ok_->x() - 2 * kMargin;
     for (QPushButton* button : {areaMap_, import_, export_}) {
+        if (button->isHidden()) continue;
         const int width = toolButtonWidth(button);
         button->setGeometry(right - width, y, width, kButtonHeight);
         right -= width + kMargin;
@@ -283,8 +285,11 @@ void TableWindow::FormShow() {
         setCurrentCell(grid, 1, 0);
     }
     setActiveGrid(0);
+    // Typing starts in the first grid's first cell, not on the tab bar.
+    if (gridCount() > 0) view(0)->setFocus();
     fitColumnTitles();
     history_.reset(snapshot());
+    showAreaMapButton();
     refreshAreaMap();
     reportLoad();
 }
@@ -298,8 +303,16 @@ void TableWindow::reportLoad() {
 
 bool TableWindow::Controllo_dati() {
     const std::optional<Fault> fault = checkTable();
-    if (fault) showError(this, qs(renderFault(*fault, texts_)));
-    return !fault;
+    if (!fault) return true;
+    if (fault->row > 0)
+        for (int grid = 0; grid < gridCount(); ++grid)
+            if (table_->grid(grid).spec().section == fault->section) {
+                setActiveGrid(grid);
+                showRefusedCell(view(grid), fault->row, fault->column);
+                break;
+            }
+    showError(this, qs(renderFault(*fault, texts_)));
+    return false;
 }
 
 void TableWindow::Btn_OK_Click() {
@@ -413,13 +426,26 @@ void TableWindow::Btn_Import_Click() {
 AreaMapView* TableWindow::showAreaMap() {
     if (!mapView_) {
         // A window of its own (not a child), so it can stand beside the table; it goes with it.
-        mapView_ = new AreaMapView(nullptr);
+        mapView_ = new AreaMapView(shell_.variant(), nullptr);
         connect(mapView_, &AreaMapView::rowChosen, this, &TableWindow::chooseRow);
     }
     mapView_->show();
     refreshAreaMap();
     mapView_->raise();
     return mapView_;
+}
+
+// Only a table that places data in an exchange area of the variant has a map to show.
+void TableWindow::showAreaMapButton() {
+    const TableType* type = tableType();
+    bool mapped = type && type->areaUsage;
+    if (mapped) {
+        const AreaMap map = shellAreaMap(shell_, type, table_);
+        mapped = map.areaBytes[0] > 0 || map.areaBytes[1] > 0;
+    }
+    areaMap_->setVisible(mapped);
+    updateMinimumSize();
+    placeControls();
 }
 
 // The map shows the other tables as saved and this one as edited.

@@ -183,6 +183,7 @@ private:
     void restore(const std::vector<Grid>& grids);
     void refreshAreaMap();
     void chooseRow(const TableType* type, int grid, int row);
+    void showAreaMapButton();
 
     Shell& shell_;
     const LanguageTable& texts_;
