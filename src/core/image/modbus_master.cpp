@@ -12,8 +12,6 @@ namespace {
 constexpr std::string_view kAccessFile = "ModbusM_SetAccess.xml";
 
 bool isSnmpSide(const Variant& v) { return v.isSnmpAgent(); }
-// 4, 2004, 18 and 1018 also write Aux_Param_Block and bank2.bin.
-bool hasSecondProcessor(const Variant& v) { return v.is({4, 2004, 18, 1018}); }
 
 BuildFailure tooManyEntries(std::size_t count, std::size_t limit) {
     BuildFailure failure;
@@ -252,7 +250,7 @@ std::optional<BuildFailure> buildModbusMasterRecords(const Variant& variant, con
         }
     }
     // Where the second processor finds the entries of bank2.bin: after the SNMP tables there.
-    if (hasSecondProcessor(variant)) records.aux.put32(196, snmp ? 0x86000 : 0x80000);
+    if (writesAuxBlock(variant)) records.aux.put32(196, snmp ? 0x86000 : 0x80000);
     return std::nullopt;
 }
 

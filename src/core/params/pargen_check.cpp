@@ -98,7 +98,6 @@ Check variantFault(const ParGen& p, Variant v, const PollCounts& polls) {
     const int in = number(p.bytesIn);
     const int out = number(p.bytesOut);
     using F = Family;
-    const int c = v.code();
     const bool agent = v.isSnmpAgent();
     const auto ethernetBytes = [&](int high) {
         return firstOf({range(p.bytesIn, 1, high, 166), range(p.bytesOut, 1, high, 167)});
@@ -108,7 +107,7 @@ Check variantFault(const ParGen& p, Variant v, const PollCounts& polls) {
         if (auto f = ethernetBytes(1439)) return f;
         if (p.diagnostic)
             if (auto f = upTo(p.diagnosticAddress, out - 8, 712)) return f;
-        if (c == 0 && p.polls)
+        if (v.hasPollsArea() && p.polls)
             if (auto f = upTo(p.pollsAddress, out - polls.can, 1839)) return f;
         if (v.is(F::DeviceNetMaster)) return range(p.deviceNetMaster.id, 0, 63, 168);
         return {};
@@ -148,9 +147,9 @@ Check variantFault(const ParGen& p, Variant v, const PollCounts& polls) {
     if (v.is(F::CanOpen)) {
         const auto& co = p.canOpen;
         if (auto f = ethernetBytes(1439)) return f;
-        if (c == 8 && p.diagnostic)
+        if (v.hasCanOpenCommand() && p.diagnostic)
             if (auto f = upTo(p.diagnosticAddress, out - 8, 712)) return f;
-        if (c == 8 && p.canOpenCmd)
+        if (v.hasCanOpenCommand() && p.canOpenCmd)
             if (auto f = upTo(p.canOpenCmdIndex, out - 14, 976)) return f;
         if (auto f = range(co.id, 1, 127, 180)) return f;
         if (co.networkStart)
@@ -237,8 +236,9 @@ std::optional<Fault> Controllo_Dati(const ParGen& model, Variant variant, const 
             return f;
     }
     if (auto f = portFault(model, variant)) return f;
-    // 2004 shows only the address fields and the station name; its hidden values are kept as loaded.
-    if (variant.code() == 2004) return {};
+    // The open-only build shows only the address fields and the station name; its hidden values
+    // are kept as loaded.
+    if (variant.isOpenOnly()) return {};
     return variantFault(model, variant, polls);
 }
 

@@ -451,13 +451,12 @@ public:
 
 void Builder::variantSection() {
     using F = Family;
-    const int c = v.code();
     const bool agent = v.isSnmpAgent();
     if (v.is(F::Can) && !agent) {
         canMessages();
         bytes("PROFINET_NB_IN", "PROFINET_NB_OUT", "1439");
         diagnostic();
-        if (c == 0) polls();
+        if (v.hasPollsArea()) polls();
         group = ParGroup::Can;
         list("CAN_BAUDRATE", L(100, kCanBauds), FIELD(can.baud), 9);
     } else if (v.is(F::DeviceNetMaster)) {
@@ -478,7 +477,8 @@ void Builder::variantSection() {
         list("PROFIBUS_SLAVE_BAUDRATE", L(111, kProfibusBauds), FIELD(profibusSlave.baud), 0);
         text("PROFIBUS_SLAVE_NB_IN", T(112), FIELD(profibusSlave.bytesIn), "244");
         text("PROFIBUS_SLAVE_NB_OUT", T(113), FIELD(profibusSlave.bytesOut), "244");
-        if (c == 3) check("PROFIBUS_SLAVE_RESET_DATA", C(970), FIELD(profibusSlave.resetData));
+        // The reset-data choice is variant 3's alone; the PROFIBUS SNMP agent has none.
+        if (v.code() == 3) check("PROFIBUS_SLAVE_RESET_DATA", C(970), FIELD(profibusSlave.resetData));
     } else if (v.is(F::ModbusMaster) && !agent) {
         bytes("MODBUS_MASTER_NB_IN", "MODBUS_MASTER_NB_OUT", "512");
         diagnostic();
@@ -516,7 +516,7 @@ void Builder::variantSection() {
     } else if (v.is(F::CanOpen)) {
         if (agent) contactAndLocation();
         bytes("PROFINET_NB_IN", "PROFINET_NB_OUT", "1439");
-        if (c == 8) {
+        if (v.hasCanOpenCommand()) {
             diagnostic();
             check("PROFINET_ENABLE_CANOPEN_CMD", shownBy(C(974), FieldShow::CanOpenCmd), FIELD(canOpenCmd));
             text("PROFINET_CANOPEN_CMD_INDEX", shownBy(beside(), FieldShow::CanOpenCmd), FIELD(canOpenCmdIndex), "0");

@@ -24,7 +24,7 @@ SnmpV3Shown cascade(const SnmpV3Fields& snmp, bool hexAllowed) {
 
 std::optional<ParGroup> secondGroup(Variant v) {
     using G = ParGroup;
-    if (v.code() == 2004) return std::nullopt; // the OEM build shows the Ethernet box alone
+    if (v.isOpenOnly()) return std::nullopt; // the Ethernet box alone
     switch (v.family()) {
     case Family::Can:
         return G::Can;
@@ -73,7 +73,7 @@ ParGenArrangement arrangeParGen(Variant v, const ParGen& choices) {
     a.ethernetTitleEntry = agent ? 863 : 88;
     a.stationLabelEntry = agent ? 864 : 93;
     a.stationNameLimit = agent && !v.is(Family::ProfibusSlave) ? 15 : 31;
-    if (v.code() == 2004) return a; // the address fields and the station name only
+    if (v.isOpenOnly()) return a; // the address fields and the station name only
 
     if (v.hasTunnellingPort()) {
         a.port = PortField::Editable;
@@ -83,15 +83,14 @@ ParGenArrangement arrangeParGen(Variant v, const ParGen& choices) {
         a.portLabelEntry = 92;
     }
     const bool mbus = v.is(Family::MBus);
-    // The window's own lists of the variants that show the exchange sizes, the diagnostic
-    // and the polls fields.
+    // The window's own lists of the variants that show the exchange sizes and the diagnostic.
     a.bytesIn = v.is({0, 1, 4, 5, 8, 9, 11, 12, 13, 20, 24, 25, 26, 27, 31});
     a.bytesOut = a.bytesIn || (mbus && !agent);
     a.autoCalcBytes = a.workingMode = mbus && !agent;
     a.diagnostic = v.is({0, 1, 4, 8, 11, 25, 27});
-    a.polls = v.is({0, 4, 25});
-    a.pollsLabelEntry = v.code() == 0 ? 1838 : 957; // the CAN polls of variant 0
-    a.canOpenCmd = v.code() == 8;                   // the PROFINET command channel of the CANopen master
+    a.polls = v.hasPollsArea();
+    a.pollsLabelEntry = v.is(Family::Can) ? 1838 : 957;
+    a.canOpenCmd = v.hasCanOpenCommand();
     a.canMessages = v.is(Family::Can);
     // Every SNMP agent but the PROFIBUS one (23) has contact and location.
     a.contactAndLocation = agent && !v.is(Family::ProfibusSlave);

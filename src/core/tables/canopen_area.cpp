@@ -45,6 +45,4 @@ void addCanOpenAreaUsage(const GridTable& table, const CanOpenByteGrid& layout, 
     }
 }
 
-std::string_view canOpenTableVersion(const Variant& variant) { return variant.isSnmpAgent() ? "1.001" : "1.511"; }
-
 } // namespace mosaicor

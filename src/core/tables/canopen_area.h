@@ -39,7 +39,4 @@ struct CanOpenByteGrid {
 void addCanOpenAreaUsage(const GridTable& table, const CanOpenByteGrid& layout, const CanOpenAreas& areas,
                          std::vector<AreaRange>& ranges);
 
-// The firmware version the CANopen table files name in their comment.
-std::string_view canOpenTableVersion(const Variant& variant);
-
 } // namespace mosaicor

@@ -15,7 +15,7 @@ TableFileSpec dmxTableSpec(const Variant& variant) {
     ColumnSpec value = textColumn(kDmxAttributes[dmx_column::DefaultValue], 946, "0");
     value.resetValue = "0";
     grid.columns = {value, textColumn(kDmxAttributes[dmx_column::Mnemonic], 947, "")};
-    return TableFileSpec{"DMX_Default_Values", variant.code() == 22 ? "1.002" : "1.000", -1, {grid}};
+    return TableFileSpec{"DMX_Default_Values", std::string(variant.tableFileVersion()), -1, {grid}};
 }
 
 std::int32_t dmxChannelCount(const std::filesystem::path& parGen) {

@@ -71,15 +71,6 @@ ColumnSpec formatSnmpColumn(int header, bool stored) {
     return column;
 }
 
-// The firmware version the file's comment names; the OEM build 2004 names none.
-const char* versionOf(const Variant& variant) {
-    if (variant.is({4})) return "1.816";
-    if (variant.is({18, 1018})) return "1.700";
-    if (variant.is({25})) return "1.003";
-    if (variant.is({30})) return "1.002";
-    return "";
-}
-
 bool inRange(std::int32_t value, std::int64_t low, std::int64_t high) { return value >= low && value <= high; }
 
 std::optional<Fault> checkRow(const Grid& grid, int row, const GridRules& rules, std::int32_t areaBytes,
@@ -178,7 +169,8 @@ TableFileSpec modbusMasterTableSpec(const Variant& variant) {
         textColumn(attributeOf(w::Mnemonic), wt.mnemonic),
     };
 
-    return TableFileSpec{"EtherNetIP_to_Modbus", versionOf(variant), kMsgModbusDeleteRow, {read, write}};
+    return TableFileSpec{
+        "EtherNetIP_to_Modbus", std::string(variant.tableFileVersion()), kMsgModbusDeleteRow, {read, write}};
 }
 
 std::optional<Fault> checkModbusMasterTable(const GridTable& table, const Variant& variant,

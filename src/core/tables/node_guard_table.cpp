@@ -29,7 +29,7 @@ TableFileSpec nodeGuardTableSpec(const Variant& variant) {
     // Every attribute may be absent: its cell then stays empty.
     grid.columns = {textColumn("NodeID", 1707, ""), textColumn("GuardTime", 1708, ""),
                     textColumn("LifeTimeFactor", 1709, ""), textColumn("Mnemonic", 1710, "")};
-    return TableFileSpec{"Node_Guarding", std::string(canOpenTableVersion(variant)), kMsgNodeGuardDeleteRow, {grid}};
+    return TableFileSpec{"Node_Guarding", std::string(variant.tableFileVersion()), kMsgNodeGuardDeleteRow, {grid}};
 }
 
 std::optional<Fault> checkNodeGuardTable(const GridTable& table) {

@@ -70,7 +70,7 @@ TableFileSpec pdoTableSpec(const Variant& variant) {
     transmit.columns.push_back(checkBoxColumn("On_Change", 425, std::nullopt));
     transmit.columns.push_back(textColumn("Mnemonic", 426));
 
-    return TableFileSpec{kSdoRoot, std::string(canOpenTableVersion(variant)), kMsgPdoDeleteRow, {receive, transmit}};
+    return TableFileSpec{kSdoRoot, std::string(variant.tableFileVersion()), kMsgPdoDeleteRow, {receive, transmit}};
 }
 
 std::optional<Fault> checkPdoTable(const GridTable& table, const PdoLimits& limits) {

@@ -11,7 +11,7 @@ TableFileSpec restartTableSpec(const Variant& variant) {
     ColumnSpec enable = checkBoxColumn("Enable_ReStart", 1607, std::string(kUnchecked));
     enable.resetValue = kUnchecked;
     grid.columns = {enable, textColumn("Mnemonic", 1608, "")};
-    return TableFileSpec{"Enable_ReStart_CANopen", std::string(canOpenTableVersion(variant)), -1, {grid}};
+    return TableFileSpec{"Enable_ReStart_CANopen", std::string(variant.tableFileVersion()), -1, {grid}};
 }
 
 RestartAccess::RestartAccess(const Variant& variant) : table_(restartTableSpec(variant)) {}

@@ -109,7 +109,7 @@ TableFileSpec sdoServerTableSpec(const Variant& variant) {
     read.columns = serverColumns(511);
     GridSpec write = sdoGrid(kSdoWriteSection, kSdoServerRows, kMsgSdoServerRowError);
     write.columns = serverColumns(520);
-    return TableFileSpec{kSdoRoot, std::string(canOpenTableVersion(variant)), kMsgSdoServerDeleteRow, {read, write}};
+    return TableFileSpec{kSdoRoot, std::string(variant.tableFileVersion()), kMsgSdoServerDeleteRow, {read, write}};
 }
 
 TableFileSpec sdoClientTableSpec(const Variant& variant) {
@@ -117,7 +117,7 @@ TableFileSpec sdoClientTableSpec(const Variant& variant) {
     read.columns = clientColumns(460, false);
     GridSpec write = sdoGrid(kSdoWriteSection, kSdoClientRows, kMsgSdoClientRowError);
     write.columns = clientColumns(471, true);
-    return TableFileSpec{kSdoRoot, std::string(canOpenTableVersion(variant)), kMsgSdoClientDeleteRow, {read, write}};
+    return TableFileSpec{kSdoRoot, std::string(variant.tableFileVersion()), kMsgSdoClientDeleteRow, {read, write}};
 }
 
 SdoLimits sdoServerLimits(const CanOpenAreas& areas) { return {areas.nbIn, areas.nbOut}; }

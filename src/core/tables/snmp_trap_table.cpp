@@ -107,16 +107,10 @@ GridSpec gridSpec(const char* section, int keyColumn, int enableColumn) {
     return grid;
 }
 
-// The firmware version the file's comment names; 15, 21 and 23 keep the oldest one.
-const char* versionOf(const Variant& variant) {
-    if (variant.is({16})) return "1.103";
-    if (variant.is({17, 20})) return "1.200";
-    if (variant.is({18, 1018})) return "1.700";
-    if (variant.is({19})) return "1.505";
-    if (variant.is({30})) return "1.002";
-    if (variant.is({32, 34, 35})) return "1.000";
-    if (variant.is({33})) return "1.001";
-    return "1.202";
+// The firmware version the file's comment names; the variants without the SNMP steps keep the
+// oldest one.
+std::string_view versionOf(const Variant& variant) {
+    return variant.hasSnmpSteps() ? variant.tableFileVersion() : "1.202";
 }
 
 bool inRange(std::int32_t value, std::int32_t low, std::int32_t high) { return value >= low && value <= high; }
@@ -192,7 +186,7 @@ TableFileSpec snmpTrapTableSpec(const Variant& variant) {
     // Variant 21 has no SNMP write objects: its section is always saved empty and never read.
     write.rowsInFile = !variant.is(Family::MBus);
 
-    return TableFileSpec{"SNMP_Trap", versionOf(variant), kMsgSnmpDeleteRow, {read, write}};
+    return TableFileSpec{"SNMP_Trap", std::string(versionOf(variant)), kMsgSnmpDeleteRow, {read, write}};
 }
 
 std::int32_t snmpTrapMapType(const Variant& variant, const std::filesystem::path& parGen) {

@@ -16,8 +16,7 @@ BankBuild buildBankFiles(const Project& project) {
 }
 
 std::string updaterProgramName(const Variant& variant) {
-    if (variant.code() == 1018) return "Ethernet_Update_OMB.exe";
-    if (variant.code() == 2004) return "Ethernet_Update_OMA.exe";
+    if (variant.isOem()) return std::string(variant.info().oemUpdater);
     if (updateJob(variant) == UpdateJob::CommandLine)
         return "TCP_" + std::to_string(200 + variant.code()) + "_Update.exe";
     return "Ethernet_Update.exe";

@@ -66,7 +66,7 @@ constexpr std::array kFileNames = {
 
 constexpr std::array kVariants = {
     VariantInfo{0, "TX-200", "PROFINET / CAN - Converter", "Zorvex - Mosaicor TX-200 - PROFINET / CAN ", "GX-200",
-                "MX-200", "1.114", "200", F::Can, kTunnellingPort},
+                "MX-200", "1.114", "200", F::Can, kTunnellingPort | kPollsArea},
     VariantInfo{1, "TX-201", "PROFINET / DeviceNet Master - Converter",
                 "Zorvex - Mosaicor TX-201 - PROFINET / DeviceNet m ", "GX-201", "MX-201", "1.102", "201",
                 F::DeviceNetMaster, 0},
@@ -77,7 +77,7 @@ constexpr std::array kVariants = {
                 "Zorvex - Mosaicor TX-203 - PROFINET / PROFIBUS s ", "GX-203", "MX-203", "1.204", "203",
                 F::ProfibusSlave, 0},
     VariantInfo{4, "TX-204", "PROFINET / Modbus Master - Converter", "Zorvex - Mosaicor TX-204 - PROFINET / Modbus m ",
-                "GX-204", "MX-204", "1.816", "204", F::ModbusMaster, kTunnellingPort | kAdvancedFunctions},
+                "GX-204", "MX-204", "1.816", "204", F::ModbusMaster, kTunnellingPort | kAdvancedFunctions | kPollsArea},
     VariantInfo{5, "TX-205", "PROFINET / Modbus Slave - Converter", "Zorvex - Mosaicor TX-205 - PROFINET / Modbus s ",
                 "GX-205", "MX-205", "1.206", "205", F::ModbusSlave, 0},
     VariantInfo{6, "TX-206", "PROFINET / J1939 - Converter", "Zorvex - Mosaicor TX-206 - PROFINET / J1939 ", "GX-206",
@@ -85,7 +85,7 @@ constexpr std::array kVariants = {
     VariantInfo{7, "TX-207", "PROFINET / NMEA 2000 - Converter", "Zorvex - Mosaicor TX-207 - PROFINET / NMEA 2000 ",
                 "GX-207", "MX-207", "1.004", "207", F::Nmea2000, 0},
     VariantInfo{8, "TX-208", "PROFINET / CANopen - Converter", "Zorvex - Mosaicor TX-208 - PROFINET / CANopen ",
-                "GX-208", "MX-208", "1.511", "208", F::CanOpen, kTunnellingPort | kNodeGuarding},
+                "GX-208", "MX-208", "1.511", "208", F::CanOpen, kTunnellingPort | kNodeGuarding | kCanOpenCommand},
     VariantInfo{9, "TX-209", "PROFINET / Serial - Converter", "Zorvex - Mosaicor TX-209 - PROFINET / Serial ", "GX-209",
                 "MX-209", "1.100", "209", F::Serial, 0},
     VariantInfo{10, "TX-210", "PROFINET / M-Bus - Converter", "Zorvex - Mosaicor TX-210 - PROFINET / M-Bus ", "GX-210",
@@ -124,9 +124,10 @@ constexpr std::array kVariants = {
                 "Zorvex - Mosaicor TX-223 - PROFIBUS slave / SNMP Agent ", "GX-223", "MX-223", "1.000", "223",
                 F::ProfibusSlave, kSnmpAgent},
     VariantInfo{24, "TX-224", "PROFINET / CANopen - Converter", "Zorvex - Mosaicor TX-224 - PROFINET / CANopen ",
-                "GX-224", "MX-224", "1.000", "224", F::CanOpen, kTunnellingPort},
+                "GX-224", "MX-224", "1.000", "224", F::CanOpen, kTunnellingPort,
+                "1.511"}, // its CANopen tables keep the master's version
     VariantInfo{25, "TX-225", "PROFINET / Modbus Master - Converter", "Zorvex - Mosaicor TX-225 - PROFINET / Modbus m ",
-                "GX-225", "MX-225", "1.003", "225", F::ModbusMaster, kTunnellingPort | kAdvancedFunctions},
+                "GX-225", "MX-225", "1.003", "225", F::ModbusMaster, kTunnellingPort | kAdvancedFunctions | kPollsArea},
     VariantInfo{26, "TX-226", "PROFINET / Modbus Slave - Converter", "Zorvex - Mosaicor TX-226 - PROFINET / Modbus s ",
                 "GX-226", "MX-226", "1.000", "226", F::ModbusSlave, 0},
     VariantInfo{27, "TX-227", "PROFINET / CAN - Converter", "Zorvex - Mosaicor TX-227 - PROFINET / CAN ", "GX-227",
@@ -149,13 +150,24 @@ constexpr std::array kVariants = {
     VariantInfo{35, "TX-235", "SNMP Agent / EtherNet/IP Slave - Converter",
                 "Zorvex - Mosaicor TX-235 - SNMP Agent / EtherNet/IP Slave ", "GX-235", "", "1.000", "235",
                 F::EtherNetIp, kSnmpAgent | kSnmpSteps},
-    // The OEM builds show their own brand and codes; the device code is the tool code.
-    VariantInfo{1018, "BK-88 Desktop", "Modbus Master / SNMP - Converter",
-                "OEM-B - Mosaicor BK-88 Desktop - Modbus Master / SNMP ", "BK-88 Desktop", "", "1.700", "218",
-                F::ModbusMaster, kSnmpAgent | kSnmpSteps | kOem},
+    // The OEM builds show their own brand and codes; the device code is the tool code. 2004's
+    // table files name no version.
+    VariantInfo{1018,
+                "BK-88 Desktop",
+                "Modbus Master / SNMP - Converter",
+                "OEM-B - Mosaicor BK-88 Desktop - Modbus Master / SNMP ",
+                "BK-88 Desktop",
+                "",
+                "1.700",
+                "218",
+                F::ModbusMaster,
+                kSnmpAgent | kSnmpSteps | kOem,
+                {},
+                "OEM-B",
+                "Ethernet_Update_OMB.exe"},
     VariantInfo{2004, "KA-4402", "PROFINET / Modbus Master - Converter",
                 "OEM-A - Mosaicor KA-4402 - PROFINET / Modbus m ", "KA-4402", "", "1.816", "204", F::ModbusMaster,
-                kTunnellingPort | kOem},
+                kTunnellingPort | kOem | kOpenOnly | kPollsArea, "", "OEM-A", "Ethernet_Update_OMA.exe"},
 };
 
 constexpr std::array kCodes = [] {
@@ -178,7 +190,7 @@ std::optional<StepButton> descriptionFileStep(Family family) {
 // The steps between "Set Communication" and "Update Device": the family's tables, then the
 // description files of the first side.
 std::vector<StepRow> middleSteps(const Variant& v) {
-    if (v.code() == 2004) return {}; // the OEM PROFINET build only opens, sets and updates
+    if (v.isOpenOnly()) return {}; // only opens, sets and updates
     std::vector<StepRow> rows;
     switch (v.family()) {
     case F::Can:

@@ -112,6 +112,9 @@ enum Capability : unsigned {
     kAdvancedFunctions = 1u << 3, // status and transparent-mode commands over UDP
     kOem = 1u << 4,               // built for another brand
     kNodeGuarding = 1u << 5,      // CANopen node guarding: its node list and the steps of both CANopen device tables
+    kOpenOnly = 1u << 6,          // opens configurations made elsewhere: no New, no tables, the Ethernet box alone
+    kPollsArea = 1u << 7,         // the polls enable bits have an address in the exchange area
+    kCanOpenCommand = 1u << 8,    // the PROFINET command channel of the CANopen master
 };
 
 struct VariantInfo {
@@ -125,6 +128,11 @@ struct VariantInfo {
     std::string_view productNumber;
     Family family;
     unsigned capabilities;
+    // The version the table files' comments name where it is not the variant's own.
+    std::optional<std::string_view> tableFileVersion{};
+    // The OEM builds' brand (the About box's logo) and updater program; empty for the maker's own.
+    std::string_view oemBrand{};
+    std::string_view oemUpdater{};
 };
 
 // A device variant. Only the programs' main() pick the build's code; everything else
@@ -155,8 +163,12 @@ public:
     bool isSnmpAgent() const { return has(kSnmpAgent); }
     bool hasTunnellingPort() const { return has(kTunnellingPort); }
     bool hasSnmpSteps() const { return has(kSnmpSteps); }
-    // The OEM PROFINET build opens configurations made elsewhere and creates none.
-    bool hasNewConfiguration() const { return code() != 2004; }
+    bool isOpenOnly() const { return has(kOpenOnly); }
+    bool hasNewConfiguration() const { return !isOpenOnly(); }
+    bool hasPollsArea() const { return has(kPollsArea); }
+    bool hasCanOpenCommand() const { return has(kCanOpenCommand); }
+    // The firmware version the comments of the variant's table files name.
+    std::string_view tableFileVersion() const { return info_->tableFileVersion.value_or(info_->version); }
     // The options window's page of status and transparent-mode commands over UDP.
     bool hasAdvancedFunctions() const { return has(kAdvancedFunctions); }
 

@@ -6,7 +6,7 @@
 
 namespace mosaicor::gui {
 
-int toolCodePointSize(const Variant& variant) { return variant.code() == 2004 ? 18 : 24; }
+int toolCodePointSize(const Variant& variant) { return variant.isOpenOnly() ? 18 : 24; }
 
 TitlePanel::TitlePanel(const Variant& variant, QWidget* parent) : QWidget(parent) {
     setObjectName("TitlePanel");

@@ -117,7 +117,7 @@ QPixmap aboutPicture(const Variant& variant) {
         font.setPointSize(12);
         font.setBold(true);
         painter.setFont(font);
-        painter.drawText(picture.rect(), Qt::AlignCenter, variant.code() == 1018 ? "OEM-B" : "OEM-A");
+        painter.drawText(picture.rect(), Qt::AlignCenter, qs(variant.info().oemBrand));
     } else {
         painter.setBrush(QColor(0x1F, 0x4E, 0x8C));
         painter.setPen(Qt::NoPen);

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/image/image_plan.h"
+#include "core/tables/table_types.h"
+#include "core/update/job_file.h"
+#include "core/update/updater.h"
+#include "core/variant/variant.h"
+
+namespace mosaicor {
+namespace {
+
+// Every variant's whole profile, as one readable text: a change to a variant shows as a diff of
+// tests/data/variant_profiles.txt. After an intended change, copy the text the failure names
+// over that file.
+
+constexpr std::string_view kFamilyNames[] = {
+    "CAN",
+    "DeviceNet master",
+    "DeviceNet slave",
+    "PROFIBUS slave",
+    "Modbus master",
+    "Modbus slave",
+    "J1939",
+    "NMEA 2000",
+    "CANopen",
+    "Serial",
+    "M-Bus",
+    "Modbus TCP master",
+    "Modbus TCP slave",
+    "EtherNet/IP",
+    "SNMP",
+    "DMX",
+    "Ethernet",
+};
+
+static_assert(std::size(kFamilyNames) == static_cast<std::size_t>(Family::Ethernet) + 1);
+
+constexpr std::pair<Capability, std::string_view> kCapabilityNames[] = {
+    {kSnmpAgent, "snmp-agent"},
+    {kTunnellingPort, "tunnelling-port"},
+    {kSnmpSteps, "snmp-steps"},
+    {kAdvancedFunctions, "advanced"},
+    {kOem, "oem"},
+    {kNodeGuarding, "node-guarding"},
+    {kOpenOnly, "open-only"},
+    {kPollsArea, "polls-area"},
+    {kCanOpenCommand, "canopen-command"},
+};
+
+constexpr std::string_view kJobNames[] = {"standard", "M-Bus", "new boot", "command line"};
+
+std::string profile(const Variant& v) {
+    std::ostringstream out;
+    const VariantInfo& info = v.info();
+    out << "variant " << v.code() << " " << info.toolCode << " (" << info.description << ")\n";
+    out << "  family: " << kFamilyNames[static_cast<std::size_t>(v.family())] << "\n";
+    out << "  capabilities:";
+    for (const auto& [capability, name] : kCapabilityNames)
+        if (v.has(capability)) out << " " << name;
+    out << "\n  version " << info.version << ", table files " << v.tableFileVersion() << ", brand "
+        << (info.oemBrand.empty() ? "own" : info.oemBrand) << "\n";
+    out << "  steps:";
+    for (const StepRow& row : v.steps()) {
+        out << " " << stepButtonInfo(row.left).objectName;
+        if (row.right) out << "+" << stepButtonInfo(*row.right).objectName;
+    }
+    out << "\n  files:";
+    for (ProjectFile file : v.projectFiles()) out << " " << projectFileName(file);
+    out << "\n  tables:";
+    for (const TableType* type : tableTypesOf(v)) out << " " << projectFileName(type->file) << "=" << type->window;
+    out << "\n  sections:";
+    if (const ImagePlan* plan = imagePlan(v)) {
+        for (const BufferLayout& layout : plan->buffers) {
+            out << " " << bufferName(layout.buffer) << "[";
+            for (std::size_t i = 0; i < layout.sections.size(); ++i)
+                out << (i ? "," : "") << sectionName(layout.sections[i]);
+            out << "]";
+        }
+        out << "\n  bank files:";
+        for (const BankFile& file : plan->files) out << " " << file.name << "=" << bufferName(file.buffer);
+    }
+    out << "\n  job: " << kJobNames[static_cast<std::size_t>(updateJob(v))]
+        << (readsMapTypeSnmp(v) ? ", firmware by map type" : "") << ", updater " << updaterProgramName(v) << "\n";
+    return out.str();
+}
+
+TEST(VariantProfile, EveryVariantMatchesTheCheckedInProfile) {
+    std::string actual;
+    for (int code : Variant::allCodes()) actual += profile(*Variant::fromCode(code));
+    const std::filesystem::path golden = std::filesystem::path(MOSAICOR_TEST_DATA) / "variant_profiles.txt";
+    std::ifstream in(golden, std::ios::binary);
+    const std::string expected{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (actual != expected) {
+        const std::filesystem::path written = std::filesystem::temp_directory_path() / "variant_profiles.txt";
+        std::ofstream(written, std::ios::binary) << actual;
+        FAIL() << "the profiles differ from " << golden << "; the current ones are in " << written;
+    }
+}
+
+} // namespace
+} // namespace mosaicor
