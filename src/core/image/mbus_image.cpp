@@ -147,7 +147,9 @@ std::optional<BuildFailure> readParameters(const ParameterTexts& texts, const Se
     if (r.snmpAgent) {
         const std::int32_t dimension = texts.number("SNMP_AUX_INT_DIM", 0);
         r.param.put32(324, dimension == 1 ? 4 : dimension == 2 ? 8 : 2);
-        putSnmpAgentParameters(texts, r.aux, SnmpAgentFields{776, 780, 800, 816});
+        putSnmpAgentParameters(texts, r.aux,
+                               SnmpAgentFields{mbusAuxField::kSnmpFlags, mbusAuxField::kSnmpUser,
+                                               mbusAuxField::kSnmpAuthority, mbusAuxField::kSnmpPrivacy});
         r.aux.putText(832, 16, texts.text("SNMP_Contact").value_or(""));
         r.aux.putText(848, 16, texts.text("SNMP_Location").value_or(""));
     }
