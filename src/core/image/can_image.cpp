@@ -27,7 +27,8 @@ void copyToAux(ImageRecords& records) {
 // One frame row and its info row of the same number (nullptr when the info file has none).
 std::optional<BuildFailure> fillFrame(bool send, const TableRow& row, int rowNumber, const TableRow* info,
                                       CanFrame& frame) {
-    const std::string_view file = send ? kCanSendFramesFile : kCanRecFramesFile;
+    const std::string_view file =
+        send ? projectFileName(ProjectFile::CanSendFrames) : projectFileName(ProjectFile::CanRecFrames);
     const std::string_view section = send ? kCanSendSection : kCanReceiveSection;
     std::uint32_t cobId = 0;
     bool extended = false;
@@ -62,7 +63,9 @@ std::optional<BuildFailure> fillFrame(bool send, const TableRow& row, int rowNum
     const std::size_t mapped = info ? canMappedBytes(dimension) : 0;
     for (std::size_t k = mapped; k < kDataPositions; ++k) frame.put16(16 + 2 * k, kCanNoPosition);
     if (!info) return std::nullopt;
-    RowReader reader(*info, kCanInfoAttributes, send ? kCanSendInfoFile : kCanRecInfoFile, {}, rowNumber);
+    RowReader reader(*info, kCanInfoAttributes,
+                     send ? projectFileName(ProjectFile::CanSendInfo) : projectFileName(ProjectFile::CanRecInfo), {},
+                     rowNumber);
     for (std::size_t k = 0; k < mapped; ++k) frame.put16(16 + 2 * k, canDataPosition(reader.requiredNumber(k)));
     return reader.failure();
 }
@@ -175,7 +178,9 @@ std::optional<BuildFailure> readCanFrames(bool send, const TableData& frames, co
     const std::vector<TableRow>& rows = rowsOf(frames, section);
     const std::size_t total = records.count + rows.size();
     if (total > kCanFrameSlots)
-        return tooManyRows(send ? kCanSendFramesFile : kCanRecFramesFile, section, total, kCanFrameSlots);
+        return tooManyRows(send ? projectFileName(ProjectFile::CanSendFrames)
+                                : projectFileName(ProjectFile::CanRecFrames),
+                           section, total, kCanFrameSlots);
     const std::vector<TableRow>& infoRows = info.rootRows();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const TableRow* infoRow = i < infoRows.size() ? &infoRows[i] : nullptr;

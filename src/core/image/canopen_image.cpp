@@ -86,22 +86,23 @@ std::optional<BuildFailure> fillPdo(RowReader& row, bool transmit, CanOpenRecord
 struct TableSource {
     CanOpenTable table;
     const TableData CanOpenInputs::*data;
-    std::string_view file;
+    ProjectFile file;
     std::string_view section;
 };
 constexpr TableSource kSources[kCanOpenTableCount] = {
-    {CanOpenTable::ServerRead, &CanOpenInputs::sdoServer, kSdoServerFile, kSdoReadSection},
-    {CanOpenTable::ServerWrite, &CanOpenInputs::sdoServer, kSdoServerFile, kSdoWriteSection},
-    {CanOpenTable::ClientRead, &CanOpenInputs::sdoClient, kSdoClientFile, kSdoReadSection},
-    {CanOpenTable::ClientWrite, &CanOpenInputs::sdoClient, kSdoClientFile, kSdoWriteSection},
-    {CanOpenTable::ReceivePdo, &CanOpenInputs::pdo, kPdoFile, kPdoReceiveSection},
-    {CanOpenTable::TransmitPdo, &CanOpenInputs::pdo, kPdoFile, kPdoTransmitSection},
+    {CanOpenTable::ServerRead, &CanOpenInputs::sdoServer, ProjectFile::SdoServerCanOpen, kSdoReadSection},
+    {CanOpenTable::ServerWrite, &CanOpenInputs::sdoServer, ProjectFile::SdoServerCanOpen, kSdoWriteSection},
+    {CanOpenTable::ClientRead, &CanOpenInputs::sdoClient, ProjectFile::SdoClientCanOpen, kSdoReadSection},
+    {CanOpenTable::ClientWrite, &CanOpenInputs::sdoClient, ProjectFile::SdoClientCanOpen, kSdoWriteSection},
+    {CanOpenTable::ReceivePdo, &CanOpenInputs::pdo, ProjectFile::PdoCanOpen, kPdoReceiveSection},
+    {CanOpenTable::TransmitPdo, &CanOpenInputs::pdo, ProjectFile::PdoCanOpen, kPdoTransmitSection},
 };
 
 std::optional<BuildFailure> readTable(const TableSource& source, const TableData& data, CanOpenRecords& tables) {
     const auto t = static_cast<std::size_t>(source.table);
     const std::vector<TableRow>& rows = rowsOf(data, source.section);
-    if (rows.size() > kCanOpenSlots[t]) return tooManyRows(source.file, source.section, rows.size(), kCanOpenSlots[t]);
+    const std::string_view file = projectFileName(source.file);
+    if (rows.size() > kCanOpenSlots[t]) return tooManyRows(file, source.section, rows.size(), kCanOpenSlots[t]);
     CanOpenRecord* slots = tables.table(source.table);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const int number = static_cast<int>(i + 1);
@@ -109,19 +110,19 @@ std::optional<BuildFailure> readTable(const TableSource& source, const TableData
         switch (source.table) {
         case CanOpenTable::ServerRead:
         case CanOpenTable::ServerWrite: {
-            RowReader row(rows[i], kSdoServerAttributes, source.file, source.section, number);
+            RowReader row(rows[i], kSdoServerAttributes, file, source.section, number);
             failure = fillServer(row, source.table == CanOpenTable::ServerWrite, slots[i]);
             break;
         }
         case CanOpenTable::ClientRead:
         case CanOpenTable::ClientWrite: {
-            RowReader row(rows[i], kSdoClientAttributes, source.file, source.section, number);
+            RowReader row(rows[i], kSdoClientAttributes, file, source.section, number);
             failure = fillClient(row, source.table == CanOpenTable::ClientWrite, slots[i]);
             break;
         }
         case CanOpenTable::ReceivePdo:
         case CanOpenTable::TransmitPdo: {
-            RowReader row(rows[i], kPdoAttributes, source.file, source.section, number);
+            RowReader row(rows[i], kPdoAttributes, file, source.section, number);
             failure = fillPdo(row, source.table == CanOpenTable::TransmitPdo, slots[i]);
             break;
         }
@@ -134,9 +135,11 @@ std::optional<BuildFailure> readTable(const TableSource& source, const TableData
 
 std::optional<BuildFailure> readNodeList(const TableData& nodeGuard, CanOpenRecords& tables) {
     const std::vector<TableRow>& rows = nodeGuard.rootRows();
-    if (rows.size() > kNodeSlots) return tooManyRows(kNodeGuardFile, {}, rows.size(), kNodeSlots);
+    if (rows.size() > kNodeSlots)
+        return tooManyRows(projectFileName(ProjectFile::NodeGuard), {}, rows.size(), kNodeSlots);
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        RowReader row(rows[i], kNodeGuardAttributes, kNodeGuardFile, {}, static_cast<int>(i + 1));
+        RowReader row(rows[i], kNodeGuardAttributes, projectFileName(ProjectFile::NodeGuard), {},
+                      static_cast<int>(i + 1));
         const std::int32_t node = row.requiredNumber(node_guard::NodeId);
         const std::int32_t guardTime = row.requiredNumber(node_guard::GuardTime);
         const std::int32_t lifeTimeFactor = row.requiredNumber(node_guard::LifeTimeFactor);
@@ -151,9 +154,11 @@ std::optional<BuildFailure> readNodeList(const TableData& nodeGuard, CanOpenReco
 
 std::optional<BuildFailure> readReStartMap(const TableData& reStart, ParamRecord& param) {
     const std::vector<TableRow>& rows = reStart.rootRows();
-    if (rows.size() > kReStartBits) return tooManyRows(kReStartFile, {}, rows.size(), kReStartBits);
+    if (rows.size() > kReStartBits)
+        return tooManyRows(projectFileName(ProjectFile::ReStartCanOpen), {}, rows.size(), kReStartBits);
     for (std::size_t n = 0; n < rows.size(); ++n) {
-        const RowReader row(rows[n], kReStartAttributes, kReStartFile, {}, static_cast<int>(n + 1));
+        const RowReader row(rows[n], kReStartAttributes, projectFileName(ProjectFile::ReStartCanOpen), {},
+                            static_cast<int>(n + 1));
         if (yes(row, restart_devices::EnableReStart)) param.put8(540 + n / 8, param.get8(540 + n / 8) | 1u << (n % 8));
     }
     return std::nullopt;

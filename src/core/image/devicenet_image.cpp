@@ -10,8 +10,6 @@ namespace mosaicor {
 namespace {
 
 namespace col = dnet_column;
-constexpr std::string_view kNetFile = "DNETM_Net.xml";
-constexpr std::string_view kOffsetFile = "DNETM_DefOff.xml";
 
 BuildFailure tooMany(std::string_view file, std::string_view section, std::size_t count, std::size_t limit) {
     BuildFailure failure;
@@ -26,11 +24,13 @@ BuildFailure tooMany(std::string_view file, std::string_view section, std::size_
 // The node records, one per row of the network file in document order.
 std::optional<BuildFailure> readNodes(const TableData& table, DeviceNetRecords& own) {
     const std::vector<TableRow>& rows = table.rootRows();
-    if (rows.size() > kDeviceNetNodes) return tooMany(kNetFile, {}, rows.size(), kDeviceNetNodes);
+    if (rows.size() > kDeviceNetNodes)
+        return tooMany(projectFileName(ProjectFile::DNetMNet), {}, rows.size(), kDeviceNetNodes);
     std::uint32_t inputsBefore = 0;
     std::uint32_t outputsBefore = 0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        RowReader row(rows[i], kDeviceNetNetAttributes, kNetFile, {}, static_cast<int>(i + 1));
+        RowReader row(rows[i], kDeviceNetNetAttributes, projectFileName(ProjectFile::DNetMNet), {},
+                      static_cast<int>(i + 1));
         const std::int32_t id = row.requiredNumber(col::Id);
         const std::int32_t in = row.requiredNumber(col::NbIn);
         const std::int32_t out = row.requiredNumber(col::NbOut);
@@ -76,8 +76,10 @@ std::optional<BuildFailure> readOffsets(const TableData& table, DeviceNetRecords
         readDirection(node.node().child("ByteOUT"), record.get8(0), record.get16(6), own.outputs, own.outputCount,
                       wantedOut);
     }
-    if (wantedIn > kDeviceNetOffsetSlots) return tooMany(kOffsetFile, "ByteIN", wantedIn, kDeviceNetOffsetSlots);
-    if (wantedOut > kDeviceNetOffsetSlots) return tooMany(kOffsetFile, "ByteOUT", wantedOut, kDeviceNetOffsetSlots);
+    if (wantedIn > kDeviceNetOffsetSlots)
+        return tooMany(projectFileName(ProjectFile::DNetMDefOff), "ByteIN", wantedIn, kDeviceNetOffsetSlots);
+    if (wantedOut > kDeviceNetOffsetSlots)
+        return tooMany(projectFileName(ProjectFile::DNetMDefOff), "ByteOUT", wantedOut, kDeviceNetOffsetSlots);
     return std::nullopt;
 }
 

@@ -284,15 +284,15 @@ std::optional<BuildFailure> readPgnFrames(const Variant& variant, const TableDat
         return fillSend(nmea, row, nmea ? kNmeaSend : kJ1939Send, offset, frame);
     };
     std::optional<BuildFailure> failure =
-        nmea ? readTable(receive, kNmeaRecFramesFile, kNmeaReceiveAttributes, frames.receive, frames.receiveCount,
-                         inputBytes, fillReceiveRow)
-             : readTable(receive, kJ1939RecFramesFile, kJ1939ReceiveAttributes, frames.receive, frames.receiveCount,
-                         inputBytes, fillReceiveRow);
+        nmea ? readTable(receive, projectFileName(ProjectFile::NmeaRecFrames), kNmeaReceiveAttributes, frames.receive,
+                         frames.receiveCount, inputBytes, fillReceiveRow)
+             : readTable(receive, projectFileName(ProjectFile::J1939RecFrames), kJ1939ReceiveAttributes, frames.receive,
+                         frames.receiveCount, inputBytes, fillReceiveRow);
     if (failure) return failure;
-    failure = nmea ? readTable(send, kNmeaSendFramesFile, kNmeaSendAttributes, frames.send, frames.sendCount,
-                               outputBytes, fillSendRow)
-                   : readTable(send, kJ1939SendFramesFile, kJ1939SendAttributes, frames.send, frames.sendCount,
-                               outputBytes, fillSendRow);
+    failure = nmea ? readTable(send, projectFileName(ProjectFile::NmeaSendFrames), kNmeaSendAttributes, frames.send,
+                               frames.sendCount, outputBytes, fillSendRow)
+                   : readTable(send, projectFileName(ProjectFile::J1939SendFrames), kJ1939SendAttributes, frames.send,
+                               frames.sendCount, outputBytes, fillSendRow);
     if (failure) return failure;
     // The PROFINET side needs areas of at least one byte.
     const std::uint32_t least = variant.isSnmpAgent() ? 0 : 1;

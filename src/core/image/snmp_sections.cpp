@@ -12,8 +12,6 @@ namespace mosaicor {
 
 namespace {
 
-constexpr std::string_view kTrapFile = "SNMP_Trap.xml";
-
 // Variants whose rows carry a conversion code.
 bool readsConversion(const Variant& v) { return v.is({17, 18, 19, 21, 30, 33, 35, 1018}); }
 // Variants whose converter sends no trap on command.
@@ -70,7 +68,8 @@ std::optional<BuildFailure> readSection(const Variant& variant, const TableData&
     if (!rows) return std::nullopt;
     std::size_t enabled = 0;
     for (std::size_t i = 0; i < rows->size(); ++i) {
-        const RowReader row((*rows)[i], kSnmpTrapAttributes, kTrapFile, name, static_cast<int>(i + 1));
+        const RowReader row((*rows)[i], kSnmpTrapAttributes, projectFileName(ProjectFile::SnmpTrap), name,
+                            static_cast<int>(i + 1));
         // A row without Enable loads as enabled in the window, so it is compiled as one.
         if (!sameIgnoringCase(row.text(column::Enable).value_or("Y"), "Y")) continue;
         if (enabled < kSnmpSlots) fill(variant, row, target[enabled]);
@@ -80,7 +79,7 @@ std::optional<BuildFailure> readSection(const Variant& variant, const TableData&
     if (enabled <= kSnmpSlots) return std::nullopt;
     BuildFailure failure;
     failure.kind = BuildFailure::Kind::TooManyRows;
-    failure.file = kTrapFile;
+    failure.file = projectFileName(ProjectFile::SnmpTrap);
     failure.section = name;
     failure.count = enabled;
     failure.limit = kSnmpSlots;
