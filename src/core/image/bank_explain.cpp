@@ -162,26 +162,25 @@ constexpr FieldSpec kMBusParameterAreaFields[] = {
 // Param_Block and Aux_Param_Block of the CAN, J1939, NMEA 2000 and CANopen variants: the
 // fields they share, then each family's own.
 constexpr FieldSpec kFieldbusParamFields[] = {
-    {0, Kind::U32, 0, "fieldbus bit rate"},
-    {40, Kind::Address, 0, "IP address"},
-    {44, Kind::Address, 0, "subnet mask"},
-    {48, Kind::Address, 0, "gateway"},
-    {52, Kind::U16, 0, "port"},
-    {58, Kind::Hex16, 0, "option flags"},
-    {96, Kind::Hex8, 0, "mode byte 96"},
-    {97, Kind::Hex8, 0, "mode byte 97"},
-    {98, Kind::Hex8, 0, "mode byte 98"},
-    {99, Kind::Hex8, 0, "mode byte 99"},
-    {104, Kind::U16, 0, "TCP port"},
-    {116, Kind::U32, 0, "input area bytes"},
-    {120, Kind::U32, 0, "output area bytes"},
-    {131, Kind::U8, 0, "byte 131"},
+    paramField::kFieldbusBitRate,
+    paramField::kAddress.address,
+    paramField::kAddress.mask,
+    paramField::kAddress.gateway,
+    paramField::kPort,
+    paramField::kOptionFlags,
+    paramField::kMode96,
+    paramField::kMode97,
+    paramField::kMode98,
+    paramField::kMode99,
+    paramField::kTcpPort,
+    paramField::kInputBytes,
+    paramField::kOutputBytes,
+    paramField::kByte131,
 };
 
 constexpr FieldSpec kCanParamFields[] = {
-    {112, Kind::U32, 0, "CAN frames"},        {300, Kind::U32, 0, "diagnostic address + 1"},
-    {356, Kind::U32, 0, "word 356"},          {672, Kind::U32, 0, "Modbus polls address + 1"},
-    {680, Kind::Text, 32, "name of station"},
+    canField::kFrames,    paramField::kDiagnosticWord, paramField::kWord356,
+    canField::kPollsWord, paramField::kStationName,
 };
 
 constexpr FieldSpec kJ1939ParamFields[] = {
@@ -236,41 +235,25 @@ constexpr FieldSpec kCanOpenParamFields[] = {
 
 // The SNMP words of the agent variants; the map words first.
 constexpr FieldSpec kSnmpAgentFields[] = {
-    {416, Kind::U32, 0, "SNMP read entries"},
-    {420, Kind::U32, 0, "SNMP write entries"},
-    {424, Kind::Hex32, 0, "SNMP read table address"},
-    {428, Kind::Hex32, 0, "SNMP write table address"},
-    {432, Kind::Hex32, 0, "SNMP flags"},
-    {440, Kind::Text, 16, "SNMP name of station"},
-    {456, Kind::Text, 16, "SNMP contact"},
-    {472, Kind::Text, 16, "SNMP location"},
-    {488, Kind::Text, 20, "SNMPv3 user"},
-    {508, Kind::Text, 16, "SNMPv3 authentication pass phrase"},
-    {524, Kind::HexBytes, 16, "SNMPv3 privacy pass phrase"},
+    paramField::kSnmpReadEntries, paramField::kSnmpWriteEntries, paramField::kSnmpReadTable,
+    paramField::kSnmpWriteTable,  paramField::kSnmpFlags,        paramField::kSnmpStationName,
+    paramField::kSnmpContact,     paramField::kSnmpLocation,     paramField::kSnmpUser,
+    paramField::kSnmpAuthority,   paramField::kSnmpPrivacy,
 };
 constexpr std::size_t kSnmpMapFieldCount = 4;
 
 constexpr FieldSpec kFieldbusAuxFields[] = {
-    {0, Kind::U32, 0, "fieldbus bit rate"},
-    {4, Kind::U32, 0, "fieldbus bit rate 2"},
-    {40, Kind::Address, 0, "IP address"},
-    {44, Kind::Address, 0, "subnet mask"},
-    {48, Kind::Address, 0, "gateway"},
-    {52, Kind::U16, 0, "port"},
-    {96, Kind::Hex8, 0, "mode byte 96"},
-    {97, Kind::Hex8, 0, "mode byte 97"},
-    {99, Kind::Hex8, 0, "mode byte 99"},
-    {104, Kind::U16, 0, "TCP port"},
-    {116, Kind::U32, 0, "input area bytes"},
-    {120, Kind::U32, 0, "output area bytes"},
-    {384, Kind::U32, 0, "diagnostic address + 1"},
-    {1012, Kind::Text, 32, "name of station"},
+    auxField::kFieldbusBitRate, auxField::kFieldbusBitRate2, auxField::kAddress.address,
+    auxField::kAddress.mask,    auxField::kAddress.gateway,  auxField::kPort,
+    auxField::kMode96,          auxField::kMode97,           auxField::kMode99,
+    auxField::kTcpPort,         auxField::kInputBytes,       auxField::kOutputBytes,
+    auxField::kDiagnosticWord,  auxField::kStationName,
 };
 
 constexpr FieldSpec kCanAuxFields[] = {
-    {112, Kind::U32, 0, "CAN frames"},
-    {200, Kind::Hex32, 0, "CAN frame table address"},
-    {1748, Kind::U32, 0, "Modbus polls address + 1"},
+    canAuxField::kFrames,
+    canAuxField::kFrameTable,
+    canAuxField::kPollsWord,
 };
 
 constexpr FieldSpec kJ1939AuxFields[] = {

@@ -152,6 +152,7 @@ inline constexpr BankField kEntryCount{72, K::U32, 0, "Entry_Count"};
 inline constexpr BankField kMode96{96, K::Hex8, 0, "mode byte 96"};
 inline constexpr BankField kMode97{97, K::Hex8, 0, "mode byte 97"};
 inline constexpr BankField kMode98{98, K::Hex8, 0, "mode byte 98"};
+inline constexpr BankField kMode99{99, K::Hex8, 0, "mode byte 99"};
 inline constexpr BankField kTcpPort{104, K::U16, 0, "TCP port"};
 inline constexpr BankField kInputBytes{116, K::U32, 0, "input area bytes"};
 inline constexpr BankField kOutputBytes{120, K::U32, 0, "output area bytes"};
@@ -328,6 +329,19 @@ inline constexpr BankField kEthernetFields[] = {
     ethernetField::kSecondAddress.gateway,
     blockField::kBlockSum,
 };
+
+// The CAN converters' own fields of Param_Block and Aux_Param_Block.
+namespace canField {
+using K = FieldKind;
+inline constexpr BankField kFrames{112, K::U32, 0, "CAN frames"};
+inline constexpr BankField kPollsWord{672, K::U32, 0, "Modbus polls address + 1"};
+} // namespace canField
+namespace canAuxField {
+using K = FieldKind;
+inline constexpr BankField kFrames{112, K::U32, 0, "CAN frames"};
+inline constexpr BankField kFrameTable{200, K::Hex32, 0, "CAN frame table address"};
+inline constexpr BankField kPollsWord{1748, K::U32, 0, "Modbus polls address + 1"};
+} // namespace canAuxField
 
 // The SNMP agent words of the M-Bus converter's Aux_Param_Block.
 namespace mbusAuxField {
