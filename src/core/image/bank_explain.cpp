@@ -184,22 +184,16 @@ constexpr FieldSpec kCanParamFields[] = {
 };
 
 constexpr FieldSpec kJ1939ParamFields[] = {
-    {28, Kind::U32, 0, "J1939 address"},
-    {144, Kind::U32, 0, "receive frames"},
-    {148, Kind::U32, 0, "send frames"},
-    {152, Kind::Hex32, 0, "peer-to-peer"},
-    {204, Kind::Hex32, 0, "receive frame table address"},
-    {208, Kind::Hex32, 0, "send frame table address"},
-    {300, Kind::U32, 0, "diagnostic address + 1"},
-    {356, Kind::U32, 0, "word 356"},
-    {680, Kind::Text, 32, "name of station"},
+    pgnField::kAddress,          pgnField::kReceiveFrames, pgnField::kSendFrames,
+    pgnField::kPeerToPeer,       pgnField::kReceiveTable,  pgnField::kSendTable,
+    paramField::kDiagnosticWord, paramField::kWord356,     paramField::kStationName,
 };
 
 constexpr FieldSpec kNmeaParamFields[] = {
-    {144, Kind::U32, 0, "receive frames"},
-    {148, Kind::U32, 0, "send frames"},
-    {152, Kind::Hex32, 0, "peer-to-peer"},
-    {680, Kind::Text, 32, "name of station"},
+    pgnField::kReceiveFrames,
+    pgnField::kSendFrames,
+    pgnField::kPeerToPeer,
+    paramField::kStationName,
 };
 
 constexpr FieldSpec kCanOpenParamFields[] = {
@@ -257,13 +251,8 @@ constexpr FieldSpec kCanAuxFields[] = {
 };
 
 constexpr FieldSpec kJ1939AuxFields[] = {
-    {28, Kind::U32, 0, "J1939 address"},
-    {144, Kind::U32, 0, "receive frames"},
-    {148, Kind::U32, 0, "send frames"},
-    {152, Kind::Hex32, 0, "peer-to-peer"},
-    {204, Kind::Hex32, 0, "receive frame table address"},
-    {208, Kind::Hex32, 0, "send frame table address"},
-    {1789, Kind::U8, 0, "cancel data value"},
+    pgnAuxField::kAddress,      pgnAuxField::kReceiveFrames, pgnAuxField::kSendFrames, pgnAuxField::kPeerToPeer,
+    pgnAuxField::kReceiveTable, pgnAuxField::kSendTable,     pgnAuxField::kCancelData,
 };
 
 constexpr FieldSpec kCanOpenAuxFields[] = {

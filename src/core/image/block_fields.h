@@ -343,6 +343,27 @@ inline constexpr BankField kFrameTable{200, K::Hex32, 0, "CAN frame table addres
 inline constexpr BankField kPollsWord{1748, K::U32, 0, "Modbus polls address + 1"};
 } // namespace canAuxField
 
+// The J1939 and NMEA 2000 converters' own fields of Param_Block and Aux_Param_Block.
+namespace pgnField {
+using K = FieldKind;
+inline constexpr BankField kAddress{28, K::U32, 0, "J1939 address"};
+inline constexpr BankField kReceiveFrames{144, K::U32, 0, "receive frames"};
+inline constexpr BankField kSendFrames{148, K::U32, 0, "send frames"};
+inline constexpr BankField kPeerToPeer{152, K::Hex32, 0, "peer-to-peer"};
+inline constexpr BankField kReceiveTable{204, K::Hex32, 0, "receive frame table address"};
+inline constexpr BankField kSendTable{208, K::Hex32, 0, "send frame table address"};
+} // namespace pgnField
+namespace pgnAuxField {
+using K = FieldKind;
+inline constexpr BankField kAddress = pgnField::kAddress;
+inline constexpr BankField kReceiveFrames = pgnField::kReceiveFrames;
+inline constexpr BankField kSendFrames = pgnField::kSendFrames;
+inline constexpr BankField kPeerToPeer = pgnField::kPeerToPeer;
+inline constexpr BankField kReceiveTable = pgnField::kReceiveTable;
+inline constexpr BankField kSendTable = pgnField::kSendTable;
+inline constexpr BankField kCancelData{1789, K::U8, 0, "cancel data value"};
+} // namespace pgnAuxField
+
 // The SNMP agent words of the M-Bus converter's Aux_Param_Block.
 namespace mbusAuxField {
 using K = FieldKind;
