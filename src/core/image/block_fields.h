@@ -364,6 +364,50 @@ inline constexpr BankField kSendTable = pgnField::kSendTable;
 inline constexpr BankField kCancelData{1789, K::U8, 0, "cancel data value"};
 } // namespace pgnAuxField
 
+// The CANopen converters' own fields of Param_Block and Aux_Param_Block. The entry counts and
+// table addresses run in the order of the six tables: SDO server read and write, SDO client
+// read and write, receive and transmit PDO.
+namespace canOpenField {
+using K = FieldKind;
+inline constexpr BankField kAgentStationName{80, K::Text, 16, "agent name of station"};
+inline constexpr BankField kNodeId{156, K::U32, 0, "CANopen node id"};
+inline constexpr BankField kFlags{160, K::Hex32, 0, "CANopen flags"};
+inline constexpr BankField kDelay{164, K::U32, 0, "delay (us)"};
+inline constexpr BankField kSdoTimeOut{168, K::U32, 0, "SDO time-out (ms)"};
+inline constexpr BankField kEntries[] = {
+    {172, K::U32, 0, "SDO server read entries"}, {176, K::U32, 0, "SDO server write entries"},
+    {180, K::U32, 0, "SDO client read entries"}, {184, K::U32, 0, "SDO client write entries"},
+    {188, K::U32, 0, "receive PDO entries"},     {192, K::U32, 0, "transmit PDO entries"},
+};
+inline constexpr BankField kTables[] = {
+    {224, K::Hex32, 0, "SDO server read table address"}, {228, K::Hex32, 0, "SDO server write table address"},
+    {232, K::Hex32, 0, "SDO client read table address"}, {236, K::Hex32, 0, "SDO client write table address"},
+    {240, K::Hex32, 0, "receive PDO table address"},     {244, K::Hex32, 0, "transmit PDO table address"},
+};
+inline constexpr BankField kSyncTime{360, K::U32, 0, "sync time (us)"};
+inline constexpr BankField kCommandWord{436, K::U32, 0, "CANopen command index + 1"};
+inline constexpr BankField kRestartMap{540, K::HexBytes, 16, "restart map"};
+inline constexpr BankField kNodeGuardingEntries{556, K::U32, 0, "node-guarding entries"};
+inline constexpr BankField kNodeList{560, K::Hex32, 0, "node list address"};
+inline constexpr BankField kTriggeredInput{580, K::U32, 0, "triggered SDO input address"};
+inline constexpr BankField kTriggeredOutput{584, K::U32, 0, "triggered SDO output address"};
+inline constexpr BankField kHeartbeat{668, K::U16, 0, "heartbeat time (ms)"};
+inline constexpr BankField kIdBaudWord{676, K::U32, 0, "ID and baud rate address + 1"};
+} // namespace canOpenField
+namespace canOpenAuxField {
+using K = FieldKind;
+inline constexpr BankField kClearData{1520, K::Hex32, 0, "clear-data word"};
+inline constexpr BankField kCommandWord{1696, K::U32, 0, "CANopen command index + 1"};
+inline constexpr BankField kSyncTime{1708, K::U32, 0, "sync time (us)"};
+inline constexpr BankField kTriggeredInput{1712, K::U32, 0, "triggered SDO input address"};
+inline constexpr BankField kTriggeredOutput{1716, K::U32, 0, "triggered SDO output address"};
+inline constexpr BankField kRestartMap{1724, K::HexBytes, 16, "restart map"};
+inline constexpr BankField kNodeGuardingEntries{1740, K::U32, 0, "node-guarding entries"};
+inline constexpr BankField kNodeList{1744, K::Hex32, 0, "node list address"};
+inline constexpr BankField kIdBaudWord{1752, K::U32, 0, "ID and baud rate address + 1"};
+inline constexpr BankField kHeartbeat{1790, K::U16, 0, "heartbeat time (ms)"};
+} // namespace canOpenAuxField
+
 // The SNMP agent words of the M-Bus converter's Aux_Param_Block.
 namespace mbusAuxField {
 using K = FieldKind;
