@@ -193,6 +193,9 @@ inline constexpr BankField kParity3{427, K::U8, 0, "parity code (line 3)"};
 inline constexpr BankField kParity4{428, K::U8, 0, "parity code (line 4)"};
 inline constexpr BankField kStopBits3{433, K::U8, 0, "stop-bit code (line 3)"};
 inline constexpr BankField kStopBits4{434, K::U8, 0, "stop-bit code (line 4)"};
+inline constexpr BankField kDmxWord468{468, K::U16, 0, "DMX word 468"};
+inline constexpr BankField kDmxWord470{470, K::U16, 0, "DMX word 470"};
+inline constexpr BankField kDmxWord472{472, K::U16, 0, "DMX word 472"};
 inline constexpr BankField kDmxOutputChannels{476, K::U16, 0, "DMX output channels"};
 inline constexpr BankField kDmxInputChannels{478, K::U16, 0, "DMX input channels"};
 inline constexpr BankField kDmxValuesAddress{480, K::Hex32, 0, "DMX values address"};
@@ -214,6 +217,7 @@ inline constexpr BankField kAuxFields[] = {
     auxField::kMode96,
     auxField::kMode97,
     auxField::kMode98,
+    auxField::kMode99,
     auxField::kTcpPort,
     auxField::kInputBytes,
     auxField::kOutputBytes,
@@ -254,6 +258,9 @@ inline constexpr BankField kOtherAuxFields[] = {
     auxField::kStopBits3,
     auxField::kStopBits4,
     auxField::kDataBits,
+    auxField::kDmxWord468,
+    auxField::kDmxWord470,
+    auxField::kDmxWord472,
     auxField::kDmxOutputChannels,
     auxField::kDmxInputChannels,
     auxField::kDmxValuesAddress,

@@ -84,24 +84,25 @@ std::optional<BuildFailure> readOffsets(const TableData& table, DeviceNetRecords
 }
 
 void readDeviceNetParameters(const ParameterTexts& texts, const DeviceNetRecords& own, ParamRecord& param) {
-    param.put16(52, 5000);
-    param.put16(58, 0);
-    for (std::size_t offset = 96; offset < 100; ++offset) param.put8(offset, 0);
-    param.put32(124, static_cast<std::uint32_t>(own.nodeCount));
-    param.put32(136, static_cast<std::uint32_t>(own.inputCount));
-    param.put32(140, static_cast<std::uint32_t>(own.outputCount));
+    namespace f = paramField;
+    param.put(f::kPort, 5000);
+    param.put(f::kOptionFlags, 0);
+    for (const BankField& field : {f::kMode96, f::kMode97, f::kMode98, f::kMode99}) param.put(field, 0);
+    param.put(f::kDeviceNetNodes, static_cast<std::uint32_t>(own.nodeCount));
+    param.put(f::kDeviceNetInputOffsets, static_cast<std::uint32_t>(own.inputCount));
+    param.put(f::kDeviceNetOutputOffsets, static_cast<std::uint32_t>(own.outputCount));
     // Where the converter finds the parts of the DeviceNet section.
-    param.put32(212, 0x65000);
-    param.put32(216, 0x66800);
-    param.put32(220, 0x64800);
+    param.put(f::kDeviceNetAddress212, 0x65000);
+    param.put(f::kDeviceNetAddress216, 0x66800);
+    param.put(f::kDeviceNetAddress220, 0x64800);
     if (!texts.exists()) return;
-    putAddressBlock(param, 40, readProfinetAddress(texts));
-    param.putText(680, 32, stationName(texts));
-    param.put32(0, deviceNetBitRate(texts.number("DNETM_BAUDRATE", 2)));
-    param.put32(116, word(texts.number("PROFINET_NB_IN", 1438)));
-    param.put32(120, word(texts.number("PROFINET_NB_OUT", 1438)));
-    param.put8(128, word(texts.number("DNETM_ID_DEV", 0)));
-    param.put32(300, diagnosticWord(texts));
+    putAddressBlock(param, f::kAddress, readProfinetAddress(texts));
+    param.putText(f::kStationName, stationName(texts));
+    param.put(f::kFieldbusBitRate, deviceNetBitRate(texts.number("DNETM_BAUDRATE", 2)));
+    param.put(f::kInputBytes, word(texts.number("PROFINET_NB_IN", 1438)));
+    param.put(f::kOutputBytes, word(texts.number("PROFINET_NB_OUT", 1438)));
+    param.put(f::kDeviceNetMasterId, word(texts.number("DNETM_ID_DEV", 0)));
+    param.put(f::kDiagnosticWord, diagnosticWord(texts));
 }
 
 std::optional<BuildFailure> buildDeviceNetMaster(const Variant&, const ProjectPaths& files, ImageRecords& records) {
