@@ -35,6 +35,7 @@ namespace {
 class EscapingBuffer final : public std::streambuf {
 public:
     explicit EscapingBuffer(std::ostream& target) : target_(target) {}
+    std::ostream& target() { return target_; }
 
 protected:
     int_type overflow(int_type c) override {
@@ -326,7 +327,8 @@ constexpr Command kCommands[] = {
      "Print the sections and fields of a bank file of this build's variant, with their checksums.", runImage},
     {"mbus", kMBusUsage,
      "Decode recorded M-Bus telegrams (a file with one telegram of hex bytes a line, or the bytes "
-     "themselves), or scan an M-Bus line through a converter's analyzer mode; Ctrl-C stops a scan.",
+     "themselves), scan an M-Bus line through a converter's analyzer mode (--save: every meter found, as the scan "
+     "window exports it, for import-scan), or read one meter now; Ctrl-C stops a scan or read.",
      runMBus},
     {"job", kJobUsage,
      "Write the updater job file of the open configuration into the program directory, or print the "
@@ -404,6 +406,13 @@ int runCommand(const std::vector<std::string>& args, int variantCode, std::ostre
 }
 
 } // namespace
+
+std::ostream& machineOutput(std::ostream& out) {
+    auto* escaping = dynamic_cast<EscapingBuffer*>(out.rdbuf());
+    if (!escaping) return out;
+    out.flush(); // what was written before keeps its place
+    return escaping->target();
+}
 
 int runCli(const std::vector<std::string>& args, int variantCode, std::ostream& out, std::ostream& err) {
     EscapingBuffer outBuffer(out);

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "cli/cli.h"
 #include "cli/meter_cmd.h"
 #include "core/common/address.h"
 #include "core/common/numbers.h"
@@ -15,6 +16,9 @@
 #include "core/mbus/mbus_frame.h"
 #include "core/mbus/mbus_scan.h"
 #include "core/mbus/mbus_udp_link.h"
+#include "core/mbus/scan_export.h"
+#include "core/shell/project_lock.h"
+#include "core/shell/shell.h"
 
 namespace mosaicor {
 namespace {
@@ -128,7 +132,7 @@ void printText(std::ostream& out, const TSlave_MBus& slave, const std::vector<MB
     std::size_t index = 0;
     for (std::size_t t = 0; t < decodes.size(); ++t) {
         const MBusTelegramDecode& d = decodes[t];
-        out << "telegram " << t + 1 << ": " << d.records << " records, ended by " << decodeEndText(d.end)
+        out << "telegram " << t + 1 << ": " << d.records << " records, ended by " << decodeEndText(d)
             << (d.moreFollows ? ", more records follow" : "") << '\n';
         for (std::size_t r = 0; r < d.records; ++r, ++index) {
             const TVariable_MBus& v = slave.List_Var[index];
@@ -136,18 +140,22 @@ void printText(std::ostream& out, const TSlave_MBus& slave, const std::vector<MB
                 << v.Type_Data_Vife << ": " << slave.text(v.Desc_Type_Data) << " = " << slave.text(v.ValueStr);
             if (v.unit.length) out << ' ' << slave.text(v.unit);
             out << "  (U" << v.device << "S" << v.storage_number << "T" << v.tarif << ", " << FunctionFieldStr(v)
-                << ", " << slave.text(v.DataFieldStr) << ")  DIF " << slave.text(v.DIF);
-            if (v.DIFE.length) out << " DIFE " << slave.text(v.DIFE);
-            out << " VIF $"
-                << "0123456789ABCDEF"[v.VIF >> 4] << "0123456789ABCDEF"[v.VIF & 0xF];
-            if (v.VIFE.length) out << " VIFE " << slave.text(v.VIFE);
+                << ", " << slave.text(v.DataFieldStr) << ")";
+            if (!v.fixed) {
+                out << "  DIF " << slave.text(v.DIF);
+                if (v.DIFE.length) out << " DIFE " << slave.text(v.DIFE);
+                out << " VIF $"
+                    << "0123456789ABCDEF"[v.VIF >> 4] << "0123456789ABCDEF"[v.VIF & 0xF];
+                if (v.VIFE.length) out << " VIFE " << slave.text(v.VIFE);
+            }
             if (v.VIF_ASCII.length) out << " VIF_ASCII \"" << slave.text(v.VIF_ASCII) << '"';
-            out << " DATA $" << slave.text(v.totdati) << '\n';
+            out << (v.fixed ? "  " : " ") << "DATA $" << slave.text(v.totdati) << '\n';
         }
     }
 }
 
-void printJson(std::ostream& out, const TSlave_MBus& slave, const std::vector<MBusTelegramDecode>& decodes) {
+// One meter with its telegrams and records as a JSON object.
+void writeMeterJson(std::ostream& out, const TSlave_MBus& slave, const std::vector<MBusTelegramDecode>& decodes) {
     const auto field = [&](const char* name, std::string_view text) {
         out << '"' << name << "\":";
         writeJsonString(out, text);
@@ -160,7 +168,7 @@ void printJson(std::ostream& out, const TSlave_MBus& slave, const std::vector<MB
         << ",\"medium\":" << slave.Medium << ",\"status\":" << slave.Status << "},\"telegrams\":[";
     for (std::size_t t = 0; t < decodes.size(); ++t) {
         out << (t ? "," : "") << "{\"records\":" << decodes[t].records << ',';
-        field("end", decodeEndText(decodes[t].end));
+        field("end", decodeEndText(decodes[t]));
         out << ",\"moreFollows\":" << (decodes[t].moreFollows ? "true" : "false") << '}';
     }
     out << "],\"records\":[";
@@ -192,7 +200,12 @@ void printJson(std::ostream& out, const TSlave_MBus& slave, const std::vector<MB
         field("dif", slave.text(v.DIF));
         out << ',';
         field("difes", slave.text(v.DIFE));
-        out << ",\"vif\":" << int(v.VIF) << ',';
+        out << ",\"vif\":";
+        if (v.fixed)
+            out << "null";
+        else
+            out << int(v.VIF);
+        out << ',';
         field("vifes", slave.text(v.VIFE));
         out << ',';
         field("data", slave.text(v.totdati));
@@ -202,7 +215,7 @@ void printJson(std::ostream& out, const TSlave_MBus& slave, const std::vector<MB
         }
         out << '}';
     }
-    out << "]}\n";
+    out << "]}";
 }
 
 int runDecode(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -236,9 +249,11 @@ int runDecode(const std::vector<std::string>& args, std::ostream& out, std::ostr
         }
         decodes.push_back(decodeTelegram(telegrams[t], slave, t == 0));
     }
-    if (json)
-        printJson(out, slave, decodes);
-    else
+    if (json) {
+        std::ostream& machine = machineOutput(out);
+        writeMeterJson(machine, slave, decodes);
+        machine << '\n';
+    } else
         printText(out, slave, decodes);
     return 0;
 }
@@ -246,16 +261,28 @@ int runDecode(const std::vector<std::string>& args, std::ostream& out, std::ostr
 struct ScanArgs {
     ScanSettings settings;
     UdpEndpoint converter{{}, kAnalyzerPort};
+    bool json = false;
+    fs::path save;                     // scan: the export file
+    std::optional<MeterTarget> target; // read: the meter
+    std::string targetText;            // read: the address or identification as typed
 };
 
-// Fills `parsed`, or returns the complaint.
-std::string parseScanArgs(const std::vector<std::string>& args, ScanArgs& parsed) {
+// The identification as the scan shows it: up to eight hex digits, F excepted (a wildcard
+// in a selection).
+std::optional<std::uint32_t> parseIdentification(const std::string& text) {
+    if (text.empty() || text.size() > 8 || text.find_first_not_of("0123456789ABCDEabcde") != std::string::npos)
+        return std::nullopt;
+    return static_cast<std::uint32_t>(std::stoul(text, nullptr, 16));
+}
+
+// Fills `parsed` for a scan or, with `read`, for one meter's read; or returns the complaint.
+std::string parseScanArgs(const std::vector<std::string>& args, bool read, ScanArgs& parsed) {
     ScanSettings& s = parsed.settings;
     s.Cut_After = kDefaultCutAfter;
     bool addressGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg == "--secondary") {
+        if (arg == "--secondary" && !read) {
             s.scanType = ScanType::saSecondaryAddress;
             continue;
         }
@@ -263,13 +290,34 @@ std::string parseScanArgs(const std::vector<std::string>& args, ScanArgs& parsed
             (arg == "--reset" ? s.App_Reset : s.SND_NKE) = true;
             continue;
         }
-        if (arg != "--ip" && arg != "--port" && arg != "--baud" && arg != "--parity" && arg != "--cut-after")
-            return "unknown scan argument \"" + arg + "\"";
+        if (arg == "--json") {
+            parsed.json = true;
+            continue;
+        }
+        const bool readValue = read && (arg == "--address" || arg == "--secondary");
+        if (arg != "--ip" && arg != "--port" && arg != "--baud" && arg != "--parity" && arg != "--cut-after" &&
+            !readValue && (read || arg != "--save"))
+            return "unknown " + std::string(read ? "read" : "scan") + " argument \"" + arg + "\"";
         if (i + 1 == args.size()) return arg + " needs a value";
         const std::string& value = args[++i];
         if (arg == "--ip") {
             if (!parseDottedAddress(value, parsed.converter.address)) return "\"" + value + "\" is not an IPv4 address";
             addressGiven = true;
+            continue;
+        }
+        if (arg == "--save") {
+            if (value.empty()) return "--save needs a file name";
+            parsed.save = value;
+            continue;
+        }
+        if (readValue && parsed.target) return "read takes one meter: --address or --secondary, once";
+        if (arg == "--secondary") {
+            const auto identification = parseIdentification(value);
+            if (!identification)
+                return "--secondary takes the meter's identification: up to 8 digits 0 to 9 (or A to E where the "
+                       "meter shows them)";
+            parsed.target = MeterTarget{true, 0, identificationDigits(*identification)};
+            parsed.targetText = "with secondary address " + value;
             continue;
         }
         if (arg == "--parity") {
@@ -280,7 +328,12 @@ std::string parseScanArgs(const std::vector<std::string>& args, ScanArgs& parsed
             continue;
         }
         const auto number = parseInt32(value);
-        if (arg == "--port") {
+        if (arg == "--address") {
+            if (!number || ((*number < 0 || *number > kMaxPrimaryAddress) && *number != kAddressEveryMeter))
+                return "--address takes a primary address 0 to 250, or 254 for a meter alone on its line";
+            parsed.target = MeterTarget{false, static_cast<std::uint8_t>(*number), {}};
+            parsed.targetText = "at primary address " + std::to_string(*number);
+        } else if (arg == "--port") {
             if (!number || *number < 1 || *number > 65535) return "--port takes a port number 1 to 65535";
             parsed.converter.port = static_cast<std::uint16_t>(*number);
         } else if (arg == "--baud") {
@@ -293,49 +346,149 @@ std::string parseScanArgs(const std::vector<std::string>& args, ScanArgs& parsed
         }
     }
     if (!addressGiven) return "--ip is required";
+    if (read && !parsed.target) return "read needs --address N or --secondary ID";
     return {};
 }
 
-int runScan(const LanguageTable& texts, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    ScanArgs parsed;
-    if (const std::string problem = parseScanArgs(args, parsed); !problem.empty()) return usage(err, problem);
-    // A loopback converter is reached from loopback only; a real one from every interface.
+// Runs a scan or a read started on `scan` to its end; Ctrl-C stops it, a second Ctrl-C aborts it.
+void runToEnd(MBusScan& scan) {
+    const InterruptCounter counter;
+    while (scan.inScan()) {
+        if (interrupts == 1) scan.Stop_Scan();
+        if (interrupts > 1) scan.Abort_Scan();
+        scan.Scan_Decode();
+    }
+}
+
+// The socket towards the converter: a loopback converter is reached from loopback only, a
+// real one from every interface.
+std::optional<UdpOpenResult> openConverterSocket(const ScanArgs& parsed, std::ostream& err) {
     const Ipv4Bytes local = isLoopback(parsed.converter.address) ? Ipv4Bytes{127, 0, 0, 1} : Ipv4Bytes{};
     UdpOpenResult opened = openUdpSocket({local, 0, false});
     if (!opened.socket) {
         err << "mosaicor-cli: cannot open a UDP socket: " << describe(opened.fault->file) << '\n';
+        return std::nullopt;
+    }
+    return opened;
+}
+
+// The export file must be a file the atomic save may replace, in a folder that exists: a
+// scan takes minutes, so this is known before it starts.
+std::string checkSaveTarget(const fs::path& file) {
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(file, error);
+    if (fs::exists(status) && !fs::is_regular_file(status))
+        return "--save: " + file.string() + " is not a regular file";
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    if (!fs::is_directory(folder, error)) return "--save: the folder " + folder.string() + " does not exist";
+    return {};
+}
+
+// "Save Conf." of the scan window: every meter found and every record ticked.
+int saveScan(const Shell& shell, const LanguageTable& texts, const ScanArgs& parsed, const MBusScan& scan,
+             std::ostream& out, std::ostream& err) {
+    if (scan.slaves().empty()) {
+        err << "mosaicor-cli: no meter found: " << parsed.save.string() << " not written\n";
         return 1;
     }
-    UdpScanLink link(*opened.socket, parsed.converter);
+    ProjectLock lock;
+    if (shell.projectOpen())
+        if (const auto fault = lock.acquire(shell.activeProjectPath())) {
+            err << renderFault(*fault, texts) << '\n';
+            return 1;
+        }
+    ScanExportOptions options;
+    options.scanType = parsed.settings.scanType;
+    options.sendSndNke = parsed.settings.SND_NKE;
+    options.appReset = parsed.settings.App_Reset;
+    options.cutAfter = parsed.settings.Cut_After;
+    if (const SaveResult saved = saveScanExport(parsed.save, shell.variant(), false, scan.slaves(), {}, options);
+        !saved) {
+        err << renderFault(*saved.fault, texts) << '\n';
+        return 1;
+    }
+    // In JSON mode standard output holds the document alone.
+    (parsed.json ? err : out) << parsed.save.string() << ": " << scan.slaves().size() << " meters saved\n";
+    return 0;
+}
+
+int runScan(const Shell& shell, const LanguageTable& texts, const std::vector<std::string>& args, std::ostream& out,
+            std::ostream& err) {
+    ScanArgs parsed;
+    if (const std::string problem = parseScanArgs(args, false, parsed); !problem.empty()) return usage(err, problem);
+    if (!parsed.save.empty())
+        if (const std::string problem = checkSaveTarget(parsed.save); !problem.empty()) {
+            err << "mosaicor-cli: " << problem << '\n';
+            return 1;
+        }
+    std::optional<UdpOpenResult> opened = openConverterSocket(parsed, err);
+    if (!opened) return 1;
+    UdpScanLink link(*opened->socket, parsed.converter);
     MBusScan scan(systemScanClock(), link);
+    // In JSON mode the progress goes to standard error, so that standard output is the
+    // document alone.
+    std::ostream& progressOut = parsed.json ? err : out;
     const auto progress = [&](int code, std::uint32_t value, bool found, int kind) {
-        if (code == kScanStarted && kind == 2) out << texts.text(kTextStartSecondary) << std::endl;
-        if (code == kScanFinished && kind == 2) out << texts.text(kTextFinishSecondary) << std::endl;
+        if (code == kScanStarted && kind == 2) progressOut << texts.text(kTextStartSecondary) << std::endl;
+        if (code == kScanFinished && kind == 2) progressOut << texts.text(kTextFinishSecondary) << std::endl;
         if (code != kScanAddressDone) return;
         if (kind == 1)
-            out << "ID = " << value << (found ? "" : "\t[NOT FOUND]") << std::endl;
+            progressOut << "ID = " << value << (found ? "" : "\t[NOT FOUND]") << std::endl;
         else
-            out << "ID = " << std::hex << std::uppercase << std::setw(8) << std::setfill('0') << value << std::dec
-                << std::setfill(' ') << std::endl;
+            progressOut << "ID = " << std::hex << std::uppercase << std::setw(8) << std::setfill('0') << value
+                        << std::dec << std::setfill(' ') << std::endl;
     };
     scan.Start_Scan(parsed.settings, progress);
-    {
-        const InterruptCounter counter;
-        while (scan.inScan()) {
-            if (interrupts == 1) scan.Stop_Scan();
-            if (interrupts > 1) scan.Abort_Scan();
-            scan.Scan_Decode();
-        }
-    }
+    runToEnd(scan);
     if (!link.failure().empty()) err << "mosaicor-cli: " << link.failure() << '\n';
     if (scan.result() == kScanAnalyzerNotFound) {
         err << texts.text(kTextAnalyzerNotFound) << '\n';
         return 1;
     }
-    out << texts.text(kTextNumberOfSlaves) << ": " << scan.slaves().size() << '\n';
-    for (const TSlave_MBus& slave : scan.slaves()) {
-        printSlaveHeader(out, slave);
-        out << "  " << slave.List_Var.size() << " records\n";
+    if (parsed.json) {
+        std::ostream& machine = machineOutput(out);
+        machine << "{\"scan\":\""
+                << (parsed.settings.scanType == ScanType::saSecondaryAddress ? "secondary" : "primary")
+                << "\",\"meters\":[";
+        for (std::size_t i = 0; i < scan.slaves().size(); ++i) {
+            if (i) machine << ',';
+            writeMeterJson(machine, scan.slaves()[i], scan.telegrams(i));
+        }
+        machine << "]}\n";
+    } else {
+        out << texts.text(kTextNumberOfSlaves) << ": " << scan.slaves().size() << '\n';
+        for (const TSlave_MBus& slave : scan.slaves()) {
+            printSlaveHeader(out, slave);
+            out << "  " << slave.List_Var.size() << " records\n";
+        }
+    }
+    return parsed.save.empty() ? 0 : saveScan(shell, texts, parsed, scan, out, err);
+}
+
+int runRead(const LanguageTable& texts, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    ScanArgs parsed;
+    if (const std::string problem = parseScanArgs(args, true, parsed); !problem.empty()) return usage(err, problem);
+    std::optional<UdpOpenResult> opened = openConverterSocket(parsed, err);
+    if (!opened) return 1;
+    UdpScanLink link(*opened->socket, parsed.converter);
+    MBusScan scan(systemScanClock(), link);
+    scan.Start_Read(parsed.settings, *parsed.target);
+    runToEnd(scan);
+    if (!link.failure().empty()) err << "mosaicor-cli: " << link.failure() << '\n';
+    if (scan.result() == kScanAnalyzerNotFound) {
+        err << texts.text(kTextAnalyzerNotFound) << '\n';
+        return 1;
+    }
+    if (scan.slaves().empty()) {
+        err << "mosaicor-cli: no answer from the meter " << parsed.targetText << '\n';
+        return 1;
+    }
+    if (parsed.json) {
+        std::ostream& machine = machineOutput(out);
+        writeMeterJson(machine, scan.slaves().front(), scan.telegrams(0));
+        machine << '\n';
+    } else {
+        printText(out, scan.slaves().front(), scan.telegrams(0));
     }
     return 0;
 }
@@ -347,7 +500,8 @@ int runMBusCommand(const Shell& shell, const LanguageTable& texts, const std::ve
     if (args.empty()) return usage(err, "which mbus action?");
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (args[0] == "decode") return runDecode(rest, out, err);
-    if (args[0] == "scan") return runScan(texts, rest, out, err);
+    if (args[0] == "scan") return runScan(shell, texts, rest, out, err);
+    if (args[0] == "read") return runRead(texts, rest, out, err);
     if (args[0] == "export") return runMeterExport(shell, texts, rest, out, err);
     if (args[0] == "import-scan") return runMeterImport(shell, texts, rest, out, err);
     return usage(err, "unknown mbus action \"" + args[0] + "\"");

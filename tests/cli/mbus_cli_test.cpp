@@ -6,12 +6,15 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 #include "cli_runner.h"
 #include "core/net/udp_socket.h"
+#include "core/shell/project_lock.h"
 
 extern char** environ;
 
@@ -34,6 +37,61 @@ std::string freePort() {
 }
 
 class MBusCliTest : public testing::CliTestBase {};
+
+// The real simulator on a free port with meters of the corpus; its log comes through a pipe.
+class Simulator {
+public:
+    explicit Simulator(const std::vector<std::string>& files) {
+        for (const std::string& file : files) fs::copy_file(kCorpus / file, meters_ / file);
+        std::vector<std::string> args = {MOSAICOR_SIM_PATH,       "--analyzer", "--meters",
+                                         meters_.path().string(), "--port",     port};
+        std::vector<char*> argv;
+        for (auto& arg : args) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        int fds[2];
+        EXPECT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+        EXPECT_EQ(::posix_spawn(&pid_, MOSAICOR_SIM_PATH, &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[1]);
+        log_ = fds[0];
+        EXPECT_TRUE(waitFor("analyzer listening"));
+    }
+    ~Simulator() {
+        ::kill(pid_, SIGTERM);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        ::close(log_);
+    }
+    Simulator(const Simulator&) = delete;
+    Simulator& operator=(const Simulator&) = delete;
+
+    // Reads the log until a line holds `text`; false when the log ends or stays silent for 30 s.
+    bool waitFor(std::string_view text) {
+        std::string line;
+        for (;;) {
+            pollfd ready{log_, POLLIN, 0};
+            char c = 0;
+            if (::poll(&ready, 1, 30000) != 1 || ::read(log_, &c, 1) != 1) return false;
+            if (c != '\n') {
+                line += c;
+            } else if (line.find(text) != std::string::npos) {
+                return true;
+            } else {
+                line.clear();
+            }
+        }
+    }
+
+    const std::string port = freePort();
+
+private:
+    testing::TempDir meters_;
+    pid_t pid_ = 0;
+    int log_ = -1;
+};
 
 TEST_F(MBusCliTest, DecodesHexGivenOnTheCommandLine) {
     const testing::CliRun text = run({"mbus", "decode", kVolumeTelegram});
@@ -98,31 +156,15 @@ TEST_F(MBusCliTest, ScanWithoutAnalyzerSaysSo) {
 // address it is at, and the meters found so far are listed.
 TEST_F(MBusCliTest, InterruptStopsAPrimaryScanAgainstTheSimulator) {
     SKIP_WITHOUT_SHARED("testdata/mbus");
-    const testing::TempDir meters;
-    fs::copy_file(kCorpus / "tecson.hex", meters / "tecson.hex");
-    const std::string port = freePort();
-    std::vector<std::string> args = {MOSAICOR_SIM_PATH,      "--analyzer", "--meters",
-                                     meters.path().string(), "--port",     port};
-    std::vector<char*> argv;
-    for (auto& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    ASSERT_EQ(::posix_spawn(&pid, MOSAICOR_SIM_PATH, &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    std::this_thread::sleep_for(300ms); // the simulator binds its port
-
+    const Simulator simulator({"tecson.hex"});
     testing::CliRun result{};
-    std::thread scan([&] { result = run({"mbus", "scan", "--ip", "127.0.0.1", "--port", port, "--baud", "38400"}); });
+    std::thread scan([&] {
+        result = run({"mbus", "scan", "--ip", "127.0.0.1", "--port", simulator.port, "--baud", "38400"});
+    });
     // Address 0 takes about a second (two pauses of 500 ms); then Ctrl-C.
     std::this_thread::sleep_for(1500ms);
     std::raise(SIGINT);
     scan.join();
-    ::kill(pid, SIGTERM);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
 
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out.substr(0, 7), "ID = 0\n") << result.out;
@@ -130,6 +172,139 @@ TEST_F(MBusCliTest, InterruptStopsAPrimaryScanAgainstTheSimulator) {
     EXPECT_NE(result.out.find("Number of Slaves: 1\nPrimary Address = 0 - Secondary Address = 78563412"),
               std::string::npos)
         << result.out;
+}
+
+TEST_F(MBusCliTest, DecodesAFixedStructureTelegramAndNamesOtherCiFields) {
+    // Water meter 12345678: BCD counters, 1 l now and 135 l stored.
+    const testing::CliRun fixed =
+        run({"mbus", "decode", "68 13 13 68 08 05 73 78 56 34 12 0A 00 E9 7E 01 00 00 00 35 01 00 00 3C 16"});
+    ASSERT_EQ(fixed.status, 0) << fixed.err;
+    EXPECT_EQ(fixed.out,
+              "Primary Address = 5 - Secondary Address = 12345678 - Manufacturer = (0) - Version = 0 - Type = 7 - "
+              "Status = 0\n"
+              "telegram 1: 2 records, ended by end of data\n"
+              "  1. type 2 vife 0: Volume l = 1 l  (U0S0T0, Istantaneous value, 8 Digit BCD)  DATA $01000000\n"
+              "  2. type 2 vife 0: Volume l = 135 l  (U0S1T0, Istantaneous value, 8 Digit BCD)  DATA $35010000\n");
+    const testing::CliRun json =
+        run({"mbus", "decode", "--json", "68 13 13 68 08 05 73 78 56 34 12 0A 00 E9 7E 01 00 00 00 35 01 00 00 3C 16"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_NE(json.out.find(R"("description":"Volume l","value":135,"unit":"l","storage":1)"), std::string::npos)
+        << json.out;
+    EXPECT_NE(json.out.find(R"("vif":null)"), std::string::npos) << json.out;
+
+    const testing::CliRun other =
+        run({"mbus", "decode", "68 13 13 68 08 05 7A 78 56 34 12 0A 00 E9 7E 01 00 00 00 35 01 00 00 43 16"});
+    ASSERT_EQ(other.status, 0) << other.err;
+    EXPECT_NE(other.out.find("telegram 1: 0 records, ended by CI 0x7A not decoded\n"), std::string::npos) << other.out;
+}
+
+TEST_F(MBusCliTest, RefusesBadReadAndSaveArguments) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string message;
+    };
+    const std::string ip = "127.0.0.1";
+    const Case cases[] = {
+        {{"mbus", "read", "--ip", ip}, 2, "read needs --address N or --secondary ID"},
+        {{"mbus", "read", "--address", "5"}, 2, "--ip is required"},
+        {{"mbus", "read", "--ip", ip, "--address", "251"}, 2, "--address takes a primary address 0 to 250, or 254"},
+        {{"mbus", "read", "--ip", ip, "--address", "253"}, 2, "--address takes a primary address 0 to 250, or 254"},
+        {{"mbus", "read", "--ip", ip, "--address", "-1"}, 2, "--address takes a primary address"},
+        {{"mbus", "read", "--ip", ip, "--secondary", "1234567F"}, 2, "--secondary takes the meter's identification"},
+        {{"mbus", "read", "--ip", ip, "--secondary", "123456789"}, 2, "--secondary takes the meter's identification"},
+        {{"mbus", "read", "--ip", ip, "--address", "5", "--secondary", "5"}, 2, "read takes one meter"},
+        {{"mbus", "read", "--ip", ip, "--address", "5", "--save", "x.xml"}, 2, "unknown read argument \"--save\""},
+        {{"mbus", "scan", "--ip", ip, "--address", "5"}, 2, "unknown scan argument \"--address\""},
+        {{"mbus", "scan", "--ip", ip, "--save"}, 2, "--save needs a value"},
+        {{"mbus", "scan", "--ip", ip, "--save", home.path().string()}, 1, "is not a regular file"},
+        {{"mbus", "scan", "--ip", ip, "--save", (home / "none" / "scan.xml").string()}, 1, "does not exist"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const testing::CliRun result = run(c.args);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    }
+}
+
+// One meter read through the real simulator: the meter recorded at 253, alone on its line,
+// answers 254 and its identification; an address without a meter is an error.
+TEST_F(MBusCliTest, ReadsOneMeterThroughTheSimulator) {
+    SKIP_WITHOUT_SHARED("testdata/mbus");
+    const Simulator simulator({"oms_frame2.hex"});
+    const std::vector<std::string> line = {"mbus",   "read",         "--ip",   "127.0.0.1",
+                                           "--port", simulator.port, "--baud", "38400"};
+    const auto read = [&](std::vector<std::string> target) {
+        target.insert(target.begin(), line.begin(), line.end());
+        return run(target);
+    };
+    const testing::CliRun primary = read({"--address", "254"});
+    ASSERT_EQ(primary.status, 0) << primary.err;
+    EXPECT_EQ(primary.out.rfind("Primary Address = 253 - Secondary Address = 92752244 - Manufacturer = ", 0), 0u)
+        << primary.out;
+    EXPECT_NE(primary.out.find("telegram 1: "), std::string::npos);
+
+    const testing::CliRun secondary = read({"--secondary", "92752244", "--json", "--snd-nke"});
+    ASSERT_EQ(secondary.status, 0) << secondary.err;
+    EXPECT_EQ(secondary.out.rfind(R"({"slave":{"primaryAddress":253,"secondaryAddress":"92752244",)", 0), 0u)
+        << secondary.out;
+    EXPECT_EQ(secondary.out.back(), '\n');
+
+    const testing::CliRun none = read({"--address", "5"});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.out, "");
+    EXPECT_EQ(none.err, "mosaicor-cli: no answer from the meter at primary address 5\n");
+}
+
+// Scan, save, import, build and explain, as a script would: every meter the scan found
+// reaches the configuration image. The save waits for the project's lock.
+TEST_F(MBusCliTest, ScanSavedFromTheCommandLineReachesTheImage) {
+    SKIP_WITHOUT_SHARED("testdata/mbus");
+    ASSERT_EQ(run({"new", "P"}, 10).status, 0);
+    // Addresses 0 and 1; the second meter sends a fixed-structure telegram.
+    Simulator simulator({"tecson.hex", "sen_pollusonic_2.hex"});
+    const fs::path saved = home / "scan.xml";
+    ProjectLock held;
+    ASSERT_FALSE(held.acquire(project()));
+    testing::CliRun scan{};
+    std::thread scanning([&] {
+        scan = run({"mbus", "scan", "--ip", "127.0.0.1", "--port", simulator.port, "--baud", "38400", "--save",
+                    saved.string(), "--json"},
+                   10);
+    });
+    // Ctrl-C once address 1 is asked: the scan ends after it.
+    const bool asked = simulator.waitFor("REQ_UD2 to 1:");
+    std::raise(SIGINT);
+    // The scan switches the analyzer mode off, then waits for the lock to save.
+    EXPECT_TRUE(simulator.waitFor("analyzer mode disabled"));
+    std::this_thread::sleep_for(500ms);
+    EXPECT_FALSE(fs::exists(saved)) << "saved while another program held the project";
+    held.release();
+    scanning.join();
+    ASSERT_TRUE(asked);
+    ASSERT_EQ(scan.status, 0) << scan.err;
+    // Standard output is the JSON document alone; the progress and the save go to standard error.
+    EXPECT_EQ(scan.out.rfind(R"({"scan":"primary","meters":[{"slave":{"primaryAddress":0,)", 0), 0u) << scan.out;
+    EXPECT_NE(scan.out.find(R"(]},{"slave":{"primaryAddress":1,"secondaryAddress":"90919293",)"), std::string::npos)
+        << scan.out;
+    EXPECT_EQ(scan.out.substr(scan.out.size() - 5), "]}]}\n");
+    EXPECT_NE(scan.err.find("ID = 1\n"), std::string::npos) << scan.err;
+    EXPECT_NE(scan.err.find(saved.string() + ": 2 meters saved\n"), std::string::npos) << scan.err;
+
+    const testing::CliRun imported = run({"mbus", "import-scan", saved.string()}, 10);
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    const testing::CliRun built = run({"build"}, 10);
+    ASSERT_EQ(built.status, 0) << built.err;
+    const testing::CliRun explained = run({"image", "explain", (project() / "bin" / "bank2.bin").string()}, 10);
+    ASSERT_EQ(explained.status, 0) << explained.err;
+    // tecson: three records; the fixed-structure meter: its kWh and litre counters.
+    for (const char* line :
+         {"\n  10 node 0 address (most significant first): 00 00 00 00\n", "\n  14 node 0 variables: 3\n",
+          "\n  33 node 1 address (most significant first): 00 00 00 01\n", "\n  37 node 1 variables: 2\n",
+          "\n  133 variable 3 type: 0\n", "\n  159 variable 4 type: 2\n"})
+        EXPECT_NE(explained.out.find(line), std::string::npos) << line << explained.out;
+    EXPECT_EQ(explained.out.find("node 2 "), std::string::npos) << explained.out;
 }
 
 } // namespace

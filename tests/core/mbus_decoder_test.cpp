@@ -16,10 +16,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A checked long frame around `records`: meter 12345678 of maker KAM at address 5.
-MBusBytes telegramWith(const MBusBytes& records) {
-    MBusBytes userData{0x08, 0x05, 0x72, 0x78, 0x56, 0x34, 0x12, 0x2D, 0x2C, 0x01, 0x04, 0x2A, 0x00, 0x00, 0x00};
-    userData.insert(userData.end(), records.begin(), records.end());
+// A checked long frame from address 5 around the bytes after the CI field.
+MBusBytes longFrame(std::uint8_t ci, const MBusBytes& afterCi) {
+    MBusBytes userData{0x08, 0x05, ci};
+    userData.insert(userData.end(), afterCi.begin(), afterCi.end());
     const auto length = static_cast<std::uint8_t>(userData.size());
     MBusBytes frame{0x68, length, length, 0x68};
     frame.insert(frame.end(), userData.begin(), userData.end());
@@ -28,6 +28,13 @@ MBusBytes telegramWith(const MBusBytes& records) {
     frame.push_back(sum);
     frame.push_back(0x16);
     return frame;
+}
+
+// Variable data records after the header of meter 12345678 of maker KAM.
+MBusBytes telegramWith(const MBusBytes& records) {
+    MBusBytes afterCi{0x78, 0x56, 0x34, 0x12, 0x2D, 0x2C, 0x01, 0x04, 0x2A, 0x00, 0x00, 0x00};
+    afterCi.insert(afterCi.end(), records.begin(), records.end());
+    return longFrame(0x72, afterCi);
 }
 
 MBusBytes readHexFile(const fs::path& file) {
@@ -244,10 +251,148 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MBusDecoder, ShortTelegramsDecodeNothing) {
+    MBusBytes variableTooShort(20, 0x68);
+    variableTooShort[kCiOffset] = kCiVariableData;
+    MBusBytes fixedTooShort = longFrame(kCiFixedData, MBusBytes(16, 0x11));
+    fixedTooShort.erase(fixedTooShort.end() - 3); // the last counter byte
+    for (const MBusBytes& telegram : {variableTooShort, fixedTooShort, MBusBytes(8, 0x68)}) {
+        TSlave_MBus slave;
+        EXPECT_EQ(decodeTelegram(telegram, slave, true).end, MBusDecodeEnd::TooShort);
+        EXPECT_TRUE(slave.List_Var.empty());
+    }
+}
+
+struct FixedCounter {
+    std::string value;
+    std::string unit;
+    std::string description;
+    std::uint16_t type;
+    std::int64_t storage;
+    std::string data;
+};
+
+struct FixedCase {
+    const char* name;
+    std::uint8_t ci;
+    MBusBytes afterCi; // identification, access number, status, medium and units, two counters
+    std::string identification;
+    std::int32_t medium;
+    std::int32_t status;
+    FixedCounter counters[2];
+};
+
+class MBusFixedTest : public ::testing::TestWithParam<FixedCase> {};
+
+TEST_P(MBusFixedTest, GivesTheHeaderAndTwoCounters) {
+    const FixedCase& c = GetParam();
     TSlave_MBus slave;
-    const MBusBytes tooShort(20, 0x68);
-    EXPECT_EQ(decodeTelegram(tooShort, slave, true).end, MBusDecodeEnd::TooShort);
-    EXPECT_TRUE(slave.List_Var.empty());
+    const MBusTelegramDecode decoded = decodeTelegram(longFrame(c.ci, c.afterCi), slave, true);
+    EXPECT_EQ(decoded.end, MBusDecodeEnd::EndOfData);
+    EXPECT_EQ(decoded.ci, c.ci);
+    EXPECT_FALSE(decoded.moreFollows);
+    ASSERT_EQ(decoded.records, 2u);
+    EXPECT_EQ(slave.Primary_Addresss, 5);
+    EXPECT_EQ(slave.Secondary_Addresss, c.identification);
+    EXPECT_EQ(slave.Medium, c.medium);
+    EXPECT_EQ(slave.Status, c.status);
+    EXPECT_EQ(slave.Manufacture, 0);
+    EXPECT_EQ(slave.descManufacture, "");
+    const bool binary = c.status & 1;
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE("counter " + std::to_string(i + 1));
+        const TVariable_MBus& v = slave.List_Var[i];
+        const FixedCounter& expected = c.counters[i];
+        EXPECT_EQ(slave.text(v.ValueStr), expected.value);
+        EXPECT_EQ(slave.text(v.unit), expected.unit);
+        EXPECT_EQ(slave.text(v.Desc_Type_Data), expected.description);
+        EXPECT_EQ(v.type_data, expected.type);
+        EXPECT_EQ(v.storage_number, expected.storage);
+        EXPECT_EQ(slave.text(v.totdati), expected.data);
+        EXPECT_TRUE(v.fixed);
+        EXPECT_EQ(v.Is_BCD, !binary);
+        EXPECT_EQ(v.dimension, binary ? 4 : 12);
+        EXPECT_EQ(slave.text(v.DataFieldStr), binary ? "32 Bit Integer" : "8 Digit BCD");
+        EXPECT_EQ(slave.text(v.DIF), "");
+    }
+}
+
+// Medium and units: unit 1 in the low six bits of the first byte, unit 2 in those of the
+// second, the medium's two low bits above unit 1 and its two high bits above unit 2.
+INSTANTIATE_TEST_SUITE_P(
+    Fixed, MBusFixedTest,
+    ::testing::Values(
+        // Water (0111), litres; unit 2 0x3E: counter 2 in litres too, a stored value.
+        FixedCase{"BcdLeastSignificantFirst",
+                  0x73,
+                  {0x78, 0x56, 0x34, 0x12, 0x0A, 0x00, 0xE9, 0x7E, 0x01, 0x00, 0x00, 0x00, 0x35, 0x01, 0x00, 0x00},
+                  "12345678",
+                  7,
+                  0,
+                  {{"1", "l", "Volume l", 2, 0, "01000000"}, {"135", "l", "Volume l", 2, 1, "35010000"}}},
+        FixedCase{"BcdMostSignificantFirst",
+                  0x77,
+                  {0x12, 0x34, 0x56, 0x78, 0x0A, 0x00, 0x7E, 0xE9, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x01, 0x35},
+                  "12345678",
+                  7,
+                  0,
+                  {{"1", "l", "Volume l", 2, 0, "00000001"}, {"135", "l", "Volume l", 2, 1, "00000135"}}},
+        // Status bit 0: signed binary. Heat (0100); 0x06 kWh times 10, 0x33 l/h times 10.
+        FixedCase{
+            "BinaryLeastSignificantFirst",
+            0x73,
+            {0x05, 0x00, 0x00, 0x00, 0x01, 0x01, 0x06, 0x73, 0x39, 0x30, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF},
+            "05",
+            4,
+            1,
+            {{"123450", "kWh", "Energy kWh", 0, 0, "39300000"}, {"-10", "l/h", "Volume Flow l/h", 8, 0, "FFFFFFFF"}}},
+        FixedCase{
+            "BinaryMostSignificantFirst",
+            0x77,
+            {0x00, 0x00, 0x00, 0x05, 0x01, 0x01, 0x73, 0x06, 0x00, 0x00, 0x30, 0x39, 0xFF, 0xFF, 0xFF, 0xFE},
+            "05",
+            4,
+            1,
+            {{"123450", "kWh", "Energy kWh", 0, 0, "00003039"}, {"-20", "l/h", "Volume Flow l/h", 8, 0, "FFFFFFFE"}}},
+        // Status bit 1: both counters stored at a fixed date. 0x38 degrees Celsius times
+        // 10^-3, 0x39 heat cost allocator units.
+        FixedCase{"StoredAtAFixedDate",
+                  0x73,
+                  {0x21, 0x43, 0x65, 0x87, 0x00, 0x02, 0x38, 0x39, 0x21, 0x43, 0x00, 0x00, 0x99, 0x99, 0x99, 0x99},
+                  "87654321",
+                  0,
+                  2,
+                  {{"4.321", "\u00b0C", "Temperature \u00b0C", kNoTypeData, 1, "21430000"},
+                   {"99999999", "", "Units for H.C.A.", 22, 1, "99999999"}}},
+        // Unit 1 0x3E names no unit; 0x3F is a counter without units. Medium 1111; status
+        // bit 2 (power low) changes nothing in the counters.
+        FixedCase{"ReservedAndWithoutUnits",
+                  0x73,
+                  {0x00, 0x00, 0x00, 0x00, 0x07, 0x04, 0xFE, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x12, 0x00, 0x00, 0x00},
+                  "00",
+                  15,
+                  4,
+                  {{"0", "", "Reserved", kNoTypeData, 0, "00000000"},
+                   {"12", "", "Without Units", kNoTypeData, 0, "12000000"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MBusDecoder, OtherCiFieldsAreNamedAndDecodeNothing) {
+    const std::pair<std::uint8_t, const char*> cis[] = {{0x76, "CI 0x76 not decoded"}, {0x78, "CI 0x78 not decoded"},
+                                                        {0x7A, "CI 0x7A not decoded"}, {0x70, "CI 0x70 not decoded"},
+                                                        {0x00, "CI 0x00 not decoded"}, {0xFF, "CI 0xFF not decoded"}};
+    for (const auto& [ci, text] : cis) {
+        SCOPED_TRACE(text);
+        // Bytes that would read as records under the variable data CI.
+        MBusBytes telegram = telegramWith({0x04, 0x13, 0x39, 0x30, 0x00, 0x00});
+        telegram[kCiOffset] = ci;
+        TSlave_MBus slave;
+        const MBusTelegramDecode decoded = decodeTelegram(telegram, slave, true);
+        EXPECT_EQ(decoded.end, MBusDecodeEnd::UnknownCi);
+        EXPECT_EQ(decodeEndText(decoded), text);
+        EXPECT_EQ(decoded.records, 0u);
+        EXPECT_TRUE(slave.List_Var.empty());
+        EXPECT_EQ(slave.Primary_Addresss, 5);
+        EXPECT_EQ(slave.Secondary_Addresss, "");
+    }
 }
 
 TEST(MBusDecoder, ScaledIntegersReadLikeFifteenDigitConversion) {
@@ -305,6 +450,9 @@ TEST(MBusDecoder, CorpusReadingsAgreeWithTheMeters) {
         {"landis+gyr_ultraheat_t230.hex", 10, "7", "min"},
         {"landis+gyr_ultraheat_t230.hex", 11, "3769", "h"},
         {"landis+gyr_ultraheat_t230.hex", 17, "30.7", "\u00b0C"},
+        // A fixed-structure telegram: BCD counters in kWh (unit 0x05) and litres (0x29).
+        {"sen_pollusonic_2.hex", 0, "6531", "kWh"},
+        {"sen_pollusonic_2.hex", 1, "69", "l"},
     };
     for (const Reading& r : readings) {
         SCOPED_TRACE(std::string(r.file) + " record " + std::to_string(r.record));
@@ -328,11 +476,8 @@ TEST(MBusDecoder, EveryCorpusTelegramDecodes) {
         TSlave_MBus slave;
         const MBusTelegramDecode decoded = decodeTelegram(telegram, slave, true);
         EXPECT_GT(decoded.records, 0u);
-        // CI 0x72 announces variable data records; other structures (0x73, fixed) may stop early.
-        if (telegram[6] == 0x72) {
-            EXPECT_TRUE(decoded.end == MBusDecodeEnd::EndOfData || decoded.end == MBusDecodeEnd::ManufacturerData)
-                << decodeEndText(decoded.end) << " at " << decoded.endOffset;
-        }
+        EXPECT_TRUE(decoded.end == MBusDecodeEnd::EndOfData || decoded.end == MBusDecodeEnd::ManufacturerData)
+            << decodeEndText(decoded) << " at " << decoded.endOffset;
         EXPECT_LE(decoded.endOffset, telegram.size() - 2);
         for (const TVariable_MBus& v : slave.List_Var) {
             EXPECT_LE(v.ValueStr.offset + v.ValueStr.length, slave.texts.size());

@@ -396,5 +396,142 @@ TEST(MBusScan, SecondaryScanOverUdpFindsTheMeters) {
     EXPECT_TRUE(link.failure().empty()) << link.failure();
 }
 
+SimulatedMeter corpusMeter(const char* file) {
+    auto meter = loadSimulatedMeter(fs::path(MOSAICOR_SHARED_DIR) / "testdata/mbus" / file);
+    EXPECT_TRUE(std::holds_alternative<SimulatedMeter>(meter)) << file;
+    return std::holds_alternative<SimulatedMeter>(meter) ? std::get<SimulatedMeter>(std::move(meter))
+                                                         : SimulatedMeter{};
+}
+
+MeterTarget primaryTarget(std::uint8_t address) { return {false, address, {}}; }
+MeterTarget secondaryTarget(std::uint32_t identification) { return {true, 0, identificationDigits(identification)}; }
+
+struct ReadOutcome {
+    std::vector<TSlave_MBus> slaves;
+    std::vector<std::size_t> telegrams; // per slave
+    std::vector<MBusBytes> sent;
+    int result = kScanIdle;
+};
+
+// One meter read in fake time from a simulated line holding `meters`.
+ReadOutcome readMeter(std::vector<SimulatedMeter> meters, const ScanSettings& settings, const MeterTarget& target) {
+    FakeClock clock;
+    AnalyzerSimulator analyzer(std::move(meters));
+    SimulatedLine line(analyzer, clock);
+    MBusScan machine(clock, line);
+    EXPECT_TRUE(machine.Start_Read(settings, target));
+    machine.run();
+    EXPECT_FALSE(analyzer.analyzerMode());
+    ReadOutcome outcome{machine.slaves(), {}, line.sent, machine.result()};
+    for (std::size_t i = 0; i < outcome.slaves.size(); ++i) outcome.telegrams.push_back(machine.telegrams(i).size());
+    return outcome;
+}
+
+// Each recorded meter alone on the line answers a read by its primary address and one by its
+// identification, with the records its telegrams give up to the cut. A meter recorded at 253
+// (read after a selection) has no primary address of its own: alone on the line it answers 254.
+TEST(MBusRead, EveryCorpusMeterAloneAnswersByPrimaryAndSecondaryAddress) {
+    SKIP_WITHOUT_SHARED("testdata/mbus");
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(fs::path(MOSAICOR_SHARED_DIR) / "testdata/mbus"))
+        if (entry.path().extension() == ".hex") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    ASSERT_GE(files.size(), 30u);
+    ScanSettings settings;
+    settings.Cut_After = 2;
+    int readAtEveryMeter = 0;
+    for (const fs::path& file : files) {
+        SCOPED_TRACE(file.filename().string());
+        auto loaded = loadSimulatedMeter(file);
+        ASSERT_TRUE(std::holds_alternative<SimulatedMeter>(loaded));
+        const SimulatedMeter meter = std::get<SimulatedMeter>(std::move(loaded));
+        TSlave_MBus expected;
+        std::size_t telegrams = 0;
+        // The simulated meter answers its recorded telegrams in turn, from the first again.
+        for (bool more = true; more && telegrams < 2; ++telegrams)
+            more = decodeTelegram(meter.telegrams[telegrams % meter.telegrams.size()], expected, telegrams == 0)
+                       .moreFollows;
+        const bool ownAddress = meter.primaryAddress <= kMaxPrimaryAddress;
+        readAtEveryMeter += ownAddress ? 0 : 1;
+        for (const MeterTarget& target : {primaryTarget(ownAddress ? meter.primaryAddress : kAddressEveryMeter),
+                                          secondaryTarget(meter.identification)}) {
+            SCOPED_TRACE(target.secondary ? "secondary" : "primary");
+            const ReadOutcome read = readMeter({meter}, settings, target);
+            EXPECT_EQ(read.result, kScanNormal);
+            ASSERT_EQ(read.slaves.size(), 1u);
+            const TSlave_MBus& slave = read.slaves[0];
+            EXPECT_EQ(read.telegrams[0], telegrams);
+            EXPECT_EQ(slave.Primary_Addresss, meter.primaryAddress);
+            EXPECT_EQ(slave.Secondary_Addresss, expected.Secondary_Addresss);
+            ASSERT_EQ(slave.List_Var.size(), expected.List_Var.size());
+            for (std::size_t i = 0; i < slave.List_Var.size(); ++i)
+                EXPECT_EQ(slave.text(slave.List_Var[i].ValueStr), expected.text(expected.List_Var[i].ValueStr));
+        }
+    }
+    EXPECT_EQ(readAtEveryMeter, 1);
+}
+
+TEST(MBusRead, SendsTheScanStepsForOneAddress) {
+    SKIP_WITHOUT_SHARED("testdata/mbus");
+    ScanSettings settings;
+    settings.Cut_After = 1;
+    settings.SND_NKE = true;
+    const SimulatedMeter meter = corpusMeter("frame2.hex"); // address 2, identification 12345678
+    const MBusBytes enable = textBytes(kEnableAnalyzer);
+    const MBusBytes line = setLineCommand(2400, 1);
+    const MBusBytes disable = textBytes(kDisableAnalyzer);
+    struct Case {
+        const char* name;
+        MeterTarget target;
+        std::vector<MBusBytes> sent;
+    };
+    const Case cases[] = {
+        {"primary", primaryTarget(2), {enable, line, sndNkeFrame(2), reqUd2Frame(0x7B, 2), disable}},
+        {"secondary",
+         secondaryTarget(0x12345678),
+         {enable, line, sndNkeFrame(kAddressSelected), sndNkeFrame(kAddressBroadcast),
+          secondarySelectionFrame(0x73, {1, 2, 3, 4, 5, 6, 7, 8}), reqUd2Frame(0x7B, kAddressSelected), disable}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReadOutcome read = readMeter({meter}, settings, c.target);
+        EXPECT_EQ(read.sent, c.sent);
+        ASSERT_EQ(read.slaves.size(), 1u);
+        EXPECT_EQ(read.slaves[0].Secondary_Addresss, "12345678");
+    }
+}
+
+// No meter, or two meters taking the same request, give no slave: a garbled answer is never
+// taken for the meter's.
+TEST(MBusRead, AnswersFromNoneOrSeveralMetersGiveNoMeter) {
+    SKIP_WITHOUT_SHARED("testdata/mbus");
+    ScanSettings settings;
+    settings.Cut_After = 1;
+    struct Case {
+        const char* name;
+        std::vector<const char*> files;
+        MeterTarget target;
+    };
+    // frame2 and manual_frame3 share address 2 and identification 12345678.
+    const Case cases[] = {
+        {"no meter at the address", {"frame2.hex"}, primaryTarget(7)},
+        {"no meter with the identification", {"frame2.hex"}, secondaryTarget(0x87654321)},
+        {"two meters at the address", {"frame2.hex", "manual_frame3.hex"}, primaryTarget(2)},
+        {"two meters with the identification", {"frame2.hex", "manual_frame3.hex"}, secondaryTarget(0x12345678)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<SimulatedMeter> meters;
+        for (const char* file : c.files) meters.push_back(corpusMeter(file));
+        const ReadOutcome read = readMeter(std::move(meters), settings, c.target);
+        EXPECT_EQ(read.result, kScanNormal);
+        EXPECT_TRUE(read.slaves.empty());
+        EXPECT_TRUE(isText(read.sent.back(), kDisableAnalyzer));
+        if (c.target.secondary) {
+            EXPECT_EQ(std::count(read.sent.begin(), read.sent.end(), reqUd2Frame(0x7B, kAddressSelected)), 0);
+        }
+    }
+}
+
 } // namespace
 } // namespace mosaicor

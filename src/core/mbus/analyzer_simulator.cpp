@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "core/common/numbers.h"
+#include "core/mbus/mbus_decoder.h"
 #include "core/net/advanced_codec.h"
 #include "core/net/udp_socket.h"
 
@@ -20,11 +21,6 @@ constexpr std::chrono::milliseconds kStopCheckInterval{100};
 constexpr std::uintmax_t kMaxMeterFile = 1 << 20;
 constexpr int kBitsPerCharacter = 11; // start, eight data, parity, stop
 
-std::uint32_t identificationOf(const MBusBytes& telegram) {
-    return static_cast<std::uint32_t>(telegram[7]) | static_cast<std::uint32_t>(telegram[8]) << 8 |
-           static_cast<std::uint32_t>(telegram[9]) << 16 | static_cast<std::uint32_t>(telegram[10]) << 24;
-}
-
 bool checksumOk(std::span<const std::uint8_t> bytes, std::uint8_t expected) {
     std::uint8_t sum = 0;
     for (std::uint8_t b : bytes) sum = static_cast<std::uint8_t>(sum + b);
@@ -36,8 +32,8 @@ bool matchesSelection(const SimulatedMeter& meter, std::span<const std::uint8_t>
     const MBusBytes& header = meter.telegrams.front();
     for (int i = 0; i < 4; ++i)
         for (int shift : {0, 4}) {
-            const int wanted = (selection[i] >> shift) & 0xF;
-            if (wanted != 0xF && wanted != ((header[7 + i] >> shift) & 0xF)) return false;
+            const std::uint32_t wanted = (selection[i] >> shift) & 0xFu;
+            if (wanted != 0xF && wanted != ((meter.identification >> (8 * i + shift)) & 0xF)) return false;
         }
     const bool anyMaker = selection[4] == 0xFF && selection[5] == 0xFF;
     if (!anyMaker && (selection[4] != header[11] || selection[5] != header[12])) return false;
@@ -67,7 +63,7 @@ std::variant<SimulatedMeter, std::string> loadSimulatedMeter(const fs::path& fil
     }
     if (meter.telegrams.empty()) return file.string() + ": no telegram";
     meter.primaryAddress = meter.telegrams.front()[5];
-    meter.identification = identificationOf(meter.telegrams.front());
+    meter.identification = telegramIdentification(meter.telegrams.front());
     return meter;
 }
 
@@ -102,7 +98,10 @@ AnalyzerSimulator::Outcome AnalyzerSimulator::answer(MBusBytes reply, std::strin
 std::vector<SimulatedMeter*> AnalyzerSimulator::addressed(std::uint8_t address) {
     std::vector<SimulatedMeter*> reached;
     for (SimulatedMeter& meter : meters_)
-        if (address == kAddressSelected ? meter.selected : meter.primaryAddress == address) reached.push_back(&meter);
+        if (address == kAddressSelected     ? meter.selected
+            : address == kAddressEveryMeter ? true
+                                            : meter.primaryAddress == address)
+            reached.push_back(&meter);
     return reached;
 }
 

@@ -58,7 +58,7 @@ public:
 private:
     Outcome request(std::span<const std::uint8_t> frame);
     Outcome answer(MBusBytes reply, std::string note, bool acknowledgement);
-    // Meters an address reaches: a primary address or 253 for the selected ones.
+    // Meters an address reaches: a primary address, 253 for the selected ones, 254 for all.
     std::vector<SimulatedMeter*> addressed(std::uint8_t address);
     Outcome acknowledgeAll(std::uint8_t address, const char* what);
 

@@ -329,6 +329,44 @@ std::string_view qualifierSuffix(std::uint8_t code) {
     }
 }
 
+// The six-bit unit codes of a fixed-structure telegram's counters.
+constexpr std::uint8_t kFixedSameUnitHistoric = 0x3E; // counter 2 only: counter 1's unit, a stored value
+
+std::array<UnitInfo, 64> makeFixedUnitTable() {
+    std::array<UnitInfo, 64> t{};
+    for (UnitInfo& entry : t) entry = {"Reserved", "", kNoTypeData, 0};
+    // One unit from `first` on: plain, times 10 and times 100.
+    const auto unitTimes = [&](int first, std::string_view quantity, std::string_view unit, std::uint16_t type) {
+        const std::string_view description = keep(std::string(quantity) + " " + std::string(unit));
+        for (int factor = 0; factor < 3; ++factor)
+            t[first + factor] = {description, unit, type, static_cast<std::int8_t>(factor)};
+    };
+    t[0x00] = {"Time (h,m,s)", "", kNoTypeData, 0};
+    t[0x01] = {"Date (D,M,Y)", "", kNoTypeData, 0};
+    unitTimes(0x02, "Energy", "Wh", 0);
+    unitTimes(0x05, "Energy", "kWh", 0);
+    unitTimes(0x08, "Energy", "MWh", 0);
+    unitTimes(0x0B, "Energy", "kJ", 1);
+    unitTimes(0x0E, "Energy", "MJ", 1);
+    unitTimes(0x11, "Energy", "GJ", 1);
+    unitTimes(0x14, "Power", "W", 6);
+    unitTimes(0x17, "Power", "kW", 6);
+    unitTimes(0x1A, "Power", "MW", 6);
+    unitTimes(0x1D, "Power", "kJ/h", 7);
+    unitTimes(0x20, "Power", "MJ/h", 7);
+    unitTimes(0x23, "Power", "GJ/h", 7);
+    unitTimes(0x26, "Volume", "ml", 2);
+    unitTimes(0x29, "Volume", "l", 2);
+    unitTimes(0x2C, "Volume", "m3", 2);
+    unitTimes(0x2F, "Volume Flow", "ml/h", 8);
+    unitTimes(0x32, "Volume Flow", "l/h", 8);
+    unitTimes(0x35, "Volume Flow", "m3/h", 8);
+    t[0x38] = {"Temperature \u00b0C", "\u00b0C", kNoTypeData, -3};
+    t[0x39] = {"Units for H.C.A.", "", 22, 0};
+    t[0x3F] = {"Without Units", "", kNoTypeData, 0};
+    return t;
+}
+
 struct Tables {
     std::array<UnitInfo, 128> primary = makePrimaryTable();
     std::array<UnitInfo, 128> fd = makeFdTable();
@@ -784,6 +822,89 @@ private:
     TextStore store_;
 };
 
+// The fixed structure after the CI field: identification (7 to 10), access number, status,
+// the medium and unit bytes, and the two counters.
+constexpr std::size_t kFixedStatus = 12;
+constexpr std::size_t kFixedMediumUnits = 13;
+constexpr std::size_t kFixedCounter1 = 15;
+constexpr std::size_t kFixedCounter2 = 19;
+constexpr std::size_t kFixedEnd = 23;
+constexpr std::uint8_t kFixedBinary = 0x01; // counters in signed binary, else BCD
+constexpr std::uint8_t kFixedStored = 0x02; // counters stored at a fixed date, else actual values
+
+// Kept apart from the record tables: fixed-structure telegrams are rare, and their decoding
+// stays out of the way of the record loop.
+const std::array<UnitInfo, 64>& fixedUnits() {
+    static const std::array<UnitInfo, 64> table = makeFixedUnitTable();
+    return table;
+}
+
+// One counter of a fixed-structure telegram as a record: storage number 1 for a stored value.
+[[gnu::cold]] void appendFixedCounter(TSlave_MBus& slave, const std::uint8_t* data, bool msbFirst, bool binary,
+                                      const UnitInfo& unit, std::int64_t storage) {
+    std::uint8_t lsbFirst[4];
+    for (int i = 0; i < 4; ++i) lsbFirst[i] = data[msbFirst ? 3 - i : i];
+    TextStore store(slave.texts);
+    TVariable_MBus& v = slave.List_Var.emplace_back();
+    v.fixed = true;
+    v.dimension = binary ? 4 : 12;
+    v.storage_number = storage;
+    v.type_data = unit.type;
+    v.nbyte = 4;
+    v.Is_BCD = !binary;
+    const std::uint32_t mark = store.mark();
+    for (int i = 0; i < 4; ++i) store.appendHexByte(data[i]);
+    v.totdati = store.since(mark);
+    v.DataFieldStr = store.add(kDataFieldNames[v.dimension]);
+    v.Desc_Type_Data = store.add(unit.description);
+    v.unit = store.add(unit.unit);
+    const std::int64_t raw = binary ? signedLittleEndian(lsbFirst, 4) : bcdValue(lsbFirst, 4, false);
+    v.value = scale(static_cast<double>(raw), unit.exponent);
+    v.numeric = true;
+    char text[40];
+    v.ValueStr = store.add({text, formatScaled(raw, unit.exponent, text)});
+}
+
+[[gnu::cold]] MBusTelegramDecode decodeFixed(std::span<const std::uint8_t> telegram, TSlave_MBus& slave,
+                                             bool firstTelegram) {
+    const std::uint8_t* t = telegram.data();
+    const bool msbFirst = t[kCiOffset] == kCiFixedDataMsbFirst;
+    const std::uint8_t status = t[kFixedStatus];
+    // One 16-bit word: unit 1 in bits 0 to 5, unit 2 in bits 8 to 13, the medium's low bits in
+    // 6 and 7 and its high bits in 14 and 15.
+    const std::uint8_t low = t[kFixedMediumUnits + (msbFirst ? 1 : 0)];
+    const std::uint8_t high = t[kFixedMediumUnits + (msbFirst ? 0 : 1)];
+    if (firstTelegram) {
+        slave.Manufacture = 0;
+        slave.Version = 0;
+        slave.descManufacture.clear();
+        slave.Medium = (high >> 6) << 2 | low >> 6;
+        slave.Status = status;
+    }
+    const auto& units = fixedUnits();
+    const UnitInfo& unit1 = units[low & 0x3F];
+    const bool binary = status & kFixedBinary;
+    const std::int64_t stored = (status & kFixedStored) ? 1 : 0;
+    appendFixedCounter(slave, t + kFixedCounter1, msbFirst, binary, unit1, stored);
+    if ((high & 0x3F) == kFixedSameUnitHistoric)
+        appendFixedCounter(slave, t + kFixedCounter2, msbFirst, binary, unit1, 1);
+    else
+        appendFixedCounter(slave, t + kFixedCounter2, msbFirst, binary, units[high & 0x3F], stored);
+    return {MBusDecodeEnd::EndOfData, false, 2, kFixedEnd, t[kCiOffset]};
+}
+
+void takeIdentification(TSlave_MBus& slave, std::uint32_t identification) {
+    slave.identification = identification;
+    char hex[8];
+    int digits = 0;
+    for (int shift = 28; shift >= 0; shift -= 4) {
+        const int nibble = (identification >> shift) & 0xF;
+        if (digits == 0 && nibble == 0 && shift > 4) continue;
+        hex[digits++] = kHexDigits[nibble];
+    }
+    slave.Secondary_Addresss.assign(hex, digits);
+}
+
 } // namespace
 
 std::string_view FunctionFieldStr(const TVariable_MBus& variable) {
@@ -828,27 +949,43 @@ std::string_view decodeEndText(MBusDecodeEnd end) {
     case MBusDecodeEnd::RecordCut:
         return "record runs past the end of the telegram";
     case MBusDecodeEnd::TooShort:
-        return "telegram too short for the fixed header";
+        return "telegram too short for its header";
+    case MBusDecodeEnd::UnknownCi:
+        return "CI not decoded";
     }
     return {};
 }
 
+std::string decodeEndText(const MBusTelegramDecode& decoded) {
+    if (decoded.end != MBusDecodeEnd::UnknownCi) return std::string(decodeEndText(decoded.end));
+    std::string text = "CI 0x.. not decoded";
+    text[5] = kHexDigits[decoded.ci >> 4];
+    text[6] = kHexDigits[decoded.ci & 0xF];
+    return text;
+}
+
+std::uint32_t telegramIdentification(std::span<const std::uint8_t> telegram) {
+    const std::uint8_t* id = telegram.data() + 7;
+    if (telegram[kCiOffset] == kCiFixedDataMsbFirst)
+        return static_cast<std::uint32_t>(id[3]) | static_cast<std::uint32_t>(id[2]) << 8 |
+               static_cast<std::uint32_t>(id[1]) << 16 | static_cast<std::uint32_t>(id[0]) << 24;
+    return static_cast<std::uint32_t>(id[0]) | static_cast<std::uint32_t>(id[1]) << 8 |
+           static_cast<std::uint32_t>(id[2]) << 16 | static_cast<std::uint32_t>(id[3]) << 24;
+}
+
 MBusTelegramDecode decodeTelegram(std::span<const std::uint8_t> telegram, TSlave_MBus& slave, bool firstTelegram) {
-    // The fixed header and the checksum and stop bytes.
-    if (telegram.size() < kRecordsOffset + 2) return {MBusDecodeEnd::TooShort, false, 0, 0};
+    // The CI field, the checksum and the stop byte at least.
+    if (telegram.size() < kCiOffset + 3) return {MBusDecodeEnd::TooShort, false, 0, 0};
+    const std::uint8_t ci = telegram[kCiOffset];
+    const bool fixed = ci == kCiFixedData || ci == kCiFixedDataMsbFirst;
+    const std::size_t header = fixed ? kFixedEnd : ci == kCiVariableData ? kRecordsOffset : kCiOffset + 1;
+    if (telegram.size() < header + 2) return {MBusDecodeEnd::TooShort, false, 0, 0, ci};
+    if (firstTelegram) slave.Primary_Addresss = telegram[5];
+    if (ci != kCiVariableData && !fixed) return {MBusDecodeEnd::UnknownCi, false, 0, header, ci};
+    if (firstTelegram) takeIdentification(slave, telegramIdentification(telegram));
+    if (fixed) return decodeFixed(telegram, slave, firstTelegram);
     if (firstTelegram) {
         const std::uint8_t* t = telegram.data();
-        slave.Primary_Addresss = t[5];
-        slave.identification = static_cast<std::uint32_t>(t[7]) | static_cast<std::uint32_t>(t[8]) << 8 |
-                               static_cast<std::uint32_t>(t[9]) << 16 | static_cast<std::uint32_t>(t[10]) << 24;
-        char hex[8];
-        int digits = 0;
-        for (int shift = 28; shift >= 0; shift -= 4) {
-            const int nibble = (slave.identification >> shift) & 0xF;
-            if (digits == 0 && nibble == 0 && shift > 4) continue;
-            hex[digits++] = kHexDigits[nibble];
-        }
-        slave.Secondary_Addresss.assign(hex, digits);
         slave.Manufacture = t[11] | t[12] << 8;
         slave.Version = t[13];
         slave.Medium = t[14];
@@ -856,7 +993,9 @@ MBusTelegramDecode decodeTelegram(std::span<const std::uint8_t> telegram, TSlave
         slave.descManufacture = manufacturerLetters(static_cast<std::uint16_t>(slave.Manufacture));
     }
     slave.texts.reserve(slave.texts.size() + telegram.size() * 12);
-    return Decoder(telegram, slave).run();
+    MBusTelegramDecode decoded = Decoder(telegram, slave).run();
+    decoded.ci = ci;
+    return decoded;
 }
 
 std::size_t formatValue(double value, char* out) {

@@ -17,6 +17,13 @@ struct MBusText {
 
 inline constexpr std::uint16_t kNoTypeData = 0xFFFF;
 
+// The CI fields the decoder reads: variable data records after the long header, and the
+// fixed structure (identification, access number, status, medium and units, two counters)
+// with its numbers least significant byte first or, under 0x77, most significant byte first.
+inline constexpr std::uint8_t kCiVariableData = 0x72;
+inline constexpr std::uint8_t kCiFixedData = 0x73;
+inline constexpr std::uint8_t kCiFixedDataMsbFirst = 0x77;
+
 // One decoded record of a meter's telegram.
 struct TVariable_MBus {
     std::uint8_t dimension = 0;      // data field: low four bits of the DIF
@@ -32,6 +39,7 @@ struct TVariable_MBus {
     std::uint8_t difByte = 0;
     std::uint8_t VIF = 0;
     bool numeric = false; // the value is a number (`value`); else ValueStr is a text or empty
+    bool fixed = false;   // a counter of a fixed-structure telegram: no DIF, VIF or extensions
     double value = 0;     // the scaled value
     MBusText DIF;         // "$04"
     MBusText DIFE;        // "$xx " per DIFE
@@ -77,7 +85,8 @@ enum class MBusDecodeEnd {
     AnyVif,              // VIF 0x7E or 0xFE
     SelectionForReadout, // data field 8
     RecordCut,           // a record runs past the end of the telegram
-    TooShort,            // no room for the fixed header
+    TooShort,            // no room for the header its CI field announces
+    UnknownCi,           // a CI field the decoder does not read: nothing decoded
 };
 std::string_view decodeEndText(MBusDecodeEnd end);
 
@@ -86,11 +95,20 @@ struct MBusTelegramDecode {
     bool moreFollows = false;  // DIF 0x1F: the meter has a further telegram
     std::size_t records = 0;   // records appended by this telegram
     std::size_t endOffset = 0; // where decoding stopped
+    std::uint8_t ci = 0;       // the telegram's CI field
 };
+// As decodeEndText, naming the CI field the decoder does not read: "CI 0x7A not decoded".
+std::string decodeEndText(const MBusTelegramDecode& decoded);
+
+// The identification number of a telegram (at least 11 bytes) as a 32-bit number whose hex
+// digits are the meter's, read in the byte order its CI field gives.
+std::uint32_t telegramIdentification(std::span<const std::uint8_t> telegram);
 
 // Decodes one telegram (a long frame starting with 0x68, checked or not) into `slave`; the
 // header is taken when `firstTelegram`. Every read is bounds-checked: a record that runs
-// past the user data ends decoding and the records before it are kept.
+// past the user data ends decoding and the records before it are kept. A fixed-structure
+// telegram gives its two counters as two records; a telegram of another CI field decodes
+// nothing beyond the meter's address.
 MBusTelegramDecode decodeTelegram(std::span<const std::uint8_t> telegram, TSlave_MBus& slave, bool firstTelegram);
 
 // raw * 10^exponent written as "%.15g" would write the double, without going through one

@@ -70,6 +70,12 @@ MBusBytes secondarySelectionFrame(std::uint8_t control, const SecondaryDigits& d
     return longFrame(userData);
 }
 
+SecondaryDigits identificationDigits(std::uint32_t identification) {
+    SecondaryDigits digits{};
+    for (int i = 0; i < 8; ++i) digits[i] = static_cast<std::int8_t>((identification >> (28 - 4 * i)) & 0xF);
+    return digits;
+}
+
 bool isDataTelegram(std::span<const std::uint8_t> telegram) {
     const std::size_t size = telegram.size();
     if (size < kMinDataTelegram) return false;

@@ -14,13 +14,15 @@ using MBusBytes = std::vector<std::uint8_t>;
 // The converter relays M-Bus frames on this UDP port while its analyzer mode is on.
 inline constexpr std::uint16_t kAnalyzerPort = 10000;
 inline constexpr int kMaxPrimaryAddress = 250;
-inline constexpr std::uint8_t kAddressSelected = 253;  // reads the meter chosen by a secondary selection
-inline constexpr std::uint8_t kAddressBroadcast = 255; // every meter, none answers
+inline constexpr std::uint8_t kAddressSelected = 253;   // reads the meter chosen by a secondary selection
+inline constexpr std::uint8_t kAddressEveryMeter = 254; // every meter answers: for a meter alone on its line
+inline constexpr std::uint8_t kAddressBroadcast = 255;  // every meter, none answers
 inline constexpr std::uint8_t kAck = 0xE5;
 // Answers beyond this cannot come from a meter (a telegram has at most 261 bytes).
 inline constexpr std::size_t kAnswerBufferSize = 2051;
 // The shortest data telegram taken: fixed header, one byte of records, checksum and stop.
 inline constexpr std::size_t kMinDataTelegram = 22;
+inline constexpr std::size_t kCiOffset = 6;
 inline constexpr std::size_t kRecordsOffset = 19;
 
 // The converter's text commands and answers in analyzer mode.
@@ -43,6 +45,8 @@ MBusBytes applicationResetFrame(std::uint8_t control, std::uint8_t address);
 // version and medium are wildcards.
 using SecondaryDigits = std::array<std::int8_t, 8>;
 MBusBytes secondarySelectionFrame(std::uint8_t control, const SecondaryDigits& digits);
+// The eight digits of an identification number (its hex digits), first digit first.
+SecondaryDigits identificationDigits(std::uint32_t identification);
 
 // The frame check a data telegram must pass: long frame start and length bytes, stop byte,
 // checksum over the user data, longer than 21 bytes.

@@ -23,6 +23,7 @@ constexpr int kStepSecondaryStart = 100;
 constexpr int kStepFirstLevel = 108;
 constexpr int kStepLastLevel = 122;
 constexpr int kStepReadSelected = 124;
+constexpr int kStepSelectTarget = 130;
 constexpr int kStepClose = 200;
 constexpr int kStepCloseTry = 201;
 constexpr int kStepEnd = 203;
@@ -57,10 +58,20 @@ std::int32_t longTimeout(std::int32_t baudrate, std::int32_t addTimeOut) {
 }
 
 bool MBusScan::Start_Scan(const ScanSettings& settings, ScanProgress progress) {
+    return start(settings, std::move(progress), std::nullopt);
+}
+
+bool MBusScan::Start_Read(const ScanSettings& settings, const MeterTarget& target, ScanProgress progress) {
+    return start(settings, std::move(progress), target);
+}
+
+bool MBusScan::start(const ScanSettings& settings, ScanProgress progress, std::optional<MeterTarget> target) {
     if (FInScan) return false;
     settings_ = settings;
     progress_ = std::move(progress);
+    target_ = target;
     slaves_.clear();
+    telegrams_.clear();
     Step_Scan = 0;
     FStopScan = false;
     FAbortScan = false;
@@ -124,9 +135,11 @@ bool MBusScan::takeTelegram() {
     const bool first = Num_Frame_Read == 0;
     if (first) {
         slaves_.emplace_back();
+        telegrams_.emplace_back();
         Index_Device = slaves_.size() - 1;
     }
     const MBusTelegramDecode decoded = decodeTelegram(*answer_, slaves_[Index_Device], first);
+    telegrams_[Index_Device].push_back(decoded);
     ++Num_Frame_Read;
     return !decoded.moreFollows || (settings_.Cut_After > 0 && Num_Frame_Read >= settings_.Cut_After);
 }
@@ -207,7 +220,15 @@ void MBusScan::Scan_Decode() {
         const Wait wait = awaitAnswer();
         if (wait == Wait::Pending) break;
         if (answerIs(kLineSet)) {
-            Step_Scan = secondary ? kStepSecondaryStart : kStepPrimaryStart;
+            if (!target_) {
+                Step_Scan = secondary ? kStepSecondaryStart : kStepPrimaryStart;
+            } else if (target_->secondary) {
+                Step_Scan = kStepSecondaryStart;
+            } else {
+                // The read goes straight to its address, without the opening broadcast.
+                ID_Dev_Primary = target_->primaryAddress - 1;
+                Step_Scan = kStepNextAddress;
+            }
         } else {
             FResult = kScanAnalyzerNotFound;
             Step_Scan = kStepClose;
@@ -229,7 +250,7 @@ void MBusScan::Scan_Decode() {
         TimeOut_Calc = shortTimeout(baud, add);
         Num_Frame_Read = 0;
         ++ID_Dev_Primary;
-        if (ID_Dev_Primary > kMaxPrimaryAddress || FStopScan) {
+        if (ID_Dev_Primary > (target_ ? target_->primaryAddress : kMaxPrimaryAddress) || FStopScan) {
             markEnd(1);
             Step_Scan = kStepClose;
         } else {
@@ -272,7 +293,7 @@ void MBusScan::Scan_Decode() {
     }
     case kStepSecondaryStart:
         TimeOut_Calc = shortTimeout(baud, add);
-        report(kScanStarted, 0, false, 2);
+        if (!target_) report(kScanStarted, 0, false, 2);
         Step_Scan = settings_.SND_NKE ? 101 : settings_.App_Reset ? 103 : 105;
         break;
     case 101:
@@ -296,8 +317,24 @@ void MBusScan::Scan_Decode() {
         break;
     case 107:
         digits_.fill(-1);
-        Step_Scan = kStepFirstLevel;
+        Step_Scan = target_ ? kStepSelectTarget : kStepFirstLevel;
         break;
+    case kStepSelectTarget:
+        TimeOut_Calc = shortTimeout(baud, add);
+        digits_ = target_->digits;
+        clock_.sleep(kSecondaryPause);
+        send(secondarySelectionFrame(resetControl(), digits_), kStepSelectTarget + 1);
+        break;
+    case kStepSelectTarget + 1: {
+        // Only the one meter's acknowledgement leads to reading it; silence, "NO_SLAVE" or
+        // several meters at once end the read without one.
+        const Wait wait = awaitAnswer();
+        if (wait == Wait::Pending) break;
+        Num_Frame_Read = 0;
+        Sec_Add_Next_Step = kStepClose;
+        Step_Scan = wait == Wait::Answered && answerIsAck() ? kStepReadSelected : kStepClose;
+        break;
+    }
     case kStepReadSelected:
         TimeOut_Calc = longTimeout(baud, add);
         clock_.sleep(kSecondaryPause);
@@ -317,7 +354,7 @@ void MBusScan::Scan_Decode() {
             break;
         }
         TimeOut_Calc = shortTimeout(baud, add);
-        if (wait == Wait::Answered) {
+        if (wait == Wait::Answered && !target_) {
             // Garbage instead of a telegram: more than one meter took the selection.
             Sec_Add_Next_Step = std::min(Sec_Add_Next_Step + 2, kStepLastLevel);
         } else if (Num_Frame_Read > 0) {

@@ -51,6 +51,14 @@ struct ScanSettings {
 enum ScanProgressCode { kScanStarted = 1, kScanAddressDone = 2, kScanFinished = 3 };
 using ScanProgress = std::function<void(int code, std::uint32_t value, bool found, int scanKind)>;
 
+// The meter a read asks for: a primary address, or the eight identification digits of a
+// secondary selection (manufacturer, version and medium left open).
+struct MeterTarget {
+    bool secondary = false;
+    std::uint8_t primaryAddress = 0;
+    SecondaryDigits digits{};
+};
+
 inline constexpr int kScanIdle = -1;
 inline constexpr int kScanNormal = 1;
 inline constexpr int kScanAnalyzerNotFound = 2;
@@ -68,6 +76,10 @@ public:
 
     // False, changing nothing, while a scan runs.
     bool Start_Scan(const ScanSettings& settings, ScanProgress progress);
+    // One meter read now by the scan's steps for one address: the analyzer switched on, the
+    // optional application reset and SND_NKE, the secondary selection for a secondary target,
+    // then REQ_UD2 up to Cut_After telegrams. slaves() holds the meter when it answered.
+    bool Start_Read(const ScanSettings& settings, const MeterTarget& target, ScanProgress progress = {});
     void Stop_Scan() { FStopScan = true; }
     void Abort_Scan() { FAbortScan = true; }
 
@@ -75,6 +87,8 @@ public:
     int result() const { return FResult; }
     // The meters found, in order of discovery.
     const std::vector<TSlave_MBus>& slaves() const { return slaves_; }
+    // How each telegram of the slave at `index` ended, in the order they came.
+    const std::vector<MBusTelegramDecode>& telegrams(std::size_t index) const { return telegrams_[index]; }
 
     // One step (Scan_Decode).
     void Scan_Decode();
@@ -83,6 +97,7 @@ public:
 
 private:
     enum class Wait { Pending, Answered, TimedOut };
+    bool start(const ScanSettings& settings, ScanProgress progress, std::optional<MeterTarget> target);
     Wait awaitAnswer();
     void send(std::span<const std::uint8_t> datagram, int next);
     void report(int code, std::uint32_t value, bool found, int kind);
@@ -101,6 +116,8 @@ private:
     ScanSettings settings_;
     ScanProgress progress_;
     std::vector<TSlave_MBus> slaves_;
+    std::vector<std::vector<MBusTelegramDecode>> telegrams_;
+    std::optional<MeterTarget> target_; // set: one meter is read, no line is scanned
 
     std::atomic<bool> FInScan{false};
     std::atomic<bool> FStopScan{false};
