@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 #include "core/image/bank_explain.h"
 #include "core/image/image_compiler.h"
 #include "image_test_support.h"
@@ -81,6 +84,55 @@ TEST(ImageAllVariants, FilledProjectsBuildAndExplain) {
     ImageProject project;
     fillProject(project);
     buildAndExplainAll(project);
+}
+
+// The values the filled project sets, read back through the field descriptions the writers
+// store through: the PROFINET side in every variant, then fields of each kind of block.
+TEST(ImageAllVariants, FilledProjectsExplainTheirValues) {
+    ImageProject project;
+    fillProject(project);
+    const auto explainedFields = [&](const Variant& variant) {
+        std::multimap<std::string, std::string> fields;
+        ImageCompiler compiler;
+        EXPECT_FALSE(compiler.buildImage(variant, project.paths()));
+        for (const BankContent& file : compiler.bankFiles())
+            for (const ExplainedSection& section : explainBankFile(variant, file.name, file.bytes).sections)
+                for (const ExplainedField& field : section.fields) fields.emplace(field.name, field.value);
+        return fields;
+    };
+    const auto holds = [](const std::multimap<std::string, std::string>& fields, const std::string& name,
+                          const std::string& value) {
+        const auto [first, last] = fields.equal_range(name);
+        return std::any_of(first, last, [&](const auto& field) { return field.second == value; });
+    };
+    for (int code : Variant::allCodes()) {
+        const Variant variant = *Variant::fromCode(code);
+        if (!imageBuildAvailable(variant)) continue;
+        SCOPED_TRACE("variant " + std::to_string(code));
+        const auto fields = explainedFields(variant);
+        EXPECT_TRUE(holds(fields, "IP address", "10.168.0.5"));
+        const bool named = std::any_of(fields.begin(), fields.end(), [](const auto& field) {
+            return field.first.find("name of station") != std::string::npos && field.second == "\"line-2\"";
+        });
+        EXPECT_TRUE(named);
+    }
+    struct Case {
+        int code;
+        const char* field;
+        const char* value;
+    } cases[] = {
+        {9, "data bits of lines 1 to 7", "08 08 07 07 08 08 08"}, // lines 3 and 4 follow line 0's 7 bits
+        {9, "data bits", "7"},
+        {9, "second data bits", "7"},
+        {16, "SNMP flags", "0x00000001"},
+        {16, "SNMP read entries", "1"},
+        {31, "input area bytes", "64"},
+        {3, "bit rate 2", "125000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("variant " + std::to_string(c.code) + " " + c.field);
+        EXPECT_TRUE(holds(explainedFields(*Variant::fromCode(c.code)), c.field, c.value));
+    }
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "core/image/bank_explain.h"
 
 #include <algorithm>
-#include <cstdio>
 
+#include "core/image/block_fields.h"
 #include "core/image/blocks.h"
 #include "core/image/can_image.h"
 #include "core/image/canopen_image.h"
@@ -19,148 +19,14 @@
 namespace mosaicor {
 namespace {
 
-// NumberAddress: an address stored as a little-endian number whose most significant byte is
-// the first octet (Modbus TCP and SNMP entries).
-enum class Kind { U8, U16, U32, Hex8, Hex16, Hex32, Address, NumberAddress, Text, HexBytes };
-
-struct FieldSpec {
-    std::size_t offset;
-    Kind kind;
-    std::size_t width; // bytes of Text and HexBytes fields
-    const char* name;
-};
-
-std::string hex(std::uint64_t value, int digits) {
-    char text[24];
-    std::snprintf(text, sizeof text, "0x%0*llX", digits, static_cast<unsigned long long>(value));
-    return text;
-}
+using Kind = FieldKind;
+using FieldSpec = BankField;
 
 std::uint64_t number(std::span<const std::uint8_t> bytes, std::size_t offset, std::size_t width) {
     std::uint64_t value = 0;
     for (std::size_t i = 0; i < width; ++i) value |= std::uint64_t{bytes[offset + i]} << (8 * i);
     return value;
 }
-
-std::string render(std::span<const std::uint8_t> bytes, const FieldSpec& f) {
-    switch (f.kind) {
-    case Kind::U8:
-        return std::to_string(bytes[f.offset]);
-    case Kind::U16:
-        return std::to_string(number(bytes, f.offset, 2));
-    case Kind::U32:
-        return std::to_string(number(bytes, f.offset, 4));
-    case Kind::Hex8:
-        return hex(bytes[f.offset], 2);
-    case Kind::Hex16:
-        return hex(number(bytes, f.offset, 2), 4);
-    case Kind::Hex32:
-        return hex(number(bytes, f.offset, 4), 8);
-    case Kind::Address:
-        return std::to_string(bytes[f.offset]) + "." + std::to_string(bytes[f.offset + 1]) + "." +
-               std::to_string(bytes[f.offset + 2]) + "." + std::to_string(bytes[f.offset + 3]);
-    case Kind::NumberAddress:
-        return std::to_string(bytes[f.offset + 3]) + "." + std::to_string(bytes[f.offset + 2]) + "." +
-               std::to_string(bytes[f.offset + 1]) + "." + std::to_string(bytes[f.offset]);
-    case Kind::Text: {
-        std::string text = "\"";
-        for (std::size_t i = 0; i < f.width && bytes[f.offset + i] != 0; ++i) {
-            const std::uint8_t c = bytes[f.offset + i];
-            text += c >= 0x20 && c < 0x7F ? std::string(1, static_cast<char>(c)) : "\\x" + hex(c, 2).substr(2);
-        }
-        return text + "\"";
-    }
-    case Kind::HexBytes: {
-        std::string text;
-        for (std::size_t i = 0; i < f.width; ++i) text += (i ? " " : "") + hex(bytes[f.offset + i], 2).substr(2);
-        return text;
-    }
-    }
-    return {};
-}
-
-// Param_Block of the Modbus master variants.
-constexpr FieldSpec kParamFields[] = {
-    {0, Kind::U32, 0, "fieldbus bit rate"},
-    {12, Kind::U32, 0, "serial bit rate"},
-    {16, Kind::U16, 0, "data bits"},
-    {18, Kind::U16, 0, "parity code"},
-    {20, Kind::U32, 0, "stop-bit code"},
-    {32, Kind::U32, 0, "response time-out (ms)"},
-    {36, Kind::U32, 0, "delay between polls (ms)"},
-    {40, Kind::Address, 0, "IP address"},
-    {44, Kind::Address, 0, "subnet mask"},
-    {48, Kind::Address, 0, "gateway"},
-    {52, Kind::U16, 0, "port"},
-    {54, Kind::U16, 0, "port 2"},
-    {56, Kind::U16, 0, "port 3"},
-    {58, Kind::Hex16, 0, "option flags"},
-    {60, Kind::U32, 0, "second serial bit rate"},
-    {64, Kind::U16, 0, "second data bits"},
-    {66, Kind::U16, 0, "second parity code"},
-    {68, Kind::U32, 0, "second stop-bit code"},
-    {72, Kind::U32, 0, "Entry_Count"},
-    {96, Kind::Hex8, 0, "mode byte 96"},
-    {97, Kind::Hex8, 0, "mode byte 97"},
-    {98, Kind::Hex8, 0, "mode byte 98"},
-    {99, Kind::Hex8, 0, "mode byte 99"},
-    {104, Kind::U16, 0, "TCP port"},
-    {116, Kind::U32, 0, "input area bytes"},
-    {120, Kind::U32, 0, "output area bytes"},
-    {131, Kind::U8, 0, "byte 131"},
-    {300, Kind::U32, 0, "diagnostic address + 1"},
-    {356, Kind::U32, 0, "word 356"},
-    {416, Kind::U32, 0, "SNMP read entries"},
-    {420, Kind::U32, 0, "SNMP write entries"},
-    {424, Kind::Hex32, 0, "SNMP read table address"},
-    {428, Kind::Hex32, 0, "SNMP write table address"},
-    {432, Kind::Hex32, 0, "SNMP flags"},
-    {436, Kind::U32, 0, "Modbus polls address + 1"},
-    {440, Kind::Text, 16, "SNMP name of station"},
-    {456, Kind::Text, 16, "SNMP contact"},
-    {472, Kind::Text, 16, "SNMP location"},
-    {488, Kind::Text, 20, "SNMPv3 user"},
-    {508, Kind::Text, 16, "SNMPv3 authentication pass phrase"},
-    {524, Kind::HexBytes, 16, "SNMPv3 privacy pass phrase"},
-    {680, Kind::Text, 32, "name of station"},
-    {2044, Kind::U32, 0, "Block_Sum"},
-};
-
-constexpr FieldSpec kAuxFields[] = {
-    {32, Kind::U32, 0, "response time-out (ms)"},
-    {36, Kind::U32, 0, "delay between polls (ms)"},
-    {40, Kind::Address, 0, "IP address"},
-    {44, Kind::Address, 0, "subnet mask"},
-    {48, Kind::Address, 0, "gateway"},
-    {52, Kind::U16, 0, "port"},
-    {72, Kind::U32, 0, "Entry_Count"},
-    {96, Kind::Hex8, 0, "mode byte 96"},
-    {97, Kind::Hex8, 0, "mode byte 97"},
-    {98, Kind::Hex8, 0, "mode byte 98"},
-    {104, Kind::U16, 0, "TCP port"},
-    {116, Kind::U32, 0, "input area bytes"},
-    {120, Kind::U32, 0, "output area bytes"},
-    {196, Kind::Hex32, 0, "Aux_Table_Address"},
-    {384, Kind::U32, 0, "diagnostic address + 1"},
-    {400, Kind::U32, 0, "serial bit rate"},
-    {424, Kind::U8, 0, "parity code"},
-    {430, Kind::U8, 0, "stop-bit code"},
-    {1012, Kind::Text, 32, "name of station"},
-    {1396, Kind::Text, 16, "SNMP name of station"},
-    {1436, Kind::U32, 0, "SNMP read entries"},
-    {1440, Kind::U32, 0, "SNMP write entries"},
-    {1444, Kind::Hex32, 0, "SNMP read table address"},
-    {1448, Kind::Hex32, 0, "SNMP write table address"},
-    {1452, Kind::Hex32, 0, "SNMP flags"},
-    {1456, Kind::Text, 20, "SNMPv3 user"},
-    {1476, Kind::Text, 16, "SNMPv3 authentication pass phrase"},
-    {1492, Kind::HexBytes, 16, "SNMPv3 privacy pass phrase"},
-    {1520, Kind::Hex32, 0, "serial line and clear-data word"},
-    {1696, Kind::U32, 0, "Modbus polls address + 1"},
-    {1856, Kind::Text, 16, "SNMP contact"},
-    {1872, Kind::Text, 16, "SNMP location"},
-    {2044, Kind::U32, 0, "Block_Sum"},
-};
 
 constexpr FieldSpec kModbusEntryFields[] = {
     {0, Kind::U16, 0, "position"},   {2, Kind::U16, 0, "bit"},         {4, Kind::U32, 0, "poll time"},
@@ -179,78 +45,6 @@ constexpr FieldSpec kSnmpEntryFields[] = {
     {12, Kind::Text, 16, "community"},
     {28, Kind::Text, 16, "description"},
     {44, Kind::Hex32, 0, "address word"},
-};
-
-// Param_Block fields that the other converters give a meaning of their own.
-constexpr FieldSpec kOtherParamFields[] = {
-    {24, Kind::U32, 0, "Modbus slave device id"},
-    {28, Kind::U32, 0, "DeviceNet slave MAC id"},
-    {54, Kind::U16, 0, "second side port"},
-    {76, Kind::Hex32, 0, "entries address"},
-    {80, Kind::Text, 16, "name of station (short)"},
-    {124, Kind::U32, 0, "DeviceNet nodes"},
-    {128, Kind::U8, 0, "DeviceNet master MAC id"},
-    {129, Kind::U8, 0, "PROFIBUS station address"},
-    {136, Kind::U32, 0, "DeviceNet input offset entries"},
-    {140, Kind::U32, 0, "DeviceNet output offset entries"},
-    {196, Kind::Hex32, 0, "table address 196"},
-    {212, Kind::Hex32, 0, "DeviceNet address 212"},
-    {216, Kind::Hex32, 0, "DeviceNet address 216"},
-    {220, Kind::Hex32, 0, "DeviceNet address 220"},
-    {304, Kind::Address, 0, "second side IP address"},
-    {308, Kind::Address, 0, "second side subnet mask"},
-    {312, Kind::Address, 0, "second side gateway"},
-};
-
-// Aux_Param_Block fields of the other converters.
-constexpr FieldSpec kOtherAuxFields[] = {
-    {54, Kind::U16, 0, "second side port"},
-    {76, Kind::Hex32, 0, "entries address"},
-    {80, Kind::Text, 16, "name of station (short)"},
-    {388, Kind::Address, 0, "second side IP address"},
-    {392, Kind::Address, 0, "second side subnet mask"},
-    {396, Kind::Address, 0, "second side gateway"},
-    {436, Kind::U8, 0, "data bits"},
-    {476, Kind::U16, 0, "DMX output channels"},
-    {478, Kind::U16, 0, "DMX input channels"},
-    {480, Kind::Hex32, 0, "DMX values address"},
-};
-
-constexpr FieldSpec kProfibusFields[] = {
-    {0, Kind::U32, 0, "bit rate"},
-    {8, Kind::U32, 0, "serial bit rate"},
-    {40, Kind::Address, 0, "IP address"},
-    {44, Kind::Address, 0, "subnet mask"},
-    {48, Kind::Address, 0, "gateway"},
-    {52, Kind::U16, 0, "port"},
-    {54, Kind::U16, 0, "port 2"},
-    {56, Kind::U16, 0, "port 3"},
-    {58, Kind::U8, 0, "PROFIBUS station address"},
-    {59, Kind::Hex8, 0, "mode byte 59"},
-    {80, Kind::Hex32, 0, "flags"},
-    {368, Kind::U32, 0, "input bytes"},
-    {372, Kind::U32, 0, "output bytes"},
-    {976, Kind::Text, 32, "name of station"},
-    {2044, Kind::U32, 0, "Block_Sum"},
-};
-
-constexpr FieldSpec kEthernetFields[] = {
-    {0, Kind::U32, 0, "bit rate"},
-    {12, Kind::U32, 0, "serial bit rate"},
-    {40, Kind::Address, 0, "IP address"},
-    {44, Kind::Address, 0, "subnet mask"},
-    {48, Kind::Address, 0, "gateway"},
-    {52, Kind::U16, 0, "port"},
-    {54, Kind::U16, 0, "Ethernet TCP port"},
-    {56, Kind::U16, 0, "port 3"},
-    {80, Kind::Text, 16, "name of station"},
-    {104, Kind::U16, 0, "Ethernet UDP port"},
-    {116, Kind::U32, 0, "output area bytes"},
-    {120, Kind::U32, 0, "input area bytes"},
-    {304, Kind::Address, 0, "Ethernet IP address"},
-    {308, Kind::Address, 0, "Ethernet subnet mask"},
-    {312, Kind::Address, 0, "Ethernet gateway"},
-    {2044, Kind::U32, 0, "Block_Sum"},
 };
 
 constexpr FieldSpec kModbusTcpEntryFields[] = {
@@ -318,10 +112,10 @@ constexpr FieldSpec kMBusAuxFields[] = {
     {764, Kind::U32, 0, "SNMP write entries"},
     {768, Kind::Hex32, 0, "SNMP read table address"},
     {772, Kind::Hex32, 0, "SNMP write table address"},
-    {776, Kind::Hex32, 0, "SNMP flags"},
-    {780, Kind::Text, 20, "SNMPv3 user"},
-    {800, Kind::Text, 16, "SNMPv3 authentication pass phrase"},
-    {816, Kind::HexBytes, 16, "SNMPv3 privacy pass phrase"},
+    mbusAuxField::kSnmpFlags,
+    mbusAuxField::kSnmpUser,
+    mbusAuxField::kSnmpAuthority,
+    mbusAuxField::kSnmpPrivacy,
     {832, Kind::Text, 16, "SNMP contact"},
     {848, Kind::Text, 16, "SNMP location"},
     {876, Kind::U8, 0, "SNMP map type"},
@@ -368,157 +162,129 @@ constexpr FieldSpec kMBusParameterAreaFields[] = {
 // Param_Block and Aux_Param_Block of the CAN, J1939, NMEA 2000 and CANopen variants: the
 // fields they share, then each family's own.
 constexpr FieldSpec kFieldbusParamFields[] = {
-    {0, Kind::U32, 0, "fieldbus bit rate"},
-    {40, Kind::Address, 0, "IP address"},
-    {44, Kind::Address, 0, "subnet mask"},
-    {48, Kind::Address, 0, "gateway"},
-    {52, Kind::U16, 0, "port"},
-    {58, Kind::Hex16, 0, "option flags"},
-    {96, Kind::Hex8, 0, "mode byte 96"},
-    {97, Kind::Hex8, 0, "mode byte 97"},
-    {98, Kind::Hex8, 0, "mode byte 98"},
-    {99, Kind::Hex8, 0, "mode byte 99"},
-    {104, Kind::U16, 0, "TCP port"},
-    {116, Kind::U32, 0, "input area bytes"},
-    {120, Kind::U32, 0, "output area bytes"},
-    {131, Kind::U8, 0, "byte 131"},
+    paramField::kFieldbusBitRate,
+    paramField::kAddress.address,
+    paramField::kAddress.mask,
+    paramField::kAddress.gateway,
+    paramField::kPort,
+    paramField::kOptionFlags,
+    paramField::kMode96,
+    paramField::kMode97,
+    paramField::kMode98,
+    paramField::kMode99,
+    paramField::kTcpPort,
+    paramField::kInputBytes,
+    paramField::kOutputBytes,
+    paramField::kByte131,
 };
 
 constexpr FieldSpec kCanParamFields[] = {
-    {112, Kind::U32, 0, "CAN frames"},        {300, Kind::U32, 0, "diagnostic address + 1"},
-    {356, Kind::U32, 0, "word 356"},          {672, Kind::U32, 0, "Modbus polls address + 1"},
-    {680, Kind::Text, 32, "name of station"},
+    canField::kFrames,    paramField::kDiagnosticWord, paramField::kWord356,
+    canField::kPollsWord, paramField::kStationName,
 };
 
 constexpr FieldSpec kJ1939ParamFields[] = {
-    {28, Kind::U32, 0, "J1939 address"},
-    {144, Kind::U32, 0, "receive frames"},
-    {148, Kind::U32, 0, "send frames"},
-    {152, Kind::Hex32, 0, "peer-to-peer"},
-    {204, Kind::Hex32, 0, "receive frame table address"},
-    {208, Kind::Hex32, 0, "send frame table address"},
-    {300, Kind::U32, 0, "diagnostic address + 1"},
-    {356, Kind::U32, 0, "word 356"},
-    {680, Kind::Text, 32, "name of station"},
+    pgnField::kAddress,          pgnField::kReceiveFrames, pgnField::kSendFrames,
+    pgnField::kPeerToPeer,       pgnField::kReceiveTable,  pgnField::kSendTable,
+    paramField::kDiagnosticWord, paramField::kWord356,     paramField::kStationName,
 };
 
 constexpr FieldSpec kNmeaParamFields[] = {
-    {144, Kind::U32, 0, "receive frames"},
-    {148, Kind::U32, 0, "send frames"},
-    {152, Kind::Hex32, 0, "peer-to-peer"},
-    {680, Kind::Text, 32, "name of station"},
+    pgnField::kReceiveFrames,
+    pgnField::kSendFrames,
+    pgnField::kPeerToPeer,
+    paramField::kStationName,
 };
 
 constexpr FieldSpec kCanOpenParamFields[] = {
-    {80, Kind::Text, 16, "agent name of station"},
-    {156, Kind::U32, 0, "CANopen node id"},
-    {160, Kind::Hex32, 0, "CANopen flags"},
-    {164, Kind::U32, 0, "delay (us)"},
-    {168, Kind::U32, 0, "SDO time-out (ms)"},
-    {172, Kind::U32, 0, "SDO server read entries"},
-    {176, Kind::U32, 0, "SDO server write entries"},
-    {180, Kind::U32, 0, "SDO client read entries"},
-    {184, Kind::U32, 0, "SDO client write entries"},
-    {188, Kind::U32, 0, "receive PDO entries"},
-    {192, Kind::U32, 0, "transmit PDO entries"},
-    {224, Kind::Hex32, 0, "SDO server read table address"},
-    {228, Kind::Hex32, 0, "SDO server write table address"},
-    {232, Kind::Hex32, 0, "SDO client read table address"},
-    {236, Kind::Hex32, 0, "SDO client write table address"},
-    {240, Kind::Hex32, 0, "receive PDO table address"},
-    {244, Kind::Hex32, 0, "transmit PDO table address"},
-    {300, Kind::U32, 0, "diagnostic address + 1"},
-    {360, Kind::U32, 0, "sync time (us)"},
-    {436, Kind::U32, 0, "CANopen command index + 1"},
-    {540, Kind::HexBytes, 16, "restart map"},
-    {556, Kind::U32, 0, "node-guarding entries"},
-    {560, Kind::Hex32, 0, "node list address"},
-    {580, Kind::U32, 0, "triggered SDO input address"},
-    {584, Kind::U32, 0, "triggered SDO output address"},
-    {668, Kind::U16, 0, "heartbeat time (ms)"},
-    {676, Kind::U32, 0, "ID and baud rate address + 1"},
-    {680, Kind::Text, 32, "name of station"},
+    canOpenField::kAgentStationName,
+    canOpenField::kNodeId,
+    canOpenField::kFlags,
+    canOpenField::kDelay,
+    canOpenField::kSdoTimeOut,
+    canOpenField::kEntries[0],
+    canOpenField::kEntries[1],
+    canOpenField::kEntries[2],
+    canOpenField::kEntries[3],
+    canOpenField::kEntries[4],
+    canOpenField::kEntries[5],
+    canOpenField::kTables[0],
+    canOpenField::kTables[1],
+    canOpenField::kTables[2],
+    canOpenField::kTables[3],
+    canOpenField::kTables[4],
+    canOpenField::kTables[5],
+    paramField::kDiagnosticWord,
+    canOpenField::kSyncTime,
+    canOpenField::kCommandWord,
+    canOpenField::kRestartMap,
+    canOpenField::kNodeGuardingEntries,
+    canOpenField::kNodeList,
+    canOpenField::kTriggeredInput,
+    canOpenField::kTriggeredOutput,
+    canOpenField::kHeartbeat,
+    canOpenField::kIdBaudWord,
+    paramField::kStationName,
 };
 
 // The SNMP words of the agent variants; the map words first.
 constexpr FieldSpec kSnmpAgentFields[] = {
-    {416, Kind::U32, 0, "SNMP read entries"},
-    {420, Kind::U32, 0, "SNMP write entries"},
-    {424, Kind::Hex32, 0, "SNMP read table address"},
-    {428, Kind::Hex32, 0, "SNMP write table address"},
-    {432, Kind::Hex32, 0, "SNMP flags"},
-    {440, Kind::Text, 16, "SNMP name of station"},
-    {456, Kind::Text, 16, "SNMP contact"},
-    {472, Kind::Text, 16, "SNMP location"},
-    {488, Kind::Text, 20, "SNMPv3 user"},
-    {508, Kind::Text, 16, "SNMPv3 authentication pass phrase"},
-    {524, Kind::HexBytes, 16, "SNMPv3 privacy pass phrase"},
+    paramField::kSnmpReadEntries, paramField::kSnmpWriteEntries, paramField::kSnmpReadTable,
+    paramField::kSnmpWriteTable,  paramField::kSnmpFlags,        paramField::kSnmpStationName,
+    paramField::kSnmpContact,     paramField::kSnmpLocation,     paramField::kSnmpUser,
+    paramField::kSnmpAuthority,   paramField::kSnmpPrivacy,
 };
 constexpr std::size_t kSnmpMapFieldCount = 4;
 
 constexpr FieldSpec kFieldbusAuxFields[] = {
-    {0, Kind::U32, 0, "fieldbus bit rate"},
-    {4, Kind::U32, 0, "fieldbus bit rate 2"},
-    {40, Kind::Address, 0, "IP address"},
-    {44, Kind::Address, 0, "subnet mask"},
-    {48, Kind::Address, 0, "gateway"},
-    {52, Kind::U16, 0, "port"},
-    {96, Kind::Hex8, 0, "mode byte 96"},
-    {97, Kind::Hex8, 0, "mode byte 97"},
-    {99, Kind::Hex8, 0, "mode byte 99"},
-    {104, Kind::U16, 0, "TCP port"},
-    {116, Kind::U32, 0, "input area bytes"},
-    {120, Kind::U32, 0, "output area bytes"},
-    {384, Kind::U32, 0, "diagnostic address + 1"},
-    {1012, Kind::Text, 32, "name of station"},
+    auxField::kFieldbusBitRate, auxField::kFieldbusBitRate2, auxField::kAddress.address,
+    auxField::kAddress.mask,    auxField::kAddress.gateway,  auxField::kPort,
+    auxField::kMode96,          auxField::kMode97,           auxField::kMode99,
+    auxField::kTcpPort,         auxField::kInputBytes,       auxField::kOutputBytes,
+    auxField::kDiagnosticWord,  auxField::kStationName,
 };
 
 constexpr FieldSpec kCanAuxFields[] = {
-    {112, Kind::U32, 0, "CAN frames"},
-    {200, Kind::Hex32, 0, "CAN frame table address"},
-    {1748, Kind::U32, 0, "Modbus polls address + 1"},
+    canAuxField::kFrames,
+    canAuxField::kFrameTable,
+    canAuxField::kPollsWord,
 };
 
 constexpr FieldSpec kJ1939AuxFields[] = {
-    {28, Kind::U32, 0, "J1939 address"},
-    {144, Kind::U32, 0, "receive frames"},
-    {148, Kind::U32, 0, "send frames"},
-    {152, Kind::Hex32, 0, "peer-to-peer"},
-    {204, Kind::Hex32, 0, "receive frame table address"},
-    {208, Kind::Hex32, 0, "send frame table address"},
-    {1789, Kind::U8, 0, "cancel data value"},
+    pgnAuxField::kAddress,      pgnAuxField::kReceiveFrames, pgnAuxField::kSendFrames, pgnAuxField::kPeerToPeer,
+    pgnAuxField::kReceiveTable, pgnAuxField::kSendTable,     pgnAuxField::kCancelData,
 };
 
 constexpr FieldSpec kCanOpenAuxFields[] = {
-    {156, Kind::U32, 0, "CANopen node id"},
-    {160, Kind::Hex32, 0, "CANopen flags"},
-    {164, Kind::U32, 0, "delay (us)"},
-    {168, Kind::U32, 0, "SDO time-out (ms)"},
-    {172, Kind::U32, 0, "SDO server read entries"},
-    {176, Kind::U32, 0, "SDO server write entries"},
-    {180, Kind::U32, 0, "SDO client read entries"},
-    {184, Kind::U32, 0, "SDO client write entries"},
-    {188, Kind::U32, 0, "receive PDO entries"},
-    {192, Kind::U32, 0, "transmit PDO entries"},
-    {224, Kind::Hex32, 0, "SDO server read table address"},
-    {228, Kind::Hex32, 0, "SDO server write table address"},
-    {232, Kind::Hex32, 0, "SDO client read table address"},
-    {236, Kind::Hex32, 0, "SDO client write table address"},
-    {240, Kind::Hex32, 0, "receive PDO table address"},
-    {244, Kind::Hex32, 0, "transmit PDO table address"},
-    {1520, Kind::Hex32, 0, "clear-data word"},
-    {1696, Kind::U32, 0, "CANopen command index + 1"},
-    {1708, Kind::U32, 0, "sync time (us)"},
-    {1712, Kind::U32, 0, "triggered SDO input address"},
-    {1716, Kind::U32, 0, "triggered SDO output address"},
-    {1724, Kind::HexBytes, 16, "restart map"},
-    {1740, Kind::U32, 0, "node-guarding entries"},
-    {1744, Kind::Hex32, 0, "node list address"},
-    {1752, Kind::U32, 0, "ID and baud rate address + 1"},
-    {1790, Kind::U16, 0, "heartbeat time (ms)"},
+    canOpenField::kNodeId,
+    canOpenField::kFlags,
+    canOpenField::kDelay,
+    canOpenField::kSdoTimeOut,
+    canOpenField::kEntries[0],
+    canOpenField::kEntries[1],
+    canOpenField::kEntries[2],
+    canOpenField::kEntries[3],
+    canOpenField::kEntries[4],
+    canOpenField::kEntries[5],
+    canOpenField::kTables[0],
+    canOpenField::kTables[1],
+    canOpenField::kTables[2],
+    canOpenField::kTables[3],
+    canOpenField::kTables[4],
+    canOpenField::kTables[5],
+    canOpenAuxField::kClearData,
+    canOpenAuxField::kCommandWord,
+    canOpenAuxField::kSyncTime,
+    canOpenAuxField::kTriggeredInput,
+    canOpenAuxField::kTriggeredOutput,
+    canOpenAuxField::kRestartMap,
+    canOpenAuxField::kNodeGuardingEntries,
+    canOpenAuxField::kNodeList,
+    canOpenAuxField::kIdBaudWord,
+    canOpenAuxField::kHeartbeat,
 };
 
-constexpr FieldSpec kBlockSumField[] = {{2044, Kind::U32, 0, "Block_Sum"}};
+constexpr FieldSpec kBlockSumField[] = {blockField::kBlockSum};
 
 constexpr FieldSpec kCanFrameFields[] = {
     {0, Kind::Hex32, 0, "identifier"}, {4, Kind::U32, 0, "send timer"}, {8, Kind::U32, 0, "time-out"},
@@ -598,7 +364,7 @@ void addFields(ExplainedSection& section, std::span<const std::uint8_t> bytes, s
                const std::string& prefix = {}) {
     const auto part = bytes.subspan(section.offset);
     for (const FieldSpec& f : fields)
-        section.fields.push_back({section.offset + f.offset, prefix + f.name, render(part, f)});
+        section.fields.push_back({section.offset + f.offset, prefix + f.name, renderField(part, f)});
 }
 
 void addFieldLists(ExplainedSection& section, std::span<const std::uint8_t> bytes, const FieldLists& lists) {
@@ -818,7 +584,7 @@ BankExplanation explainAs(const Variant& variant, const ImagePlan* plan, const B
             addFields(explained, bytes, kMBusAuxFields);
             break;
         case Section::MBusMarker:
-            explained.fields.push_back({offset, "marker", render(bytes, {offset, Kind::Hex8, 0, ""})});
+            explained.fields.push_back({offset, "marker", renderField(bytes, {offset, Kind::Hex8, 0, ""})});
             break;
         case Section::MBusMapSection:
             if (auto problem = explainMapSection(variant, bytes, explained)) {

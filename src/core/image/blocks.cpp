@@ -2,6 +2,8 @@
 
 #include <numeric>
 
+#include "core/image/block_fields.h"
+
 namespace mosaicor {
 
 std::uint32_t blockSum(std::span<const std::uint8_t> block) {
@@ -10,30 +12,33 @@ std::uint32_t blockSum(std::span<const std::uint8_t> block) {
 }
 
 void initParamRecord(ParamRecord& record) {
+    namespace f = paramField;
     record.clear();
-    record.put32(0, 125000);
-    record.put32(12, 9600);
-    record.put16(16, 8);
-    record.put16(52, 10000);
-    record.put16(54, 10001);
-    record.put16(56, 10001);
-    record.put32(60, 9600);
-    record.put16(64, 8);
-    record.put8(131, 255);
+    record.put(f::kFieldbusBitRate, 125000);
+    record.put(f::kSerialBitRate, 9600);
+    record.put(f::kDataBits, 8);
+    record.put(f::kPort, 10000);
+    record.put(f::kPort2, 10001);
+    record.put(f::kPort3, 10001);
+    record.put(f::kSecondSerialBitRate, 9600);
+    record.put(f::kSecondDataBits, 8);
+    record.put(f::kByte131, 255);
 }
 
 void initAuxBlock(BlockRecord& block) {
+    namespace f = auxField;
     block.clear();
-    block.put32(0, 250000);
-    block.put32(4, 250000);
-    block.put32(12, 9600);
-    putAddress(block, 40, {192, 168, 2, 205});
-    putAddress(block, 44, {255, 255, 255, 0});
-    putAddress(block, 48, {255, 255, 255, 255});
-    block.put16(52, 10000);
-    block.put16(54, 10001);
-    block.put16(56, 10001);
-    for (std::size_t offset = 436; offset < 444; ++offset) block.put8(offset, 8);
+    block.put(f::kFieldbusBitRate, 250000);
+    block.put(f::kFieldbusBitRate2, 250000);
+    block.put(f::kBitRate12, 9600);
+    putAddress(block, f::kAddress.address, {192, 168, 2, 205});
+    putAddress(block, f::kAddress.mask, {255, 255, 255, 0});
+    putAddress(block, f::kAddress.gateway, {255, 255, 255, 255});
+    block.put(f::kPort, 10000);
+    block.put(f::kPort2, 10001);
+    block.put(f::kPort3, 10001);
+    block.put(f::kDataBits, 8);
+    for (std::size_t i = 0; i < f::kDataBitsOfLines.width; ++i) block.put8(f::kDataBitsOfLines.offset + i, 8);
 }
 
 std::size_t putParamBlock(ImageBuffer& buffer, std::size_t position, const ParamRecord& record) {
@@ -45,12 +50,12 @@ std::size_t putParamBlock(ImageBuffer& buffer, std::size_t position, const Param
     writer.putBytes(head);
     writer.putZeros(kParamBlockGap);
     writer.putBytes(tail);
-    writer.put32(sum);
+    writer.put32(sum); // Block_Sum
     return writer.position();
 }
 
 std::size_t putChecksummedBlock(ImageBuffer& buffer, std::size_t position, BlockRecord& block) {
-    block.put32(kBlockSumOffset, blockSum(block.bytes()));
+    block.put(blockField::kBlockSum, blockSum(block.bytes()));
     ImageWriter writer(buffer, position);
     writer.putBytes(block.bytes());
     return writer.position();

@@ -40,5 +40,8 @@ std::size_t putChecksummedBlock(ImageBuffer& buffer, std::size_t position, Block
 template <std::size_t N> void putAddress(ByteRecord<N>& record, std::size_t offset, const Ipv4Bytes& address) {
     for (std::size_t i = 0; i < address.size(); ++i) record.put8(offset + i, address[i]);
 }
+template <std::size_t N> void putAddress(ByteRecord<N>& record, const BankField& field, const Ipv4Bytes& address) {
+    putAddress(record, field.offset, address);
+}
 
 } // namespace mosaicor

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/image/bank_field.h"
+
 namespace mosaicor {
 
 // Stores the low `width` bytes of value at offset, least significant byte first. Bytes that
@@ -38,6 +40,19 @@ public:
     void put32(std::size_t offset, std::uint32_t value) { storeLittleEndian(bytes_, offset, value, 4); }
     void putText(std::size_t offset, std::size_t width, std::string_view text) {
         storeText(bytes_, offset, width, text);
+    }
+    // A number field at the width of its kind; a text field clipped to its width.
+    void put(const BankField& field, std::uint32_t value) {
+        storeLittleEndian(bytes_, field.offset, value, field.size());
+    }
+    void putText(const BankField& field, std::string_view text) { storeText(bytes_, field.offset, field.width, text); }
+    std::uint32_t get(const BankField& field) const {
+        return static_cast<std::uint32_t>(loadLittleEndian(bytes_, field.offset, field.size()));
+    }
+    // The field's bytes copied from the same field of another record.
+    template <std::size_t M>
+    void copyField(const ByteRecord<M>& from, const BankField& fromField, const BankField& field) {
+        copyFrom(from, fromField.offset, field.offset, field.size());
     }
     // Copies `count` bytes of `from` at the same offset (copies between blocks).
     template <std::size_t M>

@@ -7,11 +7,6 @@ namespace mosaicor {
 // The CAN frame files and the info files that map each frame's data bytes. The attributes
 // are those the compiler reads: a row's mnemonic is not.
 
-inline constexpr std::string_view kCanRecFramesFile = "CAN_Rec_Frames.xml";
-inline constexpr std::string_view kCanSendFramesFile = "CAN_Send_Frames.xml";
-inline constexpr std::string_view kCanRecInfoFile = "CAN_Rec_Info.xml";
-inline constexpr std::string_view kCanSendInfoFile = "CAN_Send_Info.xml";
-
 inline constexpr std::string_view kCanReceiveSection = "Receive_Frames";
 inline constexpr std::string_view kCanSendSection = "Send_Frames";
 

@@ -10,24 +10,30 @@
 namespace mosaicor {
 namespace {
 
+namespace pf = paramField;
+namespace af = auxField;
+
 constexpr std::size_t kDataPositions = std::size(kCanInfoAttributes);
 
 // The words Aux_Param_Block repeats from Param_Block.
 void copyToAux(ImageRecords& records) {
     const ParamRecord& param = records.param;
     BlockRecord& aux = records.aux;
-    aux.copyFrom(param, 52, 52, 2);
-    aux.copyFrom(param, 96, 96, 2);
-    aux.copyFrom(param, 99, 99, 1);
-    aux.copyFrom(param, 104, 104, 2);
-    aux.copyFrom(param, 116, 116, 8);
-    aux.put32(384, param.get32(300));
+    aux.copyField(param, pf::kPort, af::kPort);
+    aux.copyField(param, pf::kMode96, af::kMode96);
+    aux.copyField(param, pf::kMode97, af::kMode97);
+    aux.copyField(param, pf::kMode99, af::kMode99);
+    aux.copyField(param, pf::kTcpPort, af::kTcpPort);
+    aux.copyField(param, pf::kInputBytes, af::kInputBytes);
+    aux.copyField(param, pf::kOutputBytes, af::kOutputBytes);
+    aux.put(af::kDiagnosticWord, param.get(pf::kDiagnosticWord));
 }
 
 // One frame row and its info row of the same number (nullptr when the info file has none).
 std::optional<BuildFailure> fillFrame(bool send, const TableRow& row, int rowNumber, const TableRow* info,
                                       CanFrame& frame) {
-    const std::string_view file = send ? kCanSendFramesFile : kCanRecFramesFile;
+    const std::string_view file =
+        send ? projectFileName(ProjectFile::CanSendFrames) : projectFileName(ProjectFile::CanRecFrames);
     const std::string_view section = send ? kCanSendSection : kCanReceiveSection;
     std::uint32_t cobId = 0;
     bool extended = false;
@@ -62,7 +68,9 @@ std::optional<BuildFailure> fillFrame(bool send, const TableRow& row, int rowNum
     const std::size_t mapped = info ? canMappedBytes(dimension) : 0;
     for (std::size_t k = mapped; k < kDataPositions; ++k) frame.put16(16 + 2 * k, kCanNoPosition);
     if (!info) return std::nullopt;
-    RowReader reader(*info, kCanInfoAttributes, send ? kCanSendInfoFile : kCanRecInfoFile, {}, rowNumber);
+    RowReader reader(*info, kCanInfoAttributes,
+                     send ? projectFileName(ProjectFile::CanSendInfo) : projectFileName(ProjectFile::CanRecInfo), {},
+                     rowNumber);
     for (std::size_t k = 0; k < mapped; ++k) frame.put16(16 + 2 * k, canDataPosition(reader.requiredNumber(k)));
     return reader.failure();
 }
@@ -94,8 +102,8 @@ std::optional<BuildFailure> buildCan(const Variant& variant, const ProjectPaths&
         if (info.failure) return info.failure;
         if (auto failure = readCanFrames(send, frames.table, info.table, can)) return failure;
     }
-    records.param.put32(112, static_cast<std::uint32_t>(can.count));
-    records.aux.put32(112, static_cast<std::uint32_t>(can.count));
+    records.param.put(canField::kFrames, static_cast<std::uint32_t>(can.count));
+    records.aux.put(canAuxField::kFrames, static_cast<std::uint32_t>(can.count));
 
     if (snmp) {
         TableLoadResult trap = loadTable(files, ProjectFile::SnmpTrap);
@@ -103,7 +111,7 @@ std::optional<BuildFailure> buildCan(const Variant& variant, const ProjectPaths&
         if (auto failure = readSnmpMap(variant, trap.table, records)) return failure;
     }
     // Where the second processor finds the frames of bank2.bin.
-    records.aux.put32(200, 0x80000);
+    records.aux.put(canAuxField::kFrameTable, 0x80000);
     return std::nullopt;
 }
 
@@ -121,16 +129,16 @@ void readCanParameters(const Variant& variant, const ParameterTexts& texts, Imag
     // Only variant 0 has a second processor, which also takes the Modbus polls word.
     const bool secondProcessor = writesAuxBlock(variant);
 
-    param.put16(52, snmp ? 10000 : 5000);
-    param.put16(58, 0);
-    param.put8(96, snmp ? 0 : 2);
-    param.put8(97, 0);
-    param.put8(98, 0);
-    param.put8(99, 0);
+    param.put(pf::kPort, snmp ? 10000 : 5000);
+    param.put(pf::kOptionFlags, 0);
+    param.put(pf::kMode96, snmp ? 0 : 2);
+    param.put(pf::kMode97, 0);
+    param.put(pf::kMode98, 0);
+    param.put(pf::kMode99, 0);
     if (snmp) {
-        param.put32(116, 1024);
-        param.put32(120, 1024);
-        param.put32(356, 0);
+        param.put(pf::kInputBytes, 1024);
+        param.put(pf::kOutputBytes, 1024);
+        param.put(pf::kWord356, 0);
     }
     if (!texts.exists()) {
         copyToAux(records);
@@ -139,32 +147,33 @@ void readCanParameters(const Variant& variant, const ParameterTexts& texts, Imag
 
     readProfinetAddressBlock(texts, records);
     const std::uint32_t bitRate = canBitRate(texts.number("CAN_BAUDRATE", 9));
-    param.put32(0, bitRate);
-    aux.put32(0, bitRate);
-    aux.put32(4, bitRate);
+    param.put(pf::kFieldbusBitRate, bitRate);
+    aux.put(af::kFieldbusBitRate, bitRate);
+    aux.put(af::kFieldbusBitRate2, bitRate);
     std::uint32_t mode = 0;
     if (texts.switchOn("PROFINET_SEND_BACK_CAN_MESS")) mode |= 0x01;
     if (texts.switchOn("PROFINET_SEND_REPLAY_TUNNEL_PORT")) mode |= 0x02;
-    param.put8(99, mode);
-    param.put16(104, profinetPort(texts, 2000));
+    param.put(pf::kMode99, mode);
+    param.put(pf::kTcpPort, profinetPort(texts, 2000));
 
     const std::string_view station = stationName(texts);
     if (snmp) {
-        param.putText(440, 16, station);
+        param.putText(pf::kSnmpStationName, station);
         readSnmpAgentParameters(texts, param, nullptr);
         readSnmpContactLocation(texts, param, nullptr);
     } else {
-        param.putText(680, 32, station);
-        aux.putText(1012, 32, station);
-        param.put32(116, word(texts.number("PROFINET_NB_IN", 1440)));
-        param.put32(120, word(texts.number("PROFINET_NB_OUT", 1440)));
-        param.put32(300, addressPlusOne(texts, "PROFINET_ENABLE_DIAGNOSTIC", "PROFINET_DIAGNOSTIC_ADDRESS"));
+        param.putText(pf::kStationName, station);
+        aux.putText(af::kStationName, station);
+        param.put(pf::kInputBytes, word(texts.number("PROFINET_NB_IN", 1440)));
+        param.put(pf::kOutputBytes, word(texts.number("PROFINET_NB_OUT", 1440)));
+        param.put(pf::kDiagnosticWord,
+                  addressPlusOne(texts, "PROFINET_ENABLE_DIAGNOSTIC", "PROFINET_DIAGNOSTIC_ADDRESS"));
     }
     if (secondProcessor) {
         const std::uint32_t polls =
             addressPlusOne(texts, "PROFINET_ENABLE_MODBUS_POLLS", "PROFINET_MODBUS_POLLS_ADDRESS");
-        param.put32(672, polls);
-        aux.put32(1748, polls);
+        param.put(canField::kPollsWord, polls);
+        aux.put(canAuxField::kPollsWord, polls);
     }
     copyToAux(records);
 }
@@ -175,7 +184,9 @@ std::optional<BuildFailure> readCanFrames(bool send, const TableData& frames, co
     const std::vector<TableRow>& rows = rowsOf(frames, section);
     const std::size_t total = records.count + rows.size();
     if (total > kCanFrameSlots)
-        return tooManyRows(send ? kCanSendFramesFile : kCanRecFramesFile, section, total, kCanFrameSlots);
+        return tooManyRows(send ? projectFileName(ProjectFile::CanSendFrames)
+                                : projectFileName(ProjectFile::CanRecFrames),
+                           section, total, kCanFrameSlots);
     const std::vector<TableRow>& infoRows = info.rootRows();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const TableRow* infoRow = i < infoRows.size() ? &infoRows[i] : nullptr;

@@ -14,12 +14,6 @@ namespace mosaicor {
 // node guarding and restart, whose "row" elements stand directly under the root. Columns are
 // those of the table windows but the last, the mnemonic, which the compiler does not read.
 
-inline constexpr std::string_view kSdoServerFile = "SDO_Server_CANopen.xml";
-inline constexpr std::string_view kSdoClientFile = "SDO_Client_CANopen.xml";
-inline constexpr std::string_view kPdoFile = "PDO_CANopen.xml";
-inline constexpr std::string_view kNodeGuardFile = "NodeGuard.xml";
-inline constexpr std::string_view kReStartFile = "ReStart_CANopen.xml";
-
 inline constexpr std::string_view kSdoServerAttributes[sdo_server::Mnemonic] = {
     "Index", "SubIndex", "NByte", "Address_B1", "Address_B2", "Address_B3", "Address_B4"};
 

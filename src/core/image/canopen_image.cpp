@@ -83,25 +83,30 @@ std::optional<BuildFailure> fillPdo(RowReader& row, bool transmit, CanOpenRecord
     return std::nullopt;
 }
 
+static_assert(canOpenField::kRestartMap.width * 8 == kReStartBits);
+static_assert(std::size(canOpenField::kEntries) == kCanOpenTableCount &&
+              std::size(canOpenField::kTables) == kCanOpenTableCount);
+
 struct TableSource {
     CanOpenTable table;
     const TableData CanOpenInputs::*data;
-    std::string_view file;
+    ProjectFile file;
     std::string_view section;
 };
 constexpr TableSource kSources[kCanOpenTableCount] = {
-    {CanOpenTable::ServerRead, &CanOpenInputs::sdoServer, kSdoServerFile, kSdoReadSection},
-    {CanOpenTable::ServerWrite, &CanOpenInputs::sdoServer, kSdoServerFile, kSdoWriteSection},
-    {CanOpenTable::ClientRead, &CanOpenInputs::sdoClient, kSdoClientFile, kSdoReadSection},
-    {CanOpenTable::ClientWrite, &CanOpenInputs::sdoClient, kSdoClientFile, kSdoWriteSection},
-    {CanOpenTable::ReceivePdo, &CanOpenInputs::pdo, kPdoFile, kPdoReceiveSection},
-    {CanOpenTable::TransmitPdo, &CanOpenInputs::pdo, kPdoFile, kPdoTransmitSection},
+    {CanOpenTable::ServerRead, &CanOpenInputs::sdoServer, ProjectFile::SdoServerCanOpen, kSdoReadSection},
+    {CanOpenTable::ServerWrite, &CanOpenInputs::sdoServer, ProjectFile::SdoServerCanOpen, kSdoWriteSection},
+    {CanOpenTable::ClientRead, &CanOpenInputs::sdoClient, ProjectFile::SdoClientCanOpen, kSdoReadSection},
+    {CanOpenTable::ClientWrite, &CanOpenInputs::sdoClient, ProjectFile::SdoClientCanOpen, kSdoWriteSection},
+    {CanOpenTable::ReceivePdo, &CanOpenInputs::pdo, ProjectFile::PdoCanOpen, kPdoReceiveSection},
+    {CanOpenTable::TransmitPdo, &CanOpenInputs::pdo, ProjectFile::PdoCanOpen, kPdoTransmitSection},
 };
 
 std::optional<BuildFailure> readTable(const TableSource& source, const TableData& data, CanOpenRecords& tables) {
     const auto t = static_cast<std::size_t>(source.table);
     const std::vector<TableRow>& rows = rowsOf(data, source.section);
-    if (rows.size() > kCanOpenSlots[t]) return tooManyRows(source.file, source.section, rows.size(), kCanOpenSlots[t]);
+    const std::string_view file = projectFileName(source.file);
+    if (rows.size() > kCanOpenSlots[t]) return tooManyRows(file, source.section, rows.size(), kCanOpenSlots[t]);
     CanOpenRecord* slots = tables.table(source.table);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const int number = static_cast<int>(i + 1);
@@ -109,19 +114,19 @@ std::optional<BuildFailure> readTable(const TableSource& source, const TableData
         switch (source.table) {
         case CanOpenTable::ServerRead:
         case CanOpenTable::ServerWrite: {
-            RowReader row(rows[i], kSdoServerAttributes, source.file, source.section, number);
+            RowReader row(rows[i], kSdoServerAttributes, file, source.section, number);
             failure = fillServer(row, source.table == CanOpenTable::ServerWrite, slots[i]);
             break;
         }
         case CanOpenTable::ClientRead:
         case CanOpenTable::ClientWrite: {
-            RowReader row(rows[i], kSdoClientAttributes, source.file, source.section, number);
+            RowReader row(rows[i], kSdoClientAttributes, file, source.section, number);
             failure = fillClient(row, source.table == CanOpenTable::ClientWrite, slots[i]);
             break;
         }
         case CanOpenTable::ReceivePdo:
         case CanOpenTable::TransmitPdo: {
-            RowReader row(rows[i], kPdoAttributes, source.file, source.section, number);
+            RowReader row(rows[i], kPdoAttributes, file, source.section, number);
             failure = fillPdo(row, source.table == CanOpenTable::TransmitPdo, slots[i]);
             break;
         }
@@ -134,9 +139,11 @@ std::optional<BuildFailure> readTable(const TableSource& source, const TableData
 
 std::optional<BuildFailure> readNodeList(const TableData& nodeGuard, CanOpenRecords& tables) {
     const std::vector<TableRow>& rows = nodeGuard.rootRows();
-    if (rows.size() > kNodeSlots) return tooManyRows(kNodeGuardFile, {}, rows.size(), kNodeSlots);
+    if (rows.size() > kNodeSlots)
+        return tooManyRows(projectFileName(ProjectFile::NodeGuard), {}, rows.size(), kNodeSlots);
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        RowReader row(rows[i], kNodeGuardAttributes, kNodeGuardFile, {}, static_cast<int>(i + 1));
+        RowReader row(rows[i], kNodeGuardAttributes, projectFileName(ProjectFile::NodeGuard), {},
+                      static_cast<int>(i + 1));
         const std::int32_t node = row.requiredNumber(node_guard::NodeId);
         const std::int32_t guardTime = row.requiredNumber(node_guard::GuardTime);
         const std::int32_t lifeTimeFactor = row.requiredNumber(node_guard::LifeTimeFactor);
@@ -151,10 +158,15 @@ std::optional<BuildFailure> readNodeList(const TableData& nodeGuard, CanOpenReco
 
 std::optional<BuildFailure> readReStartMap(const TableData& reStart, ParamRecord& param) {
     const std::vector<TableRow>& rows = reStart.rootRows();
-    if (rows.size() > kReStartBits) return tooManyRows(kReStartFile, {}, rows.size(), kReStartBits);
+    if (rows.size() > kReStartBits)
+        return tooManyRows(projectFileName(ProjectFile::ReStartCanOpen), {}, rows.size(), kReStartBits);
     for (std::size_t n = 0; n < rows.size(); ++n) {
-        const RowReader row(rows[n], kReStartAttributes, kReStartFile, {}, static_cast<int>(n + 1));
-        if (yes(row, restart_devices::EnableReStart)) param.put8(540 + n / 8, param.get8(540 + n / 8) | 1u << (n % 8));
+        const RowReader row(rows[n], kReStartAttributes, projectFileName(ProjectFile::ReStartCanOpen), {},
+                            static_cast<int>(n + 1));
+        if (yes(row, restart_devices::EnableReStart)) {
+            const std::size_t at = canOpenField::kRestartMap.offset + n / 8;
+            param.put8(at, param.get8(at) | 1u << (n % 8));
+        }
     }
     return std::nullopt;
 }
@@ -163,19 +175,26 @@ std::optional<BuildFailure> readReStartMap(const TableData& reStart, ParamRecord
 void copyParametersToAux(ImageRecords& records) {
     const ParamRecord& param = records.param;
     BlockRecord& aux = records.aux;
-    aux.copyFrom(param, 52, 52, 2);
-    aux.copyFrom(param, 96, 96, 2);
-    aux.copyFrom(param, 99, 99, 1);
-    aux.copyFrom(param, 104, 104, 2);
-    aux.copyFrom(param, 116, 116, 8);
-    aux.copyFrom(param, 156, 156, 16);
-    aux.put32(384, param.get32(300));
-    aux.put32(1696, param.get32(436));
-    aux.put32(1708, param.get32(360));
-    aux.put32(1712, param.get32(580));
-    aux.put32(1716, param.get32(584));
-    aux.put32(1752, param.get32(676));
-    aux.put16(1790, param.get16(668));
+    namespace pf = paramField;
+    namespace af = auxField;
+    namespace cf = canOpenField;
+    namespace caf = canOpenAuxField;
+    aux.copyField(param, pf::kPort, af::kPort);
+    aux.copyField(param, pf::kMode96, af::kMode96);
+    aux.copyField(param, pf::kMode97, af::kMode97);
+    aux.copyField(param, pf::kMode99, af::kMode99);
+    aux.copyField(param, pf::kTcpPort, af::kTcpPort);
+    aux.copyField(param, pf::kInputBytes, af::kInputBytes);
+    aux.copyField(param, pf::kOutputBytes, af::kOutputBytes);
+    for (const BankField& field : {cf::kNodeId, cf::kFlags, cf::kDelay, cf::kSdoTimeOut})
+        aux.copyField(param, field, field);
+    aux.put(af::kDiagnosticWord, param.get(pf::kDiagnosticWord));
+    aux.put(caf::kCommandWord, param.get(cf::kCommandWord));
+    aux.put(caf::kSyncTime, param.get(cf::kSyncTime));
+    aux.put(caf::kTriggeredInput, param.get(cf::kTriggeredInput));
+    aux.put(caf::kTriggeredOutput, param.get(cf::kTriggeredOutput));
+    aux.put(caf::kIdBaudWord, param.get(cf::kIdBaudWord));
+    aux.put(caf::kHeartbeat, param.get(cf::kHeartbeat));
 }
 
 std::optional<BuildFailure> buildCanOpen(const Variant& variant, const ProjectPaths& files, ImageRecords& records) {
@@ -230,13 +249,15 @@ void readCanOpenParameters(const Variant& variant, const ParameterTexts& texts, 
     // Variant 8 alone has a second processor; some of its words exist only there.
     const bool secondProcessor = writesAuxBlock(variant);
 
-    param.put16(58, 0);
-    param.put8(96, 2);
-    param.put8(97, 0);
-    param.put8(98, 0);
-    param.put8(99, 2);
+    namespace pf = paramField;
+    namespace cf = canOpenField;
+    param.put(pf::kOptionFlags, 0);
+    param.put(pf::kMode96, 2);
+    param.put(pf::kMode97, 0);
+    param.put(pf::kMode98, 0);
+    param.put(pf::kMode99, 2);
     // The node list follows the 2048-byte block loaded at 0x68000.
-    if (variant.has(kNodeGuarding)) param.put32(560, 0x68800);
+    if (variant.has(kNodeGuarding)) param.put(cf::kNodeList, 0x68800);
     if (!texts.exists()) {
         copyParametersToAux(records);
         return;
@@ -244,17 +265,17 @@ void readCanOpenParameters(const Variant& variant, const ParameterTexts& texts, 
 
     readProfinetAddressBlock(texts, records);
     const std::uint32_t bitRate = fieldbusBitRate(texts.number("CANopen_BAUDRATE", 5));
-    param.put32(0, bitRate);
-    aux.put32(0, bitRate);
-    aux.put32(4, bitRate);
+    param.put(pf::kFieldbusBitRate, bitRate);
+    aux.put(auxField::kFieldbusBitRate, bitRate);
+    aux.put(auxField::kFieldbusBitRate2, bitRate);
     if (!snmp && texts.switchOn("CANopen_Reset_Data_PROFINET_Fault")) {
-        param.put16(58, 0x0400);
-        aux.put32(1520, aux.get32(1520) | 0x20);
+        param.put(pf::kOptionFlags, 0x0400);
+        aux.put(canOpenAuxField::kClearData, aux.get(canOpenAuxField::kClearData) | 0x20);
     }
-    param.put16(104, profinetPort(texts, 10002));
-    param.put32(116, word(texts.number("PROFINET_NB_IN", 1440)));
-    param.put32(120, word(texts.number("PROFINET_NB_OUT", 1440)));
-    param.put32(156, word(texts.number("CANopen_IDDev", 1)));
+    param.put(pf::kTcpPort, profinetPort(texts, 10002));
+    param.put(pf::kInputBytes, word(texts.number("PROFINET_NB_IN", 1440)));
+    param.put(pf::kOutputBytes, word(texts.number("PROFINET_NB_OUT", 1440)));
+    param.put(cf::kNodeId, word(texts.number("CANopen_IDDev", 1)));
     std::uint32_t flags = 0;
     if (texts.switchOn("CANopen_Set_Operational")) flags |= 0x01;
     if (texts.switchOn("CANopen_Network_Start")) flags |= 0x02;
@@ -262,25 +283,26 @@ void readCanOpenParameters(const Variant& variant, const ParameterTexts& texts, 
     if (secondProcessor && texts.switchOn("CANopen_Enable_Restart")) flags |= 0x08;
     if (secondProcessor && texts.switchOn("CANopen_Enable_Reset_Data")) flags |= 0x10;
     if (texts.switchOn("CANopen_Triggered_SDO_Enable")) flags |= 0x20;
-    param.put32(160, flags);
-    param.put32(164, word(texts.number("CANopen_Delay", 0)) * 1000u);
-    param.put32(168, word(texts.number("CANopen_SDO_TimeOut", 10000)));
-    param.put32(360, word(texts.number("CANopen_Sync_Time", 1000)) * 1000u);
-    param.put32(580, word(texts.number("CANopen_Triggered_SDO_Address_Input", 0)));
-    param.put32(584, word(texts.number("CANopen_Triggered_SDO_Address_Output", 0)));
-    param.put32(676, addressPlusOne(texts, "CANopen_Enable_ID_Baud_ProfiNet", "CANopen_ID_Baud_ProfiNet"));
+    param.put(cf::kFlags, flags);
+    param.put(cf::kDelay, word(texts.number("CANopen_Delay", 0)) * 1000u);
+    param.put(cf::kSdoTimeOut, word(texts.number("CANopen_SDO_TimeOut", 10000)));
+    param.put(cf::kSyncTime, word(texts.number("CANopen_Sync_Time", 1000)) * 1000u);
+    param.put(cf::kTriggeredInput, word(texts.number("CANopen_Triggered_SDO_Address_Input", 0)));
+    param.put(cf::kTriggeredOutput, word(texts.number("CANopen_Triggered_SDO_Address_Output", 0)));
+    param.put(cf::kIdBaudWord, addressPlusOne(texts, "CANopen_Enable_ID_Baud_ProfiNet", "CANopen_ID_Baud_ProfiNet"));
     if (secondProcessor) {
-        param.put32(300, addressPlusOne(texts, "PROFINET_ENABLE_DIAGNOSTIC", "PROFINET_DIAGNOSTIC_ADDRESS"));
-        param.put32(436, addressPlusOne(texts, "PROFINET_ENABLE_CANOPEN_CMD", "PROFINET_CANOPEN_CMD_INDEX"));
-        param.put16(668, word(texts.number("CANopen_HeartBeat_Time", 1000)));
+        param.put(pf::kDiagnosticWord,
+                  addressPlusOne(texts, "PROFINET_ENABLE_DIAGNOSTIC", "PROFINET_DIAGNOSTIC_ADDRESS"));
+        param.put(cf::kCommandWord, addressPlusOne(texts, "PROFINET_ENABLE_CANOPEN_CMD", "PROFINET_CANOPEN_CMD_INDEX"));
+        param.put(cf::kHeartbeat, word(texts.number("CANopen_HeartBeat_Time", 1000)));
     }
     const std::string_view station = stationName(texts);
     if (snmp) {
-        param.putText(80, 16, station);
-        aux.putText(80, 16, station);
+        param.putText(cf::kAgentStationName, station);
+        aux.putText(auxField::kShortStationName, station);
     } else {
-        param.putText(680, 32, station);
-        aux.putText(1012, 32, station);
+        param.putText(pf::kStationName, station);
+        aux.putText(auxField::kStationName, station);
     }
     copyParametersToAux(records);
 }
@@ -291,10 +313,10 @@ std::optional<BuildFailure> readCanOpenTables(const Variant& variant, const CanO
     for (const TableSource& source : kSources)
         if (auto failure = readTable(source, inputs.*source.data, tables)) return failure;
     for (std::size_t t = 0; t < kCanOpenTableCount; ++t)
-        records.param.put32(172 + 4 * t, static_cast<std::uint32_t>(tables.counts[t]));
+        records.param.put(canOpenField::kEntries[t], static_cast<std::uint32_t>(tables.counts[t]));
     if (variant.has(kNodeGuarding)) {
         if (auto failure = readNodeList(inputs.nodeGuard, tables)) return failure;
-        records.param.put32(556, static_cast<std::uint32_t>(tables.nodeCount));
+        records.param.put(canOpenField::kNodeGuardingEntries, static_cast<std::uint32_t>(tables.nodeCount));
     }
     // Every CANopen converter restarts the devices of its map; only 8 and 33 guard nodes.
     return readReStartMap(inputs.reStart, records.param);
@@ -312,16 +334,18 @@ std::optional<BuildFailure> buildCanOpenRecords(const Variant& variant, const Ca
     if (auto failure = readCanOpenTables(variant, inputs, records)) return failure;
     if (snmp) {
         if (auto failure = readSnmpMap(variant, snmpTrap, records)) return failure;
-        for (std::size_t t = 0; t < kCanOpenTableCount; ++t) records.param.put32(224 + 4 * t, kAgentTableAddresses[t]);
+        for (std::size_t t = 0; t < kCanOpenTableCount; ++t)
+            records.param.put(canOpenField::kTables[t], kAgentTableAddresses[t]);
     }
     if (writesAuxBlock(variant)) {
         BlockRecord& aux = records.aux;
-        aux.copyFrom(records.param, 172, 172, 4 * kCanOpenTableCount);
-        aux.put32(1740, records.param.get32(556));
-        aux.copyFrom(records.param, 540, 1724, kReStartBits / 8);
+        for (const BankField& entries : canOpenField::kEntries) aux.copyField(records.param, entries, entries);
+        aux.put(canOpenAuxField::kNodeGuardingEntries, records.param.get(canOpenField::kNodeGuardingEntries));
+        aux.copyField(records.param, canOpenField::kRestartMap, canOpenAuxField::kRestartMap);
         // bank4.bin, loaded at 0x80000: the six tables, then the node list.
-        for (std::size_t t = 0; t < kCanOpenTableCount; ++t) aux.put32(224 + 4 * t, kSecondProcessorTableAddresses[t]);
-        aux.put32(1744, 0x8E000);
+        for (std::size_t t = 0; t < kCanOpenTableCount; ++t)
+            aux.put(canOpenField::kTables[t], kSecondProcessorTableAddresses[t]);
+        aux.put(canOpenAuxField::kNodeList, 0x8E000);
     }
     return std::nullopt;
 }

@@ -10,8 +10,6 @@ namespace mosaicor {
 namespace {
 
 namespace col = dnet_column;
-constexpr std::string_view kNetFile = "DNETM_Net.xml";
-constexpr std::string_view kOffsetFile = "DNETM_DefOff.xml";
 
 BuildFailure tooMany(std::string_view file, std::string_view section, std::size_t count, std::size_t limit) {
     BuildFailure failure;
@@ -26,11 +24,13 @@ BuildFailure tooMany(std::string_view file, std::string_view section, std::size_
 // The node records, one per row of the network file in document order.
 std::optional<BuildFailure> readNodes(const TableData& table, DeviceNetRecords& own) {
     const std::vector<TableRow>& rows = table.rootRows();
-    if (rows.size() > kDeviceNetNodes) return tooMany(kNetFile, {}, rows.size(), kDeviceNetNodes);
+    if (rows.size() > kDeviceNetNodes)
+        return tooMany(projectFileName(ProjectFile::DNetMNet), {}, rows.size(), kDeviceNetNodes);
     std::uint32_t inputsBefore = 0;
     std::uint32_t outputsBefore = 0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        RowReader row(rows[i], kDeviceNetNetAttributes, kNetFile, {}, static_cast<int>(i + 1));
+        RowReader row(rows[i], kDeviceNetNetAttributes, projectFileName(ProjectFile::DNetMNet), {},
+                      static_cast<int>(i + 1));
         const std::int32_t id = row.requiredNumber(col::Id);
         const std::int32_t in = row.requiredNumber(col::NbIn);
         const std::int32_t out = row.requiredNumber(col::NbOut);
@@ -76,30 +76,33 @@ std::optional<BuildFailure> readOffsets(const TableData& table, DeviceNetRecords
         readDirection(node.node().child("ByteOUT"), record.get8(0), record.get16(6), own.outputs, own.outputCount,
                       wantedOut);
     }
-    if (wantedIn > kDeviceNetOffsetSlots) return tooMany(kOffsetFile, "ByteIN", wantedIn, kDeviceNetOffsetSlots);
-    if (wantedOut > kDeviceNetOffsetSlots) return tooMany(kOffsetFile, "ByteOUT", wantedOut, kDeviceNetOffsetSlots);
+    if (wantedIn > kDeviceNetOffsetSlots)
+        return tooMany(projectFileName(ProjectFile::DNetMDefOff), "ByteIN", wantedIn, kDeviceNetOffsetSlots);
+    if (wantedOut > kDeviceNetOffsetSlots)
+        return tooMany(projectFileName(ProjectFile::DNetMDefOff), "ByteOUT", wantedOut, kDeviceNetOffsetSlots);
     return std::nullopt;
 }
 
 void readDeviceNetParameters(const ParameterTexts& texts, const DeviceNetRecords& own, ParamRecord& param) {
-    param.put16(52, 5000);
-    param.put16(58, 0);
-    for (std::size_t offset = 96; offset < 100; ++offset) param.put8(offset, 0);
-    param.put32(124, static_cast<std::uint32_t>(own.nodeCount));
-    param.put32(136, static_cast<std::uint32_t>(own.inputCount));
-    param.put32(140, static_cast<std::uint32_t>(own.outputCount));
+    namespace f = paramField;
+    param.put(f::kPort, 5000);
+    param.put(f::kOptionFlags, 0);
+    for (const BankField& field : {f::kMode96, f::kMode97, f::kMode98, f::kMode99}) param.put(field, 0);
+    param.put(f::kDeviceNetNodes, static_cast<std::uint32_t>(own.nodeCount));
+    param.put(f::kDeviceNetInputOffsets, static_cast<std::uint32_t>(own.inputCount));
+    param.put(f::kDeviceNetOutputOffsets, static_cast<std::uint32_t>(own.outputCount));
     // Where the converter finds the parts of the DeviceNet section.
-    param.put32(212, 0x65000);
-    param.put32(216, 0x66800);
-    param.put32(220, 0x64800);
+    param.put(f::kDeviceNetAddress212, 0x65000);
+    param.put(f::kDeviceNetAddress216, 0x66800);
+    param.put(f::kDeviceNetAddress220, 0x64800);
     if (!texts.exists()) return;
-    putAddressBlock(param, 40, readProfinetAddress(texts));
-    param.putText(680, 32, stationName(texts));
-    param.put32(0, deviceNetBitRate(texts.number("DNETM_BAUDRATE", 2)));
-    param.put32(116, word(texts.number("PROFINET_NB_IN", 1438)));
-    param.put32(120, word(texts.number("PROFINET_NB_OUT", 1438)));
-    param.put8(128, word(texts.number("DNETM_ID_DEV", 0)));
-    param.put32(300, diagnosticWord(texts));
+    putAddressBlock(param, f::kAddress, readProfinetAddress(texts));
+    param.putText(f::kStationName, stationName(texts));
+    param.put(f::kFieldbusBitRate, deviceNetBitRate(texts.number("DNETM_BAUDRATE", 2)));
+    param.put(f::kInputBytes, word(texts.number("PROFINET_NB_IN", 1438)));
+    param.put(f::kOutputBytes, word(texts.number("PROFINET_NB_OUT", 1438)));
+    param.put(f::kDeviceNetMasterId, word(texts.number("DNETM_ID_DEV", 0)));
+    param.put(f::kDiagnosticWord, diagnosticWord(texts));
 }
 
 std::optional<BuildFailure> buildDeviceNetMaster(const Variant&, const ProjectPaths& files, ImageRecords& records) {

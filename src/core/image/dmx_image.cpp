@@ -7,25 +7,26 @@ namespace mosaicor {
 namespace {
 
 void readDmxParameters(const ParameterTexts& texts, BlockRecord& aux) {
-    aux.put16(52, 5000);
-    for (std::size_t offset = 96; offset < 100; ++offset) aux.put8(offset, 0);
-    aux.put16(104, 0);
-    for (std::size_t offset : {468, 470, 472}) aux.put16(offset, 0);
-    aux.put32(480, 0x68800);
+    namespace f = auxField;
+    aux.put(f::kPort, 5000);
+    for (const BankField& field : {f::kMode96, f::kMode97, f::kMode98, f::kMode99}) aux.put(field, 0);
+    aux.put(f::kTcpPort, 0);
+    for (const BankField& field : {f::kDmxWord468, f::kDmxWord470, f::kDmxWord472}) aux.put(field, 0);
+    aux.put(f::kDmxValuesAddress, 0x68800);
     if (!texts.exists()) return;
-    putAddressBlock(aux, 40, readProfinetAddress(texts));
-    aux.putText(1012, 32, stationName(texts));
+    putAddressBlock(aux, f::kAddress, readProfinetAddress(texts));
+    aux.putText(f::kStationName, stationName(texts));
     // The DMX direction: the channels are the PROFINET input area, or its output area.
     if (texts.number("DMX_TYPE", 1) != 0) {
         const std::uint32_t channels = word(texts.number("PROFINET_NB_IN", 512));
-        aux.put32(116, channels);
-        aux.put16(478, channels);
-        aux.put32(120, 1);
+        aux.put(f::kInputBytes, channels);
+        aux.put(f::kDmxInputChannels, channels);
+        aux.put(f::kOutputBytes, 1);
     } else {
         const std::uint32_t channels = word(texts.number("PROFINET_NB_OUT", 1));
-        aux.put32(120, channels);
-        aux.put16(476, channels);
-        aux.put32(116, 1);
+        aux.put(f::kOutputBytes, channels);
+        aux.put(f::kDmxOutputChannels, channels);
+        aux.put(f::kInputBytes, 1);
     }
 }
 

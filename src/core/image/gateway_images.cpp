@@ -6,6 +6,9 @@
 namespace mosaicor {
 namespace {
 
+namespace pf = paramField;
+namespace af = auxField;
+
 // The PROFIBUS slave and Ethernet converters load a 2048-byte block of their own.
 struct OwnBlockRecords : FamilyRecords {
     BlockRecord block;
@@ -37,25 +40,26 @@ std::optional<BuildFailure> loadInputs(const Variant& variant, const ProjectPath
 // The PROFINET side's address block and name of station, with their copies in the
 // Aux_Param_Block of the converters that load one.
 void readProfinetSide(const ParameterTexts& texts, ImageRecords& records, bool withAux) {
-    putAddressBlock(records.param, 40, readProfinetAddress(texts));
-    records.param.putText(680, 32, stationName(texts));
+    putAddressBlock(records.param, pf::kAddress, readProfinetAddress(texts));
+    records.param.putText(pf::kStationName, stationName(texts));
     if (!withAux) return;
-    records.aux.copyFrom(records.param, 40, 40, 12);
-    records.aux.putText(1012, 32, stationName(texts));
+    copyAddressBlock(records.aux, af::kAddress, records.param, pf::kAddress);
+    records.aux.putText(af::kStationName, stationName(texts));
 }
 
 // The address block of the converter's second Ethernet side at Param_Block 304, copied to
 // Aux_Param_Block 388 where the converter loads one.
 void readSecondAddress(const ParameterTexts& texts, std::string_view prefix, ImageRecords& records, bool withAux) {
-    putAddressBlock(records.param, 304, readAddressBlock(texts, prefix, addressDefaults({192, 168, 0, 5})));
-    if (withAux) records.aux.copyFrom(records.param, 304, 388, 12);
+    putAddressBlock(records.param, pf::kSecondAddress,
+                    readAddressBlock(texts, prefix, addressDefaults({192, 168, 0, 5})));
+    if (withAux) copyAddressBlock(records.aux, af::kSecondAddress, records.param, pf::kSecondAddress);
 }
 
 void setModeBytes(ParamRecord& param, std::uint32_t b96, std::uint32_t b97, std::uint32_t b98, std::uint32_t b99) {
-    param.put8(96, b96);
-    param.put8(97, b97);
-    param.put8(98, b98);
-    param.put8(99, b99);
+    param.put(pf::kMode96, b96);
+    param.put(pf::kMode97, b97);
+    param.put(pf::kMode98, b98);
+    param.put(pf::kMode99, b99);
 }
 
 // ---- DeviceNet slave (2) ----
@@ -66,32 +70,33 @@ std::optional<BuildFailure> buildDeviceNetSlave(const Variant& variant, const Pr
     if (auto failure = loadInputs(variant, files, in)) return failure;
     ParamRecord& param = records.param;
     initParamRecord(param);
-    param.put16(52, 5000);
-    param.put16(58, 0);
+    param.put(pf::kPort, 5000);
+    param.put(pf::kOptionFlags, 0);
     setModeBytes(param, 0xC0, 0, 0, 4);
     if (!in.texts.exists()) return std::nullopt;
     readProfinetSide(in.texts, records, false);
-    param.put32(0, deviceNetBitRate(in.texts.number("DNETS_BAUDRATE", 2)));
-    param.put32(28, word(in.texts.number("DNETS_ID_DEV", 10)));
-    param.put32(116, word(in.texts.number("DNETS_NB_IN", 455)));
-    param.put32(120, word(in.texts.number("DNETS_NB_OUT", 455)));
+    param.put(pf::kFieldbusBitRate, deviceNetBitRate(in.texts.number("DNETS_BAUDRATE", 2)));
+    param.put(pf::kDeviceNetSlaveId, word(in.texts.number("DNETS_ID_DEV", 10)));
+    param.put(pf::kInputBytes, word(in.texts.number("DNETS_NB_IN", 455)));
+    param.put(pf::kOutputBytes, word(in.texts.number("DNETS_NB_OUT", 455)));
     return std::nullopt;
 }
 
 // ---- PROFIBUS slave (3 with PROFINET, 23 with the SNMP agent) ----
 
 void initProfibusBlock(BlockRecord& block) {
+    namespace f = profibusField;
     block.clear();
-    block.put32(0, 125000);
-    block.put32(4, 125000);
-    block.put32(8, 9600);
-    block.put32(60, 9600);
-    block.put16(52, 10000);
-    block.put16(54, 10001);
-    block.put16(56, 10001);
-    block.put8(59, 0xC0);
-    block.put16(64, 2);
-    block.put32(80, 0x20);
+    block.put(f::kBitRate, 125000);
+    block.put(f::kBitRate2, 125000);
+    block.put(f::kSerialBitRate, 9600);
+    block.put(f::kSecondSerialBitRate, 9600);
+    block.put(f::kPort, 10000);
+    block.put(f::kPort2, 10001);
+    block.put(f::kPort3, 10001);
+    block.put(f::kMode59, 0xC0);
+    block.put(f::kWord64, 2);
+    block.put(f::kFlags, 0x20);
 }
 
 std::optional<BuildFailure> buildProfibusSlave(const Variant& variant, const ProjectPaths& files,
@@ -102,25 +107,26 @@ std::optional<BuildFailure> buildProfibusSlave(const Variant& variant, const Pro
     if (variant.isSnmpAgent()) {
         ParamRecord& param = records.param;
         initParamRecord(param);
-        param.put16(52, 10000);
-        param.put16(104, 0);
+        param.put(pf::kPort, 10000);
+        param.put(pf::kTcpPort, 0);
         if (!texts.exists()) return std::nullopt;
-        putAddressBlock(param, 40, readProfinetAddress(texts));
-        param.putText(80, 16, stationName(texts));
-        param.put8(129, word(texts.number("PROFIBUS_SLAVE_ID_DEV", 10)));
-        param.put32(120, word(texts.number("PROFIBUS_SLAVE_NB_IN", 244)));
-        param.put32(116, word(texts.number("PROFIBUS_SLAVE_NB_OUT", 244)));
+        putAddressBlock(param, pf::kAddress, readProfinetAddress(texts));
+        param.putText(pf::kShortStationName, stationName(texts));
+        param.put(pf::kProfibusStation, word(texts.number("PROFIBUS_SLAVE_ID_DEV", 10)));
+        param.put(pf::kOutputBytes, word(texts.number("PROFIBUS_SLAVE_NB_IN", 244)));
+        param.put(pf::kInputBytes, word(texts.number("PROFIBUS_SLAVE_NB_OUT", 244)));
         return std::nullopt;
     }
     BlockRecord& block = records.family<OwnBlockRecords>().block;
     initProfibusBlock(block);
     if (!texts.exists()) return std::nullopt;
-    putAddressBlock(block, 40, readProfinetAddress(texts));
-    block.putText(976, 32, stationName(texts));
-    block.put8(58, word(texts.number("PROFIBUS_SLAVE_ID_DEV", 0)));
-    block.put32(368, word(texts.number("PROFIBUS_SLAVE_NB_IN", 0)));
-    block.put32(372, word(texts.number("PROFIBUS_SLAVE_NB_OUT", 0)));
-    if (texts.switchOn("PROFIBUS_SLAVE_RESET_DATA")) block.put32(80, block.get32(80) | 0x40);
+    namespace f = profibusField;
+    putAddressBlock(block, f::kAddress, readProfinetAddress(texts));
+    block.putText(f::kStationName, stationName(texts));
+    block.put(f::kStation, word(texts.number("PROFIBUS_SLAVE_ID_DEV", 0)));
+    block.put(f::kInputBytes, word(texts.number("PROFIBUS_SLAVE_NB_IN", 0)));
+    block.put(f::kOutputBytes, word(texts.number("PROFIBUS_SLAVE_NB_OUT", 0)));
+    if (texts.switchOn("PROFIBUS_SLAVE_RESET_DATA")) block.put(f::kFlags, block.get(f::kFlags) | 0x40);
     return std::nullopt;
 }
 
@@ -136,40 +142,40 @@ std::optional<BuildFailure> buildModbusSlave(const Variant& variant, const Proje
     if (snmp) records.snmp.clear();
     records.snmpMapType = 0;
 
-    param.put16(52, snmp ? 10000 : 5000);
-    param.put16(58, 0);
-    param.put8(96, snmp ? 0 : 2);
-    param.put8(97, 0x40);
+    param.put(pf::kPort, snmp ? 10000 : 5000);
+    param.put(pf::kOptionFlags, 0);
+    param.put(pf::kMode96, snmp ? 0 : 2);
+    param.put(pf::kMode97, 0x40);
     if (snmp) {
-        param.put32(116, 1024);
-        param.put32(120, 1024);
-        param.put32(300, 0);
-        param.put32(356, 0);
+        param.put(pf::kInputBytes, 1024);
+        param.put(pf::kOutputBytes, 1024);
+        param.put(pf::kDiagnosticWord, 0);
+        param.put(pf::kWord356, 0);
     }
     if (texts.exists()) {
-        putAddressBlock(param, 40, readProfinetAddress(texts));
-        param.putText(snmp ? 440 : 680, snmp ? 16 : 32, stationName(texts));
+        putAddressBlock(param, pf::kAddress, readProfinetAddress(texts));
+        param.putText(snmp ? pf::kSnmpStationName : pf::kStationName, stationName(texts));
         const std::uint32_t bitRate = modbusSlaveBitRate(texts.number("MODBUS_SLAVE_BAUDRATE", 7));
-        param.put32(12, bitRate);
-        param.put32(60, bitRate);
+        param.put(pf::kSerialBitRate, bitRate);
+        param.put(pf::kSecondSerialBitRate, bitRate);
         const std::uint32_t parity = word(texts.number("MODBUS_SLAVE_PARITY", 0));
-        param.put16(18, parity);
-        param.put16(66, parity);
+        param.put(pf::kParity, parity);
+        param.put(pf::kSecondParity, parity);
         if (!snmp) {
             std::uint32_t stopBits = word(texts.number("MODBUS_SLAVE_STOPBITS", 0));
             if (stopBits == 1) stopBits = 2;
-            param.put32(20, stopBits);
-            param.put32(68, stopBits);
+            param.put(pf::kStopBits, stopBits);
+            param.put(pf::kSecondStopBits, stopBits);
         }
-        param.put32(24, word(texts.number("MODBUS_SLAVE_IDDEVICE", 1)));
-        if (!snmp && texts.switchOn("MODBUS_SLAVE_READ_INPUT_REG")) param.put16(58, 0x0001);
+        param.put(pf::kModbusSlaveId, word(texts.number("MODBUS_SLAVE_IDDEVICE", 1)));
+        if (!snmp && texts.switchOn("MODBUS_SLAVE_READ_INPUT_REG")) param.put(pf::kOptionFlags, 0x0001);
         std::uint32_t mode = 0x40;
         if (texts.text("MODBUS_SLAVE_SERIAL") == "0") mode |= 0x01;
         if (snmp && texts.switchOn("MODBUS_SLAVE_SWAPBYTES")) mode |= 0x08;
-        param.put8(97, mode);
+        param.put(pf::kMode97, mode);
         if (!snmp) {
-            param.put32(116, word(texts.number("MODBUS_SLAVE_NB_IN", 512)));
-            param.put32(120, word(texts.number("MODBUS_SLAVE_NB_OUT", 512)));
+            param.put(pf::kInputBytes, word(texts.number("MODBUS_SLAVE_NB_IN", 512)));
+            param.put(pf::kOutputBytes, word(texts.number("MODBUS_SLAVE_NB_OUT", 512)));
         }
     }
     if (!snmp) return std::nullopt;
@@ -188,31 +194,33 @@ std::optional<BuildFailure> buildSerialGateway(const Variant& variant, const Pro
     BlockRecord& aux = records.aux;
     initParamRecord(param);
     initAuxBlock(aux);
-    param.put16(58, 0);
+    param.put(pf::kOptionFlags, 0);
     setModeBytes(param, 2, 8, 0, 0);
-    aux.put8(97, 8);
-    for (std::size_t offset : {430, 433, 434}) aux.put8(offset, 1);
+    aux.put(af::kMode97, 8);
+    for (const BankField& field : {af::kStopBits, af::kStopBits3, af::kStopBits4}) aux.put(field, 1);
     if (!texts.exists()) return std::nullopt;
 
     readProfinetSide(texts, records, true);
     const std::uint32_t bitRate = serialBitRate(texts.number("SERIAL_BAUDRATE", 7));
-    param.put32(12, bitRate);
-    param.put32(60, bitRate);
-    for (std::size_t offset : {400, 412, 416}) aux.put32(offset, bitRate);
-    // The list offers 7 and 8 data bits.
+    param.put(pf::kSerialBitRate, bitRate);
+    param.put(pf::kSecondSerialBitRate, bitRate);
+    for (const BankField& field : {af::kSerialBitRate, af::kSerialBitRate3, af::kSerialBitRate4})
+        aux.put(field, bitRate);
+    // The list offers 7 and 8 data bits. Line k's data bits lie k bytes after line 0's.
     const std::uint32_t dataBits = texts.text("SERIAL_DATABITS") == "1" ? 7 : 8;
-    param.put16(16, dataBits);
-    param.put16(64, dataBits);
-    for (std::size_t offset : {436, 439, 440}) aux.put8(offset, dataBits);
+    param.put(pf::kDataBits, dataBits);
+    param.put(pf::kSecondDataBits, dataBits);
+    aux.put(af::kDataBits, dataBits);
+    for (std::size_t line : {3, 4}) aux.put8(af::kDataBits.offset + line, dataBits);
     const std::uint32_t parity = word(texts.number("SERIAL_PARITY", 0));
-    param.put16(18, parity);
-    param.put16(66, parity);
-    for (std::size_t offset : {424, 427, 428}) aux.put8(offset, parity);
+    param.put(pf::kParity, parity);
+    param.put(pf::kSecondParity, parity);
+    for (const BankField& field : {af::kParity, af::kParity3, af::kParity4}) aux.put(field, parity);
     const std::uint32_t mode = texts.text("SERIAL_SERIAL") == "0" ? 9 : 8;
-    param.put8(97, mode);
-    aux.put8(97, mode);
-    param.put32(116, word(texts.number("PROFINET_NB_IN", 500)));
-    param.put32(120, word(texts.number("PROFINET_NB_OUT", 500)));
+    param.put(pf::kMode97, mode);
+    aux.put(af::kMode97, mode);
+    param.put(pf::kInputBytes, word(texts.number("PROFINET_NB_IN", 500)));
+    param.put(pf::kOutputBytes, word(texts.number("PROFINET_NB_OUT", 500)));
     return std::nullopt;
 }
 
@@ -231,38 +239,38 @@ std::optional<BuildFailure> buildModbusTcpSlave(const Variant& variant, const Pr
     if (snmp) records.snmp.clear();
     records.snmpMapType = 0;
 
-    param.put16(52, snmp ? 10000 : 5000);
-    param.put16(58, 0);
-    param.put8(96, snmp ? 0 : 0x42);
-    param.put8(97, 0);
-    param.put16(104, 0);
-    aux.put8(97, 0x40);
+    param.put(pf::kPort, snmp ? 10000 : 5000);
+    param.put(pf::kOptionFlags, 0);
+    param.put(pf::kMode96, snmp ? 0 : 0x42);
+    param.put(pf::kMode97, 0);
+    param.put(pf::kTcpPort, 0);
+    aux.put(af::kMode97, 0x40);
     if (snmp) {
-        param.put32(116, 1024);
-        param.put32(120, 1024);
-        param.put32(300, 0);
-        param.put32(356, 2);
+        param.put(pf::kInputBytes, 1024);
+        param.put(pf::kOutputBytes, 1024);
+        param.put(pf::kDiagnosticWord, 0);
+        param.put(pf::kWord356, 2);
     }
     if (texts.exists()) {
-        putAddressBlock(param, 40, readProfinetAddress(texts));
-        aux.copyFrom(param, 40, 40, 12);
+        putAddressBlock(param, pf::kAddress, readProfinetAddress(texts));
+        copyAddressBlock(aux, af::kAddress, param, pf::kAddress);
         if (snmp) {
-            param.putText(440, 16, stationName(texts));
-            aux.putText(80, 16, stationName(texts));
+            param.putText(pf::kSnmpStationName, stationName(texts));
+            aux.putText(af::kShortStationName, stationName(texts));
         } else {
-            param.putText(680, 32, stationName(texts));
-            aux.putText(1012, 32, stationName(texts));
+            param.putText(pf::kStationName, stationName(texts));
+            aux.putText(af::kStationName, stationName(texts));
         }
-        param.put16(54, word(texts.number("Modbus_TCP_Slave_Port", 502)));
-        aux.copyFrom(param, 54, 54, 2);
+        param.put(pf::kSecondSidePort, word(texts.number("Modbus_TCP_Slave_Port", 502)));
+        aux.copyField(param, pf::kSecondSidePort, af::kSecondSidePort);
         const bool inputRegisters = texts.switchOn("Modbus_TCP_Slave_READ_INPUT_REG");
         const bool swap = texts.switchOn("Modbus_TCP_Slave_SWAPBYTES");
-        if (inputRegisters) param.put16(58, 0x0001);
-        if (snmp && swap) param.put8(97, 0x08);
-        aux.put8(97, (inputRegisters ? 0 : 0x40) | (swap ? 0x08 : 0));
+        if (inputRegisters) param.put(pf::kOptionFlags, 0x0001);
+        if (snmp && swap) param.put(pf::kMode97, 0x08);
+        aux.put(af::kMode97, (inputRegisters ? 0 : 0x40) | (swap ? 0x08 : 0));
         if (!snmp) {
-            param.put32(116, word(texts.number("MODBUS_TCP_Slave_NB_IN", 512)));
-            param.put32(120, word(texts.number("MODBUS_TCP_Slave_NB_OUT", 512)));
+            param.put(pf::kInputBytes, word(texts.number("MODBUS_TCP_Slave_NB_IN", 512)));
+            param.put(pf::kOutputBytes, word(texts.number("MODBUS_TCP_Slave_NB_OUT", 512)));
         }
         readSecondAddress(texts, "Modbus_TCP_Slave_", records, true);
     }
@@ -282,18 +290,18 @@ std::optional<BuildFailure> buildEtherNetIp(const Variant& variant, const Projec
     initParamRecord(param);
     initAuxBlock(records.aux);
     if (snmp) records.snmp.clear();
-    param.put16(52, snmp ? 10000 : 5000);
-    param.put16(54, 0);
-    param.put16(56, 0);
-    param.put16(58, 0);
-    param.put16(104, 0);
+    param.put(pf::kPort, snmp ? 10000 : 5000);
+    param.put(pf::kPort2, 0);
+    param.put(pf::kPort3, 0);
+    param.put(pf::kOptionFlags, 0);
+    param.put(pf::kTcpPort, 0);
     if (texts.exists()) {
         readProfinetSide(texts, records, true);
         // The PROFINET side's input area is the EtherNet/IP side's output area.
         const char* in = snmp ? "EtherNetIP_Num_Byte_In" : "PROFINET_NB_IN";
         const char* out = snmp ? "EtherNetIP_Num_Byte_Out" : "PROFINET_NB_OUT";
-        param.put32(120, word(texts.number(in, 496)));
-        param.put32(116, word(texts.number(out, 496)));
+        param.put(pf::kOutputBytes, word(texts.number(in, 496)));
+        param.put(pf::kInputBytes, word(texts.number(out, 496)));
         readSecondAddress(texts, "EtherNetIP_", records, true);
     }
     if (!snmp) return std::nullopt;
@@ -312,18 +320,18 @@ std::optional<BuildFailure> buildSnmpSlave(const Variant& variant, const Project
     initParamRecord(param);
     records.snmp.clear();
     records.snmpMapType = 1;
-    param.put16(52, 5000);
-    param.put16(54, 44818);
-    param.put16(56, 44818);
-    param.put16(58, 0);
+    param.put(pf::kPort, 5000);
+    param.put(pf::kPort2, 44818);
+    param.put(pf::kPort3, 44818);
+    param.put(pf::kOptionFlags, 0);
     setModeBytes(param, 0, 0, 0, 0);
-    param.put16(104, 0);
-    param.put32(116, 1024);
-    param.put32(120, 1024);
+    param.put(pf::kTcpPort, 0);
+    param.put(pf::kInputBytes, 1024);
+    param.put(pf::kOutputBytes, 1024);
     if (texts.exists()) {
         readProfinetSide(texts, records, false);
         readSecondAddress(texts, "SNMP_", records, false);
-        param.putText(440, 16, texts.text("SNMP_Name_of_Station").value_or("snmpname1"));
+        param.putText(pf::kSnmpStationName, texts.text("SNMP_Name_of_Station").value_or("snmpname1"));
     }
     readSnmpAgentSide(texts, records, nullptr, false);
     return readSnmpMap(variant, in.trap, records);
@@ -332,16 +340,17 @@ std::optional<BuildFailure> buildSnmpSlave(const Variant& variant, const Project
 // ---- Ethernet (31) ----
 
 void initEthernetBlock(BlockRecord& block) {
+    namespace f = ethernetField;
     block.clear();
-    block.put32(0, 250000);
-    block.put32(12, 9600);
-    block.put32(60, 9600);
-    putAddress(block, 40, {192, 168, 2, 205});
-    putAddress(block, 44, {255, 255, 255, 0});
-    putAddress(block, 48, {255, 255, 255, 255});
-    block.put16(52, 5000);
-    block.put16(54, 10001);
-    block.put16(56, 10001);
+    block.put(f::kBitRate, 250000);
+    block.put(f::kSerialBitRate, 9600);
+    block.put(f::kSecondSerialBitRate, 9600);
+    putAddress(block, f::kAddress.address, {192, 168, 2, 205});
+    putAddress(block, f::kAddress.mask, {255, 255, 255, 0});
+    putAddress(block, f::kAddress.gateway, {255, 255, 255, 255});
+    block.put(f::kPort, 5000);
+    block.put(f::kTcpPort, 10001);
+    block.put(f::kPort3, 10001);
 }
 
 std::optional<BuildFailure> buildEthernet(const Variant& variant, const ProjectPaths& files, ImageRecords& records) {
@@ -351,13 +360,14 @@ std::optional<BuildFailure> buildEthernet(const Variant& variant, const ProjectP
     BlockRecord& block = records.family<OwnBlockRecords>().block;
     initEthernetBlock(block);
     if (!texts.exists()) return std::nullopt;
-    putAddressBlock(block, 40, readProfinetAddress(texts));
-    block.putText(80, 16, stationName(texts));
-    block.put32(120, word(texts.number("PROFINET_NB_IN", 1438)));
-    block.put32(116, word(texts.number("PROFINET_NB_OUT", 1438)));
-    putAddressBlock(block, 304, readAddressBlock(texts, "Ethernet_", addressDefaults({192, 168, 0, 10})));
-    block.put16(54, word(texts.number("Ethernet_TCP_Port", 10001)));
-    block.put16(104, word(texts.number("Ethernet_UDP_Port", 10001)));
+    namespace f = ethernetField;
+    putAddressBlock(block, f::kAddress, readProfinetAddress(texts));
+    block.putText(f::kStationName, stationName(texts));
+    block.put(f::kInputBytes, word(texts.number("PROFINET_NB_IN", 1438)));
+    block.put(f::kOutputBytes, word(texts.number("PROFINET_NB_OUT", 1438)));
+    putAddressBlock(block, f::kSecondAddress, readAddressBlock(texts, "Ethernet_", addressDefaults({192, 168, 0, 10})));
+    block.put(f::kTcpPort, word(texts.number("Ethernet_TCP_Port", 10001)));
+    block.put(f::kUdpPort, word(texts.number("Ethernet_UDP_Port", 10001)));
     return std::nullopt;
 }
 
@@ -392,8 +402,8 @@ void readSnmpAgentSide(const ParameterTexts& texts, ImageRecords& records, Block
 
 std::optional<BuildFailure> readSnmpMapByType(const Variant& variant, const TableData& trap, ImageRecords& records) {
     if (records.snmpMapType == 1) return readSnmpMap(variant, trap, records);
-    records.param.put32(416, 0);
-    records.param.put32(420, 0);
+    records.param.put(pf::kSnmpReadEntries, 0);
+    records.param.put(pf::kSnmpWriteEntries, 0);
     return std::nullopt;
 }
 

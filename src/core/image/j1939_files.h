@@ -7,9 +7,6 @@ namespace mosaicor {
 // The J1939 frame files: "row" elements directly under the root "Receive_J1939" in both.
 // The attributes are those the compiler reads: a row's mnemonic is not.
 
-inline constexpr std::string_view kJ1939RecFramesFile = "J1939_Rec_Frames.xml";
-inline constexpr std::string_view kJ1939SendFramesFile = "J1939_Send_Frames.xml";
-
 namespace j1939_receive {
 enum Column : int { DataPage, Pgn, SourceAddress, Tp, TpStart, TpNByte, Delete, OnRequest, OnReqTime, kCount };
 }

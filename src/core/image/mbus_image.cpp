@@ -16,7 +16,6 @@
 namespace mosaicor {
 namespace {
 
-constexpr std::string_view kMetersFile = "M_Bus.xml";
 constexpr std::uint32_t kSnmpTablesAddress = 0x80000;
 constexpr std::uint8_t kFlagTimePoint = 0x04;
 constexpr std::uint8_t kFlagForceInteger = 0x08;
@@ -87,7 +86,7 @@ std::optional<BuildFailure> requiredParameter(const ParameterTexts& texts, std::
     if (text && parseInt32(*text, value)) return std::nullopt;
     BuildFailure failure;
     failure.kind = text ? BuildFailure::Kind::NotANumber : BuildFailure::Kind::MissingAttribute;
-    failure.file = "ParGen.xml";
+    failure.file = projectFileName(ProjectFile::ParGen);
     failure.attribute = element;
     failure.detail = text.value_or("");
     return failure;
@@ -147,7 +146,9 @@ std::optional<BuildFailure> readParameters(const ParameterTexts& texts, const Se
     if (r.snmpAgent) {
         const std::int32_t dimension = texts.number("SNMP_AUX_INT_DIM", 0);
         r.param.put32(324, dimension == 1 ? 4 : dimension == 2 ? 8 : 2);
-        putSnmpAgentParameters(texts, r.aux, SnmpAgentFields{776, 780, 800, 816});
+        putSnmpAgentParameters(texts, r.aux,
+                               SnmpAgentFields{mbusAuxField::kSnmpFlags, mbusAuxField::kSnmpUser,
+                                               mbusAuxField::kSnmpAuthority, mbusAuxField::kSnmpPrivacy});
         r.aux.putText(832, 16, texts.text("SNMP_Contact").value_or(""));
         r.aux.putText(848, 16, texts.text("SNMP_Location").value_or(""));
     }
@@ -190,7 +191,7 @@ std::optional<BuildFailure> requiredVariableNumber(pugi::xml_node variable, cons
     if (attribute && parseInt32(attribute.value(), value)) return std::nullopt;
     BuildFailure failure;
     failure.kind = attribute ? BuildFailure::Kind::NotANumber : BuildFailure::Kind::MissingAttribute;
-    failure.file = kMetersFile;
+    failure.file = projectFileName(ProjectFile::MBus);
     failure.section = "Nodo " + std::to_string(node);
     failure.row = row;
     failure.attribute = name;
@@ -250,7 +251,7 @@ std::optional<BuildFailure> addSnmpEntry(pugi::xml_node node, const SnmpSource& 
     if (r.snmpCount == kMBusSnmpSlots) {
         BuildFailure failure;
         failure.kind = BuildFailure::Kind::TooManyRows;
-        failure.file = kMetersFile;
+        failure.file = projectFileName(ProjectFile::MBus);
         failure.count = r.snmpCount + 1;
         failure.limit = kMBusSnmpSlots;
         return failure;
@@ -410,7 +411,7 @@ std::optional<BuildFailure> buildMBus(const Variant& variant, const ProjectPaths
         if (!load.ok() && !load.missing()) {
             BuildFailure failure;
             failure.kind = BuildFailure::Kind::Unreadable;
-            failure.file = kMetersFile;
+            failure.file = projectFileName(ProjectFile::MBus);
             failure.cause = load.fault->file;
             return failure;
         }

@@ -9,14 +9,12 @@
 namespace mosaicor {
 namespace {
 
-constexpr std::string_view kAccessFile = "ModbusM_SetAccess.xml";
-
 bool isSnmpSide(const Variant& v) { return v.isSnmpAgent(); }
 
 BuildFailure tooManyEntries(std::size_t count, std::size_t limit) {
     BuildFailure failure;
     failure.kind = BuildFailure::Kind::TooManyRows;
-    failure.file = kAccessFile;
+    failure.file = projectFileName(ProjectFile::ModbusMSetAccess);
     failure.count = count;
     failure.limit = limit;
     return failure;
@@ -25,7 +23,7 @@ BuildFailure tooManyEntries(std::size_t count, std::size_t limit) {
 BuildFailure missingSection(std::string_view section) {
     BuildFailure failure;
     failure.kind = BuildFailure::Kind::MissingSection;
-    failure.file = kAccessFile;
+    failure.file = projectFileName(ProjectFile::ModbusMSetAccess);
     failure.section = section;
     return failure;
 }
@@ -206,7 +204,7 @@ std::optional<BuildFailure> readModbusAccess(const Variant& variant, const Table
             if (!table.section(name)) return missingSection(name);
         // The entries follow the converter's poll numbering, which the advanced functions share.
         for (const PollRow& poll : modbusPollRows(table.root())) {
-            RowReader row(TableRow(poll.node), kModbusAttributes, kAccessFile,
+            RowReader row(TableRow(poll.node), kModbusAttributes, projectFileName(ProjectFile::ModbusMSetAccess),
                           poll.write ? kModbusWriteSection : kModbusReadSection, poll.row);
             // Rows beyond the limit are only counted, for the message.
             if (enabled < limit) {

@@ -11,14 +11,13 @@
 namespace mosaicor {
 namespace {
 
-constexpr std::string_view kAccessFile = "ModbusTCPM_SetAccess.xml";
 namespace column = modbus_tcp_write;
 
 BuildFailure rowFailure(BuildFailure::Kind kind, std::string_view section, int row, std::string_view attribute,
                         std::string_view detail) {
     BuildFailure failure;
     failure.kind = kind;
-    failure.file = kAccessFile;
+    failure.file = projectFileName(ProjectFile::ModbusTcpMSetAccess);
     failure.section = section;
     failure.row = row;
     failure.attribute = attribute;
@@ -83,7 +82,7 @@ std::optional<BuildFailure> readModbusTcpAccess(const Variant& variant, const Ta
         if (!section) {
             BuildFailure failure;
             failure.kind = BuildFailure::Kind::MissingSection;
-            failure.file = kAccessFile;
+            failure.file = projectFileName(ProjectFile::ModbusTcpMSetAccess);
             failure.section = name;
             return failure;
         }
@@ -91,14 +90,15 @@ std::optional<BuildFailure> readModbusTcpAccess(const Variant& variant, const Ta
             // Rows beyond the slots are only counted, for the message.
             if (rows >= kModbusTcpSlots) continue;
             const int rowNumber = static_cast<int>(i + 1);
-            RowReader row((*section)[i], kModbusTcpAttributes, kAccessFile, name, rowNumber);
+            RowReader row((*section)[i], kModbusTcpAttributes, projectFileName(ProjectFile::ModbusTcpMSetAccess), name,
+                          rowNumber);
             if (auto failure = fillEntry(formatSnmp, row, write, name, rowNumber, own.entries[rows])) return failure;
         }
     }
     if (rows > kModbusTcpSlots) {
         BuildFailure failure;
         failure.kind = BuildFailure::Kind::TooManyRows;
-        failure.file = kAccessFile;
+        failure.file = projectFileName(ProjectFile::ModbusTcpMSetAccess);
         failure.count = rows;
         failure.limit = kModbusTcpSlots;
         return failure;

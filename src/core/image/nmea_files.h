@@ -7,9 +7,6 @@ namespace mosaicor {
 // The NMEA 2000 frame files: "row" elements directly under the root "Receive_NMEA_2000" in both.
 // The attributes are those the compiler reads: a row's mnemonic is not.
 
-inline constexpr std::string_view kNmeaRecFramesFile = "NMEA_Rec_Frames.xml";
-inline constexpr std::string_view kNmeaSendFramesFile = "NMEA_Send_Frames.xml";
-
 namespace nmea_receive {
 enum Column : int { Pgn, SourceAddress, Tp, Fp, TpStart, TpNByte, Delete, kCount };
 }

@@ -43,8 +43,8 @@ std::uint32_t diagnosticWord(const ParameterTexts& texts) {
 }
 
 void readProfinetAddressBlock(const ParameterTexts& texts, ImageRecords& records) {
-    putAddressBlock(records.param, 40, readProfinetAddress(texts));
-    records.aux.copyFrom(records.param, 40, 40, 12);
+    putAddressBlock(records.param, paramField::kAddress, readProfinetAddress(texts));
+    copyAddressBlock(records.aux, auxField::kAddress, records.param, paramField::kAddress);
 }
 
 std::uint32_t profinetPort(const ParameterTexts& texts, std::uint32_t substitute) {

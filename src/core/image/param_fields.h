@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/common/address.h"
+#include "core/image/block_fields.h"
 #include "core/image/blocks.h"
 #include "core/image/image_input.h"
 #include "core/image/image_records.h"
@@ -31,6 +32,20 @@ template <std::size_t N> void putAddressBlock(ByteRecord<N>& record, std::size_t
     putAddress(record, offset, block.address);
     putAddress(record, offset + 4, block.mask);
     putAddress(record, offset + 8, block.gateway);
+}
+template <std::size_t N>
+void putAddressBlock(ByteRecord<N>& record, const AddressFields& fields, const AddressBlock& block) {
+    putAddress(record, fields.address, block.address);
+    putAddress(record, fields.mask, block.mask);
+    putAddress(record, fields.gateway, block.gateway);
+}
+// The block's copy from the same kind of block of another record.
+template <std::size_t N, std::size_t M>
+void copyAddressBlock(ByteRecord<N>& record, const AddressFields& fields, const ByteRecord<M>& from,
+                      const AddressFields& fromFields) {
+    record.copyField(from, fromFields.address, fields.address);
+    record.copyField(from, fromFields.mask, fields.mask);
+    record.copyField(from, fromFields.gateway, fields.gateway);
 }
 
 // The PROFINET side's block with its defaults 192.168.0.5, 255.255.255.0, 192.168.0.1.

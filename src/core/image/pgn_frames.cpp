@@ -152,13 +152,21 @@ std::optional<BuildFailure> readTable(const TableData& table, std::string_view f
 void copyToAux(ImageRecords& records) {
     const ParamRecord& param = records.param;
     BlockRecord& aux = records.aux;
-    for (std::size_t offset : {28, 116, 120, 144, 148, 152}) aux.copyFrom(param, offset, offset, 4);
-    aux.copyFrom(param, 52, 52, 2);
-    aux.copyFrom(param, 96, 96, 2);
-    aux.copyFrom(param, 99, 99, 1);
-    aux.copyFrom(param, 104, 104, 2);
-    aux.put32(384, param.get32(300));
-    aux.put8(1789, param.get8(131));
+    namespace pf = paramField;
+    namespace af = auxField;
+    aux.copyField(param, pgnField::kAddress, pgnAuxField::kAddress);
+    aux.copyField(param, pf::kInputBytes, af::kInputBytes);
+    aux.copyField(param, pf::kOutputBytes, af::kOutputBytes);
+    aux.copyField(param, pgnField::kReceiveFrames, pgnAuxField::kReceiveFrames);
+    aux.copyField(param, pgnField::kSendFrames, pgnAuxField::kSendFrames);
+    aux.copyField(param, pgnField::kPeerToPeer, pgnAuxField::kPeerToPeer);
+    aux.copyField(param, pf::kPort, af::kPort);
+    aux.copyField(param, pf::kMode96, af::kMode96);
+    aux.copyField(param, pf::kMode97, af::kMode97);
+    aux.copyField(param, pf::kMode99, af::kMode99);
+    aux.copyField(param, pf::kTcpPort, af::kTcpPort);
+    aux.put(af::kDiagnosticWord, param.get(pf::kDiagnosticWord));
+    aux.put(pgnAuxField::kCancelData, param.get(pf::kByte131));
 }
 
 // What the J1939 and NMEA 2000 readers share.
@@ -167,21 +175,21 @@ void readCommonParameters(const ParameterTexts& texts, std::string_view bitRate,
     PgnFrameRecords& frames = records.family<PgnFrameRecords>();
     readProfinetAddressBlock(texts, records);
     const std::uint32_t rate = fieldbusBitRate(texts.number(bitRate, 5));
-    records.param.put32(0, rate);
-    records.aux.put32(0, rate);
-    records.aux.put32(4, rate);
+    records.param.put(paramField::kFieldbusBitRate, rate);
+    records.aux.put(auxField::kFieldbusBitRate, rate);
+    records.aux.put(auxField::kFieldbusBitRate2, rate);
     frames.peerToPeer = texts.switchOn(peerToPeer);
-    records.param.put32(152, frames.peerToPeer ? 1 : 0);
+    records.param.put(pgnField::kPeerToPeer, frames.peerToPeer ? 1 : 0);
     frames.timeOut = texts.number(timeOut, 0);
 }
 
 void putStationName(const ParameterTexts& texts, bool snmp, ImageRecords& records) {
     const std::string_view station = stationName(texts);
     if (snmp) {
-        records.param.putText(440, 16, station);
+        records.param.putText(paramField::kSnmpStationName, station);
     } else {
-        records.param.putText(680, 32, station);
-        records.aux.putText(1012, 32, station);
+        records.param.putText(paramField::kStationName, station);
+        records.aux.putText(auxField::kStationName, station);
     }
 }
 
@@ -228,24 +236,25 @@ void PgnFrameRecords::clear() {
 }
 
 void readJ1939Parameters(const Variant& variant, const ParameterTexts& texts, ImageRecords& records) {
+    namespace pf = paramField;
     ParamRecord& param = records.param;
     const bool snmp = variant.isSnmpAgent();
-    param.put16(52, snmp ? 10000 : 5000);
-    param.put16(58, 0);
-    param.put8(96, snmp ? 0 : 2);
-    param.put8(97, 0);
-    param.put8(98, 0);
-    param.put8(99, snmp ? 0 : 0x10);
-    param.put16(104, 0);
+    param.put(pf::kPort, snmp ? 10000 : 5000);
+    param.put(pf::kOptionFlags, 0);
+    param.put(pf::kMode96, snmp ? 0 : 2);
+    param.put(pf::kMode97, 0);
+    param.put(pf::kMode98, 0);
+    param.put(pf::kMode99, snmp ? 0 : 0x10);
+    param.put(pf::kTcpPort, 0);
     if (snmp) {
-        param.put32(300, 0);
-        param.put32(356, 2);
+        param.put(pf::kDiagnosticWord, 0);
+        param.put(pf::kWord356, 2);
     }
     if (texts.exists()) {
         readCommonParameters(texts, "J1939_BAUDRATE", "J1939_PEER_TO_PEER", "J1939_TIMEOUT", records);
-        param.put32(28, word(texts.number("J1939_ID", 0)));
+        param.put(pgnField::kAddress, word(texts.number("J1939_ID", 0)));
         if (texts.switchOn("J1939_EN_NOT_STANDARD_CANCEL_DATA"))
-            param.put8(131, word(texts.number("J1939_NOT_STANDARD_CANCEL_DATA_VALUE", 255)));
+            param.put(pf::kByte131, word(texts.number("J1939_NOT_STANDARD_CANCEL_DATA_VALUE", 255)));
         putStationName(texts, snmp, records);
         if (snmp) {
             readSnmpAgentParameters(texts, param, nullptr);
@@ -256,14 +265,15 @@ void readJ1939Parameters(const Variant& variant, const ParameterTexts& texts, Im
 }
 
 void readNmea2000Parameters(const Variant& variant, const ParameterTexts& texts, ImageRecords& records) {
+    namespace pf = paramField;
     ParamRecord& param = records.param;
-    param.put16(52, 5000);
-    param.put16(58, 0);
-    param.put8(96, 2);
-    param.put8(97, 0);
-    param.put8(98, 0);
-    param.put8(99, 0x30);
-    param.put16(104, 0);
+    param.put(pf::kPort, 5000);
+    param.put(pf::kOptionFlags, 0);
+    param.put(pf::kMode96, 2);
+    param.put(pf::kMode97, 0);
+    param.put(pf::kMode98, 0);
+    param.put(pf::kMode99, 0x30);
+    param.put(pf::kTcpPort, 0);
     if (!texts.exists()) return;
     readCommonParameters(texts, "NMEA2000_BAUDRATE", "NMEA2000_PEER_TO_PEER", "NMEA2000_TIMEOUT", records);
     putStationName(texts, variant.isSnmpAgent(), records);
@@ -284,22 +294,22 @@ std::optional<BuildFailure> readPgnFrames(const Variant& variant, const TableDat
         return fillSend(nmea, row, nmea ? kNmeaSend : kJ1939Send, offset, frame);
     };
     std::optional<BuildFailure> failure =
-        nmea ? readTable(receive, kNmeaRecFramesFile, kNmeaReceiveAttributes, frames.receive, frames.receiveCount,
-                         inputBytes, fillReceiveRow)
-             : readTable(receive, kJ1939RecFramesFile, kJ1939ReceiveAttributes, frames.receive, frames.receiveCount,
-                         inputBytes, fillReceiveRow);
+        nmea ? readTable(receive, projectFileName(ProjectFile::NmeaRecFrames), kNmeaReceiveAttributes, frames.receive,
+                         frames.receiveCount, inputBytes, fillReceiveRow)
+             : readTable(receive, projectFileName(ProjectFile::J1939RecFrames), kJ1939ReceiveAttributes, frames.receive,
+                         frames.receiveCount, inputBytes, fillReceiveRow);
     if (failure) return failure;
-    failure = nmea ? readTable(send, kNmeaSendFramesFile, kNmeaSendAttributes, frames.send, frames.sendCount,
-                               outputBytes, fillSendRow)
-                   : readTable(send, kJ1939SendFramesFile, kJ1939SendAttributes, frames.send, frames.sendCount,
-                               outputBytes, fillSendRow);
+    failure = nmea ? readTable(send, projectFileName(ProjectFile::NmeaSendFrames), kNmeaSendAttributes, frames.send,
+                               frames.sendCount, outputBytes, fillSendRow)
+                   : readTable(send, projectFileName(ProjectFile::J1939SendFrames), kJ1939SendAttributes, frames.send,
+                               frames.sendCount, outputBytes, fillSendRow);
     if (failure) return failure;
     // The PROFINET side needs areas of at least one byte.
     const std::uint32_t least = variant.isSnmpAgent() ? 0 : 1;
-    records.param.put32(116, std::max(inputBytes, least));
-    records.param.put32(120, std::max(outputBytes, least));
-    records.param.put32(144, static_cast<std::uint32_t>(frames.receiveCount));
-    records.param.put32(148, static_cast<std::uint32_t>(frames.sendCount));
+    records.param.put(paramField::kInputBytes, std::max(inputBytes, least));
+    records.param.put(paramField::kOutputBytes, std::max(outputBytes, least));
+    records.param.put(pgnField::kReceiveFrames, static_cast<std::uint32_t>(frames.receiveCount));
+    records.param.put(pgnField::kSendFrames, static_cast<std::uint32_t>(frames.sendCount));
     copyToAux(records);
     return std::nullopt;
 }
@@ -321,13 +331,13 @@ std::optional<BuildFailure> buildPgnRecords(const Variant& variant, const Parame
     if (snmp) {
         if (auto failure = readSnmpMap(variant, snmpTrap, records)) return failure;
         // Where the converter finds the receive and send frames of bank2.bin.
-        records.param.put32(204, 0x58000);
-        records.param.put32(208, 0x5C000);
+        records.param.put(pgnField::kReceiveTable, 0x58000);
+        records.param.put(pgnField::kSendTable, 0x5C000);
     }
     if (writesAuxBlock(variant)) {
         // The same frames as the second processor loads them.
-        records.aux.put32(204, 0x80000);
-        records.aux.put32(208, 0x84000);
+        records.aux.put(pgnAuxField::kReceiveTable, 0x80000);
+        records.aux.put(pgnAuxField::kSendTable, 0x84000);
     }
     return std::nullopt;
 }

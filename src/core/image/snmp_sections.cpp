@@ -12,8 +12,6 @@ namespace mosaicor {
 
 namespace {
 
-constexpr std::string_view kTrapFile = "SNMP_Trap.xml";
-
 // Variants whose rows carry a conversion code.
 bool readsConversion(const Variant& v) { return v.is({17, 18, 19, 21, 30, 33, 35, 1018}); }
 // Variants whose converter sends no trap on command.
@@ -70,7 +68,8 @@ std::optional<BuildFailure> readSection(const Variant& variant, const TableData&
     if (!rows) return std::nullopt;
     std::size_t enabled = 0;
     for (std::size_t i = 0; i < rows->size(); ++i) {
-        const RowReader row((*rows)[i], kSnmpTrapAttributes, kTrapFile, name, static_cast<int>(i + 1));
+        const RowReader row((*rows)[i], kSnmpTrapAttributes, projectFileName(ProjectFile::SnmpTrap), name,
+                            static_cast<int>(i + 1));
         // A row without Enable loads as enabled in the window, so it is compiled as one.
         if (!sameIgnoringCase(row.text(column::Enable).value_or("Y"), "Y")) continue;
         if (enabled < kSnmpSlots) fill(variant, row, target[enabled]);
@@ -80,7 +79,7 @@ std::optional<BuildFailure> readSection(const Variant& variant, const TableData&
     if (enabled <= kSnmpSlots) return std::nullopt;
     BuildFailure failure;
     failure.kind = BuildFailure::Kind::TooManyRows;
-    failure.file = kTrapFile;
+    failure.file = projectFileName(ProjectFile::SnmpTrap);
     failure.section = name;
     failure.count = enabled;
     failure.limit = kSnmpSlots;
@@ -127,23 +126,25 @@ std::optional<BuildFailure> readSnmpTables(const Variant& variant, const TableDa
 }
 
 std::optional<BuildFailure> readSnmpMap(const Variant& variant, const TableData& table, ImageRecords& records) {
-    records.param.put32(416, 0);
-    records.param.put32(420, 0);
+    namespace pf = paramField;
+    namespace af = auxField;
+    records.param.put(pf::kSnmpReadEntries, 0);
+    records.param.put(pf::kSnmpWriteEntries, 0);
     if (const auto addresses = snmpParamAddresses(variant)) {
-        records.param.put32(424, addresses->read);
-        records.param.put32(428, addresses->write);
+        records.param.put(pf::kSnmpReadTable, addresses->read);
+        records.param.put(pf::kSnmpWriteTable, addresses->write);
     }
     if (const auto addresses = snmpAuxAddresses(variant)) {
-        records.aux.put32(1444, addresses->read);
-        records.aux.put32(1448, addresses->write);
+        records.aux.put(af::kSnmpReadTable, addresses->read);
+        records.aux.put(af::kSnmpWriteTable, addresses->write);
     }
     if (!table.exists()) return std::nullopt;
     if (auto failure = readSnmpTables(variant, table, records.snmp)) return failure;
-    records.param.put32(416, static_cast<std::uint32_t>(records.snmp.readCount));
-    records.param.put32(420, static_cast<std::uint32_t>(records.snmp.writeCount));
+    records.param.put(pf::kSnmpReadEntries, static_cast<std::uint32_t>(records.snmp.readCount));
+    records.param.put(pf::kSnmpWriteEntries, static_cast<std::uint32_t>(records.snmp.writeCount));
     if (hasAuxSnmpWords(variant)) {
-        records.aux.put32(1436, static_cast<std::uint32_t>(records.snmp.readCount));
-        records.aux.put32(1440, static_cast<std::uint32_t>(records.snmp.writeCount));
+        records.aux.put(af::kSnmpReadEntries, static_cast<std::uint32_t>(records.snmp.readCount));
+        records.aux.put(af::kSnmpWriteEntries, static_cast<std::uint32_t>(records.snmp.writeCount));
     }
     return std::nullopt;
 }
@@ -168,18 +169,24 @@ std::vector<std::uint8_t> hexPairBytes(std::string_view text) {
 }
 
 std::uint32_t readSnmpAgentParameters(const ParameterTexts& texts, ParamRecord& param, BlockRecord* aux) {
-    const std::uint32_t flags = putSnmpAgentParameters(texts, param, SnmpAgentFields{432, 488, 508, 524});
-    if (aux) putSnmpAgentParameters(texts, *aux, SnmpAgentFields{1452, 1456, 1476, 1492});
+    namespace pf = paramField;
+    namespace af = auxField;
+    const std::uint32_t flags = putSnmpAgentParameters(
+        texts, param, SnmpAgentFields{pf::kSnmpFlags, pf::kSnmpUser, pf::kSnmpAuthority, pf::kSnmpPrivacy});
+    if (aux)
+        putSnmpAgentParameters(texts, *aux,
+                               SnmpAgentFields{af::kSnmpFlags, af::kSnmpUser, af::kSnmpAuthority, af::kSnmpPrivacy});
     return flags;
 }
 
 void readSnmpContactLocation(const ParameterTexts& texts, ParamRecord& param, BlockRecord* aux) {
-    for (const auto& [element, offset, auxOffset] :
-         {std::tuple{"SNMP_Contact", 456, 1856}, std::tuple{"SNMP_Location", 472, 1872}}) {
+    for (const auto& [element, field, auxField] :
+         {std::tuple{"SNMP_Contact", paramField::kSnmpContact, auxField::kSnmpContact},
+          std::tuple{"SNMP_Location", paramField::kSnmpLocation, auxField::kSnmpLocation}}) {
         const auto text = texts.text(element);
         if (!text) continue;
-        param.putText(static_cast<std::size_t>(offset), 16, *text);
-        if (aux) aux->putText(static_cast<std::size_t>(auxOffset), 16, *text);
+        param.putText(field, *text);
+        if (aux) aux->putText(auxField, *text);
     }
 }
 

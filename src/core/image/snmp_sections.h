@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/common/snmp_codes.h"
+#include "core/image/block_fields.h"
 #include "core/image/build_failure.h"
 #include "core/image/image_input.h"
 #include "core/image/image_records.h"
@@ -52,27 +53,27 @@ std::vector<std::uint8_t> hexPairBytes(std::string_view text);
 // Where a record holds the SNMP agent's flags word, user (20 bytes), authority and privacy
 // pass phrases (16 bytes each).
 struct SnmpAgentFields {
-    std::size_t flags, user, authority, privacy;
+    BankField flags, user, authority, privacy;
 };
 
 // The SNMP version and SNMPv3 settings of ParGen.xml into one record; returns the flags word.
 template <std::size_t N>
 std::uint32_t putSnmpAgentParameters(const ParameterTexts& texts, ByteRecord<N>& record, const SnmpAgentFields& at) {
-    const auto putText = [&](std::string_view element, std::size_t offset, std::size_t width) {
-        if (const auto text = texts.text(element)) record.putText(offset, width, *text);
+    const auto putText = [&](std::string_view element, const BankField& field) {
+        if (const auto text = texts.text(element)) record.putText(field, *text);
     };
     std::uint32_t flags = 0;
     if (texts.switchOn("SNMP_VERSION1")) flags |= 0x001;
     if (texts.switchOn("SNMP_VERSION2")) flags |= 0x002;
     if (texts.switchOn("SNMP_VERSION3")) {
         flags |= 0x004;
-        putText("SNMP_VER3_USER", at.user, 20);
+        putText("SNMP_VER3_USER", at.user);
         const int level = snmpSecurityLevelCode(texts.text("SNMP_VER3_SECURITY_LEVEL").value_or(""));
         if (level == 1 || level == 2) flags |= 0x010;
         if (level == 2) flags |= 0x020;
     }
     if (flags & 0x010) {
-        putText("SNMP_VER3_AUTHORITY", at.authority, 16);
+        putText("SNMP_VER3_AUTHORITY", at.authority);
         flags |= snmpAuthProtocolCode(texts.text("SNMP_VER3_AUTHORITY_MODE").value_or("")) == 1 ? 0x080 : 0x040;
     }
     if (flags & 0x020) {
@@ -81,13 +82,14 @@ std::uint32_t putSnmpAgentParameters(const ParameterTexts& texts, ByteRecord<N>&
         if (const auto privacy = texts.text("SNMP_VER3_PRIVACY")) {
             if (aes && texts.switchOn("SNMP_VER3_PRIVACY_HEX")) {
                 const std::vector<std::uint8_t> bytes = hexPairBytes(*privacy);
-                for (std::size_t i = 0; i < bytes.size() && i < 16; ++i) record.put8(at.privacy + i, bytes[i]);
+                for (std::size_t i = 0; i < bytes.size() && i < at.privacy.width; ++i)
+                    record.put8(at.privacy.offset + i, bytes[i]);
             } else {
-                putText("SNMP_VER3_PRIVACY", at.privacy, 16);
+                putText("SNMP_VER3_PRIVACY", at.privacy);
             }
         }
     }
-    record.put32(at.flags, flags);
+    record.put(at.flags, flags);
     return flags;
 }
 

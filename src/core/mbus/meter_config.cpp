@@ -137,7 +137,7 @@ constexpr std::int32_t kTimePoint = 20;
 MeterConfigRead parseMeterConfig(std::string_view xml, const Variant& variant) {
     MeterConfigRead read;
     pugi::xml_document document;
-    const XmlLoad load = parseXmlText("M_Bus.xml", xml, document);
+    const XmlLoad load = parseXmlText(projectFileName(ProjectFile::MBus), xml, document);
     read.exists = true;
     if (!load.ok()) {
         read.fault = *load.fault;

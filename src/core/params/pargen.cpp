@@ -45,7 +45,7 @@ ParGen newParGen(Variant variant) {
 
 ParGenReadResult parseParGen(std::string_view xml, Variant variant) {
     pugi::xml_document document;
-    const XmlLoad parsed = parseXmlText("ParGen.xml", xml, document);
+    const XmlLoad parsed = parseXmlText(projectFileName(ProjectFile::ParGen), xml, document);
     if (!parsed.ok()) return {newParGen(variant), ParGenStatus::Unreadable, parsed.fault};
     ParGenReadResult read{newParGen(variant), ParGenStatus::Loaded, {}};
     load(read.model, variant, document.document_element(), false);
