@@ -59,7 +59,7 @@ void Shell::setTableOptions(bool jumpField, bool doubleClickAutoSize) {
     settings_.doubleClickAutoSize = doubleClickAutoSize;
 }
 
-std::optional<Fault> Shell::createProject(const std::string& name) {
+std::optional<Fault> Shell::refuseProjectName(const std::string& name) const {
     // A name of blanks only, or with control characters, would be stored in the settings file
     // where XML readers refuse it.
     const bool control = std::any_of(name.begin(), name.end(), [](char c) {
@@ -70,11 +70,16 @@ std::optional<Fault> Shell::createProject(const std::string& name) {
     if (!isSingleComponent(name)) return Fault::message(kMsgNameNotCreated);
 
     std::error_code error;
-    const fs::path directory = dirs_.projects / name;
-    if (fs::exists(directory, error)) return Fault::message(kMsgNameExists);
+    if (fs::exists(dirs_.projects / name, error)) return Fault::message(kMsgNameExists);
     for (const std::string& existing : listProjects())
         if (sameNameIgnoringCase(existing, name)) return Fault::message(kMsgNameExists);
+    return std::nullopt;
+}
 
+std::optional<Fault> Shell::createProject(const std::string& name) {
+    if (auto refused = refuseProjectName(name)) return refused;
+    std::error_code error;
+    const fs::path directory = dirs_.projects / name;
     if (!fs::create_directory(directory, error) || error) {
         if (error == std::errc::filename_too_long || error == std::errc::invalid_argument)
             return Fault::message(kMsgNameNotCreated);

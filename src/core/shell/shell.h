@@ -46,6 +46,9 @@ public:
     // or no project is open.
     std::filesystem::path projectFile(ProjectFile file) const { return project_.file(file); }
 
+    // Why a new configuration cannot take the name (not valid, or taken by a directory of
+    // PROJECTS, case ignored); none when it can.
+    std::optional<Fault> refuseProjectName(const std::string& name) const;
     // New configuration: creates PROJECTS/name and its bin directory and makes it active.
     std::optional<Fault> createProject(const std::string& name);
     // Every sub-directory of PROJECTS, in the order the file system lists them.
