@@ -18,7 +18,7 @@ std::vector<CheckLine> checkProject(const Project& project, const LanguageTable&
     const std::filesystem::path parGen = project.file(ProjectFile::ParGen);
     std::vector<CheckLine> lines;
     const auto line = [&](ProjectFile file, std::string text, bool failed) {
-        lines.push_back({std::string(projectFileName(file)) + ": " + std::move(text), failed});
+        lines.push_back({file, std::move(text), failed});
     };
 
     // The communication parameters as their window would show and check them.
@@ -60,7 +60,7 @@ int runCheck(Shell& shell, const LanguageTable& texts, std::ostream& out, std::o
     }
     int status = 0;
     for (const CheckLine& line : checkProject(shell.project(), texts)) {
-        out << line.text << '\n';
+        out << projectFileName(line.file) << ": " << line.text << '\n';
         if (line.failed) status = 1;
     }
     return status;
@@ -70,7 +70,7 @@ bool refusedByCheck(const Shell& shell, const LanguageTable& texts, std::ostream
     bool refused = false;
     for (const CheckLine& line : checkProject(shell.project(), texts))
         if (line.failed) {
-            err << line.text << '\n';
+            err << projectFileName(line.file) << ": " << line.text << '\n';
             refused = true;
         }
     if (refused)

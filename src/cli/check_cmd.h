@@ -4,15 +4,18 @@
 #include <string>
 #include <vector>
 
+#include "core/variant/variant.h"
+
 namespace mosaicor {
 
 class LanguageTable;
 class Shell;
 struct Project;
 
-// One line of the check's report: the file's name and "OK" or what is wrong with it.
+// One line of the check's report: the file and "OK" or what is wrong with it.
 struct CheckLine {
-    std::string text;
+    ProjectFile file;
+    std::string text; // without the file's name
     bool failed = false;
 };
 

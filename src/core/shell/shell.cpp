@@ -107,6 +107,14 @@ std::vector<std::string> Shell::listProjects() const {
     return names;
 }
 
+std::optional<std::string> Shell::findProject(const std::string& name) const {
+    const std::vector<std::string> projects = listProjects();
+    if (std::find(projects.begin(), projects.end(), name) != projects.end()) return name;
+    for (const std::string& project : projects)
+        if (sameNameIgnoringCase(project, name)) return project;
+    return std::nullopt;
+}
+
 std::optional<std::size_t> Shell::preselect(const std::vector<std::string>& projects) const {
     if (projects.empty()) return std::nullopt;
     if (projectOpen()) {

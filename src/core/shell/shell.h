@@ -53,6 +53,9 @@ public:
     std::optional<Fault> createProject(const std::string& name);
     // Every sub-directory of PROJECTS, in the order the file system lists them.
     std::vector<std::string> listProjects() const;
+    // The existing project a typed name means: the one of that name, else the first whose
+    // name matches without regard to case; none when there is none.
+    std::optional<std::string> findProject(const std::string& name) const;
     // The entry the open dialog pre-selects: the active project, compared without regard
     // to case, else the first entry; none for an empty list.
     std::optional<std::size_t> preselect(const std::vector<std::string>& projects) const;
