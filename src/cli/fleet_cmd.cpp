@@ -558,7 +558,7 @@ int FleetRun::run(std::ostream& out, std::ostream& err) {
         for (std::size_t earlier = 1; earlier < r; ++earlier)
             if (sameNameIgnoringCase(parsed.records[earlier][0], device.name)) {
                 rowFaults.push_back({device.row, device.name, {},
-                                     "the name of row " + std::to_string(earlier) + " as well"});
+                                     "the name of row " + std::to_string(earlier) + " as well (case ignored)"});
                 break;
             }
         const std::vector<RowFault> made = makeDevice(device, record);

@@ -146,5 +146,129 @@ TEST_F(FleetCliTest, CanOpenFleetDiffersOnlyWhereItsRowsSay) {
         "PROFINET_IP4=\"11\" CANopen_IDDev=\"2\" PDO_CANopen.Receive_PDO.COB-ID@2=\"$201\"");
 }
 
+// Every refused row is named with its column and reason, and then nothing is created: not the
+// good rows, and no half-made folder.
+TEST_F(FleetCliTest, ARefusedRowCreatesNothingAndEveryFailureIsNamed) {
+    makeModbusTemplate();
+    std::string csv = "Name,PROFINET_IP4,MODBUS_MASTER_BAUDRATE,ModbusM_SetAccess.Modbus_Read.Slave_ID@3,"
+                      "ModbusM_SetAccess.Modbus_Read.Slave_ID@5\r\n";
+    const std::map<int, std::string> refused = {
+        {2, "300,,,"},   // the parameter check
+        {4, ",,999,"},   // the table's check
+        {6, ",,,5"},     // below the table's end, where it would not be saved
+        {7, ",12345,,"}, // not a value of the list
+    };
+    for (int i = 1; i <= kDevices; ++i)
+        csv += "D" + std::to_string(i) + ',' + (refused.contains(i) ? refused.at(i) : std::to_string(i) + ",,,") + "\r\n";
+    for (const bool json : {false, true}) {
+        SCOPED_TRACE(json);
+        std::vector<std::string> args = {"fleet", "T", devicesFile(csv).string(), "--build", "--gsdml"};
+        if (json) args.push_back("--json");
+        const testing::CliRun r = run(args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err,
+                  "mosaicor-cli: row 2 (D2), column ParGen.xml: Error PROFINET!! IP Address 4 must be between 0 and 255\n"
+                  "mosaicor-cli: row 4 (D4), column ModbusM_SetAccess: Error row 3!! [Modbus Read] Slave ID must be "
+                  "between 1 and 247\n"
+                  "mosaicor-cli: row 6 (D6), column ModbusM_SetAccess.Modbus_Read.Slave_ID@5: lies below the end of the "
+                  "table (row 3), whose first empty key ends it\n"
+                  "mosaicor-cli: row 7 (D7), column MODBUS_MASTER_BAUDRATE: MODBUS_MASTER_BAUDRATE takes a position 0 "
+                  "to 10 or one of \"1200\", \"2400\", \"4800\", \"9600\", \"19200\", \"38400\", \"57600\", "
+                  "\"115200\", \"230400\", \"500000\" or \"625000\"\n"
+                  "mosaicor-cli: 4 of 20 rows refused; no configuration was created\n");
+        if (json) {
+            EXPECT_TRUE(testing::JsonCheck::valid(r.out)) << r.out;
+            EXPECT_EQ(r.out.rfind("{\"template\":\"T\",\"created\":0,\"devices\":[],\"faults\":[{\"row\":2,", 0), 0u)
+                << r.out;
+        } else {
+            EXPECT_EQ(r.out, "");
+        }
+        EXPECT_EQ(projects(), std::set<std::string>{"T"});
+    }
+}
+
+TEST_F(FleetCliTest, NamesTakenOrNotValidAreRefused) {
+    makeModbusTemplate();
+    const testing::CliRun r = run({"fleet", "T", devicesFile("Name\nA\nb\na\nt\n \nx/y\nB\n").string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "mosaicor-cli: row 3 (a): the name of row 1 as well (case ignored)\n"
+                     "mosaicor-cli: row 4 (t): Error! Name project is not valid because directory already exists\n"
+                     "mosaicor-cli: row 5 ( ): Error! Name Project is not valid\n"
+                     "mosaicor-cli: row 6 (x/y): Error! Name project is not valid\n"
+                     "mosaicor-cli: row 7 (B): the name of row 2 as well (case ignored)\n"
+                     "mosaicor-cli: 5 of 7 rows refused; no configuration was created\n");
+    EXPECT_EQ(projects(), std::set<std::string>{"T"});
+}
+
+// The header is checked before anything: each column that names nothing is refused by name.
+TEST_F(FleetCliTest, UnknownColumnsAreRefusedByName) {
+    makeModbusTemplate();
+    const struct {
+        const char* column;
+        const char* reason;
+    } cases[] = {
+        {"PROFINET_IPX", "ParGen.xml of variant 25 has no element \"PROFINET_IPX\" (a table cell is named "
+                         "TABLE.SECTION.COLUMN@ROW)"},
+        {"Nope.Modbus_Read.Slave_ID@1", "no table \"Nope\" with cells in this variant; its tables: ModbusM_SetAccess"},
+        {"ModbusM_SetAccess.Slave_ID@1", "no section \"Slave_ID\" in ModbusM_SetAccess (TABLE.SECTION.COLUMN@ROW); its "
+                                         "sections: Modbus_Read Modbus_Write"},
+        {"ModbusM_SetAccess.Modbus_Read.Slave@1",
+         "no column \"Slave\" in ModbusM_SetAccess.Modbus_Read; its columns: Enable Slave_ID Type Address NPoint "
+         "PollTime MaxError Position Bit Swap Swap_Word Mnemonic"},
+        {"ModbusM_SetAccess.Modbus_Read.Slave_ID@0", "the row after \"@\" must be a number from 1"},
+        {"ModbusM_SetAccess.Modbus_Read.Slave_ID@x", "the row after \"@\" must be a number from 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        const testing::CliRun r =
+            run({"fleet", "T", devicesFile(std::string("Name,PROFINET_IP4,") + c.column + "\nA,7,1\n").string()});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, std::string("mosaicor-cli: header, column ") + c.column + ": " + c.reason + '\n');
+        EXPECT_EQ(projects(), std::set<std::string>{"T"});
+    }
+    const testing::CliRun twice =
+        run({"fleet", "T", devicesFile("Name,PROFINET_IP4,PROFINET_IP4\nA,7,8\n").string()});
+    EXPECT_EQ(twice.status, 2);
+    EXPECT_EQ(twice.err, "mosaicor-cli: header, column PROFINET_IP4: names the same element as column "
+                         "\"PROFINET_IP4\"\n");
+}
+
+// --keep-going creates the good rows; the exit status still says that not every row was.
+TEST_F(FleetCliTest, KeepGoingCreatesTheGoodRows) {
+    makeModbusTemplate();
+    const fs::path devices =
+        devicesFile("\xEF\xBB\xBFName,PROFINET_NAME_STA,PROFINET_IP4\r\nG1,\"plc, one\",\r\nBad,,999\r\nG2,,\r\n");
+    const testing::CliRun r = run({"fleet", "T", devices.string(), "--keep-going", "--build"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out.substr(0, r.out.find(';')), "G1: PROFINET_NAME_STA=\"plc, one\"");
+    EXPECT_EQ(r.out.substr(r.out.find('\n') + 1, 24), "G2: (as the template); b");
+    EXPECT_NE(r.err.find("mosaicor-cli: row 2 (Bad), column ParGen.xml: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("mosaicor-cli: 1 of 3 rows refused; 2 configurations created\n"), std::string::npos);
+    EXPECT_EQ(projects(), (std::set<std::string>{"T", "G1", "G2"}));
+    EXPECT_TRUE(fs::is_regular_file(project("G2") / "bin" / "bank.bin"));
+    // The template's files, as copied; the name column's value names the folder only.
+    EXPECT_EQ(testing::readFile(project("G2") / "ModbusM_SetAccess.xml"),
+              testing::readFile(project("T") / "ModbusM_SetAccess.xml"));
+    EXPECT_EQ(testing::readFile(project("G2") / "ParGen.xml"), testing::readFile(project("T") / "ParGen.xml"));
+}
+
+TEST_F(FleetCliTest, ArgumentsAndDescriptionFiles) {
+    makeModbusTemplate();
+    const fs::path devices = devicesFile("Name\nA\n");
+    EXPECT_EQ(run({"fleet", "T"}).status, 2);
+    EXPECT_EQ(run({"fleet", "T", devices.string(), "--bogus"}).status, 2);
+    testing::CliRun r = run({"fleet", "T", devices.string(), "--eds"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "mosaicor-cli: variant 25 (TX-225) has no CANopen EDS file\n");
+    r = run({"fleet", "Nope", devices.string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(run({"fleet", "t", devices.string(), "--gsdml", "--json"}).status, 0);
+    EXPECT_EQ(projects(), (std::set<std::string>{"T", "A"}));
+    bool gsdml = false;
+    for (const auto& entry : fs::directory_iterator(project("A")))
+        gsdml = gsdml || entry.path().filename().string().rfind("GSDML-", 0) == 0;
+    EXPECT_TRUE(gsdml);
+}
+
 } // namespace
 } // namespace mosaicor
