@@ -7,6 +7,7 @@
 #include "cli_runner.h"
 #include "core/common/checksum.h"
 #include "core/image/bank_explain.h"
+#include "core/shell/project_lock.h"
 #include "json_check.h"
 
 namespace mosaicor {
@@ -250,6 +251,17 @@ TEST_F(FleetCliTest, KeepGoingCreatesTheGoodRows) {
     EXPECT_EQ(testing::readFile(project("G2") / "ModbusM_SetAccess.xml"),
               testing::readFile(project("T") / "ModbusM_SetAccess.xml"));
     EXPECT_EQ(testing::readFile(project("G2") / "ParGen.xml"), testing::readFile(project("T") / "ParGen.xml"));
+}
+
+// The template is read under its lock, as every writer of it takes it.
+TEST_F(FleetCliTest, WaitsForTheTemplatesLock) {
+    makeModbusTemplate();
+    ProjectLock held;
+    ASSERT_FALSE(held.acquire(project("T")));
+    const testing::CliRun r = run({"fleet", "T", devicesFile("Name\nA\n").string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(project("T").string()), std::string::npos) << r.err;
+    EXPECT_EQ(projects(), std::set<std::string>{"T"});
 }
 
 TEST_F(FleetCliTest, ArgumentsAndDescriptionFiles) {
