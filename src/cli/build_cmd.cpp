@@ -43,8 +43,8 @@ int buildProject(Shell& shell, const LanguageTable& texts, const BuildOptions& o
     if (options.check && refusedByCheck(shell, texts, err)) return 1;
     const BuiltBanks build = BankBuilder().build(shell.project(), options.write);
     for (const BuiltBank& bank : build.banks)
-        out << (options.write ? "" : "would write ") << (shell.binDirectory() / bank.name).string() << ": "
-            << bank.size << " bytes\n";
+        out << (options.write ? "" : "would write ") << (shell.binDirectory() / bank.name).string() << ": " << bank.size
+            << " bytes\n";
     if (build.fault) {
         err << renderFault(*build.fault, texts) << '\n';
         return 1;

@@ -98,7 +98,7 @@ struct Device {
     int row = 0;
     std::string name;
     fs::path staged;
-    fs::path directory; // where it was created; empty while it is not
+    fs::path directory;                                       // where it was created; empty while it is not
     std::vector<std::pair<std::string, std::string>> changes; // what differs from the template, as stored
     std::vector<BuiltBank> banks;
     std::vector<std::string> descrFiles;
@@ -190,8 +190,8 @@ std::variant<CellColumn, std::string> FleetRun::parseCell(const std::string& hea
             if (table.grid(g).spec().section == section) cell.grid = g;
         }
         if (cell.grid < 0 || sectionEnd == std::string::npos)
-            return "no section \"" + section + "\" in " + tableName(*type) + " (TABLE.SECTION.COLUMN@ROW); its sections:" +
-                   sections;
+            return "no section \"" + section + "\" in " + tableName(*type) +
+                   " (TABLE.SECTION.COLUMN@ROW); its sections:" + sections;
         columnName.erase(0, sectionEnd + 1);
     }
     const Grid& grid = table.grid(cell.grid);
@@ -223,7 +223,8 @@ std::vector<RowFault> FleetRun::parseHeader(const std::vector<std::string>& head
         } else {
             column.element = findParGenElement(variant_, header[f]);
             if (!column.element) {
-                refuse(header[f], refusalText({ParGenRefusal::Reason::NoSuchElement, header[f], {}, 0, std::nullopt}, variant_, texts_) +
+                refuse(header[f], refusalText({ParGenRefusal::Reason::NoSuchElement, header[f], {}, 0, std::nullopt},
+                                              variant_, texts_) +
                                       " (a table cell is named TABLE.SECTION.COLUMN@ROW)");
                 continue;
             }
@@ -249,7 +250,8 @@ std::vector<RowFault> FleetRun::parseHeader(const std::vector<std::string>& head
 // The rows of every grid the table saves.
 std::vector<int> tableEnds(const GridTable& table) {
     std::vector<int> ends;
-    for (int g = 0; g < table.gridCount(); ++g) ends.push_back(table.grid(g).spec().rowsInFile ? table.grid(g).tableEnd() : 0);
+    for (int g = 0; g < table.gridCount(); ++g)
+        ends.push_back(table.grid(g).spec().rowsInFile ? table.grid(g).tableEnd() : 0);
     return ends;
 }
 
@@ -300,7 +302,8 @@ std::vector<RowFault> FleetRun::setCells(const Project& project, const std::vect
                                                "), whose first empty key ends it");
         for (int g = 0; g < table.gridCount(); ++g)
             if (ends[static_cast<std::size_t>(g)] < endsBefore[static_cast<std::size_t>(g)])
-                refuse(tableName(*type), "the table would end at row " + std::to_string(ends[static_cast<std::size_t>(g)]) +
+                refuse(tableName(*type), "the table would end at row " +
+                                             std::to_string(ends[static_cast<std::size_t>(g)]) +
                                              " and lose the rows below");
         if (faults.size() > faultsBefore) continue;
         if (const std::optional<Fault> fault = session->check()) {
@@ -417,7 +420,9 @@ void FleetRun::createAll(std::vector<Device>& devices, std::vector<RowFault>& fa
     for (Device& device : devices) {
         const fs::path target = shell_.dirs().projects / device.name;
         if (const int error = renameNoReplace(device.staged, target); error != 0) {
-            faults.push_back({device.row, device.name, {},
+            faults.push_back({device.row,
+                              device.name,
+                              {},
                               error == EEXIST ? renderFault(Fault::message(kMsgNameExists), texts_)
                                               : "cannot be created: " + std::string(std::strerror(error))});
             if (!options_.keepGoing) break;
@@ -467,7 +472,8 @@ void FleetRun::report(const std::vector<Device>& devices, const std::vector<RowF
             json << "],\"bank_files\":[";
             for (std::size_t b = 0; b < device.banks.size(); ++b)
                 json << (b ? "," : "") << "{\"name\":" << jsonString(device.banks[b].name)
-                     << ",\"bytes\":" << device.banks[b].size << ",\"crc32\":\"" << hex8(device.banks[b].crc32) << "\"}";
+                     << ",\"bytes\":" << device.banks[b].size << ",\"crc32\":\"" << hex8(device.banks[b].crc32)
+                     << "\"}";
             json << "],\"description_files\":[";
             for (std::size_t f = 0; f < device.descrFiles.size(); ++f)
                 json << (f ? "," : "") << jsonString(device.descrFiles[f]);
@@ -522,9 +528,8 @@ int FleetRun::run(std::ostream& out, std::ostream& err) {
     if (file.error) return fail(*file.error);
     CsvRecords parsed = parseCsv(file.text);
     if (parsed.error) return fail(options_.devices.string() + ": " + *parsed.error);
-    std::erase_if(parsed.records, [](const std::vector<std::string>& record) {
-        return record.size() == 1 && record[0].empty();
-    });
+    std::erase_if(parsed.records,
+                  [](const std::vector<std::string>& record) { return record.size() == 1 && record[0].empty(); });
     if (parsed.records.empty()) return fail(options_.devices.string() + ": no header line");
 
     std::vector<Device> devices;
@@ -547,7 +552,9 @@ int FleetRun::run(std::ostream& out, std::ostream& err) {
         device.row = static_cast<int>(r);
         device.name = record[0];
         if (record.size() != parsed.records[0].size()) {
-            faults.push_back({device.row, device.name, {},
+            faults.push_back({device.row,
+                              device.name,
+                              {},
                               std::to_string(record.size()) + " fields, the header has " +
                                   std::to_string(parsed.records[0].size())});
             continue;
@@ -557,7 +564,9 @@ int FleetRun::run(std::ostream& out, std::ostream& err) {
             rowFaults.push_back({device.row, device.name, {}, renderFault(*refused, texts_)});
         for (std::size_t earlier = 1; earlier < r; ++earlier)
             if (sameNameIgnoringCase(parsed.records[earlier][0], device.name)) {
-                rowFaults.push_back({device.row, device.name, {},
+                rowFaults.push_back({device.row,
+                                     device.name,
+                                     {},
                                      "the name of row " + std::to_string(earlier) + " as well (case ignored)"});
                 break;
             }
@@ -568,8 +577,10 @@ int FleetRun::run(std::ostream& out, std::ostream& err) {
         else
             faults.insert(faults.end(), rowFaults.begin(), rowFaults.end());
     }
-    if (faults.empty() || options_.keepGoing) createAll(devices, faults);
-    else devices.clear();
+    if (faults.empty() || options_.keepGoing)
+        createAll(devices, faults);
+    else
+        devices.clear();
     std::error_code ignored;
     fs::remove_all(staging_, ignored);
     report(devices, faults, rows, out, err);

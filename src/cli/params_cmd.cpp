@@ -76,15 +76,14 @@ std::string refusalText(const ParGenRefusal& refused, Variant v, const LanguageT
                             element->field.kind != FieldKind::WorkingMode &&
                             element->field.kind != FieldKind::Version && element->field.kind != FieldKind::VersionFlag;
         if (isList)
-            return name + " takes a position 0 to " + std::to_string(refused.allowed.size() - 1) +
-                   " or one of " + quotedList(refused.allowed);
+            return name + " takes a position 0 to " + std::to_string(refused.allowed.size() - 1) + " or one of " +
+                   quotedList(refused.allowed);
         return name + " takes " + quotedList(refused.allowed);
     }
     case ParGenRefusal::Reason::TooLong:
         return name + " takes at most " + std::to_string(refused.limit) + " characters";
     case ParGenRefusal::Reason::Fixed:
-        return name + " holds \"" + refused.allowed.front() +
-               "\" here and cannot be changed that way";
+        return name + " holds \"" + refused.allowed.front() + "\" here and cannot be changed that way";
     case ParGenRefusal::Reason::Excluded:
         return refused.fault ? renderFault(*refused.fault, texts) : name + " cannot be set";
     }

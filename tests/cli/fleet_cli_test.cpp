@@ -160,23 +160,25 @@ TEST_F(FleetCliTest, ARefusedRowCreatesNothingAndEveryFailureIsNamed) {
         {7, ",12345,,"}, // not a value of the list
     };
     for (int i = 1; i <= kDevices; ++i)
-        csv += "D" + std::to_string(i) + ',' + (refused.contains(i) ? refused.at(i) : std::to_string(i) + ",,,") + "\r\n";
+        csv +=
+            "D" + std::to_string(i) + ',' + (refused.contains(i) ? refused.at(i) : std::to_string(i) + ",,,") + "\r\n";
     for (const bool json : {false, true}) {
         SCOPED_TRACE(json);
         std::vector<std::string> args = {"fleet", "T", devicesFile(csv).string(), "--build", "--gsdml"};
         if (json) args.push_back("--json");
         const testing::CliRun r = run(args);
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err,
-                  "mosaicor-cli: row 2 (D2), column ParGen.xml: Error PROFINET!! IP Address 4 must be between 0 and 255\n"
-                  "mosaicor-cli: row 4 (D4), column ModbusM_SetAccess: Error row 3!! [Modbus Read] Slave ID must be "
-                  "between 1 and 247\n"
-                  "mosaicor-cli: row 6 (D6), column ModbusM_SetAccess.Modbus_Read.Slave_ID@5: lies below the end of the "
-                  "table (row 3), whose first empty key ends it\n"
-                  "mosaicor-cli: row 7 (D7), column MODBUS_MASTER_BAUDRATE: MODBUS_MASTER_BAUDRATE takes a position 0 "
-                  "to 10 or one of \"1200\", \"2400\", \"4800\", \"9600\", \"19200\", \"38400\", \"57600\", "
-                  "\"115200\", \"230400\", \"500000\" or \"625000\"\n"
-                  "mosaicor-cli: 4 of 20 rows refused; no configuration was created\n");
+        EXPECT_EQ(
+            r.err,
+            "mosaicor-cli: row 2 (D2), column ParGen.xml: Error PROFINET!! IP Address 4 must be between 0 and 255\n"
+            "mosaicor-cli: row 4 (D4), column ModbusM_SetAccess: Error row 3!! [Modbus Read] Slave ID must be "
+            "between 1 and 247\n"
+            "mosaicor-cli: row 6 (D6), column ModbusM_SetAccess.Modbus_Read.Slave_ID@5: lies below the end of the "
+            "table (row 3), whose first empty key ends it\n"
+            "mosaicor-cli: row 7 (D7), column MODBUS_MASTER_BAUDRATE: MODBUS_MASTER_BAUDRATE takes a position 0 "
+            "to 10 or one of \"1200\", \"2400\", \"4800\", \"9600\", \"19200\", \"38400\", \"57600\", "
+            "\"115200\", \"230400\", \"500000\" or \"625000\"\n"
+            "mosaicor-cli: 4 of 20 rows refused; no configuration was created\n");
         if (json) {
             EXPECT_TRUE(testing::JsonCheck::valid(r.out)) << r.out;
             EXPECT_EQ(r.out.rfind("{\"template\":\"T\",\"created\":0,\"devices\":[],\"faults\":[{\"row\":2,", 0), 0u)
@@ -227,8 +229,7 @@ TEST_F(FleetCliTest, UnknownColumnsAreRefusedByName) {
         EXPECT_EQ(r.err, std::string("mosaicor-cli: header, column ") + c.column + ": " + c.reason + '\n');
         EXPECT_EQ(projects(), std::set<std::string>{"T"});
     }
-    const testing::CliRun twice =
-        run({"fleet", "T", devicesFile("Name,PROFINET_IP4,PROFINET_IP4\nA,7,8\n").string()});
+    const testing::CliRun twice = run({"fleet", "T", devicesFile("Name,PROFINET_IP4,PROFINET_IP4\nA,7,8\n").string()});
     EXPECT_EQ(twice.status, 2);
     EXPECT_EQ(twice.err, "mosaicor-cli: header, column PROFINET_IP4: names the same element as column "
                          "\"PROFINET_IP4\"\n");
