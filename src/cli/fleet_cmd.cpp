@@ -273,6 +273,10 @@ std::vector<RowFault> FleetRun::setCells(const Project& project, const std::vect
             refuse(tableName(*type), renderFault(*load.fault, texts_));
             continue;
         }
+        if (const int leftOut = load.totalRowsLeftOut(); leftOut > 0) {
+            refuse(tableName(*type), std::to_string(leftOut) + " rows beyond the table's rows would be dropped");
+            continue;
+        }
         GridTable& table = session->table();
         const std::vector<int> endsBefore = tableEnds(table);
         const std::size_t faultsBefore = faults.size();
@@ -543,9 +547,12 @@ int FleetRun::run(std::ostream& out, std::ostream& err) {
 
     // Every configuration is made whole in a hidden folder beside the template, then moved
     // into place under its name, so that no half-made one is ever seen or left.
-    std::string pattern = (shell_.dirs().projects / ".fleet-XXXXXX").string();
+    // Its lock tells a later start that a folder left by a crash is no longer in use.
+    std::string pattern = (shell_.dirs().projects / (std::string(kFleetStagingPrefix) + "XXXXXX")).string();
     if (!::mkdtemp(pattern.data())) return fail("cannot create a folder in " + shell_.dirs().projects.string());
     staging_ = pattern;
+    ProjectLock stagingLock;
+    stagingLock.acquire(staging_, std::chrono::milliseconds(0));
     for (std::size_t r = 1; r < parsed.records.size(); ++r) {
         const std::vector<std::string>& record = parsed.records[r];
         Device device;

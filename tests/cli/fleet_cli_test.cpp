@@ -265,6 +265,21 @@ TEST_F(FleetCliTest, WaitsForTheTemplatesLock) {
     EXPECT_EQ(projects(), std::set<std::string>{"T"});
 }
 
+// A fleet's folder that a crash left is removed at a later start, once it is old and no fleet
+// holds it.
+TEST_F(FleetCliTest, AStartRemovesTheFoldersOfCrashedFleets) {
+    makeModbusTemplate();
+    for (const char* name : {".fleet-old", ".fleet-held", ".fleet-new"}) {
+        fs::create_directories(project(name) / "1" / "bin");
+        if (std::string_view(name) != ".fleet-new")
+            fs::last_write_time(project(name), fs::file_time_type::clock::now() - std::chrono::hours(2));
+    }
+    ProjectLock held;
+    ASSERT_FALSE(held.acquire(project(".fleet-held")));
+    EXPECT_EQ(run({"projects"}).status, 0);
+    EXPECT_EQ(projects(), (std::set<std::string>{"T", ".fleet-held", ".fleet-new"}));
+}
+
 TEST_F(FleetCliTest, ArgumentsAndDescriptionFiles) {
     makeModbusTemplate();
     const fs::path devices = devicesFile("Name\nA\n");

@@ -35,6 +35,7 @@ void Shell::startUp() {
 
 void Shell::tidyAfterCrash() const {
     removeStaleTemporaries(dirs_.program);
+    removeStaleFleetFolders();
     if (!projectOpen()) return;
     // A project another program works on is left to it: its swap may be under way.
     ProjectLock lock;
@@ -42,6 +43,21 @@ void Shell::tidyAfterCrash() const {
     recoverFileSetSwap(binDirectory());
     removeStaleTemporaries(project_.directory);
     removeStaleTemporaries(binDirectory());
+}
+
+void Shell::removeStaleFleetFolders() const {
+    // A fleet holds its folder's lock while it runs; the age also spares a running one on a
+    // file system without locks.
+    constexpr auto kStaleAge = std::chrono::hours(1);
+    std::error_code error;
+    for (fs::directory_iterator it(dirs_.projects, error), end; !error && it != end; it.increment(error)) {
+        std::error_code entryError;
+        if (!it->path().filename().string().starts_with(kFleetStagingPrefix) || !it->is_directory(entryError)) continue;
+        const auto written = it->last_write_time(entryError);
+        if (entryError || fs::file_time_type::clock::now() - written < kStaleAge) continue;
+        ProjectLock lock;
+        if (!lock.acquire(it->path(), std::chrono::milliseconds(0))) fs::remove_all(it->path(), entryError);
+    }
 }
 
 std::optional<Fault> Shell::requireProject() const {

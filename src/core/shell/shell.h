@@ -68,11 +68,16 @@ private:
     // What a crashed run left: an unfinished bank file swap is finished, old temporary files
     // of interrupted saves are removed.
     void tidyAfterCrash() const;
+    void removeStaleFleetFolders() const;
 
     ProgramDirs dirs_;
     Settings settings_;
     Project project_;
 };
+
+// The hidden folder below PROJECTS in which `mosaicor-cli fleet` makes its configurations
+// before it moves them into place; the name continues with random characters.
+inline constexpr const char* kFleetStagingPrefix = ".fleet-";
 
 // Message entries of the new-project dialog.
 inline constexpr int kMsgNameInvalid = 45;    // empty, blanks only or with control characters
