@@ -379,7 +379,7 @@ std::vector<RowFault> FleetRun::makeDevice(Device& device, const std::vector<std
     if (parametersGiven) {
         const ParGen typed = model;
         if (const std::optional<Fault> fault = checkParGenToSave(model, project)) {
-            refuse(projectFileName(ProjectFile::ParGen).data(), renderFault(*fault, texts_));
+            refuse(std::string(projectFileName(ProjectFile::ParGen)), renderFault(*fault, texts_));
             return faults;
         }
         if (!(model == typed))
