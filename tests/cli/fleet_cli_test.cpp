@@ -274,10 +274,13 @@ TEST_F(FleetCliTest, AStartRemovesTheFoldersOfCrashedFleets) {
         if (std::string_view(name) != ".fleet-new")
             fs::last_write_time(project(name), fs::file_time_type::clock::now() - std::chrono::hours(2));
     }
+    // A configuration a user named so is no fleet's folder.
+    ASSERT_EQ(run({"new", ".fleet-mine"}).status, 0);
+    fs::last_write_time(project(".fleet-mine"), fs::file_time_type::clock::now() - std::chrono::hours(2));
     ProjectLock held;
     ASSERT_FALSE(held.acquire(project(".fleet-held")));
     EXPECT_EQ(run({"projects"}).status, 0);
-    EXPECT_EQ(projects(), (std::set<std::string>{"T", ".fleet-held", ".fleet-new"}));
+    EXPECT_EQ(projects(), (std::set<std::string>{"T", ".fleet-held", ".fleet-new", ".fleet-mine"}));
 }
 
 TEST_F(FleetCliTest, ArgumentsAndDescriptionFiles) {

@@ -18,6 +18,19 @@ bool isSingleComponent(const std::string& name) {
     return name.find_first_of(std::string_view("/\\\0", 3)) == std::string::npos;
 }
 
+// A fleet's folder holds only its numbered configurations; a configuration a user happened to
+// name like one holds its files and bin directory, and is never taken for it.
+bool isFleetFolder(const fs::directory_entry& entry) {
+    std::error_code error;
+    if (!entry.path().filename().string().starts_with(kFleetStagingPrefix) || !entry.is_directory(error)) return false;
+    for (fs::directory_iterator it(entry.path(), error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.empty() || !std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return false;
+    }
+    return !error;
+}
+
 } // namespace
 
 Shell::Shell(Variant variant, ProgramDirs dirs) : dirs_(std::move(dirs)), project_(variant) {}
@@ -52,7 +65,7 @@ void Shell::removeStaleFleetFolders() const {
     std::error_code error;
     for (fs::directory_iterator it(dirs_.projects, error), end; !error && it != end; it.increment(error)) {
         std::error_code entryError;
-        if (!it->path().filename().string().starts_with(kFleetStagingPrefix) || !it->is_directory(entryError)) continue;
+        if (!isFleetFolder(*it)) continue;
         const auto written = it->last_write_time(entryError);
         if (entryError || fs::file_time_type::clock::now() - written < kStaleAge) continue;
         ProjectLock lock;
