@@ -269,13 +269,13 @@ TEST_F(FleetCliTest, WaitsForTheTemplatesLock) {
 // holds it.
 TEST_F(FleetCliTest, AStartRemovesTheFoldersOfCrashedFleets) {
     makeModbusTemplate();
+    // A configuration a user named so is no fleet's folder.
+    ASSERT_EQ(run({"new", ".fleet-mine"}).status, 0);
     for (const char* name : {".fleet-old", ".fleet-held", ".fleet-new"}) {
         fs::create_directories(project(name) / "1" / "bin");
         if (std::string_view(name) != ".fleet-new")
             fs::last_write_time(project(name), fs::file_time_type::clock::now() - std::chrono::hours(2));
     }
-    // A configuration a user named so is no fleet's folder.
-    ASSERT_EQ(run({"new", ".fleet-mine"}).status, 0);
     fs::last_write_time(project(".fleet-mine"), fs::file_time_type::clock::now() - std::chrono::hours(2));
     ProjectLock held;
     ASSERT_FALSE(held.acquire(project(".fleet-held")));
