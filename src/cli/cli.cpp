@@ -19,7 +19,6 @@
 #include "cli/table_cmd.h"
 #include "cli/update_cmd.h"
 #include "core/common/atomic_file.h"
-#include "core/common/text.h"
 #include "core/lang/language_file.h"
 #include "core/lang/language_table.h"
 #include "core/shell/project_lock.h"
