@@ -157,18 +157,26 @@ private slots:
         QVERIFY(bytes->item(0, 3));
         QVERIFY(!bytes->item(0, 4));
         QVERIFY(bytes->item(0, 0)->toolTip().contains("ModbusM_SetAccess Modbus_Read row 1"));
-        // Each row is labelled at its first byte and coloured apart from its neighbour; the
-        // legend lists the rows of the area shown.
-        QCOMPARE(bytes->item(0, 0)->text(), QString("1"));
+        // Each row is labelled at its first byte, with its mnemonic across its bytes where it
+        // fits, and coloured apart from its neighbour; the legend lists the rows of the area
+        // shown.
+        QCOMPARE(bytes->item(0, 0)->text(), QString("1 m"));
+        QCOMPARE(bytes->columnSpan(0, 0), 4);
+        QVERIFY(bytes->item(0, 0)->toolTip().startsWith("Bytes 0-3\n"));
         QCOMPARE(bytes->item(0, 1)->text(), QString());
-        QCOMPARE(bytes->item(0, 5)->text(), QString("2"));
+        QCOMPARE(bytes->item(0, 5)->text(), QString("2 m")); // short enough for one byte
+        QCOMPARE(bytes->columnSpan(0, 5), 1);
         QVERIFY(bytes->item(0, 0)->background() != bytes->item(0, 5)->background());
         QCOMPARE(map->legend()->count(), 2);
         QVERIFY(map->legend()->item(1)->text().startsWith("2  ModbusM_SetAccess Modbus_Read row 2: byte 5"));
         QCOMPARE(map->legend()->item(1)->background(), bytes->item(0, 5)->background());
+        GridModel* model = window.model(kModbusReadGrid);
+        QVERIFY(model->setData(model->index(GridModel::modelRow(1), GridModel::modelColumn(r::Mnemonic)),
+                               "a mnemonic longer than four bytes"));
+        QCOMPARE(bytes->item(0, 0)->text(), QString("1"));
+        QVERIFY(map->legend()->item(0)->text().endsWith("bytes 0-3  a mnemonic longer than four bytes"));
 
         // Row 2 moved onto byte 3, unsaved: the map follows.
-        GridModel* model = window.model(kModbusReadGrid);
         QVERIFY(model->setData(model->index(GridModel::modelRow(2), GridModel::modelColumn(r::Position)), "3"));
         QCOMPARE(map->map().overlaps.size(), std::size_t{1});
         QCOMPARE(bytes->item(0, 3)->text(), QString("!!"));
