@@ -161,10 +161,11 @@ void AreaMapView::fillLegend() {
     for (std::size_t i = 0; i < map_.ranges.size(); ++i) {
         const AreaRange& range = map_.ranges[i];
         if (range.area != area) continue;
-        auto* item = new QListWidgetItem(qs(std::to_string(range.row) + "  " + describeRange(range) + ": " +
-                                            describeBits(range.firstBit, range.bits) +
-                                            (range.name.empty() ? "" : "  " + range.name)),
-                                         legend_);
+        // What tells the rows apart comes first: the list is narrow.
+        const QString text = qs(std::to_string(range.row) + "  " + (range.name.empty() ? "" : range.name + "  ") +
+                                describeBits(range.firstBit, range.bits) + "  " + describeRange(range));
+        auto* item = new QListWidgetItem(text, legend_);
+        item->setToolTip(text);
         item->setBackground(colours_[i]);
         item->setData(Qt::UserRole, static_cast<qulonglong>(i));
     }

@@ -448,8 +448,10 @@ void TableWindow::showAreaMapButton() {
     placeControls();
 }
 
-// The map shows the other tables as saved and this one as edited.
+// The map shows the other tables as saved and this one as edited. A table that had no
+// area data at show may have some now: its button comes up.
 void TableWindow::refreshAreaMap() {
+    if (areaMap_ && areaMap_->isHidden() && tableType() && tableType()->areaUsage) showAreaMapButton();
     if (!mapView_ || !mapView_->isVisible()) return;
     mapView_->setMap(shellAreaMap(shell_, tableType(), table_));
 }
