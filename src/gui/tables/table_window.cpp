@@ -127,6 +127,14 @@ void TableWindow::makeViews() {
     placeControls();
     setUpViews();
     fitColumnTitles();
+    for (int grid = 0; grid < gridCount(); ++grid) {
+        QTableView* view = views_[static_cast<std::size_t>(grid)];
+        // The row numbers stay in view, and with them the key column when it comes first
+        // (behind an Enable box at most).
+        const int key = table_->grid(grid).spec().keyColumn;
+        keepKeyColumnsInView(view, key >= 0 && key <= 1 ? GridModel::modelColumn(key) : GridModel::kNumberColumn);
+        stretchLastColumn(view);
+    }
 }
 
 // The CSV and map buttons and the undo keys, made at the first opening like the views.
