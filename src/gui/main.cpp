@@ -9,6 +9,7 @@
 #include "core/common/atomic_file.h"
 #include "core/shell/shell.h"
 #include "gui/common/text.h"
+#include "gui/mbus/TFScanDecode.h"
 #include "gui/shell/TFMosaicoreFirmWare.h"
 #include "gui/shell/screenshot.h"
 
@@ -19,13 +20,15 @@ struct Options {
     QCommandLineOption window{"window", "The window to render, or to open as its step does (default: the main window).",
                               "NAME"};
     QCommandLineOption quitWhenIdle{"quit-when-idle", "Exit as soon as start-up is complete."};
+    QCommandLineOption analyzerPort{
+        "analyzer-port", "The UDP port Scan & Decode reaches the converter's analyzer on (default 10000).", "PORT"};
 };
 
 void describe(QCommandLineParser& parser, const Options& options, const QString& title) {
     parser.setApplicationDescription(title);
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addOptions({options.screenshot, options.window, options.quitWhenIdle});
+    parser.addOptions({options.screenshot, options.window, options.quitWhenIdle, options.analyzerPort});
 }
 
 } // namespace
@@ -78,6 +81,16 @@ int main(int argc, char** argv) {
     Shell shell(*variant, ProgramDirs::under(*programDirectory));
     LanguageTable texts;
     gui::TFMosaicoreFirmWare mainWindow(shell, texts);
+    if (parser.isSet(options.analyzerPort)) {
+        bool number = false;
+        const uint port = parser.value(options.analyzerPort).toUInt(&number);
+        if (!number || port < 1 || port > 65535) {
+            std::fputs("mosaicor: --analyzer-port takes a port number 1 to 65535\n", stderr);
+            return 2;
+        }
+        for (auto* scan : mainWindow.findChildren<gui::TFScanDecode*>())
+            scan->setConverterPort(static_cast<std::uint16_t>(port));
+    }
 
     if (parser.isSet(options.screenshot))
         return gui::saveScreenshot(mainWindow, parser.value(options.window), parser.value(options.screenshot)) ? 0 : 1;
