@@ -92,6 +92,15 @@ std::optional<Fault> Shell::createProject(const std::string& name) {
     return std::nullopt;
 }
 
+std::optional<std::string> Shell::projectNamed(std::string_view name) const {
+    const std::vector<std::string> projects = listProjects();
+    for (const std::string& project : projects)
+        if (project == name) return project;
+    for (const std::string& project : projects)
+        if (sameNameIgnoringCase(project, name)) return project;
+    return std::nullopt;
+}
+
 std::vector<std::string> Shell::listProjects() const {
     std::vector<std::string> names;
     std::error_code error;

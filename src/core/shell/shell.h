@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/common/fault.h"
@@ -50,6 +51,9 @@ public:
     std::optional<Fault> createProject(const std::string& name);
     // Every sub-directory of PROJECTS, in the order the file system lists them.
     std::vector<std::string> listProjects() const;
+    // The configuration that "Open" takes for the name: the one of exactly that name, else
+    // one whose name differs only in case; none when there is neither.
+    std::optional<std::string> projectNamed(std::string_view name) const;
     // The entry the open dialog pre-selects: the active project, compared without regard
     // to case, else the first entry; none for an empty list.
     std::optional<std::size_t> preselect(const std::vector<std::string>& projects) const;

@@ -13,7 +13,7 @@
 #include "core/params/pargen_layout.h"
 #include "core/shell/shell.h"
 #include "gui/common/snapshot_history.h"
-#include "gui/params/pargen_fields.h"
+#include "core/params/pargen_fields.h"
 
 class QCheckBox;
 class QComboBox;
