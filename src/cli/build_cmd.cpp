@@ -91,8 +91,8 @@ int diffImages(const Shell& shell, const std::filesystem::path& oldFile, const s
     const auto oldBytes = readBank(oldFile, err);
     const auto newBytes = readBank(newFile, err);
     if (!oldBytes || !newBytes) return 2;
-    const BankDiff diff = diffBankFiles(shell.variant(), oldFile.filename().string(), *oldBytes,
-                                        newFile.filename().string(), *newBytes);
+    const BankDiff diff =
+        diffBankFiles(shell.variant(), oldFile.filename().string(), *oldBytes, newFile.filename().string(), *newBytes);
     if (diff.failure) {
         err << describe(*diff.failure) << '\n';
         return 2;

@@ -76,8 +76,7 @@ void printText(const ProjectDiff& diff, std::ostream& out) {
     for (const RowChange& row : diff.rows)
         out << rowPlace(row) << ' ' << kindName(row.kind) << ": " << valuesText(row.kind, row.cells) << '\n';
     for (const MeterChange& meter : diff.meters)
-        out << meterPlace(meter) << ' ' << kindName(meter.kind) << ": " << valuesText(meter.kind, meter.fields)
-            << '\n';
+        out << meterPlace(meter) << ' ' << kindName(meter.kind) << ": " << valuesText(meter.kind, meter.fields) << '\n';
 }
 
 std::string jsonValue(const std::optional<std::string>& value) { return value ? jsonString(*value) : "null"; }
@@ -103,9 +102,9 @@ void printJson(const ProjectDiff& diff, const LanguageTable& texts, std::ostream
     json += "],\"rows\":[";
     for (std::size_t i = 0; i < diff.rows.size(); ++i) {
         const RowChange& r = diff.rows[i];
-        json += std::string(i ? "," : "") + "{\"table\":" + jsonString(r.table) + ",\"section\":" +
-                jsonString(r.section) + ",\"row\":" + std::to_string(r.row) + ",\"change\":\"" + kindName(r.kind) +
-                "\",\"cells\":" + jsonValues(r.cells, "column") + '}';
+        json += std::string(i ? "," : "") + "{\"table\":" + jsonString(r.table) +
+                ",\"section\":" + jsonString(r.section) + ",\"row\":" + std::to_string(r.row) + ",\"change\":\"" +
+                kindName(r.kind) + "\",\"cells\":" + jsonValues(r.cells, "column") + '}';
     }
     json += "],\"meters\":[";
     for (std::size_t i = 0; i < diff.meters.size(); ++i) {
@@ -123,8 +122,8 @@ void printJson(const ProjectDiff& diff, const LanguageTable& texts, std::ostream
 
 } // namespace
 
-int runReportCommand(Shell& shell, const LanguageTable& texts, const std::vector<std::string>& args,
-                     std::ostream& out, std::ostream& err) {
+int runReportCommand(Shell& shell, const LanguageTable& texts, const std::vector<std::string>& args, std::ostream& out,
+                     std::ostream& err) {
     const bool toFile = args.size() == 2 && args[0] == "--out" && !args[1].empty();
     if (!args.empty() && !toFile) {
         err << "usage: mosaicor-cli " << kReportUsage << '\n';

@@ -53,7 +53,7 @@ const char* const kModbusTcp =
     "PollTime=\"0\" OnChange=\"N\" MaxError=\"0\" Position=\"0\" Bit=\"0\"/></Modbus_Write></Modbus_TCP>";
 
 const char* const kMeters =
-    "<M-Bus_Network><Nodo Description=\"heat &amp; power\" ID_Primary=\"5\"><Variabile Enable=\"1\" Type=\"21\" "
+    "<M-Bus_Network><Nodo Descrizione=\"heat &amp; power\" ID_Primary=\"5\"><Variabile Enable=\"1\" Type=\"21\" "
     "Fun_Field=\"0\" Dim=\"2\" VIF_ASCII=\"kWh\"/></Nodo><Nodo ID_Primary=\"6\"/></M-Bus_Network>";
 
 struct ReportCase {
@@ -75,7 +75,10 @@ const std::vector<ReportCase>& reportCases() {
                                   "Dimension=\"1\" Send_Type=\"On Timer\" Timer_Send=\"5\" Mnemonic=\"c\"/>"
                                   "</Send_Frames></PROFINET_to_Send_CAN>"},
           {"CAN_Send_Info.xml", "<Send_Frames_Info><row B1=\"10\"/></Send_Frames_Info>"}},
-         {{"CAN_Rec_Frames Receive_Frames", 2}, {"CAN_Send_Frames Send_Frames", 1}, {"CAN_Rec_Info", 2}, {"CAN_Send_Info", 1}},
+         {{"CAN_Rec_Frames Receive_Frames", 2},
+          {"CAN_Send_Frames Send_Frames", 1},
+          {"CAN_Rec_Info", 2},
+          {"CAN_Send_Info", 1}},
          3,
          {}},
         {1,
@@ -114,7 +117,11 @@ const std::vector<ReportCase>& reportCases() {
          2,
          {}},
         {10, {{"M_Bus.xml", kMeters}}, {}, 0, {"Meter 1", "Meter 2"}},
-        {11, {{"ModbusTCPM_SetAccess.xml", kModbusTcp}}, {{"ModbusTCPM_SetAccess Modbus_Read", 2}, {"ModbusTCPM_SetAccess Modbus_Write", 1}}, 3, {}},
+        {11,
+         {{"ModbusTCPM_SetAccess.xml", kModbusTcp}},
+         {{"ModbusTCPM_SetAccess Modbus_Read", 2}, {"ModbusTCPM_SetAccess Modbus_Write", 1}},
+         3,
+         {}},
         {18,
          {{"ModbusM_SetAccess.xml", kModbusAccess}},
          {{"ModbusM_SetAccess Modbus_Read", 2},
@@ -129,7 +136,11 @@ const std::vector<ReportCase>& reportCases() {
          {{"DMX_Default_Values", 2}},
          0,
          {}},
-        {25, {{"ModbusM_SetAccess.xml", kModbusAccess}}, {{"ModbusM_SetAccess Modbus_Read", 2}, {"ModbusM_SetAccess Modbus_Write", 1}}, 3, {}},
+        {25,
+         {{"ModbusM_SetAccess.xml", kModbusAccess}},
+         {{"ModbusM_SetAccess Modbus_Read", 2}, {"ModbusM_SetAccess Modbus_Write", 1}},
+         3,
+         {}},
     };
     return cases;
 }
@@ -217,6 +228,63 @@ TEST_F(ReportCliTest, FilledProjectsGiveStrictHtmlNamingEveryRowParameterAndBloc
         EXPECT_FALSE(read.parameterTexts.contains("10"));
         EXPECT_NE(read.text.find(Variant::fromCode(c.code)->info().toolCode), std::string::npos);
     }
+}
+
+} // namespace
+} // namespace mosaicor
+
+namespace mosaicor {
+namespace {
+
+// Every file of the project with its bytes and time.
+std::map<std::string, std::pair<std::string, std::filesystem::file_time_type>>
+snapshot(const std::filesystem::path& directory) {
+    std::map<std::string, std::pair<std::string, std::filesystem::file_time_type>> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(directory))
+        if (entry.is_regular_file())
+            files[entry.path().string()] = {testing::readFile(entry.path()), entry.last_write_time()};
+    return files;
+}
+
+TEST_F(ReportCliTest, ProjectTextsAreEscapedAndWhatCannotBeReadIsNamed) {
+    ASSERT_EQ(run({"new", "P"}).status, 0);
+    // No ParGen.xml, a table that is not XML, texts that would break the markup.
+    testing::writeFile(project() / "ModbusM_SetAccess.xml", "<ModbusM_SetAccess><Modbus_Read>");
+    const auto before = snapshot(project());
+    CliRun r = run({"report"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const StrictHtml html(r.out);
+    ASSERT_EQ(html.error, "");
+    const std::string text = textOf(html.document.child("html").child("body"));
+    EXPECT_NE(text.find("No ParGen.xml"), std::string::npos);
+    EXPECT_NE(text.find("Not read: "), std::string::npos);
+    EXPECT_NE(text.find("ModbusM_SetAccess.xml"), std::string::npos);
+    EXPECT_NE(text.find("Not mapped: "), std::string::npos);
+    EXPECT_NE(text.find("bank.bin"), std::string::npos);
+    EXPECT_NE(text.find("not built"), std::string::npos);
+    EXPECT_EQ(snapshot(project()), before);
+
+    testing::writeFile(project() / "ModbusM_SetAccess.xml",
+                       "<ModbusM_SetAccess><Modbus_Read><row Enable=\"Y\" Slave_ID=\"1\" Type=\"Coil Status\" "
+                       "Address=\"0\" NPoint=\"1\" PollTime=\"1\" MaxError=\"0\" Position=\"0\" Bit=\"0\" "
+                       "Mnemonic=\"&lt;/td&gt;&lt;/table&gt;&lt;script&gt;&amp;amp;&quot;'&#1;\"/></Modbus_Read>"
+                       "<Modbus_Write/></ModbusM_SetAccess>");
+    ASSERT_EQ(run({"params", "set", "PROFINET_NAME_STA=a<b>&c"}).status, 0);
+    ASSERT_EQ(run({"build"}).status, 0);
+    const std::filesystem::path out = home / "report.html";
+    r = run({"report", "--out", out.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, out.string() + "\n");
+    const StrictHtml written(testing::readFile(out));
+    ASSERT_EQ(written.error, "");
+    const std::string writtenText = textOf(written.document.child("html").child("body"));
+    EXPECT_NE(writtenText.find("</td></table><script>&amp;\"'\xEF\xBF\xBD"), std::string::npos);
+    EXPECT_NE(writtenText.find("a<b>&c"), std::string::npos);
+    EXPECT_EQ(writtenText.find("not built"), std::string::npos);
+    EXPECT_NE(writtenText.find("Block_Sum ok"), std::string::npos);
+
+    EXPECT_EQ(run({"report", "--out"}).status, 2);
+    EXPECT_EQ(run({"report", "extra"}).status, 2);
 }
 
 } // namespace

@@ -27,7 +27,8 @@ struct StrictHtml {
         }
         const pugi::xml_parse_result parsed =
             document.load_buffer(html.data(), html.size(), pugi::parse_default | pugi::parse_doctype);
-        if (!parsed) error = std::string(parsed.description()) + " at byte " + std::to_string(parsed.offset);
+        if (!parsed)
+            error = std::string(parsed.description()) + " at byte " + std::to_string(parsed.offset);
         else if (!document.child("html").child("head") || !document.child("html").child("body"))
             error = "no html element with head and body";
     }

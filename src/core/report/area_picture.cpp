@@ -96,7 +96,9 @@ AreaPicture areaPicture(const AreaMap& map) {
             if (range.pastEnd()) tip += ", past the end of the area";
             picture.rects.push_back({x, top, width, kLaneHeight - 2,
                                      kPalette[static_cast<std::size_t>(colour - legend.begin()) % kPaletteSize],
-                                     range.pastEnd() ? "#cc0000" : overlapping[i] ? "#cc0000" : "#555555",
+                                     range.pastEnd()  ? "#cc0000"
+                                     : overlapping[i] ? "#cc0000"
+                                                      : "#555555",
                                      overlapping[i], tip, group->second, "block"});
             const std::string label = std::to_string(range.row);
             // A label goes where it fits.
@@ -105,13 +107,12 @@ AreaPicture areaPicture(const AreaMap& map) {
         }
         for (const AreaOverlap& overlap : map.overlaps) {
             if (map.ranges[overlap.first].area != area) continue;
-            picture.rects.push_back({kMargin + static_cast<double>(overlap.firstBit) * scale, y,
-                                     std::max(2.0, static_cast<double>(overlap.bits) * scale), bandHeight,
-                                     "#ff0000", "#cc0000", false,
-                                     "overlap, " + describeBits(overlap.firstBit, overlap.bits) + ": " +
-                                         describeRange(map.ranges[overlap.first]) + " and " +
-                                         describeRange(map.ranges[overlap.second]),
-                                     -1, "overlap", 0.3});
+            picture.rects.push_back(
+                {kMargin + static_cast<double>(overlap.firstBit) * scale, y,
+                 std::max(2.0, static_cast<double>(overlap.bits) * scale), bandHeight, "#ff0000", "#cc0000", false,
+                 "overlap, " + describeBits(overlap.firstBit, overlap.bits) + ": " +
+                     describeRange(map.ranges[overlap.first]) + " and " + describeRange(map.ranges[overlap.second]),
+                 -1, "overlap", 0.3});
         }
         y += bandHeight + 4;
         picture.texts.push_back({kMargin, y + 10, "0", 9, false, -1});
@@ -120,7 +121,8 @@ AreaPicture areaPicture(const AreaMap& map) {
         y += 20;
     }
     for (std::size_t i = 0; i < legend.size(); ++i) {
-        picture.rects.push_back({kMargin, y, 12, 12, kPalette[i % kPaletteSize], "#555555", false, legend[i], -1, "key"});
+        picture.rects.push_back(
+            {kMargin, y, 12, 12, kPalette[i % kPaletteSize], "#555555", false, legend[i], -1, "key"});
         picture.texts.push_back({kMargin + 18, y + 10, legend[i], 11, false, -1});
         y += 16;
     }
@@ -135,8 +137,8 @@ std::string areaPictureSvg(const AreaPicture& picture) {
     const auto rect = [&svg](const PictureRect& r) {
         svg += "<rect class=\"" + std::string(r.kind) + "\" x=\"" + number(r.x) + "\" y=\"" + number(r.y) +
                "\" width=\"" + number(r.width) + "\" height=\"" + number(r.height) + "\" fill=\"" + r.fill +
-               "\" fill-opacity=\"" + number(r.fillOpacity) + "\" stroke=\"" + r.stroke + "\"" + (r.dashed ? " stroke-dasharray=\"3 2\"" : "") + "><title>" +
-               htmlText(r.title) + "</title></rect>\n";
+               "\" fill-opacity=\"" + number(r.fillOpacity) + "\" stroke=\"" + r.stroke + "\"" +
+               (r.dashed ? " stroke-dasharray=\"3 2\"" : "") + "><title>" + htmlText(r.title) + "</title></rect>\n";
     };
     const auto text = [&svg](const PictureText& t) {
         svg += "<text x=\"" + number(t.x) + "\" y=\"" + number(t.y) + "\" font-size=\"" + number(t.size) + "\"" +

@@ -73,7 +73,8 @@ void diffTables(const Project& a, const Project& b, const LanguageTable& texts, 
     const std::vector<ShownTable> after = shownTables(b, texts, false);
     // A table one side has switched off compares as empty.
     const auto find = [](const std::vector<ShownTable>& tables, const TableType* type) -> const ShownTable* {
-        const auto found = std::find_if(tables.begin(), tables.end(), [&](const ShownTable& t) { return t.type == type; });
+        const auto found =
+            std::find_if(tables.begin(), tables.end(), [&](const ShownTable& t) { return t.type == type; });
         return found == tables.end() ? nullptr : &*found;
     };
     std::vector<const TableType*> types;
@@ -101,7 +102,8 @@ void diffTables(const Project& a, const Project& b, const LanguageTable& texts, 
                 [&](const ShownRow& x, const ShownRow& y) {
                     auto cells = changedFields(grid.headers, x.cells, y.cells);
                     if (!cells.empty())
-                        diff.rows.push_back({ChangeKind::Changed, shape.name, grid.section, x.number, std::move(cells)});
+                        diff.rows.push_back(
+                            {ChangeKind::Changed, shape.name, grid.section, x.number, std::move(cells)});
                 },
                 [&](const ShownRow& row, bool added) {
                     diff.rows.push_back({added ? ChangeKind::Added : ChangeKind::Removed, shape.name, grid.section,

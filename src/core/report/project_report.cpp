@@ -212,8 +212,8 @@ void writeBankFiles(Html& html, const Project& project) {
         const std::string name(file.name);
         const BankFileRead read = readBankFile(project.binDirectory() / name);
         if (read.fault) {
-            html.row({name, read.fault->what == FileFault::What::NotFound ? "not built" : describe(*read.fault), "",
-                      ""});
+            html.row(
+                {name, read.fault->what == FileFault::What::NotFound ? "not built" : describe(*read.fault), "", ""});
             continue;
         }
         std::uint32_t sum = 0;

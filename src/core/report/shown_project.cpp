@@ -171,18 +171,21 @@ void showDeviceNetOffsets(ShownTable& table, const Project& project) {
             return;
         }
     int number = 0;
-    for (const auto& [section, direction] : {std::pair{"ByteIN", &DeviceNetSlave::in}, {"ByteOUT", &DeviceNetSlave::out}}) {
+    for (const auto& [section, direction] :
+         {std::pair{"ByteIN", &DeviceNetSlave::in}, {"ByteOUT", &DeviceNetSlave::out}}) {
         ShownGrid grid{section, {"ID", "Byte", "Offset", "Mnemonic"}, {}};
         for (const DeviceNetSlave& slave : offsets.slaves())
             for (const auto& [index, byte] : (slave.*direction).changed())
-                grid.rows.push_back({++number, true, {slave.idText, std::to_string(index), byte.offset, byte.mnemonic}});
+                grid.rows.push_back(
+                    {++number, true, {slave.idText, std::to_string(index), byte.offset, byte.mnemonic}});
         number = 0;
         table.grids.push_back(std::move(grid));
     }
 }
 
 std::string listText(std::span<const std::string_view> list, std::int64_t index) {
-    if (index >= 0 && static_cast<std::size_t>(index) < list.size()) return std::string(list[static_cast<std::size_t>(index)]);
+    if (index >= 0 && static_cast<std::size_t>(index) < list.size())
+        return std::string(list[static_cast<std::size_t>(index)]);
     return std::to_string(index);
 }
 

@@ -24,7 +24,7 @@ struct ShownParameter {
     // The window's label; a field shown beside another (an address octet) takes the
     // caption of its row, and a field without a caption its element name.
     std::string caption;
-    std::string value;          // list texts, "on"/"off" for check boxes
+    std::string value; // list texts, "on"/"off" for check boxes
     // Shown on the row of the field before it, after this separator ("." between the octets
     // of an address); null for a field on a row of its own.
     const char* joiner = nullptr;

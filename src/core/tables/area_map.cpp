@@ -118,8 +118,8 @@ std::vector<std::string> areaMapWarnings(const AreaMap& map) {
     for (const AreaRange& range : map.ranges)
         if (range.pastEnd())
             warnings.push_back(describeRange(range) + " runs past the " + areaLabel(range.area) + " (" +
-                               std::to_string(range.areaBytes) + " bytes): " +
-                               describeBits(range.firstBit, range.bits));
+                               std::to_string(range.areaBytes) +
+                               " bytes): " + describeBits(range.firstBit, range.bits));
     return warnings;
 }
 
