@@ -148,16 +148,15 @@ void writeAreaMap(Html& html, const Project& project, const LanguageTable& texts
         html.raw("<p><img alt=\"exchange areas\" src=\"" + std::string(kAreaPictureImage) + size + "</p>\n");
     }
     const std::vector<std::string> warnings = areaMapWarnings(map.map);
-    if (warnings.empty() && map.unreadable.empty()) html.element("p", "No overlaps.", "empty");
+    if (warnings.empty() && map.unreadable.empty()) {
+        html.element("p", "No overlaps.", "empty");
+        return;
+    }
     html.open("ul");
     for (const std::string& warning : warnings) html.element("li", warning, "warning");
+    for (const Fault& unreadable : map.unreadable)
+        html.element("li", "Not mapped: " + renderFault(unreadable, texts), "fault");
     html.close("ul");
-    if (!map.unreadable.empty()) {
-        html.open("ul");
-        for (const Fault& unreadable : map.unreadable)
-            html.element("li", "Not mapped: " + renderFault(unreadable, texts), "fault");
-        html.close("ul");
-    }
 }
 
 void writeCheck(Html& html, const Project& project, const LanguageTable& texts) {
