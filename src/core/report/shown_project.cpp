@@ -81,7 +81,9 @@ std::vector<ShownParameter> describeElements(const ParGen& model, Variant varian
     const ParGenElement* previous = nullptr;
     for (const ParGenElement& element : parGenElements(variant)) {
         const FieldSpec& spec = element.field;
-        const bool visible = spec.kind != FieldKind::None && spec.kind != FieldKind::VersionFlag &&
+        // The version list stands for its flag elements.
+        if (spec.kind == FieldKind::VersionFlag) continue;
+        const bool visible = spec.kind != FieldKind::None &&
                              (element.group == ParGroup::Ethernet || element.group == a.second) &&
                              fieldShown(spec.show, element.group, a);
         if (shownOnly && !visible) continue;

@@ -37,7 +37,8 @@ struct ShownParameterGroup {
 
 // The fields the "Set Communication" window shows for the values, group by group in its order.
 std::vector<ShownParameterGroup> shownParameters(const ParGen& model, Variant variant, const LanguageTable& texts);
-// Every element the file stores, shown or not, with its caption and shown value.
+// Every element the file stores, shown or not, with its caption and shown value (the SNMP
+// version once, as its list shows it).
 std::vector<ShownParameter> storedParameters(const ParGen& model, Variant variant, const LanguageTable& texts);
 
 struct ShownRow {
