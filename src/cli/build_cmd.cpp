@@ -1,11 +1,13 @@
 #include "cli/build_cmd.h"
 
 #include <filesystem>
+#include <optional>
 #include <ostream>
 
 #include "cli/check_cmd.h"
 #include "core/common/checksum.h"
 #include "core/common/user_file.h"
+#include "core/image/bank_diff.h"
 #include "core/image/bank_explain.h"
 #include "core/image/image_compiler.h"
 #include "core/lang/language_table.h"
@@ -65,22 +67,21 @@ int runBuildCommand(Shell& shell, const LanguageTable& texts, const std::vector<
     return buildProject(shell, texts, options, out, err);
 }
 
-int runImageCommand(Shell& shell, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.size() != 2 || args[0] != "explain") {
-        err << "usage: mosaicor-cli " << kImageUsage << '\n';
-        return 2;
+namespace {
+
+std::optional<std::vector<std::uint8_t>> readBank(const std::filesystem::path& file, std::ostream& err) {
+    BankFileRead read = readBankFile(file);
+    if (read.fault) {
+        err << "mosaicor-cli: " << file.string() << " is not a readable bank file (" << describe(*read.fault) << ")\n";
+        return std::nullopt;
     }
-    const std::filesystem::path file = args[1];
-    // Bank files are at most a few hundred kilobytes; anything far larger is not one.
-    constexpr std::uintmax_t kMaxBankFile = 1u << 22;
-    UserFile opened(file, kMaxBankFile);
-    std::vector<std::uint8_t> bytes(opened.size());
-    const auto fault = opened.read(reinterpret_cast<char*>(bytes.data()));
-    if (fault) {
-        err << "mosaicor-cli: " << file.string() << " is not a readable bank file (" << describe(*fault) << ")\n";
-        return 1;
-    }
-    const BankExplanation explanation = explainBankFile(shell.variant(), file.filename().string(), bytes);
+    return std::move(read.bytes);
+}
+
+int explainImage(const Shell& shell, const std::filesystem::path& file, std::ostream& out, std::ostream& err) {
+    const auto bytes = readBank(file, err);
+    if (!bytes) return 1;
+    const BankExplanation explanation = explainBankFile(shell.variant(), file.filename().string(), *bytes);
     if (explanation.failure) {
         err << describe(*explanation.failure) << '\n';
         return 1;
@@ -95,6 +96,40 @@ int runImageCommand(Shell& shell, const std::vector<std::string>& args, std::ost
             out << "  " << field.offset << " " << field.name << ": " << field.value << '\n';
     }
     return sumsMatch ? 0 : 1;
+}
+
+// Exit status as diff(1) has it: 0 equal, 1 different, 2 trouble.
+int diffImages(const Shell& shell, const std::filesystem::path& oldFile, const std::filesystem::path& newFile,
+               std::ostream& out, std::ostream& err) {
+    const auto oldBytes = readBank(oldFile, err);
+    const auto newBytes = readBank(newFile, err);
+    if (!oldBytes || !newBytes) return 2;
+    const BankDiff diff =
+        diffBankFiles(shell.variant(), oldFile.filename().string(), *oldBytes, newFile.filename().string(), *newBytes);
+    if (diff.failure) {
+        err << describe(*diff.failure) << '\n';
+        return 2;
+    }
+    std::string section;
+    for (const BankFieldChange& change : diff.fields) {
+        if (change.section != section) out << (section = change.section) << ":\n";
+        out << "  " << change.offset << " " << change.name << ": " << change.oldValue << " -> " << change.newValue
+            << '\n';
+    }
+    for (const BankByteChange& change : diff.bytes)
+        out << change.section << ": bytes " << change.offset << "-" << change.offset + change.size - 1
+            << " (no field): " << (change.oldBytes.empty() ? "(none)" : change.oldBytes) << " -> "
+            << (change.newBytes.empty() ? "(none)" : change.newBytes) << '\n';
+    return diff.equal() ? 0 : 1;
+}
+
+} // namespace
+
+int runImageCommand(Shell& shell, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() == 2 && args[0] == "explain") return explainImage(shell, args[1], out, err);
+    if (args.size() == 3 && args[0] == "diff") return diffImages(shell, args[1], args[2], out, err);
+    err << "usage: mosaicor-cli " << kImageUsage << '\n';
+    return 2;
 }
 
 } // namespace mosaicor

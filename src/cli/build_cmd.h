@@ -61,11 +61,14 @@ int buildProject(Shell& shell, const LanguageTable& texts, const BuildOptions& o
 int runBuildCommand(Shell& shell, const LanguageTable& texts, const std::vector<std::string>& args, std::ostream& out,
                     std::ostream& err);
 
-inline constexpr const char* kImageUsage = "image explain FILE";
+inline constexpr const char* kImageUsage = "image explain FILE | image diff OLD NEW";
 
 // `mosaicor-cli image explain FILE`: prints the sections of a bank file of the build's variant
 // and their fields by offset and name, with the verdict of each block's Block_Sum. Returns 1
 // when the file cannot be read or explained or a checksum does not match.
+// `mosaicor-cli image diff OLD NEW`: the fields whose values differ between two bank files of
+// one layout, then the differing bytes no field covers. Returns 0 when the files are equal, 1
+// when they differ, 2 when one cannot be read or explained or their layouts differ.
 int runImageCommand(Shell& shell, const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 } // namespace mosaicor

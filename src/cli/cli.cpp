@@ -16,11 +16,13 @@
 #include "cli/lang_cmd.h"
 #include "cli/mbus_cmd.h"
 #include "cli/params_cmd.h"
+#include "cli/report_cmd.h"
 #include "cli/table_cmd.h"
 #include "cli/update_cmd.h"
 #include "core/common/atomic_file.h"
 #include "core/lang/language_file.h"
 #include "core/lang/language_table.h"
+#include "core/report/shown_project.h"
 #include "core/shell/project_lock.h"
 #include "core/shell/shell.h"
 
@@ -189,18 +191,6 @@ bool mbusWrites(const std::vector<std::string>& args) {
     return !args.empty() && (args[0] == "import-scan" || (args[0] == "export" && givenOut(args)));
 }
 
-// A caption's "&&" is one visible ampersand.
-std::string visibleCaption(std::string caption) {
-    for (std::size_t at = caption.find("&&"); at != std::string::npos; at = caption.find("&&", at + 1))
-        caption.erase(at, 1);
-    return caption;
-}
-
-std::string buttonCaption(StepButton button, const LanguageTable& texts) {
-    const StepButtonInfo& info = stepButtonInfo(button);
-    return visibleCaption(info.captionEntry < 0 ? std::string(info.fixedCaption) : texts.text(info.captionEntry));
-}
-
 int runInfo(Context& c) {
     if (!c.args.empty()) return c.usage("info");
     const Variant v = c.shell.variant();
@@ -216,11 +206,11 @@ int runInfo(Context& c) {
           << "steps:\n";
     const auto steps = v.steps();
     for (std::size_t i = 0; i < steps.size(); ++i) {
-        c.out << "  " << i + 1 << ": " << buttonCaption(steps[i].left, c.texts);
-        if (steps[i].right) c.out << " | " << buttonCaption(*steps[i].right, c.texts);
+        c.out << "  " << i + 1 << ": " << stepCaption(steps[i].left, c.texts);
+        if (steps[i].right) c.out << " | " << stepCaption(*steps[i].right, c.texts);
         c.out << '\n';
     }
-    if (v.hasScanDecode()) c.out << "  (top right): " << buttonCaption(StepButton::ScanDecode, c.texts) << '\n';
+    if (v.hasScanDecode()) c.out << "  (top right): " << stepCaption(StepButton::ScanDecode, c.texts) << '\n';
     c.out << "web label: ";
     if (v.webLabelStep() > 0)
         c.out << "step " << v.webLabelStep() << '\n';
@@ -302,6 +292,10 @@ int runJob(Context& c) { return runJobCommand(c.shell, c.texts, c.args, c.out, c
 
 int runLang(Context& c) { return runLangCommand(c.shell, c.texts, c.args, c.out, c.err); }
 
+int runReport(Context& c) { return runReportCommand(c.shell, c.texts, c.args, c.out, c.err); }
+
+int runDiff(Context& c) { return runDiffCommand(c.shell, c.texts, c.args, c.out, c.err); }
+
 int runUpdate(Context& c) { return runUpdateCommand(c.shell, c.texts, c.args, c.out, c.err); }
 
 constexpr Command kCommands[] = {
@@ -355,7 +349,19 @@ constexpr Command kCommands[] = {
      "per configuration what differs from the template and its bank files' CRC-32 (--json: as JSON).",
      runFleet},
     {"image", kImageUsage,
-     "Print the sections and fields of a bank file of this build's variant, with their checksums.", runImage},
+     "Print the sections and fields of a bank file of this build's variant, with their checksums, or compare two "
+     "bank files of one layout field by field, then the bytes no field covers (exit 0 equal, 1 different, 2 "
+     "trouble).",
+     runImage},
+    {"report", kReportUsage,
+     "Write the commissioning report of the open configuration as one self-contained HTML file: variant, "
+     "parameters, enabled table rows, the exchange areas as a picture, the warnings of check and map, the meters "
+     "and the bank files (default: to standard output).",
+     runReport},
+    {"diff", kDiffUsage,
+     "Compare two configurations (names as open takes them, or directories) by meaning: parameters, table rows, "
+     "meters and variables (exit 0 equal, 1 different, 2 trouble).",
+     runDiff},
     {"mbus", kMBusUsage,
      "Decode recorded M-Bus telegrams (a file with one telegram of hex bytes a line, or the bytes "
      "themselves), scan an M-Bus line through a converter's analyzer mode (--save: every meter found, as the scan "

@@ -23,6 +23,7 @@
 #include "core/mbus/decode_json.h"
 #include "core/params/pargen.h"
 #include "core/params/pargen_elements.h"
+#include "core/report/project_check.h"
 #include "core/shell/project_lock.h"
 #include "core/shell/shell.h"
 #include "core/tables/area_map.h"

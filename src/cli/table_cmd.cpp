@@ -33,18 +33,7 @@ void printText(const AreaMap& map, std::ostream& out) {
         if (!any) out << "  (no rows)\n";
     }
     if (map.overlaps.empty()) out << "overlaps: none\n";
-    for (const AreaOverlap& overlap : map.overlaps) {
-        const AreaRange& first = map.ranges[overlap.first];
-        out << "warning: overlap in the " << areaLabel(first.area) << ", "
-            << describeBits(overlap.firstBit, overlap.bits) << ": " << describeRange(first) << " and "
-            << describeRange(map.ranges[overlap.second]) << '\n';
-    }
-    if (map.overlapCount > map.overlaps.size())
-        out << "warning: " << map.overlapCount - map.overlaps.size() << " more overlaps not listed\n";
-    for (const AreaRange& range : map.ranges)
-        if (range.pastEnd())
-            out << "warning: " << describeRange(range) << " runs past the " << areaLabel(range.area) << " ("
-                << range.areaBytes << " bytes): " << describeBits(range.firstBit, range.bits) << '\n';
+    for (const std::string& warning : areaMapWarnings(map)) out << "warning: " << warning << '\n';
 }
 
 // One line per range, overlap and range past its area, the kind in the first column.

@@ -22,6 +22,10 @@ bool sameIgnoringCase(std::string_view a, std::string_view b);
 // texts whose Latin, Greek and Cyrillic letters match in either case.
 bool sameNameIgnoringCase(std::string_view a, std::string_view b);
 
+// The length of the well-formed UTF-8 sequence at `at`, 0 when there is none (a stray byte, an
+// overlong form, a surrogate or a sequence cut short).
+std::size_t utf8SequenceLength(std::string_view text, std::size_t at);
+
 // Characters of a UTF-8 text, as a text field counts them against its length limit.
 std::size_t characterCount(std::string_view utf8);
 

@@ -364,7 +364,7 @@ void addFields(ExplainedSection& section, std::span<const std::uint8_t> bytes, s
                const std::string& prefix = {}) {
     const auto part = bytes.subspan(section.offset);
     for (const FieldSpec& f : fields)
-        section.fields.push_back({section.offset + f.offset, prefix + f.name, renderField(part, f)});
+        section.fields.push_back({section.offset + f.offset, prefix + f.name, renderField(part, f), f.size()});
 }
 
 void addFieldLists(ExplainedSection& section, std::span<const std::uint8_t> bytes, const FieldLists& lists) {
@@ -441,8 +441,8 @@ std::optional<std::string> explainMapSection(const Variant& variant, std::span<c
     if (section.size < 8) return "too few bytes for the map section's header";
     const std::size_t nodeTable = number(bytes, base, 4);
     const std::size_t parameterArea = number(bytes, base + 4, 4);
-    section.fields.push_back({base, "node table at", std::to_string(nodeTable)});
-    section.fields.push_back({base + 4, "parameter area at", std::to_string(parameterArea)});
+    section.fields.push_back({base, "node table at", std::to_string(nodeTable), 4});
+    section.fields.push_back({base + 4, "parameter area at", std::to_string(parameterArea), 4});
     if (nodeTable != base + 8 || parameterArea < nodeTable || parameterArea > end ||
         (end != parameterArea && end != parameterArea + kMBusParameterAreaSize))
         return "its map section's header does not match its length";
@@ -468,10 +468,11 @@ std::optional<std::string> explainMapSection(const Variant& variant, std::span<c
         addFields(entry, bytes, kMBusVariableFields, "variable " + std::to_string(i) + " ");
         if (variableSize == 27)
             entry.fields.push_back(
-                {at + 26, "variable " + std::to_string(i) + " post operation", std::to_string(bytes[at + 26])});
+                {at + 26, "variable " + std::to_string(i) + " post operation", std::to_string(bytes[at + 26]), 1});
         section.fields.insert(section.fields.end(), entry.fields.begin(), entry.fields.end());
     }
-    if (at < parameterArea) section.fields.push_back({at, "unit texts", std::to_string(parameterArea - at) + " bytes"});
+    if (at < parameterArea)
+        section.fields.push_back({at, "unit texts", std::to_string(parameterArea - at) + " bytes", parameterArea - at});
     if (end > parameterArea) {
         ExplainedSection area{{}, parameterArea, kMBusParameterAreaSize, {}, {}};
         addFields(area, bytes, kMBusParameterAreaFields, "parameter area ");
@@ -545,7 +546,7 @@ BankExplanation explainAs(const Variant& variant, const ImagePlan* plan, const B
             for (std::size_t i = 0; i < kDmxChannels; ++i)
                 if (bytes[offset + i] != 0)
                     explained.fields.push_back({offset + i, "channel " + std::to_string(i + 1) + " default value",
-                                                std::to_string(bytes[offset + i])});
+                                                std::to_string(bytes[offset + i]), 1});
             break;
         case Section::DeviceNet: {
             for (std::size_t i = 0; i < kDeviceNetNodes; ++i) {
@@ -584,7 +585,7 @@ BankExplanation explainAs(const Variant& variant, const ImagePlan* plan, const B
             addFields(explained, bytes, kMBusAuxFields);
             break;
         case Section::MBusMarker:
-            explained.fields.push_back({offset, "marker", renderField(bytes, {offset, Kind::Hex8, 0, ""})});
+            explained.fields.push_back({offset, "marker", renderField(bytes, {offset, Kind::Hex8, 0, ""}), 1});
             break;
         case Section::MBusMapSection:
             if (auto problem = explainMapSection(variant, bytes, explained)) {

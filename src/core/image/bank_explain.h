@@ -18,6 +18,7 @@ struct ExplainedField {
     std::size_t offset = 0; // in the file
     std::string name;
     std::string value;
+    std::size_t size = 0; // bytes
 };
 
 // A section of the file with its fields; blocks carry their checksum verdict.

@@ -136,9 +136,10 @@ std::vector<std::string> Shell::listProjects() const {
     return names;
 }
 
-std::optional<std::string> Shell::findProject(const std::string& name) const {
+std::optional<std::string> Shell::findProject(std::string_view name) const {
     const std::vector<std::string> projects = listProjects();
-    if (std::find(projects.begin(), projects.end(), name) != projects.end()) return name;
+    for (const std::string& project : projects)
+        if (project == name) return project;
     for (const std::string& project : projects)
         if (sameNameIgnoringCase(project, name)) return project;
     return std::nullopt;

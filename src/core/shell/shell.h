@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/common/fault.h"
@@ -55,7 +56,7 @@ public:
     std::vector<std::string> listProjects() const;
     // The existing project a typed name means: the one of that name, else the first whose
     // name matches without regard to case; none when there is none.
-    std::optional<std::string> findProject(const std::string& name) const;
+    std::optional<std::string> findProject(std::string_view name) const;
     // The entry the open dialog pre-selects: the active project, compared without regard
     // to case, else the first entry; none for an empty list.
     std::optional<std::size_t> preselect(const std::vector<std::string>& projects) const;

@@ -108,6 +108,25 @@ ProjectAreaMap projectAreaMap(const Variant& variant, const std::filesystem::pat
     return mapProject(variant, parGen, fileOf, &live, liveRanges);
 }
 
+std::vector<std::string> areaMapWarnings(const AreaMap& map) {
+    const auto areaLabel = [](ExchangeArea area) { return std::string(exchangeAreaName(area)) + " area"; };
+    std::vector<std::string> warnings;
+    for (const AreaOverlap& overlap : map.overlaps) {
+        const AreaRange& first = map.ranges[overlap.first];
+        warnings.push_back("overlap in the " + areaLabel(first.area) + ", " +
+                           describeBits(overlap.firstBit, overlap.bits) + ": " + describeRange(first) + " and " +
+                           describeRange(map.ranges[overlap.second]));
+    }
+    if (map.overlapCount > map.overlaps.size())
+        warnings.push_back(std::to_string(map.overlapCount - map.overlaps.size()) + " more overlaps not listed");
+    for (const AreaRange& range : map.ranges)
+        if (range.pastEnd())
+            warnings.push_back(describeRange(range) + " runs past the " + areaLabel(range.area) + " (" +
+                               std::to_string(range.areaBytes) +
+                               " bytes): " + describeBits(range.firstBit, range.bits));
+    return warnings;
+}
+
 std::string describeRange(const AreaRange& range) {
     std::string text;
     if (range.type) text = tableName(*range.type);

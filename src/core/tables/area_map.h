@@ -87,6 +87,10 @@ ProjectAreaMap projectAreaMap(const Variant& variant, const std::filesystem::pat
                               const std::function<std::filesystem::path(const TableType&)>& fileOf,
                               const TableType& live, const std::function<void(std::vector<AreaRange>&)>& liveRanges);
 
+// What the map warns of, one sentence each: the overlaps listed, the count of those not
+// listed, and the rows running past their area.
+std::vector<std::string> areaMapWarnings(const AreaMap& map);
+
 // The table's file name without extension: "ModbusM_SetAccess".
 std::string tableName(const TableType& type);
 // A row's place in words: "ModbusM_SetAccess Modbus_Read row 3".

@@ -10,10 +10,10 @@
 #include "core/params/pargen.h"
 #include "core/params/pargen_check.h"
 #include "core/params/pargen_elements.h"
+#include "core/params/pargen_fields.h"
 #include "core/params/pargen_layout.h"
 #include "core/shell/shell.h"
 #include "gui/common/snapshot_history.h"
-#include "gui/params/pargen_fields.h"
 
 class QCheckBox;
 class QComboBox;

@@ -17,6 +17,7 @@
 #include "gui/common/messages.h"
 #include "gui/common/text.h"
 #include "gui/common/text_fit.h"
+#include "gui/shell/TFReport.h"
 #include "gui/shell/TFSoftOptions.h"
 #include "gui/shell/dialogs.h"
 #include "gui/shell/links.h"
@@ -37,9 +38,9 @@ constexpr int kActiveConfTextWidth = 338;
 constexpr int kSeparatorBelowUpdate = 51;
 constexpr int kBottomBelowSeparator = 15;
 
-enum class Picture { Info, Options, Close };
+enum class Picture { Info, Options, Close, Report };
 
-// The three picture buttons are drawn with lines: cheaper at start-up than themed icons.
+// The picture buttons are drawn with lines: cheaper at start-up than themed icons.
 QIcon drawnIcon(Picture picture) {
     QPixmap pixmap(32, 32);
     pixmap.fill(Qt::transparent);
@@ -54,6 +55,10 @@ QIcon drawnIcon(Picture picture) {
         break;
     case Picture::Options:
         for (int y : {9, 16, 23}) painter.drawLine(QPointF(6, y), QPointF(26, y));
+        break;
+    case Picture::Report:
+        painter.drawRect(QRectF(7, 3, 18, 26));
+        for (int y : {10, 16, 22}) painter.drawLine(QPointF(11, y), QPointF(21, y));
         break;
     case Picture::Close:
         painter.drawLine(QPointF(8, 8), QPointF(24, 24));
@@ -114,7 +119,8 @@ TFMosaicoreFirmWare::TFMosaicoreFirmWare(Shell& shell, LanguageTable& texts, QWi
     info_ = pictureButton(this, "Btn_Info", Picture::Info, 516);
     options_button_ = pictureButton(this, "Btn_Opz", Picture::Options, 574);
     close_ = pictureButton(this, "Btn_Close", Picture::Close, 632);
-    for (QToolButton* b : {info_, options_button_, close_})
+    report_button_ = pictureButton(this, "Btn_Report", Picture::Report, 458);
+    for (QToolButton* b : {info_, options_button_, close_, report_button_})
         connect(b, &QToolButton::clicked, this, &TFMosaicoreFirmWare::Btn_SNMP_MIB_Click);
 
     updateLink_ = new QLabel(this);
@@ -168,6 +174,7 @@ TFMosaicoreFirmWare::TFMosaicoreFirmWare(Shell& shell, LanguageTable& texts, QWi
     about_ = new TFAbout(variant, this);
     options_ = new TFSoftOptions(shell_, texts_, this);
     options_->setLanguageChanged([this] { Change_Language(); });
+    report_ = new TFReport(shell_, texts_, this);
     createStepWindows(*this, shell_, texts_);
     Set_Lang();
 }
@@ -241,6 +248,7 @@ void TFMosaicoreFirmWare::Set_Lang() {
     info_->setToolTip(entry(texts_, 12));
     options_button_->setToolTip(entry(texts_, 13));
     close_->setToolTip(entry(texts_, 14));
+    report_button_->setToolTip("Report");
     for (const StepButtonInfo& info : allStepButtons())
         buttons_[info.button]->setText(info.captionEntry < 0 ? qs(info.fixedCaption)
                                                              : entry(texts_, info.captionEntry));
@@ -320,6 +328,14 @@ void TFMosaicoreFirmWare::dispatch(QObject* sender) {
     }
     if (sender == info_) {
         runDialog_(*about_);
+        return;
+    }
+    if (sender == report_button_) {
+        // The report reads the project and writes nothing to it, so it takes no lock.
+        if (const auto fault = shell_.requireProject())
+            showError(this, qs(renderFault(*fault, texts_)));
+        else
+            runDialog_(*report_);
         return;
     }
     if (sender == options_button_) {

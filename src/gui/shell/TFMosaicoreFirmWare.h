@@ -21,6 +21,7 @@ namespace mosaicor::gui {
 class TFNew_Project;
 class TFOpenConf;
 class TFAbout;
+class TFReport;
 class TFSoftOptions;
 
 // The main window: the variant's numbered steps, the active project and the run's state.
@@ -36,6 +37,8 @@ public:
     TFNew_Project* newProjectDialog() const { return newProject_; }
     TFOpenConf* openDialog() const { return openConf_; }
     TFSoftOptions* optionsDialog() const { return options_; }
+    TFReport* reportDialog() const { return report_; }
+    QToolButton* reportButton() const { return report_button_; }
 
     // Where a later window hooks itself into the dispatcher.
     void setStepAction(StepButton step, std::function<void()> action);
@@ -97,12 +100,14 @@ private:
     QLabel* stepLabels_[10];
     QToolButton* info_;
     QToolButton* options_button_;
+    QToolButton* report_button_;
     QToolButton* close_;
     QTimer* updateTimer_;
     TFNew_Project* newProject_;
     TFOpenConf* openConf_;
     TFAbout* about_;
     TFSoftOptions* options_;
+    TFReport* report_;
 };
 
 } // namespace mosaicor::gui

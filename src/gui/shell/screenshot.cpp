@@ -4,12 +4,14 @@
 #include <QDialog>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QTextDocument>
 #include <cstdio>
 #include <memory>
 
 #include "gui/common/messages.h"
 #include "gui/common/text_fit.h"
 #include "gui/shell/TFMosaicoreFirmWare.h"
+#include "gui/shell/TFReport.h"
 #include "gui/tables/area_map_view.h"
 #include "gui/tables/table_window.h"
 
@@ -62,6 +64,14 @@ bool saveScreenshot(TFMosaicoreFirmWare& mainWindow, const QString& windowName, 
     }
     target->show();
     QApplication::processEvents();
+    // A report is shot whole: its window grows to the height of its document.
+    if (auto* report = qobject_cast<TFReport*>(target)) {
+        QTextDocument* document = report->browser()->document();
+        document->setTextWidth(report->browser()->viewport()->width());
+        const int grow = static_cast<int>(document->size().height()) - report->browser()->viewport()->height();
+        if (grow > 0) report->resize(report->width(), report->height() + grow + 4);
+        QApplication::processEvents();
+    }
     for (const ClippedText& clipped : clippedTexts(target))
         std::fprintf(stderr, "mosaicor: text cut off: %s\n", qPrintable(describe(clipped)));
     if (!target->grab().save(file, "PNG")) {

@@ -1,6 +1,6 @@
-#include "gui/params/pargen_fields.h"
+#include "core/params/pargen_fields.h"
 
-namespace mosaicor::gui {
+namespace mosaicor {
 bool fieldShown(FieldShow show, ParGroup group, const ParGenArrangement& a) {
     const SnmpV3Shown& snmp = group == ParGroup::Snmp ? a.snmpGroup : a.snmp;
     switch (show) {
@@ -88,4 +88,4 @@ int groupTitleEntry(ParGroup group, const ParGenArrangement& a) {
     return -1;
 }
 
-} // namespace mosaicor::gui
+} // namespace mosaicor

@@ -3,7 +3,7 @@
 #include "core/params/pargen_elements.h"
 #include "core/params/pargen_layout.h"
 
-namespace mosaicor::gui {
+namespace mosaicor {
 
 // Whether the arrangement shows a field of the group.
 bool fieldShown(FieldShow show, ParGroup group, const ParGenArrangement& arrangement);
@@ -11,4 +11,4 @@ bool fieldShown(FieldShow show, ParGroup group, const ParGenArrangement& arrange
 // The group's title entry.
 int groupTitleEntry(ParGroup group, const ParGenArrangement& arrangement);
 
-} // namespace mosaicor::gui
+} // namespace mosaicor
