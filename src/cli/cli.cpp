@@ -499,7 +499,8 @@ int runCliProgram(std::string_view programPath, std::vector<std::string> args, s
             return 2;
         }
         option = value;
-        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i + taken));
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+                   args.begin() + static_cast<std::ptrdiff_t>(i + taken));
     }
     const StartVariant start = startVariant(buildVariant, programPath, "mosaicor-cli", option);
     if (!start.fault.empty()) {

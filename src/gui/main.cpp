@@ -51,18 +51,17 @@ int main(int argc, char** argv) {
     describe(early, options);
     std::optional<Variant> variant;
     if (early.parse(arguments)) {
-        const StartVariant start =
-            startVariant(kBuildVariant, argc > 0 ? argv[0] : "", "mosaicor",
-                         early.isSet(options.variant) ? std::optional(early.value(options.variant).toStdString())
-                                                      : std::nullopt);
+        const StartVariant start = startVariant(
+            kBuildVariant, argc > 0 ? argv[0] : "", "mosaicor",
+            early.isSet(options.variant) ? std::optional(early.value(options.variant).toStdString()) : std::nullopt);
         if (!start.fault.empty()) {
             std::fprintf(stderr, "mosaicor: %s\n", start.fault.c_str());
             return 2;
         }
         if (start.code) variant = Variant::fromCode(*start.code);
-        QCoreApplication::setApplicationVersion(
-            variant ? gui::qs(variant->info().version) + " (" + gui::qs(variant->info().toolCode) + ")"
-                    : QString(kPackageVersion));
+        QCoreApplication::setApplicationVersion(variant ? gui::qs(variant->info().version) + " (" +
+                                                              gui::qs(variant->info().toolCode) + ")"
+                                                        : QString(kPackageVersion));
         const QString title = variant ? gui::qs(variant->info().title).trimmed()
                                       : "Mosaicor: the configuration tool of every converter variant";
         early.setApplicationDescription(title);
@@ -103,9 +102,8 @@ int main(int argc, char** argv) {
     }
 
     ignoreFileSizeSignal();
-    const auto programDirectory =
-        chooseProgramDirectory(executableDirectory(), DirectoryEnvironment::fromProcess(),
-                               kBuildVariant ? std::nullopt : std::optional(variant->code()));
+    const auto programDirectory = chooseProgramDirectory(executableDirectory(), DirectoryEnvironment::fromProcess(),
+                                                         kBuildVariant ? std::nullopt : std::optional(variant->code()));
     if (!programDirectory) {
         QMessageBox::critical(nullptr, "Mosaicor", kNoProgramDirectory);
         return 1;

@@ -12,7 +12,7 @@ namespace mosaicor {
 namespace fs = std::filesystem;
 namespace {
 
-struct Run {
+struct ProgramRun {
     int status;
     std::string out, err;
 };
@@ -30,7 +30,7 @@ protected:
         ::unsetenv("XDG_DATA_HOME");
         if (savedHome_) ::setenv("MOSAICOR_HOME", savedHome_->c_str(), 1);
     }
-    Run run(const std::string& program, std::vector<std::string> args, std::optional<int> build = std::nullopt) {
+    ProgramRun run(const std::string& program, std::vector<std::string> args, std::optional<int> build = std::nullopt) {
         std::ostringstream out, err;
         const int status = runCliProgram(program, std::move(args), build, "/nonexistent/bin", out, err);
         return {status, out.str(), err.str()};
@@ -48,7 +48,7 @@ TEST_F(InstallationTest, ProjectsOfTwoVariantsStayApart) {
     EXPECT_TRUE(fs::is_directory(data / "mosaicor" / "25" / "PROJECTS" / "Line"));
     EXPECT_EQ(run("mosaicor-cli-10", {"projects"}).out, "Meters\n");
     EXPECT_EQ(run("mosaicor-cli", {"--variant=25", "projects"}).out, "Line\n");
-    const Run info = run("mosaicor-cli-25", {"info"});
+    const ProgramRun info = run("mosaicor-cli-25", {"info"});
     EXPECT_EQ(info.status, 0);
     EXPECT_NE(info.out.find("code: 25\n"), std::string::npos);
     EXPECT_NE(info.out.find("project files: ModbusM_SetAccess.xml"), std::string::npos);
@@ -56,10 +56,10 @@ TEST_F(InstallationTest, ProjectsOfTwoVariantsStayApart) {
 
 TEST_F(InstallationTest, HomeAndVariantOptionsComeInAnyOrderBeforeTheCommand) {
     testing::TempDir home;
-    const Run first = run("mosaicor-cli", {"--home", home.path().string(), "--variant", "8", "info"});
+    const ProgramRun first = run("mosaicor-cli", {"--home", home.path().string(), "--variant", "8", "info"});
     EXPECT_EQ(first.status, 0) << first.err;
     EXPECT_NE(first.out.find("code: 8\n"), std::string::npos);
-    const Run second = run("mosaicor-cli", {"--variant", "8", "--home", home.path().string(), "new", "Node"});
+    const ProgramRun second = run("mosaicor-cli", {"--variant", "8", "--home", home.path().string(), "new", "Node"});
     EXPECT_EQ(second.status, 0) << second.err;
     EXPECT_TRUE(fs::is_directory(home / "PROJECTS" / "Node")) << "--home names the program directory itself";
     EXPECT_FALSE(fs::exists(data / "mosaicor"));
@@ -83,7 +83,7 @@ TEST_F(InstallationTest, AStartWithoutAUsableVariantIsRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.program);
-        const Run r = run(c.program, c.args, c.build);
+        const ProgramRun r = run(c.program, c.args, c.build);
         EXPECT_EQ(r.status, 2);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_EQ(r.out, "");
@@ -94,7 +94,7 @@ TEST_F(InstallationTest, AStartWithoutAUsableVariantIsRefused) {
 
 TEST_F(InstallationTest, OneVariantsBuildKeepsItsVariantWhateverItsName) {
     testing::TempDir home;
-    const Run r = run("mosaicor-cli-10", {"--home", home.path().string(), "--variant", "25", "info"}, 25);
+    const ProgramRun r = run("mosaicor-cli-10", {"--home", home.path().string(), "--variant", "25", "info"}, 25);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("code: 25\n"), std::string::npos);
     EXPECT_TRUE(fs::exists(home / "PROJECTS"));

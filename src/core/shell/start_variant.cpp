@@ -13,9 +13,8 @@ constexpr const char* kValidCodes = "0 to 35, 1018 or 2004";
 
 // A code written as decimal digits alone, as the variant table knows it.
 std::optional<int> parseCode(std::string_view text) {
-    if (text.empty() || text.size() > 4 || !std::all_of(text.begin(), text.end(), [](char c) {
-            return c >= '0' && c <= '9';
-        }))
+    if (text.empty() || text.size() > 4 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
     int code = 0;
     std::from_chars(text.data(), text.data() + text.size(), code);
@@ -32,8 +31,8 @@ bool containsIgnoringCase(std::string_view text, std::string_view part) {
 
 } // namespace
 
-StartVariant startVariant(std::optional<int> buildVariant, std::string_view programPath,
-                          std::string_view programBase, const std::optional<std::string>& option) {
+StartVariant startVariant(std::optional<int> buildVariant, std::string_view programPath, std::string_view programBase,
+                          const std::optional<std::string>& option) {
     std::optional<int> fromOption;
     if (option) {
         fromOption = parseCode(*option);
@@ -41,8 +40,8 @@ StartVariant startVariant(std::optional<int> buildVariant, std::string_view prog
     }
     if (buildVariant) {
         if (fromOption && *fromOption != *buildVariant)
-            return {{}, "--variant " + *option + ": this build serves variant " + std::to_string(*buildVariant) +
-                            " only"};
+            return {{},
+                    "--variant " + *option + ": this build serves variant " + std::to_string(*buildVariant) + " only"};
         return {buildVariant, {}};
     }
 
@@ -53,13 +52,13 @@ StartVariant startVariant(std::optional<int> buildVariant, std::string_view prog
         const std::string_view suffix = std::string_view(name).substr(prefix.size());
         if (std::all_of(suffix.begin(), suffix.end(), [](char c) { return c >= '0' && c <= '9'; })) {
             fromName = parseCode(suffix);
-            if (!fromName)
-                return {{}, "the program name " + name + " names no variant (" + kValidCodes + ")"};
+            if (!fromName) return {{}, "the program name " + name + " names no variant (" + kValidCodes + ")"};
         }
     }
     if (fromOption && fromName && *fromOption != *fromName)
-        return {{}, "--variant " + *option + " differs from variant " + std::to_string(*fromName) +
-                        ", which the program name " + name + " serves"};
+        return {{},
+                "--variant " + *option + " differs from variant " + std::to_string(*fromName) +
+                    ", which the program name " + name + " serves"};
     return {fromOption ? fromOption : fromName, {}};
 }
 

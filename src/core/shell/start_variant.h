@@ -23,8 +23,8 @@ struct StartVariant {
 // buildVariant: the build's code, nothing for a build of every variant. programPath: how the
 // program was started (argv[0]); programBase: "mosaicor" or "mosaicor-cli". option: the
 // value given to --variant.
-StartVariant startVariant(std::optional<int> buildVariant, std::string_view programPath,
-                          std::string_view programBase, const std::optional<std::string>& option);
+StartVariant startVariant(std::optional<int> buildVariant, std::string_view programPath, std::string_view programBase,
+                          const std::optional<std::string>& option);
 
 // The chooser's list: every variant in the table's order, the last one chosen first.
 std::vector<int> chooserOrder(std::optional<int> lastChoice);
