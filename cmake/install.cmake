@@ -62,14 +62,13 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Mosaicor developers <mosaicor@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "configuration tool for two-sided protocol converters")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "configuration tool for two-sided protocol converters
- Mosaicor configures the converters of the Mosaicor family: projects,
- communication parameters, data-mapping tables, description files (GSDML,
- GSD, EDS, MIB), the converter's configuration image and the device update.
- .
- One installation serves every converter variant: mosaicor asks for the
- variant when it starts, mosaicor-N and mosaicor-cli-N start variant N, and
- each variant keeps its projects apart.")
+    "Mosaicor configures the converters of the Mosaicor family: projects,
+communication parameters, data-mapping tables, description files (GSDML,
+GSD, EDS, MIB), the converter's configuration image and the device update.
+
+One installation serves every converter variant: mosaicor asks for the
+variant when it starts, mosaicor-N and mosaicor-cli-N start variant N, and
+each variant keeps its projects apart.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
