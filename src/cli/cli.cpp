@@ -374,7 +374,7 @@ constexpr Command kCommands[] = {
 void printHelp(std::ostream& out) {
     out << "usage: mosaicor-cli [--home DIR] [--variant N] COMMAND [ARGS]\n\n"
            "DIR is the program directory (default: MOSAICOR_HOME, else the executable's\n"
-           "directory when writable, else $XDG_DATA_HOME/mosaicor).\n"
+           "directory when writable and not installed, else $XDG_DATA_HOME/mosaicor).\n"
            "N is the converter variant: an installation of every variant takes it from\n"
            "--variant or from the program's name (mosaicor-cli-N) and keeps each variant's\n"
            "program directory apart ($XDG_DATA_HOME/mosaicor/N); one variant's build serves\n"

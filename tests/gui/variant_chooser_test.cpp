@@ -3,6 +3,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "fit_check.h"
 #include "gui/shell/VariantChooser.h"
 
 using namespace mosaicor::gui;
@@ -33,6 +34,9 @@ private slots:
         QCOMPARE(list->topLevelItem(0)->text(1), QString("TX-221"));
         QCOMPARE(list->topLevelItem(0)->text(2), QString("M-Bus Master / SNMP Agent - Converter"));
         QCOMPARE(chooser.chosenCode(), std::optional(21));
+        chooser.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chooser));
+        expectNoClippedText(&chooser);
     }
 
     void searchNarrowsTheListAndEnterTakesTheFirstMatch() {
