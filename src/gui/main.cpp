@@ -90,7 +90,8 @@ int main(int argc, char** argv) {
     describe(parser, options);
     parser.process(app);
 
-    if (!variant) {
+    const bool chosen = !variant;
+    if (chosen) {
         // An installation of every variant started without naming one: the user picks it, once.
         const auto remembered = lastChoice();
         gui::VariantChooser chooser(remembered ? readLastChoice(*remembered) : std::nullopt);
@@ -115,6 +116,8 @@ int main(int argc, char** argv) {
     if (parser.isSet(options.screenshot))
         return gui::saveScreenshot(mainWindow, parser.value(options.window), parser.value(options.screenshot)) ? 0 : 1;
     mainWindow.show();
+    // The focus the chooser had goes to the window it opened.
+    if (chosen) mainWindow.activateWindow();
     if (parser.isSet(options.window))
         QTimer::singleShot(0, &mainWindow, [&mainWindow, name = parser.value(options.window)] {
             if (!mainWindow.openStepWindow(name))
