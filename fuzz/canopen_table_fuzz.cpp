@@ -1,6 +1,9 @@
 #include <cstdint>
+#include <string_view>
+
 #include <pugixml.hpp>
 
+#include "core/common/xml_file.h"
 #include "core/tables/node_guard_table.h"
 #include "core/tables/pdo_table.h"
 #include "core/tables/restart_table.h"
@@ -12,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     const mosaicor::Variant variant = *mosaicor::Variant::fromCode((data[0] & 0x80) ? 33 : 8);
     pugi::xml_document document;
-    if (!document.load_buffer(data + 1, size - 1)) return 0;
+    const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+    if (!mosaicor::parseXmlText("fuzz input", text, document).ok()) return 0;
     const mosaicor::CanOpenAreas areas{16, 8};
     switch ((data[0] & 0x7F) % 5) {
     case 0: {

@@ -1,6 +1,9 @@
 #include <cstdint>
+#include <string_view>
+
 #include <pugixml.hpp>
 
+#include "core/common/xml_file.h"
 #include "core/tables/dmx_table.h"
 #include "core/tables/grid_table.h"
 
@@ -10,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     const mosaicor::Variant variant = *mosaicor::Variant::fromCode(22);
     pugi::xml_document document;
-    if (!document.load_buffer(data + 1, size - 1)) return 0;
+    const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+    if (!mosaicor::parseXmlText("fuzz input", text, document).ok()) return 0;
     mosaicor::GridTable table(mosaicor::dmxTableSpec(variant));
     table.grid(0).setRowCount(data[0] == 255 ? mosaicor::kDmxMaxChannels : data[0]);
     table.loadDocument(document);

@@ -78,10 +78,11 @@ TEST(TableCsvTest, MaximalTableOfEveryKindRoundTripsByteIdentical) {
             EXPECT_EQ(exportTableCsv(importer->table()), csv);
         }
     }
-    // Modbus master, PDO, SDO client and server, SNMP, restart, node guarding; CAN receive and
-    // send frames, DeviceNet network, J1939 and NMEA 2000 receive and transmit, Modbus TCP
-    // master, DMX.
-    EXPECT_EQ(covered.size(), 16u);
+    // Every table type kept in a grid, so a new one joins this round trip or fails here.
+    std::set<const TableType*> withSession;
+    for (const TableType* type : tableTypes())
+        if (type->session) withSession.insert(type);
+    EXPECT_EQ(covered, withSession);
 }
 
 TEST(TableCsvTest, ParsesQuotingAndRefusesBrokenRecords) {

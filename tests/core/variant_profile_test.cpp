@@ -49,7 +49,27 @@ constexpr std::pair<Capability, std::string_view> kCapabilityNames[] = {
     {kOpenOnly, "open-only"},
     {kPollsArea, "polls-area"},
     {kCanOpenCommand, "canopen-command"},
+    {kExchangeSizes, "exchange-sizes"},
+    {kDiagnostic, "diagnostic"},
+    {kWideNameWindow, "wide-name-window"},
 };
+
+constexpr std::string_view kMapTypeNames[] = {"none", "chosen", "chosen, dynamic first", "dynamic"};
+
+void printSnmp(std::ostream& out, const SnmpAgentInfo& agent) {
+    if (agent == SnmpAgentInfo{}) return;
+    out << "  snmp: map type " << kMapTypeNames[static_cast<std::size_t>(agent.mapType)];
+    constexpr std::pair<bool SnmpAgentInfo::*, std::string_view> kFlags[] = {
+        {&SnmpAgentInfo::versionAlways, "version-always"}, {&SnmpAgentInfo::stepsFollowMap, "steps-follow-map"},
+        {&SnmpAgentInfo::extendedTable, "extended-table"}, {&SnmpAgentInfo::onCommandColumn, "on-command-column"},
+        {&SnmpAgentInfo::conversion, "conversion"},        {&SnmpAgentInfo::onCommandIgnored, "on-command-ignored"},
+        {&SnmpAgentInfo::auxTables, "aux-tables"},
+    };
+    for (const auto& [flag, name] : kFlags)
+        if (agent.*flag) out << ", " << name;
+    if (agent.tablesAt) out << ", tables at 0x" << std::hex << std::uppercase << agent.tablesAt << std::dec;
+    out << "\n";
+}
 
 constexpr std::string_view kJobNames[] = {"standard", "M-Bus", "new boot", "command line"};
 
@@ -61,7 +81,9 @@ std::string profile(const Variant& v) {
     out << "  capabilities:";
     for (const auto& [capability, name] : kCapabilityNames)
         if (v.has(capability)) out << " " << name;
-    out << "\n  version " << info.version << ", table files " << v.tableFileVersion() << ", brand "
+    out << "\n";
+    printSnmp(out, v.snmp());
+    out << "  version " << info.version << ", table files " << v.tableFileVersion() << ", brand "
         << (info.oemBrand.empty() ? "own" : info.oemBrand) << "\n";
     out << "  steps:";
     for (const StepRow& row : v.steps()) {

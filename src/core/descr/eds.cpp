@@ -31,6 +31,7 @@ const EdsForm& formOf(const Variant& variant) {
     static constexpr EdsForm k224{"PROFINET_CANopen.eds", "Converter PROFINET / CANopen", "724", "GX-224"};
     static constexpr EdsForm k208{"PROFINET_CANopen.eds", "Converter PROFINET / CANopen", "708", "GX-208"};
     if (variant.isSnmpAgent()) return kSnmpAgent;
+    // Variant 24 keeps the form of 8 with its own product codes.
     return variant.code() == 24 ? k224 : k208;
 }
 

@@ -70,7 +70,7 @@ std::optional<BuildFailure> fillEntry(const Variant& variant, std::int32_t snmpM
     if (row.equals(column::Swap, "Y")) flags |= 0x04;
     if (row.equals(column::SwapWord, "Y")) flags |= 0x08;
     entry.put8(31, flags);
-    if (variant.code() == 18 && snmpMapType == 0) // only 18 offers the fixed map
+    if (variant.choosesSnmpMapType() && snmpMapType == 0)
         entry.put8(28, word(snmpDataTypeCode(row.text(column::FormatSnmp).value_or(""))));
     if (write && sameIgnoringCase(row.text(column::ForceF16).value_or(""), "Y")) {
         if (function == 5) function = 15;
@@ -169,7 +169,7 @@ void readModbusMasterParameters(const Variant& variant, const ParameterTexts& te
         aux.put32(120, 1024);
         aux.put32(384, 0);
         readSnmpContactLocation(texts, param, &aux);
-        records.snmpMapType = variant.code() == 18 ? texts.number("SNMP_MapType", 0) : 1;
+        records.snmpMapType = variant.choosesSnmpMapType() ? texts.number("SNMP_MapType", 0) : 1;
         return;
     }
 

@@ -12,13 +12,6 @@ namespace mosaicor {
 
 namespace {
 
-// Variants whose rows carry a conversion code.
-bool readsConversion(const Variant& v) { return v.is({17, 18, 19, 21, 30, 33, 35, 1018}); }
-// Variants whose converter sends no trap on command.
-bool ignoresOnCommand(const Variant& v) { return v.is({20, 21, 35}); }
-// Variants whose Aux_Param_Block goes to a second processor that loads its own copy of the tables.
-bool hasAuxSnmpWords(const Variant& v) { return v.is({17, 18, 35, 1018}); }
-
 constexpr std::uint8_t kFlagOnChange = 0x01;
 constexpr std::uint8_t kFlagOnCommand = 0x02;
 constexpr std::uint8_t kFlagOnTimer = 0x04;
@@ -35,7 +28,7 @@ std::uint8_t fillCommon(const Variant& variant, const RowReader& row, SnmpEntry&
     // Byte-sized values give their count in bytes; the converter counts bits.
     const std::int64_t bits = std::int64_t{row.number(column::NumBits, 1)} * (isInt ? 1 : 8);
     entry.put16(4, static_cast<std::uint32_t>(bits));
-    if (readsConversion(variant))
+    if (variant.snmp().conversion)
         entry.put8(6, static_cast<std::uint32_t>(snmpConversionCode(row.text(column::Conversion).value_or(""))));
     entry.putText(12, 16, row.text(column::CommunityName).value_or(""));
     entry.putText(28, 16, row.text(column::Description).value_or(""));
@@ -45,7 +38,7 @@ std::uint8_t fillCommon(const Variant& variant, const RowReader& row, SnmpEntry&
 void fillReadEntry(const Variant& variant, const RowReader& row, SnmpEntry& entry) {
     std::uint8_t flags = fillCommon(variant, row, entry);
     if (row.equals(column::OnChange, "Y")) flags |= kFlagOnChange;
-    if (!ignoresOnCommand(variant) && row.equals(column::OnCommand, "Y")) flags |= kFlagOnCommand;
+    if (!variant.snmp().onCommandIgnored && row.equals(column::OnCommand, "Y")) flags |= kFlagOnCommand;
     if (row.equals(column::OnTimer, "Y")) flags |= kFlagOnTimer;
     entry.put8(7, flags);
     entry.put32(8, static_cast<std::uint32_t>(row.number(column::Time, 0)));
@@ -95,15 +88,13 @@ std::uint8_t hexValue(char c) {
 } // namespace
 
 std::optional<SnmpTableAddresses> snmpParamAddresses(const Variant& variant) {
-    // Where each converter's firmware expects the SNMP tables.
-    if (variant.is({18, 19, 30, 1018})) return SnmpTableAddresses{0x62000, 0x65000};
-    if (variant.is({33})) return SnmpTableAddresses{0x68A00, 0x6BA00};
-    if (variant.is({15, 16, 17, 20, 32, 34})) return SnmpTableAddresses{0x68800, 0x6B800};
-    return std::nullopt;
+    const std::uint32_t read = variant.snmp().tablesAt;
+    if (read == 0) return std::nullopt;
+    return SnmpTableAddresses{read, read + 0x3000};
 }
 
 std::optional<SnmpTableAddresses> snmpAuxAddresses(const Variant& variant) {
-    if (hasAuxSnmpWords(variant)) return SnmpTableAddresses{0x80000, 0x83000};
+    if (variant.snmp().auxTables) return SnmpTableAddresses{0x80000, 0x83000};
     return std::nullopt;
 }
 
@@ -142,7 +133,7 @@ std::optional<BuildFailure> readSnmpMap(const Variant& variant, const TableData&
     if (auto failure = readSnmpTables(variant, table, records.snmp)) return failure;
     records.param.put(pf::kSnmpReadEntries, static_cast<std::uint32_t>(records.snmp.readCount));
     records.param.put(pf::kSnmpWriteEntries, static_cast<std::uint32_t>(records.snmp.writeCount));
-    if (hasAuxSnmpWords(variant)) {
+    if (variant.snmp().auxTables) {
         records.aux.put(af::kSnmpReadEntries, static_cast<std::uint32_t>(records.snmp.readCount));
         records.aux.put(af::kSnmpWriteEntries, static_cast<std::uint32_t>(records.snmp.writeCount));
     }

@@ -21,7 +21,7 @@ void load(ParGen& model, Variant variant, pugi::xml_node root, bool fresh) {
         element.load(model, {node ? node.text().get() : nullptr, fresh, root});
     }
     // These variants work with the dynamic map only, whether or not the file stores it.
-    if (variant.is({30, 32, 33, 35, 1018})) model.snmpMapType = 1;
+    if (variant.snmp().mapType == SnmpMapType::Dynamic) model.snmpMapType = 1;
 }
 
 void build(pugi::xml_document& document, const ParGen& model, Variant variant) {

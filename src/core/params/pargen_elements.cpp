@@ -371,13 +371,18 @@ public:
 
     void mapType() {
         const FieldSpec field = rearranging(shownBy(fixedCaption(L(-1, kMapTypes), "Map Type"), FieldShow::MapType));
-        // These agents keep the dynamic map and do not show the choice.
-        if (v.is({30, 32, 1018}))
+        switch (v.snmp().mapType) {
+        case SnmpMapType::Dynamic:
             fixed("SNMP_MapType", FIELD(snmpMapType), 1, "1");
-        else if (v.is({18}))
+            break;
+        case SnmpMapType::ChosenDynamic:
             list("SNMP_MapType", field, FIELD(snmpMapType), 1, 0);
-        else
+            break;
+        case SnmpMapType::Chosen:
+        case SnmpMapType::None:
             list("SNMP_MapType", field, FIELD(snmpMapType), 0);
+            break;
+        }
     }
 
     void diagnostic() {

@@ -83,11 +83,10 @@ ParGenArrangement arrangeParGen(Variant v, const ParGen& choices) {
         a.portLabelEntry = 92;
     }
     const bool mbus = v.is(Family::MBus);
-    // The window's own lists of the variants that show the exchange sizes and the diagnostic.
-    a.bytesIn = v.is({0, 1, 4, 5, 8, 9, 11, 12, 13, 20, 24, 25, 26, 27, 31});
+    a.bytesIn = v.has(kExchangeSizes);
     a.bytesOut = a.bytesIn || (mbus && !agent);
     a.autoCalcBytes = a.workingMode = mbus && !agent;
-    a.diagnostic = v.is({0, 1, 4, 8, 11, 25, 27});
+    a.diagnostic = v.has(kDiagnostic);
     a.polls = v.hasPollsArea();
     a.pollsLabelEntry = v.is(Family::Can) ? 1838 : 957;
     a.canOpenCmd = v.hasCanOpenCommand();
@@ -95,12 +94,10 @@ ParGenArrangement arrangeParGen(Variant v, const ParGen& choices) {
     // Every SNMP agent but the PROFIBUS one (23) has contact and location.
     a.contactAndLocation = agent && !v.is(Family::ProfibusSlave);
     a.auxIntDim = a.snmpMap = mbus && agent;
-    // The agents whose map type the user chooses.
-    a.mapType = v.is({16, 17, 18, 19});
+    a.mapType = v.choosesSnmpMapType();
 
-    // The agents that show the SNMP version whatever the map, and those that show it with the dynamic map.
-    const bool alwaysVersion = v.is({15, 21, 34});
-    const bool withMapType = v.is({16, 17, 18, 19, 30, 32, 33, 35, 1018});
+    const bool alwaysVersion = v.snmp().versionAlways;
+    const bool withMapType = v.snmp().mapType != SnmpMapType::None;
     if (alwaysVersion || (withMapType && choices.snmpMapType == kDynamicMap)) {
         a.snmp = cascade(choices.snmp, true);
         const bool hexSet = a.snmp.hex && choices.snmp.privacyHex;

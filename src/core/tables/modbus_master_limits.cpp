@@ -6,10 +6,10 @@ namespace mosaicor {
 
 ModbusMasterLimits modbusMasterLimits(const Variant& variant, const std::filesystem::path& parGen) {
     ModbusMasterLimits limits;
-    // 4 and 25 size their areas from the parameters (2004 keeps the fixed ones); only 18 lets
-    // the user choose the map type.
-    const bool readsAreas = variant.is({4, 25});
-    const bool readsMapType = variant.code() == 18;
+    // The variants whose parameters hold the area sizes size the areas from them; the others
+    // keep the fixed ones.
+    const bool readsAreas = variant.has(kExchangeSizes);
+    const bool readsMapType = variant.choosesSnmpMapType();
     if (modbusMasterHasFormatSnmp(variant)) limits.selectTypeMap = 1;
     if (!readsAreas && !readsMapType) return limits;
 

@@ -5,7 +5,7 @@
 namespace mosaicor {
 
 bool snmpStepsEnabled(const Variant& variant, const std::filesystem::path& parGen) {
-    if (!variant.is({18, 19, 21})) return true; // the agents whose SNMP steps follow the stored map
+    if (!variant.snmp().stepsFollowMap) return true;
     const ParGenReadResult read = readParGen(parGen, variant);
     // 21 needs a stored "Variable" map mode; 18 and 19 need the dynamic map, which a missing
     // or unreadable file counts as.

@@ -190,7 +190,7 @@ TableFileSpec snmpTrapTableSpec(const Variant& variant) {
 }
 
 std::int32_t snmpTrapMapType(const Variant& variant, const std::filesystem::path& parGen) {
-    if (!variant.is({17, 18, 19})) return 1; // the agents whose table follows the stored map type
+    if (!variant.choosesSnmpMapType()) return 1;
     const ParGenReadResult parameters = readParGen(parGen, variant);
     // The reader gives 0 for a missing element and for a text that is not a number.
     return parameters.status == ParGenStatus::Loaded ? parameters.model.snmpMapType : 1;
@@ -198,11 +198,12 @@ std::int32_t snmpTrapMapType(const Variant& variant, const std::filesystem::path
 
 SnmpTrapColumns snmpTrapColumns(const Variant& variant, std::int32_t mapType) {
     SnmpTrapColumns columns;
-    // The agents whose tables show the conversion and on-command columns at all.
-    if (!variant.is({17, 18, 19, 20, 21, 30, 33, 35, 1018})) return columns;
-    columns.onCommandShown = variant.is({17});
-    columns.conversionShown = !variant.is({20}) && mapType == 1;
-    columns.writeTabShown = !(columns.conversionShown && variant.is({21}));
+    const SnmpAgentInfo& agent = variant.snmp();
+    if (!agent.extendedTable) return columns;
+    columns.onCommandShown = agent.onCommandColumn;
+    columns.conversionShown = agent.conversion && mapType == 1;
+    // Variant 21 has no SNMP write objects while its map is "Variable".
+    columns.writeTabShown = !(columns.conversionShown && variant.is(Family::MBus));
     columns.readMnemonicWidth = columns.conversionShown ? 180 : 280;
     columns.writeMnemonicWidth = columns.conversionShown ? 500 : 600;
     return columns;

@@ -328,6 +328,33 @@ void addStm32(const Job& job) {
 
 std::string variantNumber(const Variant& variant) { return std::to_string(200 + variant.code()); }
 
+// The converters whose boot loader needs an updater of its own, as the makers of those updaters
+// list them.
+struct OwnUpdater {
+    int code;
+    UpdateJob job;
+    bool takesBinDirectory; // finds the bank files in the bin directory itself
+};
+
+constexpr OwnUpdater kOwnUpdaters[] = {
+    {1, UpdateJob::CommandLine, false},  {2, UpdateJob::CommandLine, false},  {3, UpdateJob::CommandLine, false},
+    {5, UpdateJob::CommandLine, false},  {7, UpdateJob::CommandLine, true},   {14, UpdateJob::CommandLine, true},
+    {22, UpdateJob::CommandLine, false}, {23, UpdateJob::CommandLine, false}, {24, UpdateJob::CommandLine, true},
+    {29, UpdateJob::NewBoot, false},     {31, UpdateJob::NewBoot, false},
+};
+
+const OwnUpdater* ownUpdater(const Variant& variant) {
+    for (const OwnUpdater& own : kOwnUpdaters)
+        if (own.code == variant.code()) return &own;
+    return nullptr;
+}
+
+// The bank argument of a command-line updater.
+std::filesystem::path bankArgument(const Variant& variant, const std::filesystem::path& bin) {
+    const OwnUpdater* own = ownUpdater(variant);
+    return own && own->takesBinDirectory ? bin : bin / "bank.bin";
+}
+
 } // namespace
 
 std::string joinedAddress(const std::array<std::string, 4>& boxes) {
@@ -336,17 +363,17 @@ std::string joinedAddress(const std::array<std::string, 4>& boxes) {
 
 UpdateJob updateJob(const Variant& variant) {
     if (variant.is(Family::MBus)) return UpdateJob::MBus;
-    // The updater each converter's boot loader needs, as the makers of those updaters list them.
-    if (variant.is({29, 31})) return UpdateJob::NewBoot;
-    if (variant.is({1, 2, 3, 5, 7, 14, 22, 23, 24})) return UpdateJob::CommandLine;
+    if (const OwnUpdater* own = ownUpdater(variant)) return own->job;
     return UpdateJob::Standard;
 }
 
-// The agents whose firmware file depends on the SNMP map type.
-bool readsMapTypeSnmp(const Variant& variant) { return variant.is({16, 17, 18, 19, 30, 1018}); }
+bool readsMapTypeSnmp(const Variant& variant) {
+    const StandardJob* row = standardJob(variant.code());
+    return row && row->fixMapFirmware;
+}
 
 int Get_Map_Type_SNMP(const Variant& variant, const std::filesystem::path& parGen) {
-    if (variant.is({30, 1018})) return 1; // fixed to the dynamic map
+    if (variant.snmp().mapType == SnmpMapType::Dynamic) return 1;
     const ParGenReadResult read = readParGen(parGen, variant);
     switch (read.status) {
     case ParGenStatus::NewProject:
@@ -455,7 +482,7 @@ std::vector<std::string> updaterArguments(const Variant& variant, const UpdateRe
             c.project ? "PW" : "NO",
             c.readProject ? "PR" : "NO",
             (request.masterDirectory / ("sim" + variantNumber(variant) + ".sim")).string(),
-            (variant.is({7, 14, 24}) ? bin : bin / "bank.bin").string()};
+            bankArgument(variant, bin).string()};
 }
 
 std::string updaterCommandLine(const Variant& variant, const UpdateRequest& request) {
@@ -467,8 +494,7 @@ std::string updaterCommandLine(const Variant& variant, const UpdateRequest& requ
     line += c.readProject ? "PR " : "NO ";
     line += "\"" + (request.masterDirectory / ("sim" + variantNumber(variant) + ".sim")).string() + "\" ";
     const std::filesystem::path bin = request.projectDirectory / "bin";
-    // These updaters take the bin directory and find the bank files themselves.
-    line += "\"" + (variant.is({7, 14, 24}) ? bin : bin / "bank.bin").string() + "\"";
+    line += "\"" + bankArgument(variant, bin).string() + "\"";
     return line;
 }
 

@@ -32,7 +32,7 @@ struct UpdateRequest {
     std::filesystem::path programDirectory; // where the job file goes and the updater is installed
     std::filesystem::path masterDirectory;  // firmware image files
     std::filesystem::path projectDirectory; // the active project; its bin directory holds the bank files
-    int mapTypeSnmp = 1;                    // Get_Map_Type_SNMP, for 16 to 19, 30 and 1018
+    int mapTypeSnmp = 1;                    // Get_Map_Type_SNMP, where the firmware file depends on it
 };
 
 // The boxes joined with ".", blanks and all.

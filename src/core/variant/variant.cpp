@@ -1,6 +1,5 @@
 #include "core/variant/variant.h"
 
-#include <algorithm>
 #include <array>
 
 namespace mosaicor {
@@ -66,10 +65,10 @@ constexpr std::array kFileNames = {
 
 constexpr std::array kVariants = {
     VariantInfo{0, "TX-200", "PROFINET / CAN - Converter", "Zorvex - Mosaicor TX-200 - PROFINET / CAN ", "GX-200",
-                "MX-200", "1.114", "200", F::Can, kTunnellingPort | kPollsArea},
+                "MX-200", "1.114", "200", F::Can, kTunnellingPort | kPollsArea | kExchangeSizes | kDiagnostic},
     VariantInfo{1, "TX-201", "PROFINET / DeviceNet Master - Converter",
                 "Zorvex - Mosaicor TX-201 - PROFINET / DeviceNet m ", "GX-201", "MX-201", "1.102", "201",
-                F::DeviceNetMaster, 0},
+                F::DeviceNetMaster, kExchangeSizes | kDiagnostic},
     VariantInfo{2, "TX-202", "PROFINET / DeviceNet Slave - Converter",
                 "Zorvex - Mosaicor TX-202 - PROFINET / DeviceNet s ", "GX-202", "MX-202", "1.104", "202",
                 F::DeviceNetSlave, 0},
@@ -77,28 +76,30 @@ constexpr std::array kVariants = {
                 "Zorvex - Mosaicor TX-203 - PROFINET / PROFIBUS s ", "GX-203", "MX-203", "1.204", "203",
                 F::ProfibusSlave, 0},
     VariantInfo{4, "TX-204", "PROFINET / Modbus Master - Converter", "Zorvex - Mosaicor TX-204 - PROFINET / Modbus m ",
-                "GX-204", "MX-204", "1.816", "204", F::ModbusMaster, kTunnellingPort | kAdvancedFunctions | kPollsArea},
+                "GX-204", "MX-204", "1.816", "204", F::ModbusMaster,
+                kTunnellingPort | kAdvancedFunctions | kPollsArea | kExchangeSizes | kDiagnostic},
     VariantInfo{5, "TX-205", "PROFINET / Modbus Slave - Converter", "Zorvex - Mosaicor TX-205 - PROFINET / Modbus s ",
-                "GX-205", "MX-205", "1.206", "205", F::ModbusSlave, 0},
+                "GX-205", "MX-205", "1.206", "205", F::ModbusSlave, kExchangeSizes},
     VariantInfo{6, "TX-206", "PROFINET / J1939 - Converter", "Zorvex - Mosaicor TX-206 - PROFINET / J1939 ", "GX-206",
                 "MX-206", "1.207", "206", F::J1939, 0},
     VariantInfo{7, "TX-207", "PROFINET / NMEA 2000 - Converter", "Zorvex - Mosaicor TX-207 - PROFINET / NMEA 2000 ",
                 "GX-207", "MX-207", "1.004", "207", F::Nmea2000, 0},
     VariantInfo{8, "TX-208", "PROFINET / CANopen - Converter", "Zorvex - Mosaicor TX-208 - PROFINET / CANopen ",
-                "GX-208", "MX-208", "1.511", "208", F::CanOpen, kTunnellingPort | kNodeGuarding | kCanOpenCommand},
+                "GX-208", "MX-208", "1.511", "208", F::CanOpen,
+                kTunnellingPort | kNodeGuarding | kCanOpenCommand | kExchangeSizes | kDiagnostic},
     VariantInfo{9, "TX-209", "PROFINET / Serial - Converter", "Zorvex - Mosaicor TX-209 - PROFINET / Serial ", "GX-209",
-                "MX-209", "1.100", "209", F::Serial, 0},
+                "MX-209", "1.100", "209", F::Serial, kExchangeSizes},
     VariantInfo{10, "TX-210", "PROFINET / M-Bus - Converter", "Zorvex - Mosaicor TX-210 - PROFINET / M-Bus ", "GX-210",
                 "MX-210", "1.310", "210", F::MBus, 0},
     VariantInfo{11, "TX-211", "PROFINET / Modbus TCP Master - Converter",
                 "Zorvex - Mosaicor TX-211 - PROFINET / Modbus TCP Master ", "GX-211", "MX-211", "1.204", "211",
-                F::ModbusTcpMaster, 0},
+                F::ModbusTcpMaster, kExchangeSizes | kDiagnostic},
     VariantInfo{12, "TX-212", "PROFINET / Modbus TCP Slave - Converter",
                 "Zorvex - Mosaicor TX-212 - PROFINET / Modbus TCP Slave ", "GX-212", "MX-212", "1.300", "212",
-                F::ModbusTcpSlave, 0},
+                F::ModbusTcpSlave, kExchangeSizes},
     VariantInfo{13, "TX-213", "PROFINET / EtherNet/IP - Converter",
                 "Zorvex - Mosaicor TX-213 - PROFINET / EtherNet/IP ", "GX-213", "MX-213", "1.101", "213", F::EtherNetIp,
-                0},
+                kExchangeSizes},
     VariantInfo{14, "TX-214", "PROFINET / J1939 - Converter", "Zorvex - Mosaicor TX-214 - PROFINET / J1939 ", "GX-214",
                 "MX-214", "1.100", "214", F::J1939, 0},
     VariantInfo{15, "TX-215", "CAN / SNMP - Converter", "Zorvex - Mosaicor TX-215 - CAN / SNMP ", "GX-215", "MX-215",
@@ -114,7 +115,7 @@ constexpr std::array kVariants = {
                 "Zorvex - Mosaicor TX-219 - Modbus TCP Master / SNMP ", "GX-219", "MX-219", "1.505", "219",
                 F::ModbusTcpMaster, kSnmpAgent | kSnmpSteps},
     VariantInfo{20, "TX-220", "PROFINET Slave / SNMP - Converter", "Zorvex - Mosaicor TX-220 - PROFINET Slave / SNMP ",
-                "GX-220", "MX-220", "1.200", "220", F::Snmp, kSnmpSteps},
+                "GX-220", "MX-220", "1.200", "220", F::Snmp, kSnmpSteps | kExchangeSizes},
     VariantInfo{21, "TX-221", "M-Bus Master / SNMP Agent - Converter",
                 "Zorvex - Mosaicor TX-221 - M-Bus Master / SNMP Agent ", "GX-221", "MX-221", "1.202", "221", F::MBus,
                 kSnmpAgent | kSnmpSteps},
@@ -124,23 +125,24 @@ constexpr std::array kVariants = {
                 "Zorvex - Mosaicor TX-223 - PROFIBUS slave / SNMP Agent ", "GX-223", "MX-223", "1.000", "223",
                 F::ProfibusSlave, kSnmpAgent},
     VariantInfo{24, "TX-224", "PROFINET / CANopen - Converter", "Zorvex - Mosaicor TX-224 - PROFINET / CANopen ",
-                "GX-224", "MX-224", "1.000", "224", F::CanOpen, kTunnellingPort,
+                "GX-224", "MX-224", "1.000", "224", F::CanOpen, kTunnellingPort | kExchangeSizes,
                 "1.511"}, // its CANopen tables keep the master's version
     VariantInfo{25, "TX-225", "PROFINET / Modbus Master - Converter", "Zorvex - Mosaicor TX-225 - PROFINET / Modbus m ",
-                "GX-225", "MX-225", "1.003", "225", F::ModbusMaster, kTunnellingPort | kAdvancedFunctions | kPollsArea},
+                "GX-225", "MX-225", "1.003", "225", F::ModbusMaster,
+                kTunnellingPort | kAdvancedFunctions | kPollsArea | kExchangeSizes | kDiagnostic | kWideNameWindow},
     VariantInfo{26, "TX-226", "PROFINET / Modbus Slave - Converter", "Zorvex - Mosaicor TX-226 - PROFINET / Modbus s ",
-                "GX-226", "MX-226", "1.000", "226", F::ModbusSlave, 0},
+                "GX-226", "MX-226", "1.000", "226", F::ModbusSlave, kExchangeSizes | kWideNameWindow},
     VariantInfo{27, "TX-227", "PROFINET / CAN - Converter", "Zorvex - Mosaicor TX-227 - PROFINET / CAN ", "GX-227",
-                "MX-227", "1.000", "227", F::Can, kTunnellingPort},
+                "MX-227", "1.000", "227", F::Can, kTunnellingPort | kExchangeSizes | kDiagnostic},
     VariantInfo{28, "TX-228", "PROFINET / NMEA 2000 - Converter", "Zorvex - Mosaicor TX-228 - PROFINET / NMEA 2000 ",
                 "GX-228", "MX-228", "1.001", "228", F::Nmea2000, 0},
     VariantInfo{29, "TX-229", "DMX / PROFINET - Converter", "Zorvex - Mosaicor TX-229 - DMX / PROFINET ", "GX-229",
-                "MX-229", "1.000", "229", F::Dmx, 0},
+                "MX-229", "1.000", "229", F::Dmx, kWideNameWindow},
     VariantInfo{30, "TX-230", "Modbus Master / SNMP Agent - Converter",
                 "Zorvex - Mosaicor TX-230 - Modbus Master / SNMP Agent ", "GX-230", "MX-230", "1.002", "230",
                 F::ModbusMaster, kSnmpAgent | kSnmpSteps},
     VariantInfo{31, "TX-231", "Ethernet / PROFINET - Converter", "Zorvex - Mosaicor TX-231 - Ethernet / PROFINET ",
-                "GX-231", "MX-231", "1.005", "231", F::Ethernet, 0},
+                "GX-231", "MX-231", "1.005", "231", F::Ethernet, kExchangeSizes},
     VariantInfo{32, "TX-232", "J1939 / SNMP Agent - Converter", "Zorvex - Mosaicor TX-232 - J1939 / SNMP Agent ",
                 "GX-232", "MX-232", "1.000", "232", F::J1939, kSnmpAgent | kSnmpSteps},
     VariantInfo{33, "TX-233", "CANopen / SNMP Agent - Converter", "Zorvex - Mosaicor TX-233 - CANopen / SNMP Agent ",
@@ -176,9 +178,49 @@ constexpr std::array kCodes = [] {
     return codes;
 }();
 
-bool contains(std::initializer_list<int> codes, int code) {
-    return std::find(codes.begin(), codes.end(), code) != codes.end();
-}
+using M = SnmpMapType;
+
+constexpr std::array kSnmpAgents = {
+    std::pair{15, SnmpAgentInfo{.versionAlways = true, .tablesAt = 0x68800}},
+    std::pair{16, SnmpAgentInfo{.mapType = M::Chosen, .tablesAt = 0x68800}},
+    std::pair{17, SnmpAgentInfo{.mapType = M::Chosen,
+                                .extendedTable = true,
+                                .onCommandColumn = true,
+                                .conversion = true,
+                                .auxTables = true,
+                                .tablesAt = 0x68800}},
+    std::pair{18, SnmpAgentInfo{.mapType = M::ChosenDynamic,
+                                .stepsFollowMap = true,
+                                .extendedTable = true,
+                                .conversion = true,
+                                .auxTables = true,
+                                .tablesAt = 0x62000}},
+    std::pair{19, SnmpAgentInfo{.mapType = M::Chosen,
+                                .stepsFollowMap = true,
+                                .extendedTable = true,
+                                .conversion = true,
+                                .tablesAt = 0x62000}},
+    std::pair{20, SnmpAgentInfo{.extendedTable = true, .onCommandIgnored = true, .tablesAt = 0x68800}},
+    // Its map is the "SNMP_MAP" mode of the M-Bus parameters, not a map type.
+    std::pair{21, SnmpAgentInfo{.versionAlways = true,
+                                .stepsFollowMap = true,
+                                .extendedTable = true,
+                                .conversion = true,
+                                .onCommandIgnored = true}},
+    std::pair{30, SnmpAgentInfo{.mapType = M::Dynamic, .extendedTable = true, .conversion = true, .tablesAt = 0x62000}},
+    std::pair{32, SnmpAgentInfo{.mapType = M::Dynamic, .tablesAt = 0x68800}},
+    std::pair{33, SnmpAgentInfo{.mapType = M::Dynamic, .extendedTable = true, .conversion = true, .tablesAt = 0x68A00}},
+    std::pair{34, SnmpAgentInfo{.versionAlways = true, .tablesAt = 0x68800}},
+    std::pair{35, SnmpAgentInfo{.mapType = M::Dynamic,
+                                .extendedTable = true,
+                                .conversion = true,
+                                .onCommandIgnored = true,
+                                .auxTables = true}},
+    std::pair{
+        1018,
+        SnmpAgentInfo{
+            .mapType = M::Dynamic, .extendedTable = true, .conversion = true, .auxTables = true, .tablesAt = 0x62000}},
+};
 
 // The description file a variant offers beside its main description step.
 std::optional<StepButton> descriptionFileStep(Family family) {
@@ -251,7 +293,12 @@ std::optional<Variant> Variant::fromCode(int code) {
 
 std::span<const int> Variant::allCodes() { return kCodes; }
 
-bool Variant::is(std::initializer_list<int> codes) const { return contains(codes, code()); }
+const SnmpAgentInfo& Variant::snmp() const {
+    static constexpr SnmpAgentInfo kNone{};
+    for (const auto& [agent, info] : kSnmpAgents)
+        if (agent == code()) return info;
+    return kNone;
+}
 
 std::vector<StepRow> Variant::steps() const {
     std::vector<StepRow> rows;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -115,6 +116,35 @@ enum Capability : unsigned {
     kOpenOnly = 1u << 6,          // opens configurations made elsewhere: no New, no tables, the Ethernet box alone
     kPollsArea = 1u << 7,         // the polls enable bits have an address in the exchange area
     kCanOpenCommand = 1u << 8,    // the PROFINET command channel of the CANopen master
+    kExchangeSizes = 1u << 9,     // the parameters window offers the numbers of bytes in and out
+    kDiagnostic = 1u << 10,       // the parameters window offers the PROFINET diagnostic and its address
+    kWideNameWindow = 1u << 11,   // the GSDML name window's fields stand 10 further right
+};
+
+// The SNMP map type ("SNMP_MapType") an agent's communication parameters hold.
+enum class SnmpMapType {
+    None,          // no map type
+    Chosen,        // the user chooses it; a new project starts with the fixed map
+    ChosenDynamic, // the user chooses it; a new project starts with the dynamic map
+    Dynamic,       // always the dynamic map, never offered
+};
+
+// How an SNMP agent's windows and firmware differ from the other agents'. Every field is off for
+// the variants that are no SNMP agent.
+struct SnmpAgentInfo {
+    SnmpMapType mapType = SnmpMapType::None;
+    bool versionAlways = false;    // the SNMP version fields are shown whatever the map type
+    bool stepsFollowMap = false;   // its SNMP steps are enabled only with the dynamic map (or "Variable" map mode)
+    bool extendedTable = false;    // its SNMP table has the later column layout (on-command and conversion optional)
+    bool onCommandColumn = false;  // ... and still shows the on-command column
+    bool conversion = false;       // its rows carry a conversion code, shown with the dynamic map
+    bool onCommandIgnored = false; // its converter sends no trap on command
+    bool auxTables = false;        // a second processor loads its own copy of the tables
+    // Where the firmware expects the read table; the write table follows 0x3000 further on. 0 where
+    // the table words are not written.
+    std::uint32_t tablesAt = 0;
+
+    friend bool operator==(const SnmpAgentInfo&, const SnmpAgentInfo&) = default;
 };
 
 struct VariantInfo {
@@ -171,8 +201,12 @@ public:
     std::string_view tableFileVersion() const { return info_->tableFileVersion.value_or(info_->version); }
     // The options window's page of status and transparent-mode commands over UDP.
     bool hasAdvancedFunctions() const { return has(kAdvancedFunctions); }
+    const SnmpAgentInfo& snmp() const;
+    // The user picks the SNMP map type in the communication parameters.
+    bool choosesSnmpMapType() const {
+        return snmp().mapType == SnmpMapType::Chosen || snmp().mapType == SnmpMapType::ChosenDynamic;
+    }
 
-    bool is(std::initializer_list<int> codes) const;
     friend bool operator==(const Variant& a, const Variant& b) { return a.code() == b.code(); }
 
 private:

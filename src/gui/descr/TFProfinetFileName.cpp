@@ -20,8 +20,7 @@ namespace {
 
 constexpr int kMsgOverwrite = 196;
 
-// Variants whose columns stand 10 further right in a wider window.
-bool wideLayout(const Variant& variant) { return variant.is({25, 26, 29}); }
+bool wideLayout(const Variant& variant) { return variant.has(kWideNameWindow); }
 
 // The usual places, before the shift of the wide layout.
 constexpr int kWidth = 540;
