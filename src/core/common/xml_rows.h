@@ -22,6 +22,14 @@ inline bool sameZeroTerminated(const char* stored, std::string_view text) {
     return stored[text.size()] == '\0';
 }
 
+// The same with ASCII letters in either case.
+inline bool sameZeroTerminatedIgnoringCase(const char* stored, std::string_view text) {
+    assert(text.find('\0') == std::string_view::npos);
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!sameLetterIgnoringCase(stored[i], text[i])) return false;
+    return stored[text.size()] == '\0';
+}
+
 // Whether a zero-terminated text, blanks around it left out, is `keyword` with ASCII letters
 // in either case, as list cells are compared. `keyword` holds no zero byte and no blanks at
 // its ends. Compared in place, without measuring the text first: a zero in `stored` matches

@@ -77,6 +77,17 @@ public:
         failRequired(field, nullptr);
         return false;
     }
+    // Whether the text, blanks around it left out, is `keyword` in either case; a missing
+    // attribute is not.
+    bool isKeyword(std::size_t field, std::string_view keyword) const {
+        const char* value = valueOf(field);
+        return value && sameKeywordIgnoringCase(value, keyword);
+    }
+    // Whether the text is `text` with letters in either case; a missing attribute is not.
+    bool equalsIgnoringCase(std::size_t field, std::string_view text) const {
+        const char* value = valueOf(field);
+        return value && sameZeroTerminatedIgnoringCase(value, text);
+    }
     // The number, or `fallback` when it is missing or not an integer.
     std::int32_t number(std::size_t field, std::int32_t fallback) const;
     // Whether the attribute's text equals `value` exactly; a missing attribute is not.

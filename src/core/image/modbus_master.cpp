@@ -34,21 +34,21 @@ namespace column = modbus_write;
 bool isBitFunction(std::uint32_t function) { return function == 1 || function == 2 || function == 5 || function == 15; }
 
 // The fields of a read or write row, in the order they are read (the first fault wins).
-std::optional<BuildFailure> fillEntry(const Variant& variant, std::int32_t snmpMapType, RowReader& row, bool write,
-                                      ModbusEntry& entry) {
+// `readsFormat`: the row's SNMP format is stored (the fixed map of an agent that offers it).
+std::optional<BuildFailure> fillEntry(bool readsFormat, RowReader& row, bool write, ModbusEntry& entry) {
     const std::int32_t slaveId = row.requiredNumber(column::SlaveId);
     const std::int32_t address = row.requiredNumber(column::Address);
     const std::int32_t nPoint = row.requiredNumber(column::NPoint);
-    const std::string_view type = trimBlanks(row.requiredText(column::Type));
+    const bool coils = row.requiredKeyword(column::Type, "COIL STATUS");
     std::uint32_t function = 0;
     if (write)
-        function = sameIgnoringCase(type, "COIL STATUS") ? (nPoint == 1 ? 5 : 15) : (nPoint == 1 ? 6 : 16);
-    else if (sameIgnoringCase(type, "COIL STATUS"))
+        function = coils ? (nPoint == 1 ? 5 : 15) : (nPoint == 1 ? 6 : 16);
+    else if (coils)
         function = 1;
-    else if (sameIgnoringCase(type, "INPUT STATUS"))
+    else if (row.isKeyword(column::Type, "INPUT STATUS"))
         function = 2;
     else
-        function = sameIgnoringCase(type, "HOLDING REGISTER") ? 3 : 4;
+        function = row.isKeyword(column::Type, "HOLDING REGISTER") ? 3 : 4;
     const std::int32_t pollTime = row.requiredNumber(column::PollTime);
     const bool onChange = write && row.requiredKeyword(column::OnChange, "Y");
     const std::int32_t maxError = row.requiredNumber(column::MaxError);
@@ -70,9 +70,8 @@ std::optional<BuildFailure> fillEntry(const Variant& variant, std::int32_t snmpM
     if (row.equals(column::Swap, "Y")) flags |= 0x04;
     if (row.equals(column::SwapWord, "Y")) flags |= 0x08;
     entry.put8(31, flags);
-    if (variant.choosesSnmpMapType() && snmpMapType == 0)
-        entry.put8(28, word(snmpDataTypeCode(row.text(column::FormatSnmp).value_or(""))));
-    if (write && sameIgnoringCase(row.text(column::ForceF16).value_or(""), "Y")) {
+    if (readsFormat) entry.put8(28, word(snmpDataTypeCode(row.text(column::FormatSnmp).value_or(""))));
+    if (write && row.equalsIgnoringCase(column::ForceF16, "Y")) {
         if (function == 5) function = 15;
         if (function == 6) function = 16;
     }
@@ -202,17 +201,20 @@ std::optional<BuildFailure> readModbusAccess(const Variant& variant, const Table
     if (table.exists()) {
         for (const std::string_view name : {kModbusReadSection, kModbusWriteSection})
             if (!table.section(name)) return missingSection(name);
+        const bool readsFormat = variant.choosesSnmpMapType() && records.snmpMapType == 0;
+        const std::string_view file = projectFileName(ProjectFile::ModbusMSetAccess);
+        std::optional<BuildFailure> failure;
         // The entries follow the converter's poll numbering, which the advanced functions share.
-        for (const PollRow& poll : modbusPollRows(table.root())) {
-            RowReader row(TableRow(poll.node), kModbusAttributes, projectFileName(ProjectFile::ModbusMSetAccess),
-                          poll.write ? kModbusWriteSection : kModbusReadSection, poll.row);
-            // Rows beyond the limit are only counted, for the message.
-            if (enabled < limit) {
-                if (auto failure = fillEntry(variant, records.snmpMapType, row, poll.write, entries.items[enabled]))
-                    return failure;
+        forEachModbusPoll(table.root(), [&](const PollRow& poll) {
+            // Rows beyond the limit (or after a fault) are only counted, for the message.
+            if (enabled < limit && !failure) {
+                RowReader row(TableRow(poll.node), kModbusAttributes, file,
+                              poll.write ? kModbusWriteSection : kModbusReadSection, poll.row);
+                failure = fillEntry(readsFormat, row, poll.write, entries.items[enabled]);
             }
             ++enabled;
-        }
+        });
+        if (failure) return failure;
     }
     if (enabled > limit) return tooManyEntries(enabled, limit);
     entries.count = enabled;

@@ -279,16 +279,7 @@ const TableType kModbusMasterTableType{
 
 std::vector<PollRow> modbusPollRows(const pugi::xml_node& root) {
     std::vector<PollRow> rows;
-    for (const bool write : {false, true}) {
-        int number = 0;
-        for (const pugi::xml_node row : root.child(write ? kModbusWriteSection : kModbusReadSection).children()) {
-            if (row.type() != pugi::node_element) continue;
-            ++number;
-            const pugi::xml_attribute enable = row.attribute(kModbusAttributes[modbus_write::Enable].data());
-            if (enable && std::string_view(enable.value()) != "Y") continue;
-            rows.push_back({row, write, number});
-        }
-    }
+    forEachModbusPoll(root, [&](const PollRow& row) { rows.push_back(row); });
     return rows;
 }
 

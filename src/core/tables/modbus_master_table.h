@@ -9,6 +9,7 @@
 #include <pugixml.hpp>
 
 #include "core/common/fault.h"
+#include "core/common/xml_rows.h"
 #include "core/tables/grid_table.h"
 #include "core/tables/table_types.h"
 #include "core/variant/variant.h"
@@ -75,6 +76,19 @@ struct PollRow {
 // element of the first Modbus_Read section below the root, then of the first Modbus_Write
 // section, in document order, leaving out rows whose (first) Enable attribute is there and not
 // "Y". A blank Slave ID does not end the list and there is no row limit.
+template <typename Visit> void forEachModbusPoll(const pugi::xml_node& root, Visit visit) {
+    for (const bool write : {false, true}) {
+        int number = 0;
+        forEachElement(
+            root.child(write ? kModbusWriteSection : kModbusReadSection), [&](const pugi::xml_node& row, const char*) {
+                ++number;
+                const pugi::xml_attribute enable = row.attribute(kModbusAttributes[modbus_write::Enable].data());
+                if (enable && !sameZeroTerminated(enable.value(), "Y")) return;
+                visit(PollRow{row, write, number});
+            });
+    }
+}
+// The same rows as a list.
 std::vector<PollRow> modbusPollRows(const pugi::xml_node& root);
 
 inline constexpr int kModbusReadGrid = 0;
