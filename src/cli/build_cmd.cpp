@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "cli/check_cmd.h"
+#include "core/common/checksum.h"
 #include "core/common/user_file.h"
 #include "core/image/bank_explain.h"
 #include "core/image/image_compiler.h"
@@ -12,6 +13,27 @@
 
 namespace mosaicor {
 
+BankBuilder::BankBuilder() : compiler_(std::make_unique<ImageCompiler>()) {}
+
+BankBuilder::~BankBuilder() = default;
+
+BuiltBanks BankBuilder::build(const Project& project, bool write) {
+    BuiltBanks result;
+    if (const auto failure = compiler_->buildImage(project.variant, project.files)) {
+        result.fault = toFault(*failure);
+        return result;
+    }
+    // The files are replaced as one set: all of them are written, or none.
+    if (write)
+        if (const BankWrite bankWrite = compiler_->writeBankFiles(project.binDirectory()); bankWrite.failure) {
+            result.fault = toFault(*bankWrite.failure);
+            return result;
+        }
+    for (const BankContent& bank : compiler_->bankFiles())
+        result.banks.push_back({std::string(bank.name), bank.bytes.size(), crc32(bank.bytes)});
+    return result;
+}
+
 int buildProject(Shell& shell, const LanguageTable& texts, const BuildOptions& options, std::ostream& out,
                  std::ostream& err) {
     if (const auto fault = shell.requireProject()) {
@@ -19,22 +41,12 @@ int buildProject(Shell& shell, const LanguageTable& texts, const BuildOptions& o
         return 1;
     }
     if (options.check && refusedByCheck(shell, texts, err)) return 1;
-    ImageCompiler compiler;
-    if (const auto failure = compiler.buildImage(shell.variant(), shell.project().files)) {
-        err << renderFault(toFault(*failure), texts) << '\n';
-        return 1;
-    }
-    if (!options.write) {
-        for (const BankContent& bank : compiler.bankFiles())
-            out << "would write " << (shell.binDirectory() / bank.name).string() << ": " << bank.bytes.size()
-                << " bytes\n";
-        return 0;
-    }
-    const BankWrite write = compiler.writeBankFiles(shell.binDirectory());
-    for (const WrittenFile& file : write.written)
-        out << (shell.binDirectory() / file.name).string() << ": " << file.size << " bytes\n";
-    if (write.failure) {
-        err << renderFault(toFault(*write.failure), texts) << '\n';
+    const BuiltBanks build = BankBuilder().build(shell.project(), options.write);
+    for (const BuiltBank& bank : build.banks)
+        out << (options.write ? "" : "would write ") << (shell.binDirectory() / bank.name).string() << ": " << bank.size
+            << " bytes\n";
+    if (build.fault) {
+        err << renderFault(*build.fault, texts) << '\n';
         return 1;
     }
     return 0;

@@ -1,13 +1,48 @@
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/common/fault.h"
+
 namespace mosaicor {
 
+class ImageCompiler;
 class LanguageTable;
 class Shell;
+struct Project;
+
+struct BuiltBank {
+    std::string name;
+    std::size_t size = 0;
+    std::uint32_t crc32 = 0;
+};
+
+struct BuiltBanks {
+    std::vector<BuiltBank> banks; // written, or with `write` false the files a write would make
+    std::optional<Fault> fault;   // what stopped the build or the write
+};
+
+// Builds configuration images one after another with one image compiler, whose buffers are
+// allocated once.
+class BankBuilder {
+public:
+    BankBuilder();
+    ~BankBuilder();
+    BankBuilder(const BankBuilder&) = delete;
+    BankBuilder& operator=(const BankBuilder&) = delete;
+
+    // Builds the project's image and, with `write`, writes its bank files into its bin
+    // directory as one set.
+    BuiltBanks build(const Project& project, bool write = true);
+
+private:
+    std::unique_ptr<ImageCompiler> compiler_;
+};
 
 inline constexpr const char* kBuildUsage = "build [--no-check]";
 

@@ -12,35 +12,28 @@
 #include "core/tables/table_types.h"
 
 namespace mosaicor {
-namespace {
 
-// One line of the check's report: the file's name and "OK" or what is wrong with it.
-struct CheckLine {
-    std::string text;
-    bool failed = false;
-};
-
-std::vector<CheckLine> checkProject(const Shell& shell, const LanguageTable& texts) {
+std::vector<CheckLine> checkProject(const Project& project, const LanguageTable& texts) {
+    const Variant variant = project.variant;
+    const std::filesystem::path parGen = project.file(ProjectFile::ParGen);
     std::vector<CheckLine> lines;
     const auto line = [&](ProjectFile file, std::string text, bool failed) {
-        lines.push_back({std::string(projectFileName(file)) + ": " + std::move(text), failed});
+        lines.push_back({file, std::move(text), failed});
     };
 
     // The communication parameters as their window would show and check them.
-    const ParGenReadResult parameters = readParGen(shell.projectFile(ProjectFile::ParGen), shell.variant());
+    const ParGenReadResult parameters = readParGen(parGen, variant);
     std::optional<Fault> parametersFault = parameters.fault;
-    if (!parametersFault)
-        parametersFault = Controllo_Dati(parameters.model, shell.variant(), countPolls(shell.project()));
+    if (!parametersFault) parametersFault = Controllo_Dati(parameters.model, variant, countPolls(project));
     if (parametersFault)
         line(ProjectFile::ParGen, renderFault(*parametersFault, texts), true);
     else
         line(ProjectFile::ParGen,
              parameters.status == ParGenStatus::NewProject ? "OK (no file: new-project values)" : "OK", false);
 
-    for (const TableType* type : enabledTableTypes(shell.variant(), shell.projectFile(ProjectFile::ParGen))) {
+    for (const TableType* type : enabledTableTypes(variant, parGen)) {
         const ProjectFile file = type->file;
-        const TableCheck result =
-            type->check(shell.variant(), shell.projectFile(ProjectFile::ParGen), shell.projectFile(file));
+        const TableCheck result = type->check(variant, parGen, project.file(file));
         if (result.load.failed()) {
             line(file, renderFault(*result.load.fault, texts), true);
             continue;
@@ -60,16 +53,14 @@ std::vector<CheckLine> checkProject(const Shell& shell, const LanguageTable& tex
     return lines;
 }
 
-} // namespace
-
 int runCheck(Shell& shell, const LanguageTable& texts, std::ostream& out, std::ostream& err) {
     if (const auto fault = shell.requireProject()) {
         err << renderFault(*fault, texts) << '\n';
         return 1;
     }
     int status = 0;
-    for (const CheckLine& line : checkProject(shell, texts)) {
-        out << line.text << '\n';
+    for (const CheckLine& line : checkProject(shell.project(), texts)) {
+        out << projectFileName(line.file) << ": " << line.text << '\n';
         if (line.failed) status = 1;
     }
     return status;
@@ -77,9 +68,9 @@ int runCheck(Shell& shell, const LanguageTable& texts, std::ostream& out, std::o
 
 bool refusedByCheck(const Shell& shell, const LanguageTable& texts, std::ostream& err) {
     bool refused = false;
-    for (const CheckLine& line : checkProject(shell, texts))
+    for (const CheckLine& line : checkProject(shell.project(), texts))
         if (line.failed) {
-            err << line.text << '\n';
+            err << projectFileName(line.file) << ": " << line.text << '\n';
             refused = true;
         }
     if (refused)

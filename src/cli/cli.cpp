@@ -11,6 +11,7 @@
 #include "cli/descr_cmd.h"
 #include "cli/device_cmd.h"
 #include "cli/eds_cmd.h"
+#include "cli/fleet_cmd.h"
 #include "cli/gsdml_cmd.h"
 #include "cli/lang_cmd.h"
 #include "cli/mbus_cmd.h"
@@ -18,7 +19,6 @@
 #include "cli/table_cmd.h"
 #include "cli/update_cmd.h"
 #include "core/common/atomic_file.h"
-#include "core/common/text.h"
 #include "core/lang/language_file.h"
 #include "core/lang/language_table.h"
 #include "core/shell/project_lock.h"
@@ -248,12 +248,7 @@ int runNew(Context& c) {
 
 int runOpen(Context& c) {
     if (c.args.size() != 1) return c.usage("open NAME");
-    const auto projects = c.shell.listProjects();
-    const std::string* chosen = nullptr;
-    for (const auto& name : projects)
-        if (name == c.args[0]) chosen = &name;
-    for (const auto& name : projects)
-        if (!chosen && sameNameIgnoringCase(name, c.args[0])) chosen = &name;
+    const std::optional<std::string> chosen = c.shell.findProject(c.args[0]);
     if (!chosen) {
         c.err << "mosaicor-cli: no configuration named \"" << c.args[0] << "\" in " << c.shell.dirs().projects.string()
               << '\n';
@@ -288,6 +283,8 @@ int runGsd(Context& c) { return runGsdCommand(c.shell, c.texts, c.args, c.out, c
 int runMib(Context& c) { return runMibCommand(c.shell, c.texts, c.args, c.out, c.err); }
 
 int runEds(Context& c) { return runEdsCommand(c.shell, c.texts, c.args, c.out, c.err); }
+
+int runFleet(Context& c) { return runFleetCommand(c.shell, c.texts, c.args, c.out, c.err); }
 
 int runImage(Context& c) { return runImageCommand(c.shell, c.args, c.out, c.err); }
 
@@ -350,6 +347,14 @@ constexpr Command kCommands[] = {
      "Write the CANopen EDS file of the open configuration to FILE (default: the name the EDS gives itself in the "
      "configuration's directory) and print its path.",
      runEds, writesUnlessShown},
+    {"fleet", kFleetUsage,
+     "Create one configuration per row of DEVICES.csv beside TEMPLATE, as copies of it: the first column names "
+     "each, the others name a ParGen.xml element or a table cell (TABLE.SECTION.COLUMN@ROW, TABLE.COLUMN@ROW for a "
+     "table of one section) and hold its value, an empty field keeping the template's. Every row is checked as "
+     "`params set`, the table import and `check` would; --build and the description-file options also write those "
+     "files. A refused row leaves every configuration uncreated unless --keep-going creates the others. Prints "
+     "per configuration what differs from the template and its bank files' CRC-32 (--json: as JSON).",
+     runFleet},
     {"image", kImageUsage,
      "Print the sections and fields of a bank file of this build's variant, with their checksums.", runImage},
     {"mbus", kMBusUsage,

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "cli/cli.h"
+#include "cli/descr_files.h"
 #include "core/descr/gsd.h"
 #include "core/descr/mib.h"
 #include "core/lang/language_table.h"
@@ -24,9 +25,8 @@ DescrArgs parseArgs(const std::vector<std::string>& args) {
     return {false, {}};
 }
 
-// Usage, open project and the variant's step, in that order; 0 when the command may go on.
-int precheck(const Shell& shell, const DescrArgs& parsed, const char* usage, bool hasStep, const char* fileKind,
-             std::ostream& err) {
+// Usage, open project and the variant's file, in that order; 0 when the command may go on.
+int precheck(const Shell& shell, const DescrArgs& parsed, const char* usage, DescrFile kind, std::ostream& err) {
     if (!parsed.ok) {
         err << "usage: mosaicor-cli " << usage << '\n';
         return 2;
@@ -35,22 +35,19 @@ int precheck(const Shell& shell, const DescrArgs& parsed, const char* usage, boo
         err << "Error! Project not Valid\n";
         return 1;
     }
-    if (!hasStep) {
-        const Variant variant = shell.variant();
-        err << "mosaicor-cli: variant " << variant.code() << " (" << variant.info().toolCode << ") has no " << fileKind
-            << " file\n";
+    if (const auto missing = missingDescrFile(shell.variant(), kind)) {
+        err << "mosaicor-cli: " << *missing << '\n';
         return 1;
     }
     return 0;
 }
 
-int report(const std::optional<Fault>& fault, const std::filesystem::path& target, const LanguageTable& texts,
-           std::ostream& out, std::ostream& err) {
-    if (fault) {
-        err << renderFault(*fault, texts) << '\n';
+int report(const DescrWrite& write, const LanguageTable& texts, std::ostream& out, std::ostream& err) {
+    if (write.fault) {
+        err << renderFault(*write.fault, texts) << '\n';
         return 1;
     }
-    out << target.string() << '\n';
+    out << write.target.string() << '\n';
     return 0;
 }
 
@@ -59,32 +56,24 @@ int report(const std::optional<Fault>& fault, const std::filesystem::path& targe
 int runGsdCommand(Shell& shell, const LanguageTable& texts, const std::vector<std::string>& args, std::ostream& out,
                   std::ostream& err) {
     const DescrArgs parsed = parseArgs(args);
+    if (const int status = precheck(shell, parsed, kGsdUsage, DescrFile::Gsd, err)) return status;
+    if (parsed.out != "-") return report(writeDescrFile(shell.project(), DescrFile::Gsd, parsed.out), texts, out, err);
     const Variant variant = shell.variant();
-    if (const int status = precheck(shell, parsed, kGsdUsage, hasGsdStep(variant), "PROFIBUS GSD", err)) return status;
     const GsdLengthRead read = readGsdLengths(variant, shell.projectFile(ProjectFile::ParGen));
-    if (read.fault) return report(read.fault, {}, texts, out, err);
-    if (parsed.out == "-") {
-        machineOutput(out) << gsdText(variant, read.lengths);
-        return 0;
-    }
-    const std::filesystem::path target =
-        gsdTarget(parsed.out.value_or(shell.activeProjectPath() / std::string(variant.info().deviceCode)));
-    return report(writeGsd(variant, read.lengths, target), target, texts, out, err);
+    if (read.fault) return report({{}, read.fault}, texts, out, err);
+    machineOutput(out) << gsdText(variant, read.lengths);
+    return 0;
 }
 
 int runMibCommand(Shell& shell, const LanguageTable& texts, const std::vector<std::string>& args, std::ostream& out,
                   std::ostream& err) {
     const DescrArgs parsed = parseArgs(args);
-    const Variant variant = shell.variant();
-    if (const int status = precheck(shell, parsed, kMibUsage, variant.hasSnmpSteps(), "SNMP MIB", err)) return status;
-    if (parsed.out == "-") {
-        const MibObjectRead read = loadMibObjects(variant, shell.projectFile(ProjectFile::SnmpTrap));
-        if (read.fault) return report(read.fault, {}, texts, out, err);
-        machineOutput(out) << mibText(read.objects);
-        return 0;
-    }
-    const std::filesystem::path target = mibTarget(parsed.out.value_or(shell.activeProjectPath() / "GATEWAY"));
-    return report(writeMib(variant, shell.projectFile(ProjectFile::SnmpTrap), target), target, texts, out, err);
+    if (const int status = precheck(shell, parsed, kMibUsage, DescrFile::Mib, err)) return status;
+    if (parsed.out != "-") return report(writeDescrFile(shell.project(), DescrFile::Mib, parsed.out), texts, out, err);
+    const MibObjectRead read = loadMibObjects(shell.variant(), shell.projectFile(ProjectFile::SnmpTrap));
+    if (read.fault) return report({{}, read.fault}, texts, out, err);
+    machineOutput(out) << mibText(read.objects);
+    return 0;
 }
 
 } // namespace mosaicor

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "cli/cli.h"
+#include "cli/descr_files.h"
 #include "core/descr/eds.h"
 #include "core/lang/language_table.h"
 #include "core/shell/shell.h"
@@ -24,9 +25,8 @@ int runEdsCommand(Shell& shell, const LanguageTable& texts, const std::vector<st
         return 1;
     }
     const Variant variant = shell.variant();
-    if (!variant.is(Family::CanOpen)) {
-        err << "mosaicor-cli: variant " << variant.code() << " (" << variant.info().toolCode
-            << ") has no CANopen EDS file\n";
+    if (const auto missing = missingDescrFile(variant, DescrFile::Eds)) {
+        err << "mosaicor-cli: " << *missing << '\n';
         return 1;
     }
     if (chosen == "-") {
@@ -39,14 +39,13 @@ int runEdsCommand(Shell& shell, const LanguageTable& texts, const std::vector<st
         machineOutput(out) << edsText(variant, read.content, localEdsStamp());
         return 0;
     }
-    const std::filesystem::path target =
-        edsTarget(chosen.empty() ? shell.activeProjectPath() / std::string(edsFileName(variant)) : chosen);
-    if (const auto fault = writeEds(variant, shell.projectFile(ProjectFile::PdoCanOpen),
-                                    shell.projectFile(ProjectFile::SdoServerCanOpen), target, localEdsStamp)) {
-        err << renderFault(*fault, texts) << '\n';
+    const DescrWrite write =
+        writeDescrFile(shell.project(), DescrFile::Eds, chosen.empty() ? std::nullopt : std::optional(chosen));
+    if (write.fault) {
+        err << renderFault(*write.fault, texts) << '\n';
         return 1;
     }
-    out << target.string() << '\n';
+    out << write.target.string() << '\n';
     return 0;
 }
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <ostream>
 
-#include "core/descr/gsdml.h"
+#include "cli/descr_files.h"
 #include "core/descr/gsdml_file_name.h"
 #include "core/lang/language_table.h"
 #include "core/shell/shell.h"
@@ -33,20 +33,16 @@ int runGsdmlCommand(Shell& shell, const LanguageTable& texts, const std::vector<
         err << renderFault(*fault, texts) << '\n';
         return 1;
     }
-    const Variant variant = shell.variant();
-    if (!gsdmlMember(variant)) {
-        err << "mosaicor-cli: variant " << variant.code() << " (" << variant.info().toolCode
-            << ") has no PROFINET GSDML file\n";
+    if (const auto missing = missingDescrFile(shell.variant(), DescrFile::Gsdml)) {
+        err << "mosaicor-cli: " << *missing << '\n';
         return 1;
     }
-    const std::string name = gsdmlFileName(gsdmlPrefix(variant), userPart, gsdmlSuffix(programStartDate()));
-    const std::filesystem::path target = folder.value_or(shell.activeProjectPath()) / name;
-    const GsdmlWrite write = writeGsdml(variant, gsdmlSources(shell.project()), target);
+    const DescrWrite write = writeDescrFile(shell.project(), DescrFile::Gsdml, folder, userPart);
     if (write.fault) {
         err << renderFault(*write.fault, texts) << '\n';
         return 1;
     }
-    out << target.string() << '\n';
+    out << write.target.string() << '\n';
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iomanip>
 #include <ostream>
 #include <sstream>
@@ -284,7 +285,7 @@ void printNote(std::ostream& err, const ScanNote& note) {
 // Runs a scan or a read started on `scan` to its end, then tells the answers it did not believe.
 // The first Ctrl-C stops after the current address, the second switches the analyzer off at
 // once; either way what was found is kept. The third leaves at once: false.
-bool runToEnd(MBusScan& scan, std::ostream& err) {
+bool runToEnd(MBusScan& scan, std::ostream& err, const std::function<void()>& afterStep = {}) {
     {
         const InterruptCounter counter;
         int handled = 0;
@@ -302,6 +303,7 @@ bool runToEnd(MBusScan& scan, std::ostream& err) {
                     scan.Abort_Scan();
             }
             scan.Scan_Decode();
+            if (afterStep) afterStep();
         }
     }
     for (const ScanNote& note : scan.notes()) printNote(err, note);
@@ -393,19 +395,31 @@ int runScan(const Shell& shell, const LanguageTable& texts, const std::vector<st
         if (statusShown) *statusStream << "\r\x1b[K" << std::flush;
         statusShown = false;
     };
+    std::string shownStatus;
+    const auto showStatus = [&](const std::string& status) {
+        if (!statusStream || status.empty()) return;
+        progressOut << std::flush;
+        if (statusShown) *statusStream << "\r\x1b[K";
+        *statusStream << status << std::flush;
+        statusShown = true;
+        shownStatus = status;
+    };
     const auto progress = [&](int code, std::uint32_t value, bool found, int kind) {
         clearStatus();
         if (code == kScanAddressDone && kind == 2) ++metersFound;
         report(code, value, found, kind);
-        if (const std::string status = scanProgressStatus(code, value, kind, metersFound);
-            statusStream && !status.empty()) {
-            progressOut << std::flush;
-            *statusStream << status << std::flush;
-            statusShown = true;
-        }
+        showStatus(scanProgressStatus(code, value, kind, metersFound, scan.selection()));
     };
     scan.Start_Scan(parsed.settings, progress);
-    const bool ended = runToEnd(scan, err);
+    // A secondary search reports only the meters it finds: between them the status line
+    // follows the digits it selects.
+    const auto followSearch = [&] {
+        if (const std::string status = secondarySearchStatus(scan.selection(), metersFound);
+            scan.inScan() && status != shownStatus)
+            showStatus(status);
+    };
+    const bool secondary = parsed.settings.scanType == ScanType::saSecondaryAddress;
+    const bool ended = runToEnd(scan, err, secondary ? std::function<void()>(followSearch) : nullptr);
     clearStatus();
     if (!ended) return 130;
     if (!link.failure().empty()) err << "mosaicor-cli: " << link.failure() << '\n';

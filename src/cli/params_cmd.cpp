@@ -13,21 +13,6 @@
 namespace mosaicor {
 namespace {
 
-int usage(std::ostream& err) {
-    err << "usage: mosaicor-cli " << kParamsUsage << '\n';
-    return 2;
-}
-
-// Runs the window's check on the values, with the poll counts and the M-Bus byte count
-// that the window takes from the project's other files when it is shown.
-std::optional<Fault> check(ParGen& model, const Shell& shell) {
-    const Variant v = shell.variant();
-    if (v.is(Family::MBus) && !v.isSnmpAgent() && model.autoCalcBytes && model.singleSlaveMode)
-        return Fault::message(kMsgAutoCalcNeedsNormalMode);
-    fillAutoByteCount(model, v, shell.projectFile(ProjectFile::MBus));
-    return Controllo_Dati(model, v, countPolls(shell.project()));
-}
-
 // "a", "b" or "c"
 std::string quotedList(const std::vector<std::string>& values) {
     std::string text;
@@ -38,30 +23,9 @@ std::string quotedList(const std::vector<std::string>& values) {
     return text;
 }
 
-std::string refusalText(const ParGenRefusal& refused, Variant v, const LanguageTable& texts) {
-    const std::string& name = refused.element;
-    switch (refused.reason) {
-    case ParGenRefusal::Reason::NoSuchElement:
-        return "mosaicor-cli: ParGen.xml of variant " + std::to_string(v.code()) + " has no element \"" + name + "\"";
-    case ParGenRefusal::Reason::NotAllowed: {
-        const ParGenElement* element = findParGenElement(v, name);
-        const bool isList = element && element->field.kind != FieldKind::Check &&
-                            element->field.kind != FieldKind::WorkingMode &&
-                            element->field.kind != FieldKind::Version && element->field.kind != FieldKind::VersionFlag;
-        if (isList)
-            return "mosaicor-cli: " + name + " takes a position 0 to " + std::to_string(refused.allowed.size() - 1) +
-                   " or one of " + quotedList(refused.allowed);
-        return "mosaicor-cli: " + name + " takes " + quotedList(refused.allowed);
-    }
-    case ParGenRefusal::Reason::TooLong:
-        return "mosaicor-cli: " + name + " takes at most " + std::to_string(refused.limit) + " characters";
-    case ParGenRefusal::Reason::Fixed:
-        return "mosaicor-cli: " + name + " holds \"" + refused.allowed.front() +
-               "\" here and cannot be changed that way";
-    case ParGenRefusal::Reason::Excluded:
-        return refused.fault ? renderFault(*refused.fault, texts) : "mosaicor-cli: " + name + " cannot be set";
-    }
-    return {};
+int usage(std::ostream& err) {
+    err << "usage: mosaicor-cli " << kParamsUsage << '\n';
+    return 2;
 }
 
 // A list field's shown text beside its stored position: "7 (115200)".
@@ -92,6 +56,39 @@ int showChoices(Variant v, const std::string& name, std::ostream& out, std::ostr
 }
 
 } // namespace
+
+std::optional<Fault> checkParGenToSave(ParGen& model, const Project& project) {
+    const Variant v = project.variant;
+    if (v.is(Family::MBus) && !v.isSnmpAgent() && model.autoCalcBytes && model.singleSlaveMode)
+        return Fault::message(kMsgAutoCalcNeedsNormalMode);
+    fillAutoByteCount(model, v, project.file(ProjectFile::MBus));
+    return Controllo_Dati(model, v, countPolls(project));
+}
+
+std::string refusalText(const ParGenRefusal& refused, Variant v, const LanguageTable& texts) {
+    const std::string& name = refused.element;
+    switch (refused.reason) {
+    case ParGenRefusal::Reason::NoSuchElement:
+        return "ParGen.xml of variant " + std::to_string(v.code()) + " has no element \"" + name + "\"";
+    case ParGenRefusal::Reason::NotAllowed: {
+        const ParGenElement* element = findParGenElement(v, name);
+        const bool isList = element && element->field.kind != FieldKind::Check &&
+                            element->field.kind != FieldKind::WorkingMode &&
+                            element->field.kind != FieldKind::Version && element->field.kind != FieldKind::VersionFlag;
+        if (isList)
+            return name + " takes a position 0 to " + std::to_string(refused.allowed.size() - 1) + " or one of " +
+                   quotedList(refused.allowed);
+        return name + " takes " + quotedList(refused.allowed);
+    }
+    case ParGenRefusal::Reason::TooLong:
+        return name + " takes at most " + std::to_string(refused.limit) + " characters";
+    case ParGenRefusal::Reason::Fixed:
+        return name + " holds \"" + refused.allowed.front() + "\" here and cannot be changed that way";
+    case ParGenRefusal::Reason::Excluded:
+        return refused.fault ? renderFault(*refused.fault, texts) : name + " cannot be set";
+    }
+    return {};
+}
 
 int runParamsCommand(Shell& shell, const LanguageTable& texts, const std::vector<std::string>& args, std::ostream& out,
                      std::ostream& err) {
@@ -129,11 +126,13 @@ int runParamsCommand(Shell& shell, const LanguageTable& texts, const std::vector
             typed.push_back({args[i].substr(0, equals), args[i].substr(equals + 1)});
         }
         if (const auto refused = applyParGenValues(model, v, typed)) {
+            // A fault of the window's own is shown as the window shows it.
+            if (refused->reason != ParGenRefusal::Reason::Excluded || !refused->fault) err << "mosaicor-cli: ";
             err << refusalText(*refused, v, texts) << '\n';
             return refused->reason == ParGenRefusal::Reason::NoSuchElement ? 2 : 1;
         }
     }
-    if (auto fault = check(model, shell)) {
+    if (auto fault = checkParGenToSave(model, shell.project())) {
         err << renderFault(*fault, texts) << '\n';
         return 1;
     }

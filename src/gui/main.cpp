@@ -10,6 +10,7 @@
 #include "core/shell/shell.h"
 #include "core/shell/start_variant.h"
 #include "gui/common/text.h"
+#include "gui/mbus/TFScanDecode.h"
 #include "gui/shell/TFMosaicoreFirmWare.h"
 #include "gui/shell/VariantChooser.h"
 #include "gui/shell/screenshot.h"
@@ -22,17 +23,23 @@ struct Options {
     QCommandLineOption window{"window", "The window to render, or to open as its step does (default: the main window).",
                               "NAME"};
     QCommandLineOption quitWhenIdle{"quit-when-idle", "Exit as soon as start-up is complete."};
+    QCommandLineOption analyzerPort{
+        "analyzer-port", "The UDP port Scan & Decode reaches the converter's analyzer on (default 10000).", "PORT"};
 };
 
 void describe(QCommandLineParser& parser, const Options& options) {
     parser.addHelpOption();
     parser.addVersionOption();
+<<<<<<< HEAD
     parser.addOptions({options.variant, options.screenshot, options.window, options.quitWhenIdle});
 }
 
 // The last variant the chooser took, for the next start; nothing where there is no place for it.
 std::optional<std::filesystem::path> lastChoice() {
     return mosaicor::lastChoiceFile(mosaicor::executableDirectory(), mosaicor::DirectoryEnvironment::fromProcess());
+=======
+    parser.addOptions({options.screenshot, options.window, options.quitWhenIdle, options.analyzerPort});
+>>>>>>> main
 }
 
 } // namespace
@@ -112,6 +119,16 @@ int main(int argc, char** argv) {
     Shell shell(*variant, ProgramDirs::under(*programDirectory));
     LanguageTable texts;
     gui::TFMosaicoreFirmWare mainWindow(shell, texts);
+    if (parser.isSet(options.analyzerPort)) {
+        bool number = false;
+        const uint port = parser.value(options.analyzerPort).toUInt(&number);
+        if (!number || port < 1 || port > 65535) {
+            std::fputs("mosaicor: --analyzer-port takes a port number 1 to 65535\n", stderr);
+            return 2;
+        }
+        for (auto* scan : mainWindow.findChildren<gui::TFScanDecode*>())
+            scan->setConverterPort(static_cast<std::uint16_t>(port));
+    }
 
     if (parser.isSet(options.screenshot))
         return gui::saveScreenshot(mainWindow, parser.value(options.window), parser.value(options.screenshot)) ? 0 : 1;

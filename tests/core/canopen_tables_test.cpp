@@ -49,6 +49,7 @@ struct Case {
     int grid;
     Cells changes;
     const char* message; // empty: the check passes
+    int column = -1;     // the refused cell's column; -1: the last column the case changed
 };
 
 class CanOpenTablesTest : public ::testing::Test {
@@ -65,7 +66,12 @@ protected:
             access.table().reset();
             for (int g = 0; g < 2; ++g) setRow(access.table().grid(g), 1, good[g], {});
             setRow(access.table().grid(c.grid), 2, good[c.grid], c.changes);
-            EXPECT_EQ(message(access.check()), c.message);
+            const std::optional<Fault> fault = access.check();
+            EXPECT_EQ(message(fault), c.message);
+            // The window shows the refused cell.
+            if (fault) {
+                EXPECT_EQ(fault->column, c.column >= 0 ? c.column : c.changes.rbegin()->first);
+            }
         }
     }
 
@@ -172,7 +178,8 @@ TEST_F(CanOpenTablesTest, PdoChecksEveryRule) {
           {rx::AddressB1 + 4, "4"},
           {rx::AddressB1 + 5, "5"},
           {rx::AddressB1 + 6, "6"}},
-         "Error row 2!! [Receive PDO] Address Byte8 must be between 0 and 15"},
+         "Error row 2!! [Receive PDO] Address Byte8 must be between 0 and 15",
+         rx::AddressB1 + 7},
         {0, {{rx::TimeOut, "100000001"}}, "Error row 2!! [Receive PDO] TimeOut must be between 0 and 100000000"},
         {0, {{rx::TimeOut, ""}}, "Error row 2!! [Receive PDO] TimeOut must be between 0 and 100000000"},
         {1, {{tx::CobId, "2048"}}, "Error row 2!! [Transmit PDO] COB-ID must be between 0x000 and 0x7FF"},

@@ -67,7 +67,7 @@ TEST_F(DeviceNetTest, NetworkCheckAndAFullNetwork) {
         EXPECT_EQ(reopened.table().grid(0).tableEnd(), 64);
     }
     const std::string xml = testing::readFile(net());
-    EXPECT_EQ(xml.rfind("<DNET_Net><row ID=\"1\" NB_IN=\"1\" NB_OUT=\"1\" Reset_DeviceNet=\"\" Reset_PROFINET=\"\" "
+    EXPECT_EQ(xml.rfind("<DNET_Net><row ID=\"1\" NB_IN=\"1\" NB_OUT=\"1\" Reset_DeviceNet=\"N\" Reset_PROFINET=\"N\" "
                         "Mnemonic=\"\"/>",
                         0),
               0u);

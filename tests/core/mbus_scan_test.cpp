@@ -10,6 +10,7 @@
 #include "core/mbus/analyzer_simulator.h"
 #include "core/mbus/mbus_scan.h"
 #include "core/mbus/mbus_udp_link.h"
+#include "core/mbus/scan_export.h"
 #include "core/mbus/scan_parameters.h"
 
 namespace mosaicor {
@@ -220,7 +221,13 @@ TEST_F(MBusScanTest, SecondaryScanFindsEveryMeterThroughACollision) {
     settings.scanType = ScanType::saSecondaryAddress;
     settings.Cut_After = 1;
     settings.SND_NKE = true;
-    scan(settings);
+    // Where the search stood at each meter found, as its status line tells it.
+    std::vector<std::string> standing;
+    scan(settings, {}, [&standing](MBusScan& scan, const Report& r) {
+        standing.push_back(scanProgressStatus(r.code, r.value, r.kind, 0, scan.selection()));
+    });
+    EXPECT_EQ(standing.front(), "searching ********, 0 meters found");
+    EXPECT_EQ(standing[1], "searching 10******, 0 meters found");
     EXPECT_EQ(machine_->result(), kScanNormal);
     EXPECT_EQ(reports_.front(), (Report{kScanStarted, 0, false, 2}));
     EXPECT_EQ(reports_.back(), (Report{kScanFinished, 0, false, 2}));

@@ -270,7 +270,7 @@ TEST_F(ModbusMasterTest, AttributesInTheirOrderAndOversizedFilesReported) {
     EXPECT_EQ(access.table().serialize(),
               "<EtherNetIP_to_Modbus><Modbus_Read/><Modbus_Write><row Enable=\"Y\" Slave_ID=\"1\" "
               "Type=\"Holding Register\" Address=\"0\" NPoint=\"1\" PollTime=\"0\" OnChange=\"Y\" MaxError=\"0\" "
-              "Position=\"0\" Bit=\"\" Swap=\"\" Swap_Word=\"\" Force_F16=\"N\" Mnemonic=\"m\"/></Modbus_Write>"
+              "Position=\"0\" Bit=\"\" Swap=\"N\" Swap_Word=\"N\" Force_F16=\"N\" Mnemonic=\"m\"/></Modbus_Write>"
               "</EtherNetIP_to_Modbus><!--SW_VERSION = 1.003-->");
 
     std::string file = "<EtherNetIP_to_Modbus><Modbus_Read>";

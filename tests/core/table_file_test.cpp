@@ -66,10 +66,18 @@ TEST_F(TableFileTest, SaveWritesRowsUpToTheTableEndInColumnOrder) {
     first.setRowTexts(1, {"Y", " 1", "N", "secret", "a & <b> \"c\""});
     first.setRowTexts(2, {"N", "2", "Y", "", ""});
     first.setRowTexts(4, {"Y", "4", "Y", "", "after the end"});
+    // Boxes a reset or an inserted row left empty show cleared and are written so; a text
+    // the file brought stays as it was.
+    Grid& second = table.grid(1);
+    second.setRowTexts(1, {"", "1", "", "", ""});
+    second.setRowTexts(2, {"y", "2", "x", "", ""});
     EXPECT_EQ(table.serialize(), "<Root><First>"
                                  "<row Enable=\"Y\" Key=\" 1\" Flag=\"N\" Note=\"a &amp; &lt;b> &quot;c&quot;\"/>"
                                  "<row Enable=\"N\" Key=\"2\" Flag=\"Y\" Note=\"\"/>"
-                                 "</First><Second/></Root><!--SW_VERSION = 1.003-->");
+                                 "</First><Second>"
+                                 "<row Enable=\"N\" Key=\"1\" Flag=\"N\" Note=\"\"/>"
+                                 "<row Enable=\"y\" Key=\"2\" Flag=\"x\" Note=\"\"/>"
+                                 "</Second></Root><!--SW_VERSION = 1.003-->");
 
     GridTable noVersion(spec(""));
     EXPECT_EQ(noVersion.serialize(), "<Root><First/><Second/></Root>");
@@ -147,8 +155,11 @@ TEST_F(TableFileTest, RoundTripIsByteForByte) {
 
         GridTable reloaded(s);
         ASSERT_EQ(reloaded.load(dir / "a.xml").status, TableLoad::Status::Loaded);
+        // An empty box comes back cleared, as it showed.
         for (int r = 1; r <= 4; ++r)
-            for (int c : {Enable, Key, Flag, Note}) EXPECT_EQ(reloaded.grid(0).cell(r, c), grid.cell(r, c));
+            for (int c : {Enable, Key, Flag, Note})
+                EXPECT_EQ(reloaded.grid(0).cell(r, c),
+                          (c == Enable || c == Flag) && grid.cell(r, c).empty() ? "N" : grid.cell(r, c));
         ASSERT_TRUE(reloaded.save(dir / "b.xml"));
         EXPECT_EQ(testing::readFile(dir / "b.xml"), testing::readFile(dir / "a.xml"));
     }
@@ -161,8 +172,8 @@ TEST_F(TableFileTest, TextMatchesPugixmlForEveryByte) {
         Grid& grid = table.grid(0);
         std::string all;
         for (int c = 1; c < 256; ++c) all += static_cast<char>(c);
-        grid.setRowTexts(1, {"Y", all, "", "", "x"});
-        grid.setRowTexts(2, {"", "k", "N", "", "\xc3\xa9\t\r\n"});
+        grid.setRowTexts(1, {"Y", all, "N", "", "x"});
+        grid.setRowTexts(2, {"N", "k", "N", "", "\xc3\xa9\t\r\n"});
 
         pugi::xml_document document;
         pugi::xml_node root = document.append_child(s.root.c_str());

@@ -27,6 +27,10 @@ class FlowFailure(AssertionError):
     pass
 
 
+class FlowSkipped(Exception):
+    """Something the flow needs beside the repository is absent; the message says what."""
+
+
 def wait_until(what, probe, deadline=DEADLINE):
     """Polls probe() until it returns something true; fails naming what was awaited."""
     end = time.monotonic() + deadline
@@ -91,8 +95,8 @@ class Tool:
         done = subprocess.run(["xdotool", *map(str, args)], env=self.env, capture_output=True, text=True, timeout=30)
         return done.stdout.strip() if done.returncode == 0 else ""
 
-    def start(self, variant, window):
-        self.start_program([self.flow.programs / f"mosaicor_variant_{variant}", "--window", window])
+    def start(self, variant, window, *options):
+        self.start_program([self.flow.programs / f"mosaicor_variant_{variant}", "--window", window, *options])
 
     def start_program(self, command):
         self.process = subprocess.Popen([str(part) for part in command], env=self.env,
@@ -182,8 +186,9 @@ class Tool:
 class Flow:
     """What a flow module's run(flow) gets: a display, a program directory and its project."""
 
-    def __init__(self, programs, sim, cli, display, home, log):
+    def __init__(self, programs, sim, cli, shared, display, home, log):
         self.programs = programs
+        self.shared = shared  # the shared test data (the M-Bus telegram corpus), or None
         self.sim = sim
         self.cli = cli
         self.display = display
@@ -217,6 +222,7 @@ def main():
     parser.add_argument("--programs", type=Path, required=True)
     parser.add_argument("--sim", type=Path)
     parser.add_argument("--cli", type=Path)
+    parser.add_argument("--shared", type=Path)
     args = parser.parse_args()
 
     missing = [tool for tool in ("Xvfb", "xdotool") if not shutil.which(tool)]
@@ -225,6 +231,8 @@ def main():
               f"the real-display flow {args.flow.stem} did not run")
         return SKIP
 
+    # Flows import this module by name: they get this very one, whose failures main() knows.
+    sys.modules.setdefault("run_flow", sys.modules[__name__])
     spec = importlib.util.spec_from_file_location(args.flow.stem, args.flow)
     module = importlib.util.module_from_spec(spec)
     spec.loader.exec_module(module)
@@ -233,9 +241,12 @@ def main():
     started = time.monotonic()
     with tempfile.TemporaryDirectory(prefix="mosaicor-display-") as home, \
             open(Path(home) / "tool.log", "w+") as log:
-        flow = Flow(args.programs, args.sim, args.cli, display, Path(home), log)
+        flow = Flow(args.programs, args.sim, args.cli, args.shared, display, Path(home), log)
         try:
             module.run(flow)
+        except FlowSkipped as skipped:
+            print(f"SKIPPED: {skipped}; the real-display flow {args.flow.stem} did not run")
+            return SKIP
         except FlowFailure as failure:
             log.seek(0)
             print(f"FAILED {args.flow.stem}: {failure}\n{log.read()}", file=sys.stderr)

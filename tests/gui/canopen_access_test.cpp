@@ -181,7 +181,7 @@ private slots:
         button(window, "Btn_OK")->click();
         QVERIFY(!window.isVisible());
         QVERIFY(p.read(ProjectFile::PdoCanOpen)
-                    .startsWith("<EtherNetIP_to_SDO_CANopen><Receive_PDO><row COB-ID=\"0x201\" ADD_ID=\"\" "
+                    .startsWith("<EtherNetIP_to_SDO_CANopen><Receive_PDO><row COB-ID=\"0x201\" ADD_ID=\"N\" "
                                 "Dimension=\"2\" Address_B1=\"0\" Address_B2=\"15\""));
     }
 

@@ -123,9 +123,9 @@ private slots:
         window.Update_Slave_List(kScanAddressDone, 17, false, 1);
         QCOMPARE(status->text(), QString("address 17 of 250"));
         window.Update_Slave_List(kScanStarted, 0, false, 2);
-        QCOMPARE(status->text(), QString("0 meters found"));
+        QCOMPARE(status->text(), QString("searching ********, 0 meters found"));
         window.Update_Slave_List(kScanAddressDone, 0x12345678, true, 2);
-        QCOMPARE(status->text(), QString("1 meter found"));
+        QCOMPARE(status->text(), QString("searching ********, 1 meter found"));
         find<QPushButton>(window, "Btn_Close")->click();
         QVERIFY(!window.isVisible());
     }

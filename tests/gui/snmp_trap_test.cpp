@@ -70,6 +70,15 @@ QStringList numbers(TFSNMP_Trap_Access& window, int grid, int rows) {
     return list;
 }
 
+// Mnemonic keeps at least its width for the map type and takes the room the other columns
+// leave: the read grid's columns reach its right edge.
+bool mnemonicWidthAtLeast(TFSNMP_Trap_Access& window, int width) {
+    QTableView* view = window.view(kSnmpReadGrid);
+    const int column = GridModel::modelColumn(rd::Mnemonic);
+    return view->columnWidth(column) >= width &&
+           view->columnViewportPosition(column) + view->columnWidth(column) >= view->viewport()->width();
+}
+
 bool hidden(TFSNMP_Trap_Access& window, int grid, int column) {
     return window.view(grid)->isColumnHidden(GridModel::modelColumn(column));
 }
@@ -97,7 +106,7 @@ private slots:
         QVERIFY(!hidden(window, kSnmpWriteGrid, wr::Conversion));
         QVERIFY(hidden(window, kSnmpReadGrid, rd::OnCommand));
         QVERIFY(window.tabs()->isTabVisible(kSnmpWriteGrid));
-        QCOMPARE(window.view(kSnmpReadGrid)->columnWidth(GridModel::modelColumn(rd::Mnemonic)), 180);
+        QVERIFY(mnemonicWidthAtLeast(window, 180));
         button(window, "Btn_OK")->click();
         QCOMPARE(messages.last(), QString("Error row 2!! [SNMP Read] Conversion must be selected"));
         QVERIFY(window.isVisible());
@@ -109,7 +118,7 @@ private slots:
         window.show();
         QVERIFY(hidden(window, kSnmpReadGrid, rd::Conversion));
         QVERIFY(hidden(window, kSnmpWriteGrid, wr::Conversion));
-        QCOMPARE(window.view(kSnmpReadGrid)->columnWidth(GridModel::modelColumn(rd::Mnemonic)), 280);
+        QVERIFY(mnemonicWidthAtLeast(window, 280));
         button(window, "Btn_OK")->click();
         QVERIFY(messages.messages().empty());
         QVERIFY(!window.isVisible());

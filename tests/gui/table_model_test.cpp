@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableView>
@@ -356,6 +357,41 @@ private slots:
         // The short cell first: a tooltip once shown lingers a while.
         QCOMPARE(tooltipAt(3), QString());
         QCOMPARE(tooltipAt(2), whole);
+    }
+
+    // Scrolled sideways, the grid keeps its row numbers and key column at its left edge; a
+    // cell made current right of them comes out from under them, and back at the left edge
+    // the grid shows its own columns again.
+    void keyColumnsStayInViewWhenScrolledSideways() {
+        ViewFixture f;
+        f.view->resize(600, 90); // room for fewer rows than it has
+        for (int column = Enable; column < kColumns; ++column)
+            f.view->setColumnWidth(GridModel::modelColumn(column), 200);
+        keepKeyColumnsInView(f.view, GridModel::modelColumn(Name));
+        QCoreApplication::processEvents(); // the scroll bars take the new widths
+        auto* kept = f.view->findChild<QTableView*>();
+        QVERIFY(kept);
+        QVERIFY(!kept->isVisible());
+        f.view->setCurrentIndex(cell(f.model, 2, Spare));
+        QVERIFY(f.view->horizontalScrollBar()->value() > 0);
+        QVERIFY(kept->isVisible());
+        const int keptWidth = f.view->columnWidth(0) + 400;
+        QCOMPARE(kept->width(), keptWidth);
+        QVERIFY(!kept->isColumnHidden(GridModel::modelColumn(Name)));
+        QVERIFY(kept->isColumnHidden(GridModel::modelColumn(Kind)));
+        QCOMPARE(kept->currentIndex(), cell(f.model, 2, Spare));
+
+        f.view->setCurrentIndex(cell(f.model, 2, Kind));
+        QVERIFY(f.view->visualRect(cell(f.model, 2, Kind)).left() >= keptWidth);
+        // Scrolled a little only, the key cell still lies under the kept columns: it is
+        // edited in its own column, so the grid goes back to its left edge.
+        f.view->horizontalScrollBar()->setValue(10);
+        QVERIFY(kept->isVisible());
+        f.view->verticalScrollBar()->setValue(1);
+        QCOMPARE(kept->verticalScrollBar()->value(), 1);
+        f.view->setCurrentIndex(cell(f.model, 2, Name));
+        QCOMPARE(f.view->horizontalScrollBar()->value(), 0);
+        QVERIFY(!kept->isVisible());
     }
 
     void columnsWidenToTheirTitles() {

@@ -6,6 +6,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <functional>
+#include <memory>
 
 #include "core/lang/language_table.h"
 #include "core/shell/shell.h"
@@ -17,7 +19,10 @@
 #include "gui/common/text.h"
 #include "gui/params/TFParGen.h"
 #include "gui/tables/TFCAN_Frames.h"
+#include "gui/tables/TFDMXDefVal.h"
 #include "gui/tables/TFNodeGuard.h"
+#include "gui/tables/TFReStart_Devices.h"
+#include "gui/tables/TFSNMP_Trap_Access.h"
 #include "gui/tables/TFSetAccess.h"
 #include "gui/tables/area_map_view.h"
 #include "gui/tables/grid_model.h"
@@ -157,18 +162,26 @@ private slots:
         QVERIFY(bytes->item(0, 3));
         QVERIFY(!bytes->item(0, 4));
         QVERIFY(bytes->item(0, 0)->toolTip().contains("ModbusM_SetAccess Modbus_Read row 1"));
-        // Each row is labelled at its first byte and coloured apart from its neighbour; the
-        // legend lists the rows of the area shown.
-        QCOMPARE(bytes->item(0, 0)->text(), QString("1"));
+        // Each row is labelled at its first byte, with its mnemonic across its bytes where it
+        // fits, and coloured apart from its neighbour; the legend lists the rows of the area
+        // shown.
+        QCOMPARE(bytes->item(0, 0)->text(), QString("1 m"));
+        QCOMPARE(bytes->columnSpan(0, 0), 4);
+        QVERIFY(bytes->item(0, 0)->toolTip().startsWith("Bytes 0-3\n"));
         QCOMPARE(bytes->item(0, 1)->text(), QString());
-        QCOMPARE(bytes->item(0, 5)->text(), QString("2"));
+        QCOMPARE(bytes->item(0, 5)->text(), QString("2 m")); // short enough for one byte
+        QCOMPARE(bytes->columnSpan(0, 5), 1);
         QVERIFY(bytes->item(0, 0)->background() != bytes->item(0, 5)->background());
         QCOMPARE(map->legend()->count(), 2);
-        QVERIFY(map->legend()->item(1)->text().startsWith("2  ModbusM_SetAccess Modbus_Read row 2: byte 5"));
+        QCOMPARE(map->legend()->item(1)->text(), QString("2  m  byte 5  ModbusM_SetAccess Modbus_Read row 2"));
         QCOMPARE(map->legend()->item(1)->background(), bytes->item(0, 5)->background());
+        GridModel* model = window.model(kModbusReadGrid);
+        QVERIFY(model->setData(model->index(GridModel::modelRow(1), GridModel::modelColumn(r::Mnemonic)),
+                               "a mnemonic longer than four bytes"));
+        QCOMPARE(bytes->item(0, 0)->text(), QString("1"));
+        QVERIFY(map->legend()->item(0)->text().startsWith("1  a mnemonic longer than four bytes  bytes 0-3  "));
 
         // Row 2 moved onto byte 3, unsaved: the map follows.
-        GridModel* model = window.model(kModbusReadGrid);
         QVERIFY(model->setData(model->index(GridModel::modelRow(2), GridModel::modelColumn(r::Position)), "3"));
         QCOMPARE(map->map().overlaps.size(), std::size_t{1});
         QCOMPARE(bytes->item(0, 3)->text(), QString("!!"));
@@ -217,6 +230,34 @@ private slots:
         AreaMapView* map = window.showAreaMap();
         QVERIFY(map->map().ranges.empty());
         expectNoClippedText(map);
+    }
+
+    // The map button stands only where the tables put data into the exchange areas, or take
+    // it from them: an empty map has nothing to show.
+    void areaMapButtonOnlyWhereTheTableHasAreaData() {
+        struct Case {
+            int code;
+            std::function<TableWindow*(TestProject&)> make;
+            bool mapped;
+        };
+        const Case cases[] = {
+            {25, [](TestProject& p) { return new TFSetAccess(p.shell, p.texts, nullptr); }, true},
+            {22, [](TestProject& p) { return new TFDMXDefVal(p.shell, p.texts, nullptr); }, false},
+            {8, [](TestProject& p) { return new TFReStart_Devices(p.shell, p.texts, nullptr); }, false},
+            {8, [](TestProject& p) { return new TFNodeGuard(p.shell, p.texts, nullptr); }, false},
+            {21, [](TestProject& p) { return new TFSNMP_Trap_Access(p.shell, p.texts, nullptr); }, false},
+        };
+        for (const Case& c : cases) {
+            TestProject p(c.code);
+            MessageRecorder messages;
+            const std::unique_ptr<TableWindow> window(c.make(p));
+            window->show();
+            QVERIFY2(!window->findChild<QPushButton*>("Btn_AreaMap")->isVisible(), qPrintable(window->objectName()));
+            if (!c.mapped) continue;
+            // The first row placed in an area brings the button up.
+            setReadRow(static_cast<TFSetAccess&>(*window), 1, "Holding Register", "0", "1");
+            QVERIFY(window->findChild<QPushButton*>("Btn_AreaMap")->isVisible());
+        }
     }
 
     // The CAN frames window: its frames' bytes lie where the saved info file maps them, and

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sstream>
 #include <unistd.h>
 
@@ -34,6 +35,16 @@ void discard(const std::vector<PreparedFile>& prepared) {
 
 int renameFile(const fs::path& from, const fs::path& to) {
     return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+int renameNoReplace(const fs::path& from, const fs::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    const int error = errno == ENOTEMPTY ? EEXIST : errno;
+    if (error != EINVAL && error != ENOSYS) return error;
+    // A file system without the flag: the name is tested first, which leaves only a narrow race.
+    std::error_code ignored;
+    if (fs::exists(fs::symlink_status(to, ignored))) return EEXIST;
+    return renameFile(from, to);
 }
 
 std::optional<BuildFailure> writeFileSet(const fs::path& directory, const std::vector<FileSetEntry>& files,

@@ -23,6 +23,9 @@ inline constexpr const char* kFileSetJournal = ".file-set-swap";
 // fails, as a crash would stop it, at a chosen rename.
 using RenameFile = std::function<int(const std::filesystem::path& from, const std::filesystem::path& to)>;
 int renameFile(const std::filesystem::path& from, const std::filesystem::path& to);
+// A rename that never replaces what stands at `to` (a plain rename replaces an empty
+// directory): 0, EEXIST when the name is taken, or the errno of another failure.
+int renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
 
 struct FileSetEntry {
     std::string name;

@@ -73,6 +73,7 @@ bool MBusScan::start(const ScanSettings& settings, ScanProgress progress, std::o
     slaves_.clear();
     telegrams_.clear();
     notes_.clear();
+    selection_ = 0xFFFFFFFF;
     Step_Scan = 0;
     FStopScan = false;
     FAbortScan = false;
@@ -216,7 +217,20 @@ void MBusScan::levelStep(int level) {
     }
     TimeOut_Calc = shortTimeout(settings_.Baudrate, settings_.Add_TimeOut);
     clock_.sleep(kSecondaryPause);
+    std::uint32_t packed = 0;
+    for (const std::int8_t d : digits_) packed = packed << 4 | (d < 0 ? 0xFu : static_cast<std::uint32_t>(d));
+    selection_ = packed;
     send(secondarySelectionFrame(resetControl(), digits_), stepOfLevel(level) + 1);
+}
+
+SecondaryDigits MBusScan::selection() const {
+    const std::uint32_t packed = selection_;
+    SecondaryDigits digits{};
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        const auto nibble = static_cast<std::int8_t>(packed >> (28 - 4 * i) & 0xF);
+        digits[i] = nibble == 0xF ? std::int8_t{-1} : nibble;
+    }
+    return digits;
 }
 
 void MBusScan::answerStep(int level) {

@@ -95,6 +95,9 @@ public:
     void Abort_Scan() { FAbortScan = true; }
 
     bool inScan() const { return FInScan; }
+    // The digits of the last secondary selection sent (all wildcards before the first); safe
+    // to ask from another thread while the scan runs.
+    SecondaryDigits selection() const;
     int result() const { return FResult; }
     // The meters found, in order of discovery.
     const std::vector<TSlave_MBus>& slaves() const { return slaves_; }
@@ -149,6 +152,7 @@ private:
     int Num_Frame_Read = 0;
     std::size_t Index_Device = 0;
     SecondaryDigits digits_{-1, -1, -1, -1, -1, -1, -1, -1}; // Index_A to Index_H
+    std::atomic<std::uint32_t> selection_{0xFFFFFFFF};       // digits_ as last sent, a nibble each, 0xF a wildcard
     int Sec_Add_Next_Step = 0;
     int Count_Disable_Analyzer = 0;
     bool Enable_Send_In_Last_Step = false;

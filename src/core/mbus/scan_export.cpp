@@ -181,13 +181,20 @@ ScanProgressLine scanProgressLine(int code, std::uint32_t value, bool found, int
     return {"ID = " + std::string(id)};
 }
 
-std::string scanProgressStatus(int code, std::uint32_t value, int scanKind, int found) {
+std::string scanProgressStatus(int code, std::uint32_t value, int scanKind, int found,
+                               const SecondaryDigits& selection) {
     if (scanKind == 2) {
         if (code != kScanStarted && code != kScanAddressDone) return {};
-        return std::to_string(found) + (found == 1 ? " meter found" : " meters found");
+        return secondarySearchStatus(selection, found);
     }
     if (code != kScanAddressDone) return {};
     return "address " + std::to_string(value) + " of " + std::to_string(kMaxPrimaryAddress);
+}
+
+std::string secondarySearchStatus(const SecondaryDigits& selection, int found) {
+    std::string text = "searching ";
+    for (const std::int8_t digit : selection) text += digit < 0 ? '*' : static_cast<char>('0' + digit);
+    return text + ", " + std::to_string(found) + (found == 1 ? " meter found" : " meters found");
 }
 
 } // namespace mosaicor

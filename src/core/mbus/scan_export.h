@@ -60,8 +60,13 @@ ScanProgressLine scanProgressLine(int code, std::uint32_t value, bool found, int
                                   const std::string& finishText);
 
 // Where a running scan stands after a report: "address 17 of 250" while a primary scan
-// walks the addresses, "3 meters found" while a secondary search runs (`found` counts the
-// meters reported so far); empty for a report that changes nothing.
-std::string scanProgressStatus(int code, std::uint32_t value, int scanKind, int found);
+// walks the addresses, the secondarySearchStatus of the scan's `selection` while a secondary
+// search runs (`found` counts the meters reported so far); empty for a report that changes
+// nothing.
+std::string scanProgressStatus(int code, std::uint32_t value, int scanKind, int found,
+                               const SecondaryDigits& selection);
+// Where a secondary search stands: the digits of its last selection ("searching 47******")
+// and the meters found so far.
+std::string secondarySearchStatus(const SecondaryDigits& selection, int found);
 
 } // namespace mosaicor

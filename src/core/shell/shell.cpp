@@ -18,6 +18,19 @@ bool isSingleComponent(const std::string& name) {
     return name.find_first_of(std::string_view("/\\\0", 3)) == std::string::npos;
 }
 
+// A fleet's folder holds only its numbered configurations; a configuration a user happened to
+// name like one holds its files and bin directory, and is never taken for it.
+bool isFleetFolder(const fs::directory_entry& entry) {
+    std::error_code error;
+    if (!entry.path().filename().string().starts_with(kFleetStagingPrefix) || !entry.is_directory(error)) return false;
+    for (fs::directory_iterator it(entry.path(), error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.empty() || !std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return false;
+    }
+    return !error;
+}
+
 } // namespace
 
 Shell::Shell(Variant variant, ProgramDirs dirs) : dirs_(std::move(dirs)), project_(variant) {}
@@ -35,6 +48,7 @@ void Shell::startUp() {
 
 void Shell::tidyAfterCrash() const {
     removeStaleTemporaries(dirs_.program);
+    removeStaleFleetFolders();
     if (!projectOpen()) return;
     // A project another program works on is left to it: its swap may be under way.
     ProjectLock lock;
@@ -42,6 +56,21 @@ void Shell::tidyAfterCrash() const {
     recoverFileSetSwap(binDirectory());
     removeStaleTemporaries(project_.directory);
     removeStaleTemporaries(binDirectory());
+}
+
+void Shell::removeStaleFleetFolders() const {
+    // A fleet holds its folder's lock while it runs; the age also spares a running one on a
+    // file system without locks.
+    constexpr auto kStaleAge = std::chrono::hours(1);
+    std::error_code error;
+    for (fs::directory_iterator it(dirs_.projects, error), end; !error && it != end; it.increment(error)) {
+        std::error_code entryError;
+        if (!isFleetFolder(*it)) continue;
+        const auto written = it->last_write_time(entryError);
+        if (entryError || fs::file_time_type::clock::now() - written < kStaleAge) continue;
+        ProjectLock lock;
+        if (!lock.acquire(it->path(), std::chrono::milliseconds(0))) fs::remove_all(it->path(), entryError);
+    }
 }
 
 std::optional<Fault> Shell::requireProject() const {
@@ -59,7 +88,7 @@ void Shell::setTableOptions(bool jumpField, bool doubleClickAutoSize) {
     settings_.doubleClickAutoSize = doubleClickAutoSize;
 }
 
-std::optional<Fault> Shell::createProject(const std::string& name) {
+std::optional<Fault> Shell::refuseProjectName(const std::string& name) const {
     // A name of blanks only, or with control characters, would be stored in the settings file
     // where XML readers refuse it.
     const bool control = std::any_of(name.begin(), name.end(), [](char c) {
@@ -70,11 +99,16 @@ std::optional<Fault> Shell::createProject(const std::string& name) {
     if (!isSingleComponent(name)) return Fault::message(kMsgNameNotCreated);
 
     std::error_code error;
-    const fs::path directory = dirs_.projects / name;
-    if (fs::exists(directory, error)) return Fault::message(kMsgNameExists);
+    if (fs::exists(dirs_.projects / name, error)) return Fault::message(kMsgNameExists);
     for (const std::string& existing : listProjects())
         if (sameNameIgnoringCase(existing, name)) return Fault::message(kMsgNameExists);
+    return std::nullopt;
+}
 
+std::optional<Fault> Shell::createProject(const std::string& name) {
+    if (auto refused = refuseProjectName(name)) return refused;
+    std::error_code error;
+    const fs::path directory = dirs_.projects / name;
     if (!fs::create_directory(directory, error) || error) {
         if (error == std::errc::filename_too_long || error == std::errc::invalid_argument)
             return Fault::message(kMsgNameNotCreated);
@@ -100,6 +134,14 @@ std::vector<std::string> Shell::listProjects() const {
         if (it->is_directory(typeError)) names.push_back(it->path().filename().string());
     }
     return names;
+}
+
+std::optional<std::string> Shell::findProject(const std::string& name) const {
+    const std::vector<std::string> projects = listProjects();
+    if (std::find(projects.begin(), projects.end(), name) != projects.end()) return name;
+    for (const std::string& project : projects)
+        if (sameNameIgnoringCase(project, name)) return project;
+    return std::nullopt;
 }
 
 std::optional<std::size_t> Shell::preselect(const std::vector<std::string>& projects) const {

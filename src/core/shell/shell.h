@@ -46,10 +46,16 @@ public:
     // or no project is open.
     std::filesystem::path projectFile(ProjectFile file) const { return project_.file(file); }
 
+    // Why a new configuration cannot take the name (not valid, or taken by a directory of
+    // PROJECTS, case ignored); none when it can.
+    std::optional<Fault> refuseProjectName(const std::string& name) const;
     // New configuration: creates PROJECTS/name and its bin directory and makes it active.
     std::optional<Fault> createProject(const std::string& name);
     // Every sub-directory of PROJECTS, in the order the file system lists them.
     std::vector<std::string> listProjects() const;
+    // The existing project a typed name means: the one of that name, else the first whose
+    // name matches without regard to case; none when there is none.
+    std::optional<std::string> findProject(const std::string& name) const;
     // The entry the open dialog pre-selects: the active project, compared without regard
     // to case, else the first entry; none for an empty list.
     std::optional<std::size_t> preselect(const std::vector<std::string>& projects) const;
@@ -62,11 +68,16 @@ private:
     // What a crashed run left: an unfinished bank file swap is finished, old temporary files
     // of interrupted saves are removed.
     void tidyAfterCrash() const;
+    void removeStaleFleetFolders() const;
 
     ProgramDirs dirs_;
     Settings settings_;
     Project project_;
 };
+
+// The hidden folder below PROJECTS in which `mosaicor-cli fleet` makes its configurations
+// before it moves them into place; the name continues with random characters.
+inline constexpr const char* kFleetStagingPrefix = ".fleet-";
 
 // Message entries of the new-project dialog.
 inline constexpr int kMsgNameInvalid = 45;    // empty, blanks only or with control characters

@@ -54,8 +54,12 @@ void collectAreaUsage(const TableType& type, const Variant& variant, const std::
     const std::size_t first = ranges.size();
     type.areaUsage(variant, parGen, table, ranges);
     for (std::size_t i = first; i < ranges.size(); ++i) {
-        ranges[i].type = &type;
-        ranges[i].section = table.grid(ranges[i].grid).spec().section;
+        AreaRange& range = ranges[i];
+        range.type = &type;
+        const Grid& grid = table.grid(range.grid);
+        range.section = grid.spec().section;
+        for (int column = 0; column < grid.columnCount(); ++column)
+            if (grid.column(column).attribute == "Mnemonic") range.name = grid.cell(range.row, column);
     }
 }
 

@@ -36,7 +36,8 @@ struct AreaRange {
     const TableType* type = nullptr;
     std::string section; // the grid's section element, empty for a grid without one
     int grid = 0;
-    int row = 0; // 1-based, as the window numbers it
+    int row = 0;      // 1-based, as the window numbers it
+    std::string name; // the row's mnemonic where its table has one
 
     std::int64_t endBit() const { return firstBit + bits; }
     bool pastEnd() const { return endBit() > areaBytes * 8; }

@@ -85,9 +85,9 @@ TableFileSpec deviceNetNetSpec(const Variant& variant) {
 std::optional<Fault> checkDeviceNetNet(const GridTable& table) {
     const Grid& grid = table.grid(0);
     return checkGridRows(grid, [&](int row) -> std::optional<Fault> {
-        if (!inRange(numericCell(grid.cell(row, col::Id)), 0, 63)) return Fault::message(558);
-        if (!inRange(numericCell(grid.cell(row, col::NbIn)), 0, 65535)) return Fault::message(559);
-        if (!inRange(numericCell(grid.cell(row, col::NbOut)), 0, 65535)) return Fault::message(560);
+        if (!inRange(numericCell(grid.cell(row, col::Id)), 0, 63)) return Fault::message(558).at(col::Id);
+        if (!inRange(numericCell(grid.cell(row, col::NbIn)), 0, 65535)) return Fault::message(559).at(col::NbIn);
+        if (!inRange(numericCell(grid.cell(row, col::NbOut)), 0, 65535)) return Fault::message(560).at(col::NbOut);
         return std::nullopt;
     });
 }

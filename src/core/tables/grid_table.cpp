@@ -13,7 +13,7 @@ constexpr std::string_view kVersionPrefix = "SW_VERSION = ";
 
 // Attribute text escaped exactly as pugixml writes it, so a table file reads back unchanged
 // and its bytes do not depend on which writer made them.
-void appendAttributeText(std::string& out, const std::string& text) {
+void appendAttributeText(std::string& out, std::string_view text) {
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (c == '&')
@@ -122,9 +122,13 @@ std::string GridTable::serialize() const {
         for (int row = 1; row <= end; ++row) {
             open(grid.spec().rowElement);
             for (int column = 0; column < grid.columnCount(); ++column) {
-                if (!grid.column(column).stored) continue;
-                ((out += ' ') += grid.column(column).attribute) += "=\"";
-                appendAttributeText(out, grid.cell(row, column));
+                const ColumnSpec& spec = grid.column(column);
+                if (!spec.stored) continue;
+                ((out += ' ') += spec.attribute) += "=\"";
+                // A box never ticked nor cleared (a reset or inserted row) shows cleared, and the
+                // file holds what it shows.
+                const std::string_view text = grid.cell(row, column);
+                appendAttributeText(out, spec.editor == EditorKind::CheckBox && text.empty() ? kUnchecked : text);
                 out += '"';
             }
             out += "/>";

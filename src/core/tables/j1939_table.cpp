@@ -101,15 +101,15 @@ TableFileSpec j1939TransmitTableSpec(const Variant& variant) {
 std::optional<Fault> checkJ1939Receive(const Grid& grid, std::int32_t numByteIn) {
     return checkPackedRows(grid, numByteIn, 604, [&](int row, std::int64_t& bytes) -> std::optional<Fault> {
         const auto cell = [&](int column) -> const std::string& { return grid.cell(row, column); };
-        if (cell(rc::DataPage).empty()) return Fault::message(599);
-        if (!inRange(numericCell(cell(rc::Pgn)), 0, 0xFFFF)) return Fault::message(600);
-        if (!inRange(numericCell(cell(rc::SourceAddress)), 0, 255)) return Fault::message(601);
+        if (cell(rc::DataPage).empty()) return Fault::message(599).at(rc::DataPage);
+        if (!inRange(numericCell(cell(rc::Pgn)), 0, 0xFFFF)) return Fault::message(600).at(rc::Pgn);
+        if (!inRange(numericCell(cell(rc::SourceAddress)), 0, 255)) return Fault::message(601).at(rc::SourceAddress);
         RowBytes taken = receiveRowBytes(cell(rc::StartByte), cell(rc::NumberBytes),
                                          cell(rc::TransportProtocol) == kChecked, false, kReceiveBytes);
-        if (taken.fault) return taken.fault;
+        if (taken.fault) return taken.fault->at(rc::StartByte);
         bytes = taken.bytes;
         if (cell(rc::OnRequest) == kChecked && !inRange(numericCell(cell(rc::Time)), 0, 10000000))
-            return Fault::message(2002);
+            return Fault::message(2002).at(rc::Time);
         return std::nullopt;
     });
 }
@@ -117,15 +117,15 @@ std::optional<Fault> checkJ1939Receive(const Grid& grid, std::int32_t numByteIn)
 std::optional<Fault> checkJ1939Transmit(const Grid& grid, std::int32_t numByteOut) {
     return checkPackedRows(grid, numByteOut, 628, [&](int row, std::int64_t& bytes) -> std::optional<Fault> {
         const auto cell = [&](int column) -> const std::string& { return grid.cell(row, column); };
-        if (!inRange(numericCell(cell(tx::Priority)), 0, 7)) return Fault::message(623);
-        if (cell(tx::DataPage).empty()) return Fault::message(624);
-        if (!inRange(numericCell(cell(tx::Pgn)), 0, 0x1FFFF)) return Fault::message(625);
-        if (!inRange(numericCell(cell(tx::SourceAddress)), 0, 255)) return Fault::message(626);
+        if (!inRange(numericCell(cell(tx::Priority)), 0, 7)) return Fault::message(623).at(tx::Priority);
+        if (cell(tx::DataPage).empty()) return Fault::message(624).at(tx::DataPage);
+        if (!inRange(numericCell(cell(tx::Pgn)), 0, 0x1FFFF)) return Fault::message(625).at(tx::Pgn);
+        if (!inRange(numericCell(cell(tx::SourceAddress)), 0, 255)) return Fault::message(626).at(tx::SourceAddress);
         const std::int32_t count = numericCell(cell(tx::NumByte));
-        if (!inRange(count, 1, numByteOut)) return boundFault(627, numByteOut);
+        if (!inRange(count, 1, numByteOut)) return boundFault(627, numByteOut).at(tx::NumByte);
         bytes = count;
         if (cell(tx::OnTimer) == kChecked && !inRange(numericCell(cell(tx::SendTimer)), 1, 65535))
-            return Fault::message(630);
+            return Fault::message(630).at(tx::SendTimer);
         return std::nullopt;
     });
 }

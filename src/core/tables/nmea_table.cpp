@@ -65,12 +65,12 @@ TableFileSpec nmeaTransmitTableSpec(const Variant& variant) {
 std::optional<Fault> checkNmeaReceive(const Grid& grid, std::int32_t numByteIn) {
     return checkPackedRows(grid, numByteIn, 219, [&](int row, std::int64_t& bytes) -> std::optional<Fault> {
         const auto cell = [&](int column) -> const std::string& { return grid.cell(row, column); };
-        if (!inRange(numericCell(cell(rc::Pgn)), 0, 0x1FFFF)) return Fault::message(213);
-        if (!inRange(numericCell(cell(rc::SourceAddress)), 0, 255)) return Fault::message(214);
+        if (!inRange(numericCell(cell(rc::Pgn)), 0, 0x1FFFF)) return Fault::message(213).at(rc::Pgn);
+        if (!inRange(numericCell(cell(rc::SourceAddress)), 0, 255)) return Fault::message(214).at(rc::SourceAddress);
         RowBytes taken =
             receiveRowBytes(cell(rc::StartByte), cell(rc::NumberBytes), cell(rc::TransportProtocol) == kChecked,
                             cell(rc::FastPacket) == kChecked, kReceiveBytes);
-        if (taken.fault) return taken.fault;
+        if (taken.fault) return taken.fault->at(rc::StartByte);
         bytes = taken.bytes;
         return std::nullopt;
     });
@@ -79,14 +79,14 @@ std::optional<Fault> checkNmeaReceive(const Grid& grid, std::int32_t numByteIn) 
 std::optional<Fault> checkNmeaTransmit(const Grid& grid, std::int32_t numByteOut) {
     return checkPackedRows(grid, numByteOut, 243, [&](int row, std::int64_t& bytes) -> std::optional<Fault> {
         const auto cell = [&](int column) -> const std::string& { return grid.cell(row, column); };
-        if (!inRange(numericCell(cell(tx::Priority)), 0, 7)) return Fault::message(238);
-        if (!inRange(numericCell(cell(tx::Pgn)), 0, 0x1FFFF)) return Fault::message(239);
-        if (!inRange(numericCell(cell(tx::SourceAddress)), 0, 255)) return Fault::message(240);
+        if (!inRange(numericCell(cell(tx::Priority)), 0, 7)) return Fault::message(238).at(tx::Priority);
+        if (!inRange(numericCell(cell(tx::Pgn)), 0, 0x1FFFF)) return Fault::message(239).at(tx::Pgn);
+        if (!inRange(numericCell(cell(tx::SourceAddress)), 0, 255)) return Fault::message(240).at(tx::SourceAddress);
         const std::int32_t count = numericCell(cell(tx::NumByte));
-        if (!inRange(count, 0, numByteOut)) return boundFault(241, numByteOut);
+        if (!inRange(count, 0, numByteOut)) return boundFault(241, numByteOut).at(tx::NumByte);
         bytes = count;
         if (cell(tx::OnTimer) == kChecked && !inRange(numericCell(cell(tx::SendTimer)), 1, 65535))
-            return Fault::message(245);
+            return Fault::message(245).at(tx::SendTimer);
         return std::nullopt;
     });
 }

@@ -12,9 +12,9 @@ bool inRange(std::int32_t value, std::int64_t low, std::int64_t high) { return v
 
 std::optional<Fault> checkRow(const Grid& grid, int row) {
     const auto number = [&](int column) { return numericCell(grid.cell(row, column)); };
-    if (!inRange(number(ng::NodeId), 1, 127)) return Fault::message(1712);
-    if (!inRange(number(ng::GuardTime), 1, 65535)) return Fault::message(1713);
-    if (!inRange(number(ng::LifeTimeFactor), 1, 255)) return Fault::message(1714);
+    if (!inRange(number(ng::NodeId), 1, 127)) return Fault::message(1712).at(ng::NodeId);
+    if (!inRange(number(ng::GuardTime), 1, 65535)) return Fault::message(1713).at(ng::GuardTime);
+    if (!inRange(number(ng::LifeTimeFactor), 1, 255)) return Fault::message(1714).at(ng::LifeTimeFactor);
     return std::nullopt;
 }
 

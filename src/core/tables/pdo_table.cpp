@@ -24,13 +24,14 @@ constexpr GridRules kTransmitRules{439, 440, 441, 449, tx::SendTime};
 // COB-ID, Add ID, Dimension and the address bytes are the first columns of both grids.
 std::optional<Fault> checkRow(const Grid& grid, int row, const GridRules& r, std::int32_t limit) {
     const auto number = [&](int column) { return numericCell(grid.cell(row, column)); };
-    if (!inRange(number(rx::CobId), 0, 0x7FF)) return Fault::message(r.cobId);
+    if (!inRange(number(rx::CobId), 0, 0x7FF)) return Fault::message(r.cobId).at(rx::CobId);
     const std::int32_t dimension = number(rx::Dimension);
-    if (!inRange(dimension, 1, kPdoMaxDimension)) return Fault::message(r.dimension);
+    if (!inRange(dimension, 1, kPdoMaxDimension)) return Fault::message(r.dimension).at(rx::Dimension);
     const std::int64_t last = static_cast<std::int64_t>(limit) - 1;
     for (int k = 0; k < dimension; ++k)
-        if (!inRange(number(rx::AddressB1 + k), 0, last)) return boundFault(r.addressB1 + k, last);
-    if (!inRange(number(r.timingColumn), 0, 100000000)) return Fault::message(r.timing);
+        if (!inRange(number(rx::AddressB1 + k), 0, last))
+            return boundFault(r.addressB1 + k, last).at(rx::AddressB1 + k);
+    if (!inRange(number(r.timingColumn), 0, 100000000)) return Fault::message(r.timing).at(r.timingColumn);
     return std::nullopt;
 }
 

@@ -18,7 +18,8 @@ std::optional<Fault> checkAddressBytes(const Grid& grid, int row, int firstColum
     const int used = nByte == 4 ? 4 : nByte == 2 ? 2 : 1;
     const std::int64_t last = static_cast<std::int64_t>(limit) - 1;
     for (int k = 0; k < used; ++k)
-        if (!inRange(numericCell(grid.cell(row, firstColumn + k)), 0, last)) return boundFault(firstFault + k, last);
+        if (!inRange(numericCell(grid.cell(row, firstColumn + k)), 0, last))
+            return boundFault(firstFault + k, last).at(firstColumn + k);
     return std::nullopt;
 }
 
@@ -37,11 +38,11 @@ bool pdoDataIndex(std::int32_t index) { return inRange(index, 0x7000, 0x701D) ||
 std::optional<Fault> checkServerRow(const Grid& grid, int row, const ServerTexts& t, std::int32_t limit) {
     const auto number = [&](int column) { return numericCell(grid.cell(row, column)); };
     const std::int32_t index = number(sv::Index);
-    if (!inRange(index, 0x2000, 0x7FFF)) return Fault::message(t.index);
-    if (pdoDataIndex(index)) return Fault::message(t.pdoRange);
-    if (!inRange(number(sv::SubIndex), 0, 255)) return Fault::message(t.subIndex);
+    if (!inRange(index, 0x2000, 0x7FFF)) return Fault::message(t.index).at(sv::Index);
+    if (pdoDataIndex(index)) return Fault::message(t.pdoRange).at(sv::Index);
+    if (!inRange(number(sv::SubIndex), 0, 255)) return Fault::message(t.subIndex).at(sv::SubIndex);
     const std::int32_t nByte = number(sv::NByte);
-    if (!validNByte(nByte)) return Fault::message(t.nByte);
+    if (!validNByte(nByte)) return Fault::message(t.nByte).at(sv::NByte);
     return checkAddressBytes(grid, row, sv::AddressB1, nByte, limit, t.addressB1);
 }
 
@@ -57,12 +58,13 @@ constexpr ClientRules kClientWrite{492, 493, 494, 495, 496, 497, cw::PollTime, c
 std::optional<Fault> checkClientRow(const Grid& grid, int row, const ClientRules& r, std::int32_t limit) {
     // Device ID, Index, SubIndex and N Byte are the first columns of both grids.
     const auto number = [&](int column) { return numericCell(grid.cell(row, column)); };
-    if (!inRange(number(cr::DeviceId), 1, 127)) return Fault::message(r.deviceId);
-    if (!inRange(number(cr::Index), 0x1000, 0xFFFF)) return Fault::message(r.index);
-    if (!inRange(number(cr::SubIndex), 0, 255)) return Fault::message(r.subIndex);
+    if (!inRange(number(cr::DeviceId), 1, 127)) return Fault::message(r.deviceId).at(cr::DeviceId);
+    if (!inRange(number(cr::Index), 0x1000, 0xFFFF)) return Fault::message(r.index).at(cr::Index);
+    if (!inRange(number(cr::SubIndex), 0, 255)) return Fault::message(r.subIndex).at(cr::SubIndex);
     const std::int32_t nByte = number(cr::NByte);
-    if (!validNByte(nByte)) return Fault::message(r.nByte);
-    if (!inRange(number(r.pollTimeColumn), r.minPollTime, 100000000)) return Fault::message(r.pollTime);
+    if (!validNByte(nByte)) return Fault::message(r.nByte).at(cr::NByte);
+    if (!inRange(number(r.pollTimeColumn), r.minPollTime, 100000000))
+        return Fault::message(r.pollTime).at(r.pollTimeColumn);
     return checkAddressBytes(grid, row, r.addressColumn, nByte, limit, r.addressB1);
 }
 

@@ -51,6 +51,13 @@ std::string sectionLabel(const Grid& grid) {
 
 } // namespace
 
+std::optional<CellRefusal> refuseCell(const ColumnSpec& column, std::string_view text) {
+    if (!validCellText(text)) return CellRefusal{CellRefusal::Reason::NotText, 0};
+    const std::size_t limit = column.maxLength > 0 ? static_cast<std::size_t>(column.maxLength) : kMaxCellCharacters;
+    if (characterCount(text) > limit) return CellRefusal{CellRefusal::Reason::TooLong, limit};
+    return std::nullopt;
+}
+
 std::string csvField(std::string_view text) {
     const bool quote = text.find_first_of(",\"\r\n") != std::string_view::npos ||
                        (!text.empty() && (text.front() == ' ' || text.back() == ' '));
@@ -241,13 +248,12 @@ std::optional<Fault> importTableCsv(GridTable& table, std::string_view csv, bool
         if (row > grid.rowCount()) continue; // counted, refused below with the total
         for (std::size_t f = skip; f < header.size(); ++f) {
             const std::string& text = record[f];
-            const ColumnSpec& spec = grid.column(columns[f - skip]);
-            if (!validCellText(text)) return csvFault(where + "column \"" + header[f] + "\" is not UTF-8 text");
-            const std::size_t limit =
-                spec.maxLength > 0 ? static_cast<std::size_t>(spec.maxLength) : kMaxCellCharacters;
-            if (characterCount(text) > limit)
+            if (const std::optional<CellRefusal> refused = refuseCell(grid.column(columns[f - skip]), text)) {
+                if (refused->reason == CellRefusal::Reason::NotText)
+                    return csvFault(where + "column \"" + header[f] + "\" is not UTF-8 text");
                 return csvFault(where + sectionLabel(grid) + " row " + std::to_string(row) + ", column \"" + header[f] +
-                                "\" holds more than " + std::to_string(limit) + " characters");
+                                "\" holds more than " + std::to_string(refused->limit) + " characters");
+            }
             grid.assignCell(row, columns[f - skip], text);
         }
     }

@@ -36,6 +36,15 @@ std::string exportTableCsv(const GridTable& table);
 // any name or mnemonic, and few enough that the table file stays readable.
 inline constexpr std::size_t kMaxCellCharacters = 1024;
 
+// Why a cell does not take a text, as the import refuses it: not well-formed UTF-8 (or a
+// NUL), or longer than its column allows (ColumnSpec::maxLength, else kMaxCellCharacters).
+struct CellRefusal {
+    enum class Reason { NotText, TooLong };
+    Reason reason;
+    std::size_t limit; // with TooLong: the characters the column takes
+};
+std::optional<CellRefusal> refuseCell(const ColumnSpec& column, std::string_view text);
+
 // Replaces every grid's rows with the CSV's, in order; the grids keep their reset values
 // beyond the rows given. Columns are matched to the file's attributes by the header's names,
 // and a header must name every stored column of the rows below it and nothing else. A cell

@@ -264,7 +264,11 @@ private:
                 if (text.isEmpty()) continue;
                 // A spanned first column has the whole row.
                 const bool spanned = tree && column == 0 && tree->isFirstColumnSpanned(row, parent);
-                int available = (spanned ? header->length() : header->sectionSize(column)) - 2 * margin;
+                int available = spanned ? header->length() : header->sectionSize(column);
+                // A table cell spanning columns has their widths.
+                for (int next = column + 1; table && next < column + table->columnSpan(row, column); ++next)
+                    available += header->sectionSize(next);
+                available -= 2 * margin;
                 if (cell.data(Qt::CheckStateRole).isValid()) available -= indicator;
                 if (tree && column == tree->treePosition())
                     available -= tree->indentation() * (depth + (tree->rootIsDecorated() ? 1 : 0));

@@ -74,6 +74,9 @@ QTableView* TFSNMP_Trap_Access_MBus::view() {
     gridDelegate(view_)->setMaxLength(mb::Description, kSnmpNameMaxLength);
     installTableOptions(view_, shell_.settings());
     fitColumnsToTitles(view_);
+    // The node names the row: it stays in view beside the row number.
+    keepKeyColumnsInView(view_, GridModel::modelColumn(mb::Node));
+    stretchLastColumn(view_);
     placeControls();
     view_->show();
     return view_;

@@ -395,10 +395,7 @@ void TFScanDecode::Update_Slave_List(int code, std::uint32_t value, bool found, 
     const ScanProgressLine line = scanProgressLine(code, value, found, kind, labelText(texts_.text(1227)).toStdString(),
                                                    labelText(texts_.text(1228)).toStdString());
     if (code == kScanAddressDone && kind == 2) ++scanFound_;
-    if (const std::string status = scanProgressStatus(code, value, kind, scanFound_); !status.empty()) {
-        status_->setText(qs(status));
-        status_->adjustSize();
-    }
+    showStatus(scanProgressStatus(code, value, kind, scanFound_, searchedDigits()));
     if (line.text.empty()) return;
     const QString text = qs(line.text);
     auto* item = new QTreeWidgetItem(devices_);
@@ -416,8 +413,22 @@ void TFScanDecode::Update_Slave_List(int code, std::uint32_t value, bool found, 
     devices_->scrollToItem(item);
 }
 
+SecondaryDigits TFScanDecode::searchedDigits() const {
+    return session_ ? session_->scan->selection() : SecondaryDigits{-1, -1, -1, -1, -1, -1, -1, -1};
+}
+
+void TFScanDecode::showStatus(const std::string& status) {
+    if (status.empty()) return;
+    status_->setText(qs(status));
+    status_->adjustSize();
+}
+
 void TFScanDecode::pollScan() {
-    if (!session_ || !session_->thread->isFinished()) return;
+    if (!session_) return;
+    // A secondary search reports only the meters it finds: between them the digits it is
+    // at tell how far it got.
+    if (lastScanType_ == ScanType::saSecondaryAddress) showStatus(secondarySearchStatus(searchedDigits(), scanFound_));
+    if (!session_->thread->isFinished()) return;
     poll_->stop();
     finishScan();
 }

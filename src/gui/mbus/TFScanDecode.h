@@ -66,6 +66,10 @@ private:
     struct Session;
     void makeControls();
     void pollScan();
+    // The digits the running secondary search selected last.
+    SecondaryDigits searchedDigits() const;
+    // Puts a status text (none: left as it is) beside "Scan in Progress...".
+    void showStatus(const std::string& status);
     void finishScan();
     void setFormStyle(int style);
     void clearResults();

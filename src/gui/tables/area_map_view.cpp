@@ -161,9 +161,11 @@ void AreaMapView::fillLegend() {
     for (std::size_t i = 0; i < map_.ranges.size(); ++i) {
         const AreaRange& range = map_.ranges[i];
         if (range.area != area) continue;
-        auto* item = new QListWidgetItem(qs(std::to_string(range.row) + "  " + describeRange(range) + ": " +
-                                            describeBits(range.firstBit, range.bits)),
-                                         legend_);
+        // What tells the rows apart comes first: the list is narrow.
+        const QString text = qs(std::to_string(range.row) + "  " + (range.name.empty() ? "" : range.name + "  ") +
+                                describeBits(range.firstBit, range.bits) + "  " + describeRange(range));
+        auto* item = new QListWidgetItem(text, legend_);
+        item->setToolTip(text);
         item->setBackground(colours_[i]);
         item->setData(Qt::UserRole, static_cast<qulonglong>(i));
     }
@@ -190,6 +192,7 @@ void AreaMapView::fillArea(ExchangeArea area) {
     bytes = std::min(bytes, kMaxShownBytes);
     const int lines = static_cast<int>((bytes + kBytesPerLine - 1) / kBytesPerLine);
     grid->clearContents();
+    grid->clearSpans();
     grid->setRowCount(lines);
     for (int line = 0; line < lines; ++line)
         grid->setVerticalHeaderItem(line, new QTableWidgetItem(QString::number(line * kBytesPerLine)));
@@ -210,25 +213,46 @@ void AreaMapView::fillArea(ExchangeArea area) {
             eachByte(overlap.firstBit, overlap.bits, [&](std::size_t byte) { overlapped[byte] = 1; });
 
     const std::int64_t areaBytes = map_.areaBytes[static_cast<int>(area)];
+    // A byte only this one row holds, inside the area: a block's label may run across it.
+    const auto ownedBy = [&](std::int64_t byte, std::size_t range) {
+        const auto at = static_cast<std::size_t>(byte);
+        return byte < bytes && byte < areaBytes && !overlapped[at] && on[at].size() == 1 && on[at].front() == range;
+    };
+    const int cellWidth = grid->columnWidth(0);
+    const QFontMetrics metrics = grid->fontMetrics();
     for (std::int64_t byte = 0; byte < bytes; ++byte) {
         const std::vector<std::size_t>& ranges = on[static_cast<std::size_t>(byte)];
         if (ranges.empty()) continue;
         const bool overlap = overlapped[static_cast<std::size_t>(byte)];
-        // A row's number stands on its first byte.
+        const int line = static_cast<int>(byte / kBytesPerLine), column = static_cast<int>(byte % kBytesPerLine);
         const AreaRange& first = map_.ranges[ranges.front()];
-        const QString label = first.firstBit / 8 == byte ? QString::number(first.row) : QString();
+        // A block starts with its row's number, followed by its mnemonic where the bytes the
+        // row alone holds on this line leave room for it.
+        QString label;
+        int span = 1;
+        if (first.firstBit / 8 == byte) {
+            label = QString::number(first.row);
+            if (ownedBy(byte, ranges.front()))
+                while (column + span < kBytesPerLine && ownedBy(byte + span, ranges.front())) ++span;
+            const QString named = label + ' ' + qs(first.name);
+            if (!first.name.empty() && metrics.horizontalAdvance(named) + 6 <= span * cellWidth) label = named;
+            if (span > 1) grid->setSpan(line, column, 1, span);
+        }
         auto* item = new QTableWidgetItem(overlap ? "!!" : byte >= areaBytes ? ">" : label);
         item->setTextAlignment(Qt::AlignCenter);
         item->setBackground(overlap ? QColor(230, 60, 60) : colours_[ranges.front()]);
         QStringList tip;
-        tip << QString("Byte %1").arg(static_cast<qlonglong>(byte));
+        tip << (span > 1 ? QString("Bytes %1-%2")
+                               .arg(static_cast<qlonglong>(byte))
+                               .arg(static_cast<qlonglong>(byte + span - 1))
+                         : QString("Byte %1").arg(static_cast<qlonglong>(byte)));
         for (const std::size_t i : ranges) {
             const AreaRange& range = map_.ranges[i];
-            tip << qs(describeRange(range) + ": " + describeBits(range.firstBit, range.bits) +
-                      (range.fills ? " (puts data)" : " (takes data)"));
+            tip << qs(describeRange(range) + (range.name.empty() ? "" : " \"" + range.name + '"') + ": " +
+                      describeBits(range.firstBit, range.bits) + (range.fills ? " (puts data)" : " (takes data)"));
         }
         item->setToolTip(tip.join('\n'));
-        grid->setItem(static_cast<int>(byte / kBytesPerLine), static_cast<int>(byte % kBytesPerLine), item);
+        grid->setItem(line, column, item);
     }
 }
 

@@ -24,6 +24,12 @@ inline constexpr int kGridRowHeight = 22;
 // widths and hidden columns need the model and are set after it.
 void setGridModel(QTableView* view, GridModel* model);
 GridDelegate* gridDelegate(QTableView* view);
+// Keeps the model columns 0 .. lastColumn (the row numbers and the key) in view at the
+// grid's left edge while it is scrolled sideways. For views made by createGridView.
+void keepKeyColumnsInView(QTableView* view, int lastColumn);
+// The last shown column takes the width the others leave; the width it has now stays its
+// least, so the view scrolls sideways rather than cut it.
+void stretchLastColumn(QTableView* view);
 // Widths of the data columns, in grid column order; the last column is not set here, as
 // each window sizes it its own way.
 void setColumnWidths(QTableView* view, std::span<const int> widths);

@@ -127,6 +127,14 @@ void TableWindow::makeViews() {
     placeControls();
     setUpViews();
     fitColumnTitles();
+    for (int grid = 0; grid < gridCount(); ++grid) {
+        QTableView* view = views_[static_cast<std::size_t>(grid)];
+        // The row numbers stay in view, and with them the key column when it comes first
+        // (behind an Enable box at most).
+        const int key = table_->grid(grid).spec().keyColumn;
+        keepKeyColumnsInView(view, key >= 0 && key <= 1 ? GridModel::modelColumn(key) : GridModel::kNumberColumn);
+        stretchLastColumn(view);
+    }
 }
 
 // The CSV and map buttons and the undo keys, made at the first opening like the views.
@@ -448,8 +456,10 @@ void TableWindow::showAreaMapButton() {
     placeControls();
 }
 
-// The map shows the other tables as saved and this one as edited.
+// The map shows the other tables as saved and this one as edited. A table that had no
+// area data at show may have some now: its button comes up.
 void TableWindow::refreshAreaMap() {
+    if (areaMap_ && areaMap_->isHidden() && tableType() && tableType()->areaUsage) showAreaMapButton();
     if (!mapView_ || !mapView_->isVisible()) return;
     mapView_->setMap(shellAreaMap(shell_, tableType(), table_));
 }
