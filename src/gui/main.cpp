@@ -30,16 +30,13 @@ struct Options {
 void describe(QCommandLineParser& parser, const Options& options) {
     parser.addHelpOption();
     parser.addVersionOption();
-<<<<<<< HEAD
-    parser.addOptions({options.variant, options.screenshot, options.window, options.quitWhenIdle});
+    parser.addOptions(
+        {options.variant, options.screenshot, options.window, options.quitWhenIdle, options.analyzerPort});
 }
 
 // The last variant the chooser took, for the next start; nothing where there is no place for it.
 std::optional<std::filesystem::path> lastChoice() {
     return mosaicor::lastChoiceFile(mosaicor::executableDirectory(), mosaicor::DirectoryEnvironment::fromProcess());
-=======
-    parser.addOptions({options.screenshot, options.window, options.quitWhenIdle, options.analyzerPort});
->>>>>>> main
 }
 
 } // namespace
