@@ -25,6 +25,7 @@
 #include "core/report/shown_project.h"
 #include "core/shell/project_lock.h"
 #include "core/shell/shell.h"
+#include "core/shell/start_variant.h"
 
 namespace mosaicor {
 namespace {
@@ -382,18 +383,20 @@ constexpr Command kCommands[] = {
 };
 
 void printHelp(std::ostream& out) {
-    out << "usage: mosaicor-cli [--home DIR] COMMAND [ARGS]\n\n"
+    out << "usage: mosaicor-cli [--home DIR] [--variant N] COMMAND [ARGS]\n\n"
            "DIR is the program directory (default: MOSAICOR_HOME, else the executable's\n"
-           "directory when writable, else $XDG_DATA_HOME/mosaicor).\n\ncommands:\n";
+           "directory when writable and not installed, else $XDG_DATA_HOME/mosaicor).\n"
+           "N is the converter variant: an installation of every variant takes it from\n"
+           "--variant or from the program's name (mosaicor-cli-N) and keeps each variant's\n"
+           "program directory apart ($XDG_DATA_HOME/mosaicor/N); one variant's build serves\n"
+           "its own only.\n\ncommands:\n";
     for (const Command& command : kCommands) out << "  " << command.usage << "\n      " << command.help << '\n';
 }
 
-int runCommand(const std::vector<std::string>& args, int variantCode, std::ostream& out, std::ostream& err) {
-    const auto variant = Variant::fromCode(variantCode);
-    if (!variant) {
-        err << "mosaicor-cli: unknown variant " << variantCode << '\n';
-        return 2;
-    }
+// variant: nothing when an installation of every variant was started without naming one,
+// which only --help accepts. perVariantDirectory: that installation's program directories.
+int runCommand(const std::vector<std::string>& args, const std::optional<Variant>& variant, bool perVariantDirectory,
+               const std::filesystem::path& executableDir, std::ostream& out, std::ostream& err) {
     std::span<const std::string> rest(args);
     std::string home;
     if (!rest.empty() && rest[0] == "--home") {
@@ -408,6 +411,11 @@ int runCommand(const std::vector<std::string>& args, int variantCode, std::ostre
     if (rest.empty() || rest[0] == "--help" || rest[0] == "-h" || rest[0] == "help") {
         printHelp(rest.empty() ? err : out);
         return rest.empty() ? 2 : 0;
+    }
+    if (!variant) {
+        err << "mosaicor-cli: no variant: start it as mosaicor-cli-N or give --variant N (N: 0 to 35, 1018 or "
+               "2004)\n";
+        return 2;
     }
     const Command* command = nullptr;
     for (const Command& candidate : kCommands)
@@ -426,7 +434,8 @@ int runCommand(const std::vector<std::string>& args, int variantCode, std::ostre
 
     DirectoryEnvironment environment = DirectoryEnvironment::fromProcess();
     if (!home.empty()) environment.mosaicorHome = home;
-    const auto programDirectory = chooseProgramDirectory(executableDirectory(), environment);
+    const auto programDirectory = chooseProgramDirectory(
+        executableDir, environment, perVariantDirectory ? std::optional(variant->code()) : std::nullopt);
     if (!programDirectory) {
         err << "mosaicor-cli: " << kNoProgramDirectory << '\n';
         return 1;
@@ -451,15 +460,73 @@ std::ostream& machineOutput(std::ostream& out) {
     return escaping->target();
 }
 
-int runCli(const std::vector<std::string>& args, int variantCode, std::ostream& out, std::ostream& err) {
+namespace {
+
+int runEscaped(const std::vector<std::string>& args, const std::optional<Variant>& variant, bool perVariantDirectory,
+               const std::filesystem::path& executableDir, std::ostream& out, std::ostream& err) {
     EscapingBuffer outBuffer(out);
     EscapingBuffer errBuffer(err);
     std::ostream escapedOut(&outBuffer);
     std::ostream escapedErr(&errBuffer);
-    const int status = runCommand(args, variantCode, escapedOut, escapedErr);
+    const int status = runCommand(args, variant, perVariantDirectory, executableDir, escapedOut, escapedErr);
     escapedOut.flush();
     escapedErr.flush();
     return status;
+}
+
+} // namespace
+
+int runCli(const std::vector<std::string>& args, int variantCode, std::ostream& out, std::ostream& err) {
+    const auto variant = Variant::fromCode(variantCode);
+    if (!variant) {
+        err << "mosaicor-cli: unknown variant " << variantCode << '\n';
+        return 2;
+    }
+    return runEscaped(args, variant, false, executableDirectory(), out, err);
+}
+
+int runCliProgram(std::string_view programPath, std::vector<std::string> args, std::optional<int> buildVariant,
+                  const std::filesystem::path& executableDir, std::ostream& out, std::ostream& err) {
+    // --variant stands among the options before the command, beside --home.
+    std::optional<std::string> option;
+    for (std::size_t i = 0; i < args.size();) {
+        if (args[i] == "--home") {
+            i += 2;
+            continue;
+        }
+        std::optional<std::string> value;
+        std::size_t taken = 1;
+        if (args[i] == "--variant") {
+            if (i + 1 < args.size()) value = args[i + 1];
+            taken = 2;
+        } else if (args[i].starts_with("--variant=")) {
+            value = args[i].substr(std::string_view("--variant=").size());
+        } else {
+            break;
+        }
+        if (!value || option) {
+            err << "mosaicor-cli: " << (option ? "--variant is given twice" : "--variant needs a variant code")
+                << "\nusage: mosaicor-cli [--home DIR] [--variant N] COMMAND [ARGS]\n";
+            return 2;
+        }
+        option = value;
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+                   args.begin() + static_cast<std::ptrdiff_t>(i + taken));
+    }
+    const StartVariant start = startVariant(buildVariant, programPath, "mosaicor-cli", option);
+    if (!start.fault.empty()) {
+        EscapingBuffer errBuffer(err); // the fault quotes what was typed
+        std::ostream(&errBuffer) << "mosaicor-cli: " << start.fault << '\n' << std::flush;
+        return 2;
+    }
+    const auto variant = start.code ? Variant::fromCode(*start.code) : std::nullopt;
+    return runEscaped(args, variant, !buildVariant, executableDir, out, err);
+}
+
+std::vector<std::string_view> cliCommandNames() {
+    std::vector<std::string_view> names;
+    for (const Command& command : kCommands) names.emplace_back(command.name);
+    return names;
 }
 
 } // namespace mosaicor

@@ -8,14 +8,17 @@
 #include "build_variant.h"
 #include "core/common/atomic_file.h"
 #include "core/shell/shell.h"
+#include "core/shell/start_variant.h"
 #include "gui/common/text.h"
 #include "gui/mbus/TFScanDecode.h"
 #include "gui/shell/TFMosaicoreFirmWare.h"
+#include "gui/shell/VariantChooser.h"
 #include "gui/shell/screenshot.h"
 
 namespace {
 
 struct Options {
+    QCommandLineOption variant{"variant", "The converter variant to serve (an installation of every variant).", "N"};
     QCommandLineOption screenshot{"screenshot", "Render a window to the PNG FILE and exit.", "FILE"};
     QCommandLineOption window{"window", "The window to render, or to open as its step does (default: the main window).",
                               "NAME"};
@@ -24,42 +27,61 @@ struct Options {
         "analyzer-port", "The UDP port Scan & Decode reaches the converter's analyzer on (default 10000).", "PORT"};
 };
 
-void describe(QCommandLineParser& parser, const Options& options, const QString& title) {
-    parser.setApplicationDescription(title);
+void describe(QCommandLineParser& parser, const Options& options) {
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addOptions({options.screenshot, options.window, options.quitWhenIdle, options.analyzerPort});
+    parser.addOptions(
+        {options.variant, options.screenshot, options.window, options.quitWhenIdle, options.analyzerPort});
+}
+
+// The last variant the chooser took, for the next start; nothing where there is no place for it.
+std::optional<std::filesystem::path> lastChoice() {
+    return mosaicor::lastChoiceFile(mosaicor::executableDirectory(), mosaicor::DirectoryEnvironment::fromProcess());
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     using namespace mosaicor;
-    const auto variant = Variant::fromCode(kBuildVariant);
     QCoreApplication::setApplicationName("mosaicor");
-    QCoreApplication::setApplicationVersion(gui::qs(variant->info().version) + " (" +
-                                            gui::qs(variant->info().toolCode) + ")");
     const Options options;
-    const QString title = gui::qs(variant->info().title).trimmed();
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
 
-    // Help and version need no window system: they are answered before the application,
-    // which would want a display, is made.
-    {
-        QStringList arguments;
-        for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-        QCommandLineParser early;
-        describe(early, options, title);
-        if (early.parse(arguments)) {
-            if (early.isSet("help") || early.isSet("help-all")) {
-                // Without an application the text cannot know the program's name.
-                std::fputs(qPrintable(early.helpText().replace("<executable_name>", arguments.constFirst())), stdout);
-                return 0;
-            }
-            if (early.isSet("version")) {
-                std::printf("%s %s\n", qPrintable(QCoreApplication::applicationName()),
-                            qPrintable(QCoreApplication::applicationVersion()));
-                return 0;
-            }
+    // Help, version and a refused variant need no window system: they are answered before the
+    // application, which would want a display, is made. A parse that fails is reported by the
+    // application's parser below.
+    QCommandLineParser early;
+    describe(early, options);
+    std::optional<Variant> variant;
+    if (early.parse(arguments)) {
+        const StartVariant start = startVariant(
+            kBuildVariant, argc > 0 ? argv[0] : "", "mosaicor",
+            early.isSet(options.variant) ? std::optional(early.value(options.variant).toStdString()) : std::nullopt);
+        if (!start.fault.empty()) {
+            std::fprintf(stderr, "mosaicor: %s\n", start.fault.c_str());
+            return 2;
+        }
+        if (start.code) variant = Variant::fromCode(*start.code);
+        QCoreApplication::setApplicationVersion(variant ? gui::qs(variant->info().version) + " (" +
+                                                              gui::qs(variant->info().toolCode) + ")"
+                                                        : QString(kPackageVersion));
+        const QString title = variant ? gui::qs(variant->info().title).trimmed()
+                                      : "Mosaicor: the configuration tool of every converter variant";
+        early.setApplicationDescription(title);
+        if (early.isSet("help") || early.isSet("help-all")) {
+            // Without an application the text cannot know the program's name.
+            std::fputs(qPrintable(early.helpText().replace("<executable_name>", arguments.constFirst())), stdout);
+            return 0;
+        }
+        if (early.isSet("version")) {
+            std::printf("%s %s\n", qPrintable(QCoreApplication::applicationName()),
+                        qPrintable(QCoreApplication::applicationVersion()));
+            return 0;
+        }
+        if (!variant && early.isSet(options.screenshot)) {
+            std::fputs("mosaicor: --screenshot needs a variant: give --variant N\n", stderr);
+            return 2;
         }
     }
 
@@ -69,11 +91,24 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QCommandLineParser parser;
-    describe(parser, options, title);
+    describe(parser, options);
     parser.process(app);
 
+    const bool chosen = !variant;
+    if (chosen) {
+        // An installation of every variant started without naming one: the user picks it, once.
+        const auto remembered = lastChoice();
+        gui::VariantChooser chooser(remembered ? readLastChoice(*remembered) : std::nullopt);
+        if (chooser.exec() != QDialog::Accepted || !chooser.chosenCode()) return 0;
+        variant = Variant::fromCode(*chooser.chosenCode());
+        if (remembered) writeLastChoice(*remembered, variant->code());
+        QCoreApplication::setApplicationVersion(gui::qs(variant->info().version) + " (" +
+                                                gui::qs(variant->info().toolCode) + ")");
+    }
+
     ignoreFileSizeSignal();
-    const auto programDirectory = chooseProgramDirectory(executableDirectory(), DirectoryEnvironment::fromProcess());
+    const auto programDirectory = chooseProgramDirectory(executableDirectory(), DirectoryEnvironment::fromProcess(),
+                                                         kBuildVariant ? std::nullopt : std::optional(variant->code()));
     if (!programDirectory) {
         QMessageBox::critical(nullptr, "Mosaicor", kNoProgramDirectory);
         return 1;
@@ -95,6 +130,8 @@ int main(int argc, char** argv) {
     if (parser.isSet(options.screenshot))
         return gui::saveScreenshot(mainWindow, parser.value(options.window), parser.value(options.screenshot)) ? 0 : 1;
     mainWindow.show();
+    // The focus the chooser had goes to the window it opened.
+    if (chosen) mainWindow.activateWindow();
     if (parser.isSet(options.window))
         QTimer::singleShot(0, &mainWindow, [&mainWindow, name = parser.value(options.window)] {
             if (!mainWindow.openStepWindow(name))

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <iostream>
 
-#include "build_variant.h"
 #include "core/mbus/analyzer_simulator.h"
 #include "core/net/advanced_simulator.h"
 #include "core/tables/advanced_polls.h"

@@ -1,3 +1,4 @@
+#include <fstream>
 #include <gtest/gtest.h>
 
 #include "core/shell/project_lock.h"
@@ -149,6 +150,26 @@ TEST(ProgramDirectory, ChoosesOverrideThenWritableExecutableDirThenXdg) {
     EXPECT_EQ(chooseProgramDirectory("/nonexistent/bin", {"", "", "/home/u"}), "/home/u/.local/share/mosaicor");
     EXPECT_EQ(chooseProgramDirectory("/nonexistent/bin", {"", "", ""}), std::nullopt);
     EXPECT_EQ(chooseProgramDirectory("/nonexistent/bin", {"/over", "", ""}), "/over");
+}
+
+TEST(ProgramDirectory, EveryVariantOfOneInstallationKeepsItsOwn) {
+    TempDir exe;
+    EXPECT_EQ(chooseProgramDirectory("/nonexistent/bin", {"", "/xdg", "/home/u"}, 10), "/xdg/mosaicor/10");
+    EXPECT_EQ(chooseProgramDirectory("/nonexistent/bin", {"", "", "/home/u"}, 1018),
+              "/home/u/.local/share/mosaicor/1018");
+    EXPECT_EQ(chooseProgramDirectory(exe.path(), {"", "/xdg", "/home/u"}, 0), exe.path() / "0");
+    EXPECT_EQ(chooseProgramDirectory(exe.path(), {"/over", "/xdg", "/home/u"}, 10), "/over")
+        << "MOSAICOR_HOME names the program directory itself";
+}
+
+TEST(ProgramDirectory, AnInstalledProgramNeverUsesItsOwnDirectory) {
+    TempDir prefix;
+    fs::create_directories(prefix / "bin");
+    fs::create_directories(prefix / "share" / "mosaicor");
+    EXPECT_EQ(chooseProgramDirectory(prefix / "bin", {"", "/xdg", "/home/u"}), prefix / "bin") << "not yet installed";
+    std::ofstream(prefix / "share" / "mosaicor" / "installed") << "marker\n";
+    EXPECT_EQ(chooseProgramDirectory(prefix / "bin", {"", "/xdg", "/home/u"}), "/xdg/mosaicor");
+    EXPECT_EQ(chooseProgramDirectory(prefix / "bin", {"", "/xdg", "/home/u"}, 25), "/xdg/mosaicor/25");
 }
 
 TEST(ProjectLockTest, ASecondHolderWaitsThenIsToldTheProjectIsInUse) {

@@ -96,8 +96,10 @@ class Tool:
         return done.stdout.strip() if done.returncode == 0 else ""
 
     def start(self, variant, window, *options):
-        program = self.flow.programs / f"mosaicor_variant_{variant}"
-        self.process = subprocess.Popen([str(program), "--window", window, *options], env=self.env,
+        self.start_program([self.flow.programs / f"mosaicor_variant_{variant}", "--window", window, *options])
+
+    def start_program(self, command):
+        self.process = subprocess.Popen([str(part) for part in command], env=self.env,
                                         stdout=subprocess.DEVNULL, stderr=self.flow.log)
 
     def stop(self):

@@ -20,13 +20,24 @@ DirectoryEnvironment DirectoryEnvironment::fromProcess() {
 }
 
 std::optional<fs::path> chooseProgramDirectory(const fs::path& executableDirectory,
-                                               const DirectoryEnvironment& environment) {
+                                               const DirectoryEnvironment& environment,
+                                               std::optional<int> variantSubdirectory) {
     if (!environment.mosaicorHome.empty()) return fs::path(environment.mosaicorHome);
-    if (!executableDirectory.empty() && ::access(executableDirectory.c_str(), W_OK) == 0) return executableDirectory;
-    if (!environment.xdgDataHome.empty()) return fs::path(environment.xdgDataHome) / "mosaicor";
+    const auto perVariant = [&](const fs::path& base) {
+        return variantSubdirectory ? base / std::to_string(*variantSubdirectory) : base;
+    };
+    if (!executableDirectory.empty() && ::access(executableDirectory.c_str(), W_OK) == 0 &&
+        !isInstalledProgram(executableDirectory))
+        return perVariant(executableDirectory);
+    if (!environment.xdgDataHome.empty()) return perVariant(fs::path(environment.xdgDataHome) / "mosaicor");
     // Without HOME the default would be a relative path below whatever the current directory is.
     if (environment.home.empty()) return std::nullopt;
-    return fs::path(environment.home) / ".local" / "share" / "mosaicor";
+    return perVariant(fs::path(environment.home) / ".local" / "share" / "mosaicor");
+}
+
+bool isInstalledProgram(const fs::path& executableDirectory) {
+    std::error_code ignored;
+    return fs::exists(executableDirectory.parent_path() / "share" / "mosaicor" / "installed", ignored);
 }
 
 fs::path executableDirectory() {

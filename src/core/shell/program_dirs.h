@@ -24,11 +24,18 @@ struct DirectoryEnvironment {
     static DirectoryEnvironment fromProcess();
 };
 
-// The executable's directory when it is writable (portable use), else
+// The executable's directory when it is writable and not installed (portable use), else
 // $XDG_DATA_HOME/mosaicor (default ~/.local/share/mosaicor); MOSAICOR_HOME overrides both.
-// Nothing when it would be that default but HOME is not set.
+// A build for every variant keeps each variant apart in a sub-directory named by its code
+// (the executable's directory/N, $XDG_DATA_HOME/mosaicor/N); MOSAICOR_HOME is taken as it is.
+// Nothing when it would be the default but HOME is not set.
 std::optional<std::filesystem::path> chooseProgramDirectory(const std::filesystem::path& executableDirectory,
-                                                            const DirectoryEnvironment& environment);
+                                                            const DirectoryEnvironment& environment,
+                                                            std::optional<int> variantSubdirectory = std::nullopt);
+
+// An installed program (one whose prefix holds share/mosaicor/installed) never keeps its data
+// beside itself, even where it may write there, as root may in /usr/bin.
+bool isInstalledProgram(const std::filesystem::path& executableDirectory);
 
 // Why there is no program directory.
 inline constexpr const char* kNoProgramDirectory =
