@@ -182,6 +182,18 @@ class Tool:
         self.gone(box, "the message box to close")
         wait_until("the focus back in its window", lambda: self.focused() == owner)
 
+    def ok_through_refusals(self, window, title, corrections, what):
+        """Presses a table window's OK until it takes the table: the first refusal's box is
+        dismissed with Enter, the second with the mouse, and each time the next correction is
+        typed into the refused cell, which the window selects."""
+        for dismiss, correction in zip((self.dismiss_with_enter, self.dismiss_with_mouse), corrections):
+            self.click_from_bottom_right(window, 151, 22)  # OK
+            dismiss(self.message(title, window), window)
+            self.type(correction)
+            self.keys("Return")
+        self.click_from_bottom_right(window, 151, 22)
+        self.gone(window, f"the {what} window to close at OK")
+
 
 class Flow:
     """What a flow module's run(flow) gets: a display, a program directory and its project."""

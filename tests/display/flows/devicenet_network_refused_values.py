@@ -23,13 +23,7 @@ def run(flow):
         tool.keys("Tab", "Tab")
         tool.type(cells[3])
         tool.keys("Return")
-    for dismiss, correction in ((tool.dismiss_with_enter, "63"), (tool.dismiss_with_mouse, "8")):
-        tool.click_from_bottom_right(window, 151, 22)  # OK
-        dismiss(tool.message(TITLE, window), window)
-        tool.type(correction)
-        tool.keys("Return")
-    tool.click_from_bottom_right(window, 151, 22)
-    tool.gone(window, "the DeviceNet window to close at OK")
+    tool.ok_through_refusals(window, TITLE, ("63", "8"), "DeviceNet")
 
     saved = flow.read("DNETM_Net.xml")
     flow.expect(saved is not None, "OK wrote no DNETM_Net.xml")

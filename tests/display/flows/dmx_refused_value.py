@@ -17,13 +17,7 @@ def run(flow):
         tool.type(value)
         tool.keys("Return", "Down")
     tool.keys("Down")
-    for dismiss, correction in ((tool.dismiss_with_enter, "30"), (tool.dismiss_with_mouse, "31")):
-        tool.click_from_bottom_right(window, 151, 22)  # OK
-        dismiss(tool.message(TITLE, window), window)
-        tool.type(correction)
-        tool.keys("Return")
-    tool.click_from_bottom_right(window, 151, 22)
-    tool.gone(window, "the DMX window to close at OK")
+    tool.ok_through_refusals(window, TITLE, ("30", "31"), "DMX")
 
     saved = flow.read("DMX_Default_Values.xml")
     flow.expect(saved is not None, "OK wrote no DMX_Default_Values.xml")

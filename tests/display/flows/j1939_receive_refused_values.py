@@ -24,13 +24,7 @@ def run(flow):
             tool.keys("Tab")
         tool.type(mnemonic)
         tool.keys("Return")
-    for dismiss, correction in ((tool.dismiss_with_enter, "0xFEF1"), (tool.dismiss_with_mouse, "3")):
-        tool.click_from_bottom_right(window, 151, 22)  # OK
-        dismiss(tool.message(TITLE, window), window)
-        tool.type(correction)
-        tool.keys("Return")
-    tool.click_from_bottom_right(window, 151, 22)
-    tool.gone(window, "the J1939 window to close at OK")
+    tool.ok_through_refusals(window, TITLE, ("0xFEF1", "3"), "J1939")
 
     saved = flow.read("J1939_Rec_Frames.xml")
     flow.expect(saved is not None, "OK wrote no J1939_Rec_Frames.xml")

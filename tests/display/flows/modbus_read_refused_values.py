@@ -22,13 +22,7 @@ def run(flow):
         tool.keys("Tab")
     tool.type("tank")
     tool.keys("Return")
-    for dismiss, correction in ((tool.dismiss_with_enter, "1"), (tool.dismiss_with_mouse, "100")):
-        tool.click_from_bottom_right(window, 151, 22)  # OK
-        dismiss(tool.message(TITLE, window), window)
-        tool.type(correction)
-        tool.keys("Return")
-    tool.click_from_bottom_right(window, 151, 22)
-    tool.gone(window, "the Modbus window to close at OK")
+    tool.ok_through_refusals(window, TITLE, ("1", "100"), "Modbus")
 
     saved = flow.read("ModbusM_SetAccess.xml")
     flow.expect(saved is not None, "OK wrote no ModbusM_SetAccess.xml")

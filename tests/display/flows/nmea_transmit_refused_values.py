@@ -22,13 +22,7 @@ def run(flow):
     tool.keys("Tab")
     tool.type("rpm")
     tool.keys("Return")
-    for dismiss, correction in ((tool.dismiss_with_enter, "3"), (tool.dismiss_with_mouse, "1000")):
-        tool.click_from_bottom_right(window, 151, 22)  # OK
-        dismiss(tool.message(TITLE, window), window)
-        tool.type(correction)
-        tool.keys("Return")
-    tool.click_from_bottom_right(window, 151, 22)
-    tool.gone(window, "the NMEA 2000 window to close at OK")
+    tool.ok_through_refusals(window, TITLE, ("3", "1000"), "NMEA 2000")
 
     saved = flow.read("NMEA_Send_Frames.xml")
     flow.expect(saved is not None, "OK wrote no NMEA_Send_Frames.xml")

@@ -28,13 +28,7 @@ def run(flow):
     tool.type("200000000")  # Send Time
     tool.keys("Return")
 
-    for dismiss, correction in ((tool.dismiss_with_enter, "0x7FF"), (tool.dismiss_with_mouse, "50")):
-        tool.click_from_bottom_right(window, 151, 22)  # OK
-        dismiss(tool.message(TITLE, window), window)
-        tool.type(correction)
-        tool.keys("Return")
-    tool.click_from_bottom_right(window, 151, 22)
-    tool.gone(window, "the PDO window to close at OK")
+    tool.ok_through_refusals(window, TITLE, ("0x7FF", "50"), "PDO")
 
     blank = ' Address_B3="" Address_B4="" Address_B5="" Address_B6="" Address_B7="" Address_B8=""'
     flow.expect_equal(
