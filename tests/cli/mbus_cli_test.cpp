@@ -338,6 +338,16 @@ TEST_F(MBusCliTest, SecondInterruptEndsTheScanAndAThirdLeavesAtOnce) {
         SCOPED_TRACE(c.interrupts);
         UdpOpenResult peer = openUdpSocket({{127, 0, 0, 1}, 0, false});
         ASSERT_TRUE(peer.socket);
+        // Forked before the converter's thread starts: a thread holding the allocator's lock at
+        // the fork would leave the child waiting for it forever.
+        const fs::path output = home / "scan.out";
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const testing::CliRun r = run({"mbus", "scan", "--ip", "127.0.0.1", "--port",
+                                           std::to_string(peer.socket->localPort()), "--baud", "38400"});
+            testing::writeFile(output, r.out + r.err);
+            ::_exit(r.status);
+        }
         std::atomic<bool> serving{true}, polled{false};
         std::atomic<int> disables{0};
         std::thread converter([&] {
@@ -357,14 +367,6 @@ TEST_F(MBusCliTest, SecondInterruptEndsTheScanAndAThirdLeavesAtOnce) {
                 if (reply) peer.socket->send(got.from, *reply);
             }
         });
-        const fs::path output = home / "scan.out";
-        const pid_t child = ::fork();
-        if (child == 0) {
-            const testing::CliRun r = run({"mbus", "scan", "--ip", "127.0.0.1", "--port",
-                                           std::to_string(peer.socket->localPort()), "--baud", "38400"});
-            testing::writeFile(output, r.out + r.err);
-            ::_exit(r.status);
-        }
         const auto deadline = std::chrono::steady_clock::now() + 10s;
         while (!polled && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(10ms);
         for (int i = 0; i < c.interrupts; ++i) {
