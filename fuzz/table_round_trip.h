@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -9,6 +10,16 @@
 #include "core/tables/grid_table.h"
 
 namespace mosaicor {
+
+// A row's cells as the file holds them: a box never ticked nor cleared is saved cleared.
+inline std::vector<std::string> savedTexts(const Grid& grid, int row) {
+    std::vector<std::string> texts = grid.rowTexts(row);
+    for (int column = 0; column < grid.columnCount(); ++column) {
+        std::string& text = texts[static_cast<std::size_t>(column)];
+        if (grid.column(column).editor == EditorKind::CheckBox && text.empty()) text = kUnchecked;
+    }
+    return texts;
+}
 
 // Saving a loaded table and loading the saved text gives the same cells and the same text.
 inline void expectTableRoundTrip(const GridTable& table) {
@@ -19,7 +30,7 @@ inline void expectTableRoundTrip(const GridTable& table) {
     reloaded.loadDocument(document);
     for (int g = 0; g < table.gridCount(); ++g)
         for (int row = 1; row <= table.grid(g).tableEnd(); ++row)
-            if (table.grid(g).rowTexts(row) != reloaded.grid(g).rowTexts(row)) std::abort();
+            if (savedTexts(table.grid(g), row) != reloaded.grid(g).rowTexts(row)) std::abort();
     if (reloaded.serialize() != saved) std::abort();
 }
 
