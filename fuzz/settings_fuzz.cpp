@@ -2,7 +2,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "core/shell/settings.h"
+#include "core/project/settings.h"
 
 // Any settings text: what was read, saved and read again gives the same settings.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

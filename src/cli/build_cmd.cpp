@@ -11,7 +11,7 @@
 #include "core/image/bank_explain.h"
 #include "core/image/image_compiler.h"
 #include "core/lang/language_table.h"
-#include "core/shell/shell.h"
+#include "core/project/shell.h"
 
 namespace mosaicor {
 

@@ -4,7 +4,7 @@
 
 #include "core/lang/language_table.h"
 #include "core/report/project_check.h"
-#include "core/shell/shell.h"
+#include "core/project/shell.h"
 
 namespace mosaicor {
 

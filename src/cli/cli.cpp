@@ -23,9 +23,9 @@
 #include "core/lang/language_file.h"
 #include "core/lang/language_table.h"
 #include "core/report/shown_project.h"
-#include "core/shell/project_lock.h"
-#include "core/shell/shell.h"
-#include "core/shell/start_variant.h"
+#include "core/project/project_lock.h"
+#include "core/project/shell.h"
+#include "core/project/start_variant.h"
 
 namespace mosaicor {
 namespace {

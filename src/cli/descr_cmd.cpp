@@ -9,7 +9,7 @@
 #include "core/descr/gsd.h"
 #include "core/descr/mib.h"
 #include "core/lang/language_table.h"
-#include "core/shell/shell.h"
+#include "core/project/shell.h"
 
 namespace mosaicor {
 namespace {

@@ -7,7 +7,7 @@
 #include "core/descr/gsdml_inputs.h"
 #include "core/descr/gsdml_members.h"
 #include "core/descr/mib.h"
-#include "core/shell/project.h"
+#include "core/project/project.h"
 
 namespace mosaicor {
 

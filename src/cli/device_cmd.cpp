@@ -6,7 +6,7 @@
 #include "core/common/numbers.h"
 #include "core/lang/language_table.h"
 #include "core/net/advanced_client.h"
-#include "core/shell/shell.h"
+#include "core/project/shell.h"
 #include "core/tables/advanced_polls.h"
 #include "core/tables/modbus_master_table.h"
 

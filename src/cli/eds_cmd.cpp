@@ -7,7 +7,7 @@
 #include "cli/descr_files.h"
 #include "core/descr/eds.h"
 #include "core/lang/language_table.h"
-#include "core/shell/shell.h"
+#include "core/project/shell.h"
 
 namespace mosaicor {
 

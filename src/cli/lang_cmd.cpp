@@ -6,7 +6,7 @@
 #include "core/common/numbers.h"
 #include "core/lang/language_file.h"
 #include "core/lang/language_table.h"
-#include "core/shell/shell.h"
+#include "core/project/shell.h"
 
 namespace mosaicor {
 namespace {

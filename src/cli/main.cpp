@@ -4,7 +4,7 @@
 #include "build_variant.h"
 #include "cli/cli.h"
 #include "cli/mbus_cmd.h"
-#include "core/shell/program_dirs.h"
+#include "core/project/program_dirs.h"
 
 int main(int argc, char** argv) {
     // A scan keeps a status line on a terminal, never in output that goes to a pipe or a file.

@@ -19,8 +19,8 @@
 #include "core/mbus/mbus_scan.h"
 #include "core/mbus/mbus_udp_link.h"
 #include "core/mbus/scan_export.h"
-#include "core/shell/project_lock.h"
-#include "core/shell/shell.h"
+#include "core/project/project_lock.h"
+#include "core/project/shell.h"
 
 namespace mosaicor {
 namespace {

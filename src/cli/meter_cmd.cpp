@@ -9,7 +9,7 @@
 #include "core/common/text.h"
 #include "core/lang/language_table.h"
 #include "core/mbus/meter_config.h"
-#include "core/shell/shell.h"
+#include "core/project/shell.h"
 
 namespace mosaicor {
 namespace {

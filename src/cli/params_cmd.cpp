@@ -7,7 +7,7 @@
 #include "core/params/pargen.h"
 #include "core/params/pargen_check.h"
 #include "core/params/pargen_elements.h"
-#include "core/shell/shell.h"
+#include "core/project/shell.h"
 #include "core/tables/poll_counts.h"
 
 namespace mosaicor {

@@ -11,7 +11,7 @@
 #include "core/mbus/decode_json.h"
 #include "core/report/project_diff.h"
 #include "core/report/project_report.h"
-#include "core/shell/shell.h"
+#include "core/project/shell.h"
 
 namespace mosaicor {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "core/common/atomic_file.h"
 #include "core/lang/language_table.h"
-#include "core/shell/shell.h"
+#include "core/project/shell.h"
 #include "core/tables/area_map.h"
 #include "core/tables/table_csv.h"
 #include "core/tables/table_types.h"

@@ -5,7 +5,7 @@
 #include "cli/build_cmd.h"
 #include "core/lang/language_table.h"
 #include "core/net/icmp_echo.h"
-#include "core/shell/shell.h"
+#include "core/project/shell.h"
 #include "core/update/updater.h"
 #include "core/update/valid_ip.h"
 

@@ -7,8 +7,8 @@
 
 #include "build_variant.h"
 #include "core/common/atomic_file.h"
-#include "core/shell/shell.h"
-#include "core/shell/start_variant.h"
+#include "core/project/shell.h"
+#include "core/project/start_variant.h"
 #include "gui/common/text.h"
 #include "gui/mbus/TFScanDecode.h"
 #include "gui/shell/TFMosaicoreFirmWare.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "cli_runner.h"
-#include "core/shell/settings.h"
+#include "core/project/settings.h"
 
 namespace mosaicor {
 namespace fs = std::filesystem;

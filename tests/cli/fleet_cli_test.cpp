@@ -7,7 +7,7 @@
 #include "cli_runner.h"
 #include "core/common/checksum.h"
 #include "core/image/bank_explain.h"
-#include "core/shell/project_lock.h"
+#include "core/project/project_lock.h"
 #include "json_check.h"
 
 namespace mosaicor {

@@ -16,7 +16,7 @@
 #include "cli_runner.h"
 #include "core/mbus/mbus_frame.h"
 #include "core/net/udp_socket.h"
-#include "core/shell/project_lock.h"
+#include "core/project/project_lock.h"
 #include "json_check.h"
 
 extern char** environ;

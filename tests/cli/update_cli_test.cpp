@@ -3,7 +3,7 @@
 #include <map>
 
 #include "cli_runner.h"
-#include "core/shell/settings.h"
+#include "core/project/settings.h"
 
 namespace mosaicor {
 namespace fs = std::filesystem;

@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 
 #include "cli_runner.h"
-#include "core/shell/project_lock.h"
+#include "core/project/project_lock.h"
 
 namespace mosaicor {
 namespace fs = std::filesystem;

@@ -8,7 +8,7 @@
 
 #include "core/common/atomic_file.h"
 #include "core/common/user_file.h"
-#include "core/shell/project_lock.h"
+#include "core/project/project_lock.h"
 #include "fault_text.h"
 #include "temp_dir.h"
 

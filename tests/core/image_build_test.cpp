@@ -4,7 +4,7 @@
 #include <map>
 
 #include "core/image/image_compiler.h"
-#include "core/shell/shell.h"
+#include "core/project/shell.h"
 #include "image_test_support.h"
 
 namespace mosaicor {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/shell/settings.h"
+#include "core/project/settings.h"
 #include "temp_dir.h"
 
 namespace mosaicor {

@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "core/net/process.h"
-#include "core/shell/update_check.h"
+#include "core/project/update_check.h"
 #include "core/tables/snmp_steps.h"
 #include "temp_dir.h"
 

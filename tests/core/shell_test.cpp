@@ -1,8 +1,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
-#include "core/shell/project_lock.h"
-#include "core/shell/shell.h"
+#include "core/project/project_lock.h"
+#include "core/project/shell.h"
 #include "temp_dir.h"
 
 namespace mosaicor {

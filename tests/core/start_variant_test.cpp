@@ -1,7 +1,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
-#include "core/shell/start_variant.h"
+#include "core/project/start_variant.h"
 #include "temp_dir.h"
 
 namespace mosaicor {

@@ -3,7 +3,7 @@
 #include <csignal>
 #include <thread>
 
-#include "core/shell/shell.h"
+#include "core/project/shell.h"
 #include "core/update/updater.h"
 #include "core/update/valid_ip.h"
 #include "fault_text.h"

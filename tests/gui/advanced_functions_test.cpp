@@ -12,7 +12,7 @@
 #include "core/lang/language_table.h"
 #include "core/net/advanced_simulator.h"
 #include "core/params/pargen.h"
-#include "core/shell/shell.h"
+#include "core/project/shell.h"
 #include "core/tables/modbus_master_table.h"
 #include "gui/advanced/TFAdvanceFunctions.h"
 #include "gui/advanced/poll_grids.h"

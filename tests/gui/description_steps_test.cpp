@@ -3,7 +3,7 @@
 #include <QtTest>
 
 #include "core/lang/language_table.h"
-#include "core/shell/shell.h"
+#include "core/project/shell.h"
 #include "gui/common/messages.h"
 #include "gui/descr/description_steps.h"
 #include "gui/shell/TFMosaicoreFirmWare.h"

@@ -11,7 +11,7 @@
 #include <QtTest>
 
 #include "core/lang/language_table.h"
-#include "core/shell/shell.h"
+#include "core/project/shell.h"
 #include "fit_check.h"
 #include "gui/common/messages.h"
 #include "gui/common/text.h"

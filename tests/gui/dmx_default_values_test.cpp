@@ -6,7 +6,7 @@
 #include <QtTest>
 
 #include "core/lang/language_table.h"
-#include "core/shell/shell.h"
+#include "core/project/shell.h"
 #include "gui/common/messages.h"
 #include "gui/common/text.h"
 #include "gui/shell/TFMosaicoreFirmWare.h"

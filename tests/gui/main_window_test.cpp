@@ -12,8 +12,8 @@
 #include <QtTest>
 
 #include "core/lang/language_table.h"
-#include "core/shell/project_lock.h"
-#include "core/shell/shell.h"
+#include "core/project/project_lock.h"
+#include "core/project/shell.h"
 #include "fit_check.h"
 #include "gui/common/messages.h"
 #include "gui/params/TFParGen.h"

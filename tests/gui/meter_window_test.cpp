@@ -13,7 +13,7 @@
 
 #include "core/lang/language_table.h"
 #include "core/mbus/meter_config.h"
-#include "core/shell/shell.h"
+#include "core/project/shell.h"
 #include "fit_check.h"
 #include "gui/common/messages.h"
 #include "gui/common/text.h"

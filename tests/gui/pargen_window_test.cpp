@@ -10,7 +10,7 @@
 
 #include "core/lang/language_table.h"
 #include "core/params/pargen.h"
-#include "core/shell/shell.h"
+#include "core/project/shell.h"
 #include "gui/common/messages.h"
 #include "gui/common/text.h"
 #include "gui/params/TFParGen.h"

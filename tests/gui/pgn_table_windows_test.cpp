@@ -4,7 +4,7 @@
 #include <QtTest>
 
 #include "core/lang/language_table.h"
-#include "core/shell/shell.h"
+#include "core/project/shell.h"
 #include "gui/common/messages.h"
 #include "gui/common/text.h"
 #include "gui/tables/TFJ1939.h"

@@ -5,7 +5,7 @@
 
 #include "core/descr/gsdml_file_name.h"
 #include "core/lang/language_table.h"
-#include "core/shell/shell.h"
+#include "core/project/shell.h"
 #include "fit_check.h"
 #include "gui/common/messages.h"
 #include "gui/descr/TFProfinetFileName.h"

@@ -6,7 +6,7 @@
 
 #include "core/lang/language_table.h"
 #include "core/report/project_report.h"
-#include "core/shell/shell.h"
+#include "core/project/shell.h"
 #include "gui/common/messages.h"
 #include "gui/shell/TFMosaicoreFirmWare.h"
 #include "gui/shell/TFReport.h"

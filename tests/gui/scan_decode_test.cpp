@@ -17,7 +17,7 @@
 #include "core/mbus/mbus_scan.h"
 #include "core/mbus/meter_config.h"
 #include "core/net/udp_socket.h"
-#include "core/shell/shell.h"
+#include "core/project/shell.h"
 #include "fit_check.h"
 #include "gui/common/messages.h"
 #include "gui/common/text.h"

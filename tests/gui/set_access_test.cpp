@@ -9,7 +9,7 @@
 #include <QtTest>
 
 #include "core/lang/language_table.h"
-#include "core/shell/shell.h"
+#include "core/project/shell.h"
 #include "core/tables/modbus_master_table.h"
 #include "gui/common/messages.h"
 #include "gui/common/text.h"

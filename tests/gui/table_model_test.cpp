@@ -12,7 +12,7 @@
 #include <QtTest>
 
 #include "core/lang/language_table.h"
-#include "core/shell/settings.h"
+#include "core/project/settings.h"
 #include "core/tables/grid.h"
 #include "gui/common/text.h"
 #include "gui/tables/grid_delegate.h"

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "core/lang/language_table.h"
-#include "core/shell/shell.h"
+#include "core/project/shell.h"
 #include "core/tables/can_frames_table.h"
 #include "core/tables/modbus_master_table.h"
 #include "core/tables/table_csv.h"

@@ -5,7 +5,7 @@
 #include <QtTest>
 
 #include "core/lang/language_table.h"
-#include "core/shell/shell.h"
+#include "core/project/shell.h"
 #include "gui/common/messages.h"
 #include "gui/shell/TFMosaicoreFirmWare.h"
 #include "gui/update/TFBootTCP.h"

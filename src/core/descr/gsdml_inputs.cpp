@@ -6,7 +6,7 @@
 
 #include "core/common/numbers.h"
 #include "core/common/xml_file.h"
-#include "core/shell/project.h"
+#include "core/project/project.h"
 #include "core/tables/grid.h"
 
 namespace mosaicor {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/common/numbers.h"
-#include "core/shell/settings.h"
+#include "core/project/settings.h"
 
 namespace mosaicor {
 namespace {

@@ -11,7 +11,7 @@
 #include "core/common/text.h"
 #include "core/common/xml_file.h"
 #include "core/params/pargen_layout.h"
-#include "core/shell/project.h"
+#include "core/project/project.h"
 
 namespace mosaicor {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/shell/project.h"
+#include "core/project/project.h"
 
 namespace mosaicor {
 

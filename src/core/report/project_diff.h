@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/common/fault.h"
-#include "core/shell/project.h"
+#include "core/project/project.h"
 
 namespace mosaicor {
 

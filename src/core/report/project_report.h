@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/shell/project.h"
+#include "core/project/project.h"
 
 namespace mosaicor {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/params/pargen_check.h"
-#include "core/shell/project.h"
+#include "core/project/project.h"
 
 namespace mosaicor {
 

@@ -1,8 +1,8 @@
 #include "core/update/updater.h"
 
 #include "core/image/image_compiler.h"
-#include "core/shell/program_dirs.h"
-#include "core/shell/project.h"
+#include "core/project/program_dirs.h"
+#include "core/project/project.h"
 
 namespace mosaicor {
 

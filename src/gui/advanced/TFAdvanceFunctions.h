@@ -6,7 +6,7 @@
 #include "core/lang/language_table.h"
 #include "core/net/advanced_codec.h"
 #include "core/net/udp_socket.h"
-#include "core/shell/shell.h"
+#include "core/project/shell.h"
 #include "core/tables/grid.h"
 
 class QComboBox;

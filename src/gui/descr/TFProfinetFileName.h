@@ -6,7 +6,7 @@
 
 #include "core/descr/gsdml_file_name.h"
 #include "core/lang/language_table.h"
-#include "core/shell/shell.h"
+#include "core/project/shell.h"
 
 class QLabel;
 class QLineEdit;

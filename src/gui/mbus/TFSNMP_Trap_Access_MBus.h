@@ -3,7 +3,7 @@
 #include <QDialog>
 
 #include "core/lang/language_table.h"
-#include "core/shell/shell.h"
+#include "core/project/shell.h"
 #include "core/tables/snmp_trap_mbus_table.h"
 
 class QPushButton;

@@ -6,7 +6,7 @@
 
 #include "core/lang/language_table.h"
 #include "core/mbus/mbus_scan.h"
-#include "core/shell/shell.h"
+#include "core/project/shell.h"
 
 class QCheckBox;
 class QComboBox;

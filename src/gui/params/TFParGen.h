@@ -12,7 +12,7 @@
 #include "core/params/pargen_elements.h"
 #include "core/params/pargen_fields.h"
 #include "core/params/pargen_layout.h"
-#include "core/shell/shell.h"
+#include "core/project/shell.h"
 #include "gui/common/snapshot_history.h"
 
 class QCheckBox;

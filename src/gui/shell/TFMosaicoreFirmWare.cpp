@@ -11,8 +11,8 @@
 #include <QToolButton>
 
 #include "core/lang/language_file.h"
-#include "core/shell/project_lock.h"
-#include "core/shell/update_check.h"
+#include "core/project/project_lock.h"
+#include "core/project/update_check.h"
 #include "core/tables/snmp_steps.h"
 #include "gui/common/messages.h"
 #include "gui/common/text.h"

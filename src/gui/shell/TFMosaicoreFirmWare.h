@@ -8,7 +8,7 @@
 
 #include "core/lang/language_table.h"
 #include "core/net/process.h"
-#include "core/shell/shell.h"
+#include "core/project/shell.h"
 
 class QFrame;
 class QLabel;

@@ -6,7 +6,7 @@
 
 #include "core/lang/language_table.h"
 #include "core/report/area_picture.h"
-#include "core/shell/shell.h"
+#include "core/project/shell.h"
 
 class QPushButton;
 

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "core/shell/update_check.h"
+#include "core/project/update_check.h"
 #include "gui/common/messages.h"
 #include "gui/common/text.h"
 #include "gui/common/title_panel.h"

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "core/lang/language_choice.h"
-#include "core/shell/shell.h"
+#include "core/project/shell.h"
 
 class QCheckBox;
 class QLabel;

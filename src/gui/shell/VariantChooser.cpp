@@ -8,7 +8,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "core/shell/start_variant.h"
+#include "core/project/start_variant.h"
 #include "gui/common/text.h"
 
 namespace mosaicor::gui {

@@ -3,7 +3,7 @@
 #include <QDialog>
 
 #include "core/lang/language_table.h"
-#include "core/shell/shell.h"
+#include "core/project/shell.h"
 
 class QLabel;
 class QLineEdit;

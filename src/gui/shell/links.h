@@ -4,7 +4,7 @@
 #include <QUrl>
 #include <string>
 
-#include "core/shell/update_check.h"
+#include "core/project/update_check.h"
 
 namespace mosaicor::gui {
 

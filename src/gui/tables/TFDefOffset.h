@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/lang/language_table.h"
-#include "core/shell/shell.h"
+#include "core/project/shell.h"
 #include "core/tables/devicenet_tables.h"
 #include "gui/common/snapshot_history.h"
 

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "core/lang/language_table.h"
-#include "core/shell/shell.h"
+#include "core/project/shell.h"
 #include "core/tables/can_info_table.h"
 #include "gui/common/snapshot_history.h"
 

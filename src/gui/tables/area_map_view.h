@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/shell/shell.h"
+#include "core/project/shell.h"
 #include "core/tables/area_map.h"
 
 class QLabel;

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <span>
 
-#include "core/shell/settings.h"
+#include "core/project/settings.h"
 
 class QTableView;
 class QWidget;

@@ -7,7 +7,7 @@
 
 #include "core/common/fault.h"
 #include "core/lang/language_table.h"
-#include "core/shell/shell.h"
+#include "core/project/shell.h"
 #include "core/tables/grid_table.h"
 #include "gui/common/snapshot_history.h"
 

@@ -1,4 +1,4 @@
-#include "core/shell/project.h"
+#include "core/project/project.h"
 
 namespace mosaicor {
 

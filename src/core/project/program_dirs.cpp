@@ -1,4 +1,4 @@
-#include "core/shell/program_dirs.h"
+#include "core/project/program_dirs.h"
 
 #include <cstdlib>
 #include <unistd.h>

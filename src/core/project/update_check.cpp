@@ -1,4 +1,4 @@
-#include "core/shell/update_check.h"
+#include "core/project/update_check.h"
 
 #include "core/common/text.h"
 

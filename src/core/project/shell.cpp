@@ -1,11 +1,11 @@
-#include "core/shell/shell.h"
+#include "core/project/shell.h"
 
 #include <algorithm>
 
 #include "core/common/atomic_file.h"
 #include "core/common/file_set.h"
 #include "core/common/text.h"
-#include "core/shell/project_lock.h"
+#include "core/project/project_lock.h"
 
 namespace mosaicor {
 namespace fs = std::filesystem;

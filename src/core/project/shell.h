@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/common/fault.h"
-#include "core/shell/program_dirs.h"
-#include "core/shell/project.h"
-#include "core/shell/settings.h"
+#include "core/project/program_dirs.h"
+#include "core/project/project.h"
+#include "core/project/settings.h"
 #include "core/variant/variant.h"
 
 namespace mosaicor {

@@ -1,4 +1,4 @@
-#include "core/shell/project_lock.h"
+#include "core/project/project_lock.h"
 
 #include <cerrno>
 #include <fcntl.h>

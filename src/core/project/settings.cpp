@@ -1,4 +1,4 @@
-#include "core/shell/settings.h"
+#include "core/project/settings.h"
 
 #include <sstream>
 

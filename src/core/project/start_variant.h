@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/shell/program_dirs.h"
+#include "core/project/program_dirs.h"
 #include "core/variant/variant.h"
 
 namespace mosaicor {

@@ -1,4 +1,4 @@
-#include "core/shell/start_variant.h"
+#include "core/project/start_variant.h"
 
 #include <algorithm>
 #include <charconv>
