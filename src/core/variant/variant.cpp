@@ -222,51 +222,66 @@ constexpr std::array kSnmpAgents = {
             .mapType = M::Dynamic, .extendedTable = true, .conversion = true, .auxTables = true, .tablesAt = 0x62000}},
 };
 
-// The description file a variant offers beside its main description step.
-std::optional<StepButton> descriptionFileStep(Family family) {
-    if (family == F::ProfibusSlave) return SB::ProfibusGsd;
-    if (family == F::CanOpen) return SB::CanOpenEds;
-    return std::nullopt;
-}
+using PF = ProjectFile;
+
+constexpr FamilyStep kCanSteps[] = {{{SB::CanRecFrame, SB::CanRecInfo}}, {{SB::CanSendFrame, SB::CanSendInfo}}};
+constexpr PF kCanTables[] = {PF::CanRecFrames, PF::CanSendFrames, PF::CanRecInfo, PF::CanSendInfo};
+constexpr FamilyStep kDeviceNetMasterSteps[] = {{{SB::DNetNet, SB::DNetOffset}}};
+constexpr PF kDeviceNetMasterTables[] = {PF::DNetMNet, PF::DNetMDefOff};
+constexpr FamilyStep kModbusMasterSteps[] = {{{SB::ModMSetAccess, {}}}};
+constexpr PF kModbusMasterTables[] = {PF::ModbusMSetAccess};
+constexpr FamilyStep kJ1939Steps[] = {{{SB::J1939RecFrame, {}}}, {{SB::J1939SendFrame, {}}}};
+constexpr PF kJ1939Tables[] = {PF::J1939RecFrames, PF::J1939SendFrames};
+constexpr FamilyStep kNmeaSteps[] = {{{SB::NmeaRecFrame, {}}}, {{SB::NmeaSendFrame, {}}}};
+constexpr PF kNmeaTables[] = {PF::NmeaRecFrames, PF::NmeaSendFrames};
+// Every CANopen variant keeps the node guarding and restart files; only those with node
+// guarding offer their steps.
+constexpr FamilyStep kCanOpenSteps[] = {
+    {{SB::SdoServerCanOpen, {}}},
+    {{SB::SdoClientCanOpen, {}}},
+    {{SB::PdoCanOpen, {}}},
+    {{SB::NodeGuardCanOpen, {}}, kNodeGuarding},
+    {{SB::ReStartDevicesCanOpen, {}}, kNodeGuarding},
+};
+constexpr PF kCanOpenTables[] = {PF::SdoServerCanOpen, PF::SdoClientCanOpen, PF::PdoCanOpen, PF::ReStartCanOpen,
+                                 PF::NodeGuard};
+constexpr FamilyStep kMBusSteps[] = {{{SB::MBus, {}}}};
+constexpr PF kMBusTables[] = {PF::MBus};
+constexpr PF kModbusTcpMasterTables[] = {PF::ModbusTcpMSetAccess};
+constexpr FamilyStep kDmxSteps[] = {{{SB::DmxDefault, {}}}};
+constexpr PF kDmxTables[] = {PF::DmxDefaultValues};
+
+constexpr std::array kFamilies = {
+    FamilyInfo{F::Can, kCanSteps, kCanTables, {}},
+    FamilyInfo{F::DeviceNetMaster, kDeviceNetMasterSteps, kDeviceNetMasterTables, {}},
+    FamilyInfo{F::DeviceNetSlave, {}, {}, {}},
+    FamilyInfo{F::ProfibusSlave, {}, {}, SB::ProfibusGsd},
+    FamilyInfo{F::ModbusMaster, kModbusMasterSteps, kModbusMasterTables, {}},
+    FamilyInfo{F::ModbusSlave, {}, {}, {}},
+    FamilyInfo{F::J1939, kJ1939Steps, kJ1939Tables, {}},
+    FamilyInfo{F::Nmea2000, kNmeaSteps, kNmeaTables, {}},
+    FamilyInfo{F::CanOpen, kCanOpenSteps, kCanOpenTables, SB::CanOpenEds},
+    FamilyInfo{F::Serial, {}, {}, {}},
+    FamilyInfo{F::MBus, kMBusSteps, kMBusTables, {}},
+    // The Modbus TCP master table opens from the same "Set Access" step.
+    FamilyInfo{F::ModbusTcpMaster, kModbusMasterSteps, kModbusTcpMasterTables, {}},
+    FamilyInfo{F::ModbusTcpSlave, {}, {}, {}},
+    FamilyInfo{F::EtherNetIp, {}, {}, {}},
+    FamilyInfo{F::Snmp, {}, {}, {}},
+    FamilyInfo{F::Dmx, kDmxSteps, kDmxTables, {}},
+    FamilyInfo{F::Ethernet, {}, {}, {}},
+};
+static_assert(coversEveryFamily(kFamilies));
 
 // The steps between "Set Communication" and "Update Device": the family's tables, then the
 // description files of the first side.
 std::vector<StepRow> middleSteps(const Variant& v) {
     if (v.isOpenOnly()) return {}; // only opens, sets and updates
     std::vector<StepRow> rows;
-    switch (v.family()) {
-    case F::Can:
-        rows = {{SB::CanRecFrame, SB::CanRecInfo}, {SB::CanSendFrame, SB::CanSendInfo}};
-        break;
-    case F::DeviceNetMaster:
-        rows = {{SB::DNetNet, SB::DNetOffset}};
-        break;
-    case F::ModbusMaster:
-    case F::ModbusTcpMaster:
-        rows = {{SB::ModMSetAccess, {}}};
-        break;
-    case F::J1939:
-        rows = {{SB::J1939RecFrame, {}}, {SB::J1939SendFrame, {}}};
-        break;
-    case F::Nmea2000:
-        rows = {{SB::NmeaRecFrame, {}}, {SB::NmeaSendFrame, {}}};
-        break;
-    case F::CanOpen:
-        rows = {{SB::SdoServerCanOpen, {}}, {SB::SdoClientCanOpen, {}}, {SB::PdoCanOpen, {}}};
-        if (v.has(kNodeGuarding))
-            rows.insert(rows.end(), {{SB::NodeGuardCanOpen, {}}, {SB::ReStartDevicesCanOpen, {}}});
-        break;
-    case F::MBus:
-        rows = {{SB::MBus, {}}};
-        break;
-    case F::Dmx:
-        rows = {{SB::DmxDefault, {}}};
-        break;
-    default:
-        break;
-    }
-    const std::optional<StepButton> descriptionFile = descriptionFileStep(v.family());
-    if (v.is(F::Snmp))
+    for (const FamilyStep& step : v.familyInfo().steps)
+        if (!step.needs || v.has(static_cast<Capability>(step.needs))) rows.push_back(step.row);
+    const std::optional<StepButton> descriptionFile = v.familyInfo().descriptionFile;
+    if (!v.isSnmpAgent() && v.hasSnmpSteps()) // a PROFINET slave beside its SNMP agent
         rows.insert(rows.end(), {{SB::SnmpTrap, {}}, {SB::ProfinetXml, {}}, {SB::SnmpMib, {}}});
     else if (v.hasSnmpSteps())
         rows.insert(rows.end(), {{SB::SnmpTrap, {}}, {SB::SnmpMib, descriptionFile}});
@@ -314,30 +329,11 @@ std::vector<StepRow> Variant::steps() const {
 
 int Variant::webLabelStep() const { return isOem() ? 0 : static_cast<int>(steps().size()); }
 
+const FamilyInfo& familyInfo(Family family) { return kFamilies[static_cast<std::size_t>(family)]; }
+
 std::vector<ProjectFile> Variant::tableFiles() const {
-    using PF = ProjectFile;
-    switch (family()) {
-    case F::Can:
-        return {PF::CanRecFrames, PF::CanSendFrames, PF::CanRecInfo, PF::CanSendInfo};
-    case F::DeviceNetMaster:
-        return {PF::DNetMNet, PF::DNetMDefOff};
-    case F::ModbusMaster:
-        return {PF::ModbusMSetAccess};
-    case F::J1939:
-        return {PF::J1939RecFrames, PF::J1939SendFrames};
-    case F::Nmea2000:
-        return {PF::NmeaRecFrames, PF::NmeaSendFrames};
-    case F::CanOpen:
-        return {PF::SdoServerCanOpen, PF::SdoClientCanOpen, PF::PdoCanOpen, PF::ReStartCanOpen, PF::NodeGuard};
-    case F::MBus:
-        return {PF::MBus};
-    case F::ModbusTcpMaster:
-        return {PF::ModbusTcpMSetAccess};
-    case F::Dmx:
-        return {PF::DmxDefaultValues};
-    default:
-        return {};
-    }
+    const std::span<const ProjectFile> tables = familyInfo().tables;
+    return {tables.begin(), tables.end()};
 }
 
 std::vector<ProjectFile> Variant::projectFiles() const {

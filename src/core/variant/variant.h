@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -102,8 +103,37 @@ enum class Family {
     EtherNetIp,
     Snmp, // a PROFINET slave whose other side is an SNMP agent alone
     Dmx,
-    Ethernet,
+    Ethernet, // the last family: kFamilyCount counts up to it
 };
+
+inline constexpr std::size_t kFamilyCount = static_cast<std::size_t>(Family::Ethernet) + 1;
+
+// Whether a per-family table holds one entry per family, each at its family's index. Every such
+// table asserts it, so a family left out, or a new family given no entry, fails to compile.
+template <class Entries> constexpr bool coversEveryFamily(const Entries& entries) {
+    std::size_t index = 0;
+    for (const auto& entry : entries)
+        if (static_cast<std::size_t>(entry.family) != index++) return false;
+    return index == kFamilyCount;
+}
+
+// A step row of a family's tables; `needs`: the capability a variant must have to show it (0: none).
+struct FamilyStep {
+    StepRow row;
+    unsigned needs = 0;
+};
+
+// What a family gives every variant of its kind: the steps of its tables, its table types (named
+// by their files, which are the variant's table files) and the description file it offers beside
+// the main one.
+struct FamilyInfo {
+    Family family;
+    std::span<const FamilyStep> steps;
+    std::span<const ProjectFile> tables;
+    std::optional<StepButton> descriptionFile;
+};
+
+const FamilyInfo& familyInfo(Family family);
 
 // Capability columns of the variant table.
 enum Capability : unsigned {
@@ -180,6 +210,7 @@ public:
     // 1-based step whose row carries the maker's web label; 0 where it is hidden.
     int webLabelStep() const;
     Family family() const { return info_->family; }
+    const FamilyInfo& familyInfo() const { return mosaicor::familyInfo(family()); }
     bool is(Family family) const { return info_->family == family; }
     bool has(Capability capability) const { return (info_->capabilities & capability) != 0; }
     // The M-Bus variants scan and decode the bus through the converter.
