@@ -30,10 +30,12 @@ mosaicor::Variant pickVariant(std::uint8_t first) {
     static const std::vector<mosaicor::Variant> variants = [] {
         std::vector<mosaicor::Variant> built;
         for (int code : mosaicor::Variant::allCodes())
-            if (const auto v = mosaicor::Variant::fromCode(code); mosaicor::imageFamily(*v)) built.push_back(*v);
+            if (const auto v = mosaicor::Variant::fromCode(code); mosaicor::imageBuildAvailable(*v))
+                built.push_back(*v);
         return built;
     }();
-    if (const auto named = mosaicor::Variant::fromCode(first); named && mosaicor::imageFamily(*named)) return *named;
+    if (const auto named = mosaicor::Variant::fromCode(first); named && mosaicor::imageBuildAvailable(*named))
+        return *named;
     return variants[first % variants.size()];
 }
 

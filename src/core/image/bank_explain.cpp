@@ -1,6 +1,7 @@
 #include "core/image/bank_explain.h"
 
 #include <algorithm>
+#include <array>
 
 #include "core/image/block_fields.h"
 #include "core/image/blocks.h"
@@ -321,44 +322,61 @@ constexpr FieldSpec kNodeFields[] = {
 
 using FieldLists = std::vector<std::span<const FieldSpec>>;
 
-FieldLists paramFieldLists(const Variant& variant) {
-    const std::span<const FieldSpec> snmp(kSnmpAgentFields);
-    const bool agent = variant.isSnmpAgent();
-    switch (variant.family()) {
-    case Family::Can:
-        return agent ? FieldLists{kFieldbusParamFields, kCanParamFields, snmp, kBlockSumField}
-                     : FieldLists{kFieldbusParamFields, kCanParamFields, kBlockSumField};
-    case Family::J1939:
-        return agent ? FieldLists{kFieldbusParamFields, kJ1939ParamFields, snmp, kBlockSumField}
-                     : FieldLists{kFieldbusParamFields, kJ1939ParamFields, kBlockSumField};
-    case Family::Nmea2000:
-        return {kFieldbusParamFields, kNmeaParamFields, kBlockSumField};
-    case Family::CanOpen:
-        // The CANopen agent has the SNMP tables but none of the agent parameters.
-        return agent ? FieldLists{kFieldbusParamFields, kCanOpenParamFields, snmp.first(kSnmpMapFieldCount),
-                                  kBlockSumField}
-                     : FieldLists{kFieldbusParamFields, kCanOpenParamFields, kBlockSumField};
-    case Family::ModbusMaster:
-        return {kParamFields};
-    default:
-        return {kParamFields, kOtherParamFields};
-    }
+// The field lists of Param_Block and Aux_Param_Block, per family.
+struct FamilyFields {
+    Family family;
+    FieldLists (*param)(bool agent);
+    FieldLists (*aux)();
+};
+
+FieldLists gatewayParam(bool) { return {kParamFields, kOtherParamFields}; }
+FieldLists gatewayAux() { return {kAuxFields, kOtherAuxFields}; }
+FieldLists modbusMasterParam(bool) { return {kParamFields}; }
+FieldLists modbusMasterAux() { return {kAuxFields}; }
+
+FieldLists fieldbusParam(std::span<const FieldSpec> own, bool agent, std::span<const FieldSpec> agentFields) {
+    return agent ? FieldLists{kFieldbusParamFields, own, agentFields, kBlockSumField}
+                 : FieldLists{kFieldbusParamFields, own, kBlockSumField};
+}
+FieldLists canParam(bool agent) { return fieldbusParam(kCanParamFields, agent, kSnmpAgentFields); }
+FieldLists canAux() { return {kFieldbusAuxFields, kCanAuxFields, kBlockSumField}; }
+FieldLists j1939Param(bool agent) { return fieldbusParam(kJ1939ParamFields, agent, kSnmpAgentFields); }
+FieldLists j1939Aux() { return {kFieldbusAuxFields, kJ1939AuxFields, kBlockSumField}; }
+FieldLists nmeaParam(bool) { return {kFieldbusParamFields, kNmeaParamFields, kBlockSumField}; }
+// The CANopen agent has the SNMP tables but none of the agent parameters.
+FieldLists canOpenParam(bool agent) {
+    return fieldbusParam(kCanOpenParamFields, agent, std::span(kSnmpAgentFields).first(kSnmpMapFieldCount));
+}
+FieldLists canOpenAux() { return {kFieldbusAuxFields, kCanOpenAuxFields, kBlockSumField}; }
+
+constexpr std::array kFamilyFields = {
+    FamilyFields{Family::Can, canParam, canAux},
+    FamilyFields{Family::DeviceNetMaster, gatewayParam, gatewayAux},
+    FamilyFields{Family::DeviceNetSlave, gatewayParam, gatewayAux},
+    FamilyFields{Family::ProfibusSlave, gatewayParam, gatewayAux},
+    FamilyFields{Family::ModbusMaster, modbusMasterParam, modbusMasterAux},
+    FamilyFields{Family::ModbusSlave, gatewayParam, gatewayAux},
+    FamilyFields{Family::J1939, j1939Param, j1939Aux},
+    FamilyFields{Family::Nmea2000, nmeaParam, gatewayAux},
+    FamilyFields{Family::CanOpen, canOpenParam, canOpenAux},
+    FamilyFields{Family::Serial, gatewayParam, gatewayAux},
+    FamilyFields{Family::MBus, gatewayParam, gatewayAux},
+    FamilyFields{Family::ModbusTcpMaster, gatewayParam, gatewayAux},
+    FamilyFields{Family::ModbusTcpSlave, gatewayParam, gatewayAux},
+    FamilyFields{Family::EtherNetIp, gatewayParam, gatewayAux},
+    FamilyFields{Family::Snmp, gatewayParam, gatewayAux},
+    FamilyFields{Family::Dmx, gatewayParam, gatewayAux},
+    FamilyFields{Family::Ethernet, gatewayParam, gatewayAux},
+};
+static_assert(coversEveryFamily(kFamilyFields));
+
+const FamilyFields& familyFields(const Variant& variant) {
+    return kFamilyFields[static_cast<std::size_t>(variant.family())];
 }
 
-FieldLists auxFieldLists(const Variant& variant) {
-    switch (variant.family()) {
-    case Family::Can:
-        return {kFieldbusAuxFields, kCanAuxFields, kBlockSumField};
-    case Family::J1939:
-        return {kFieldbusAuxFields, kJ1939AuxFields, kBlockSumField};
-    case Family::CanOpen:
-        return {kFieldbusAuxFields, kCanOpenAuxFields, kBlockSumField};
-    case Family::ModbusMaster:
-        return {kAuxFields};
-    default:
-        return {kAuxFields, kOtherAuxFields};
-    }
-}
+FieldLists paramFieldLists(const Variant& variant) { return familyFields(variant).param(variant.isSnmpAgent()); }
+
+FieldLists auxFieldLists(const Variant& variant) { return familyFields(variant).aux(); }
 
 void addFields(ExplainedSection& section, std::span<const std::uint8_t> bytes, std::span<const FieldSpec> fields,
                const std::string& prefix = {}) {
@@ -689,12 +707,6 @@ BankExplanation explainBankFile(const Variant& variant, std::string_view fileNam
         BankExplanation result;
         result.failure = unexplained(fileName, std::string(fileName) + " is not a bank file of device variant " +
                                                    std::to_string(variant.code()));
-        return result;
-    }
-    if (!imageFamily(variant)) {
-        BankExplanation result;
-        result.failure = unexplained(fileName, "This version does not explain the bank files of device variant " +
-                                                   std::to_string(variant.code()) + " yet");
         return result;
     }
     for (const BankFile& candidate : plan->files)

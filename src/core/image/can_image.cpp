@@ -205,7 +205,6 @@ std::size_t putCanFrames(ImageBuffer& buffer, std::size_t position, const CanRec
 }
 
 const ImageFamily kCanImage{
-    [](const Variant& v) { return v.is(Family::Can); },
     [] { return std::unique_ptr<FamilyRecords>(std::make_unique<CanRecords>()); },
     buildCan,
     kCanSections,

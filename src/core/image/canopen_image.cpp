@@ -363,7 +363,6 @@ std::size_t putNodeList(ImageBuffer& buffer, std::size_t position, const CanOpen
 }
 
 const ImageFamily kCanOpenImage{
-    [](const Variant& v) { return v.is(Family::CanOpen); },
     [] { return std::unique_ptr<FamilyRecords>(std::make_unique<CanOpenRecords>()); },
     buildCanOpen,
     kCanOpenSections,

@@ -146,7 +146,6 @@ void DeviceNetRecords::clear() {
 }
 
 const ImageFamily kDeviceNetMasterImage{
-    [](const Variant& v) { return v.is(Family::DeviceNetMaster); },
     [] { return std::unique_ptr<FamilyRecords>(std::make_unique<DeviceNetRecords>()); },
     buildDeviceNetMaster,
     kSections,

@@ -66,7 +66,6 @@ constexpr FamilySection kSections[] = {{Section::DmxDefaultValues, putDmxValues}
 } // namespace
 
 const ImageFamily kDmxImage{
-    [](const Variant& v) { return v.is(Family::Dmx); },
     [] { return std::unique_ptr<FamilyRecords>(std::make_unique<DmxRecords>()); },
     buildDmx,
     kSections,

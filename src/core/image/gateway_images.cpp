@@ -407,20 +407,13 @@ std::optional<BuildFailure> readSnmpMapByType(const Variant& variant, const Tabl
     return std::nullopt;
 }
 
-const ImageFamily kDeviceNetSlaveImage{
-    [](const Variant& v) { return v.is(Family::DeviceNetSlave); }, nullptr, buildDeviceNetSlave, {}};
-const ImageFamily kProfibusSlaveImage{[](const Variant& v) { return v.is(Family::ProfibusSlave); }, makeOwnBlock,
-                                      buildProfibusSlave, kProfibusSections};
-const ImageFamily kModbusSlaveImage{
-    [](const Variant& v) { return v.is(Family::ModbusSlave); }, nullptr, buildModbusSlave, {}};
-const ImageFamily kSerialGatewayImage{
-    [](const Variant& v) { return v.is(Family::Serial); }, nullptr, buildSerialGateway, {}};
-const ImageFamily kModbusTcpSlaveImage{
-    [](const Variant& v) { return v.is(Family::ModbusTcpSlave); }, nullptr, buildModbusTcpSlave, {}};
-const ImageFamily kEtherNetIpImage{
-    [](const Variant& v) { return v.is(Family::EtherNetIp); }, nullptr, buildEtherNetIp, {}};
-const ImageFamily kSnmpSlaveImage{[](const Variant& v) { return v.is(Family::Snmp); }, nullptr, buildSnmpSlave, {}};
-const ImageFamily kEthernetImage{[](const Variant& v) { return v.is(Family::Ethernet); }, makeOwnBlock, buildEthernet,
-                                 kEthernetSections};
+const ImageFamily kDeviceNetSlaveImage{nullptr, buildDeviceNetSlave, {}};
+const ImageFamily kProfibusSlaveImage{makeOwnBlock, buildProfibusSlave, kProfibusSections};
+const ImageFamily kModbusSlaveImage{nullptr, buildModbusSlave, {}};
+const ImageFamily kSerialGatewayImage{nullptr, buildSerialGateway, {}};
+const ImageFamily kModbusTcpSlaveImage{nullptr, buildModbusTcpSlave, {}};
+const ImageFamily kEtherNetIpImage{nullptr, buildEtherNetIp, {}};
+const ImageFamily kSnmpSlaveImage{nullptr, buildSnmpSlave, {}};
+const ImageFamily kEthernetImage{makeOwnBlock, buildEthernet, kEthernetSections};
 
 } // namespace mosaicor

@@ -39,7 +39,7 @@ BuildFailure notAvailable(const Variant& variant, std::string_view what) {
 
 } // namespace
 
-bool imageBuildAvailable(const Variant& variant) { return imageFamily(variant) != nullptr; }
+bool imageBuildAvailable(const Variant& variant) { return imagePlan(variant) != nullptr; }
 
 ImageCompiler::ImageCompiler() : records_(std::make_unique<ImageRecords>()) {
     buffers_.reserve(kBufferCount);
@@ -51,14 +51,14 @@ ImageCompiler::~ImageCompiler() = default;
 std::optional<BuildFailure> ImageCompiler::buildImage(const Variant& variant, const ProjectPaths& files) {
     built_ = nullptr;
     const ImagePlan* plan = imagePlan(variant);
-    const ImageFamily* family = imageFamily(variant);
-    if (!plan || !family) return notAvailable(variant, "configuration image");
+    if (!plan) return notAvailable(variant, "configuration image");
+    const ImageFamily& family = imageFamily(variant);
     // Each family's records are made at its first build and reused by the next ones.
-    std::unique_ptr<FamilyRecords>& own = familyRecords_[family];
-    if (!own && family->makeRecords) own = family->makeRecords();
+    std::unique_ptr<FamilyRecords>& own = familyRecords_[&family];
+    if (!own && family.makeRecords) own = family.makeRecords();
     records_->own = own.get();
-    if (auto failure = family->build(variant, files, *records_)) return failure;
-    if (auto failure = layOut(*family, *plan)) return failure;
+    if (auto failure = family.build(variant, files, *records_)) return failure;
+    if (auto failure = layOut(family, *plan)) return failure;
     built_ = plan;
     return std::nullopt;
 }

@@ -1,3 +1,5 @@
+#include <array>
+
 #include "core/image/can_image.h"
 #include "core/image/canopen_image.h"
 #include "core/image/devicenet_image.h"
@@ -29,33 +31,38 @@ TableLoadResult loadTable(const ProjectPaths& files, ProjectFile file) {
     return path.empty() ? TableLoadResult{} : loadTableData(path);
 }
 
-std::span<const ImageFamily* const> imageFamilies() {
-    static const ImageFamily* const kFamilies[] = {
-        &kModbusMasterImage,    //
-        &kMBusImage,            //
-        &kCanImage,             //
-        &kJ1939Image,           //
-        &kNmea2000Image,        //
-        &kCanOpenImage,         //
-        &kDeviceNetSlaveImage,  //
-        &kProfibusSlaveImage,   //
-        &kModbusSlaveImage,     //
-        &kSerialGatewayImage,   //
-        &kModbusTcpSlaveImage,  //
-        &kEtherNetIpImage,      //
-        &kSnmpSlaveImage,       //
-        &kEthernetImage,        //
-        &kModbusTcpMasterImage, //
-        &kDmxImage,             //
-        &kDeviceNetMasterImage,
-    };
-    return kFamilies;
-}
+namespace {
 
-const ImageFamily* imageFamily(const Variant& variant) {
-    for (const ImageFamily* family : imageFamilies())
-        if (family->builds(variant)) return family;
-    return nullptr;
+struct FamilyImage {
+    Family family;
+    const ImageFamily* image;
+};
+
+constexpr std::array kFamilyImages = {
+    FamilyImage{Family::Can, &kCanImage},
+    FamilyImage{Family::DeviceNetMaster, &kDeviceNetMasterImage},
+    FamilyImage{Family::DeviceNetSlave, &kDeviceNetSlaveImage},
+    FamilyImage{Family::ProfibusSlave, &kProfibusSlaveImage},
+    FamilyImage{Family::ModbusMaster, &kModbusMasterImage},
+    FamilyImage{Family::ModbusSlave, &kModbusSlaveImage},
+    FamilyImage{Family::J1939, &kJ1939Image},
+    FamilyImage{Family::Nmea2000, &kNmea2000Image},
+    FamilyImage{Family::CanOpen, &kCanOpenImage},
+    FamilyImage{Family::Serial, &kSerialGatewayImage},
+    FamilyImage{Family::MBus, &kMBusImage},
+    FamilyImage{Family::ModbusTcpMaster, &kModbusTcpMasterImage},
+    FamilyImage{Family::ModbusTcpSlave, &kModbusTcpSlaveImage},
+    FamilyImage{Family::EtherNetIp, &kEtherNetIpImage},
+    FamilyImage{Family::Snmp, &kSnmpSlaveImage},
+    FamilyImage{Family::Dmx, &kDmxImage},
+    FamilyImage{Family::Ethernet, &kEthernetImage},
+};
+static_assert(coversEveryFamily(kFamilyImages));
+
+} // namespace
+
+const ImageFamily& imageFamily(const Variant& variant) {
+    return *kFamilyImages[static_cast<std::size_t>(variant.family())].image;
 }
 
 } // namespace mosaicor

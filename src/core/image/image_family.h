@@ -27,11 +27,10 @@ struct FamilySection {
     SectionWriter write;
 };
 
-// A family of variants that build their image alike: which variants, the records it needs
-// beyond the common blocks, how it fills them from the project files, and the writers of its
-// own sections. The compiler knows the families only through imageFamilies().
+// How the variants of a family build their image: the records it needs beyond the common blocks,
+// how it fills them from the project files, and the writers of its own sections. The compiler
+// knows the families only through imageFamily().
 struct ImageFamily {
-    bool (*builds)(const Variant&);
     std::unique_ptr<FamilyRecords> (*makeRecords)(); // null: the common records suffice
     std::optional<BuildFailure> (*build)(const Variant&, const ProjectPaths&, ImageRecords&);
     std::span<const FamilySection> sections;
@@ -41,10 +40,7 @@ struct ImageFamily {
 ParameterLoad loadParameters(const ProjectPaths& files);
 TableLoadResult loadTable(const ProjectPaths& files, ProjectFile file);
 
-// Every image family, each listed once.
-std::span<const ImageFamily* const> imageFamilies();
-
-// The family that builds the variant; null while its builder does not exist.
-const ImageFamily* imageFamily(const Variant& variant);
+// The image family of the variant's family.
+const ImageFamily& imageFamily(const Variant& variant);
 
 } // namespace mosaicor

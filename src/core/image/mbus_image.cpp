@@ -434,8 +434,6 @@ constexpr FamilySection kMBusSections[] = {
 
 } // namespace
 
-bool buildsMBusImage(const Variant& variant) { return variant.is(Family::MBus); }
-
 std::uint32_t mbusBitRate(std::int32_t index) {
     constexpr std::uint32_t kRates[] = {300, 600, 1200, 2400, 4800, 9600, 19200, 38400};
     return index >= 0 && index < 8 ? kRates[index] : 2400;
@@ -495,7 +493,6 @@ std::optional<BuildFailure> buildMBusRecords(const Variant& variant, const Param
 }
 
 const ImageFamily kMBusImage{
-    buildsMBusImage,
     [] { return std::unique_ptr<FamilyRecords>(std::make_unique<MBusRecords>()); },
     buildMBus,
     kMBusSections,

@@ -74,8 +74,6 @@ struct MBusRecords : FamilyRecords {
     std::size_t snmpCount = 0;
 };
 
-// The M-Bus variants: PROFINET (10) or an SNMP agent (21) on the other side.
-bool buildsMBusImage(const Variant& variant);
 extern const ImageFamily kMBusImage;
 
 // The M-Bus records from ParGen.xml and M_Bus.xml (either may be absent); the SNMP tables of

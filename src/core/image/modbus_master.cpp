@@ -81,8 +81,6 @@ std::optional<BuildFailure> fillEntry(bool readsFormat, RowReader& row, bool wri
 
 } // namespace
 
-bool buildsModbusMasterImage(const Variant& variant) { return variant.is(Family::ModbusMaster); }
-
 std::uint32_t modbusMasterBitRate(std::int32_t index) {
     constexpr std::uint32_t kRates[] = {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200, 230400, 500000, 625000};
     if (index < 0 || static_cast<std::size_t>(index) >= std::size(kRates)) return 9600;
@@ -282,7 +280,6 @@ constexpr FamilySection kModbusSections[] = {
 } // namespace
 
 const ImageFamily kModbusMasterImage{
-    buildsModbusMasterImage,
     [] { return std::unique_ptr<FamilyRecords>(std::make_unique<ModbusMasterRecords>()); },
     buildModbusMaster,
     kModbusSections,

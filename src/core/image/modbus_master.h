@@ -28,9 +28,6 @@ struct ModbusMasterRecords : FamilyRecords {
     ModbusEntries entries;
 };
 
-// The Modbus master variants: PROFINET on the other side (4, 25, 2004) or an SNMP agent
-// (18, 30, 1018).
-bool buildsModbusMasterImage(const Variant& variant);
 extern const ImageFamily kModbusMasterImage;
 
 // The bit rate of a "MODBUS_MASTER_BAUDRATE" list position.

@@ -212,7 +212,6 @@ std::optional<std::uint32_t> modbusTcpAddressNumber(std::string_view text) {
 }
 
 const ImageFamily kModbusTcpMasterImage{
-    [](const Variant& v) { return v.is(Family::ModbusTcpMaster); },
     [] { return std::unique_ptr<FamilyRecords>(std::make_unique<ModbusTcpMasterRecords>()); },
     buildModbusTcpMaster,
     kSections,

@@ -350,14 +350,12 @@ std::size_t putPgnFrames(ImageBuffer& buffer, std::size_t position, const PgnFra
 }
 
 const ImageFamily kJ1939Image{
-    [](const Variant& v) { return v.is(Family::J1939); },
     makePgnRecords,
     buildPgn,
     kJ1939Sections,
 };
 
 const ImageFamily kNmea2000Image{
-    [](const Variant& v) { return v.is(Family::Nmea2000); },
     makePgnRecords,
     buildPgn,
     kNmeaSections,

@@ -450,196 +450,86 @@ public:
                      snmpMapModeCode);
     }
 
-    void variantSection();
+    // The elements of each family, after the common ones.
+    void canSection();
+    void deviceNetMasterSection();
+    void deviceNetSlaveSection();
+    void profibusSlaveSection();
+    void modbusMasterSection();
+    void modbusSlaveSection();
+    void j1939Section();
+    void nmea2000Section();
+    void canOpenSection();
+    void serialSection();
+    void mbusSection();
+    void modbusTcpMasterSection();
+    void modbusTcpSlaveSection();
+    void etherNetIpSection();
+    void snmpSection();
+    void ethernetSection();
     void dmx();
 };
 
-void Builder::variantSection() {
-    using F = Family;
-    const bool agent = v.isSnmpAgent();
-    if (v.is(F::Can) && !agent) {
-        canMessages();
+void Builder::canSection() {
+    canMessages();
+    if (v.isSnmpAgent()) {
+        auxIntDim();
+        contactAndLocation();
+    } else {
         bytes("PROFINET_NB_IN", "PROFINET_NB_OUT", "1439");
         diagnostic();
         if (v.hasPollsArea()) polls();
-        group = ParGroup::Can;
-        list("CAN_BAUDRATE", L(100, kCanBauds), FIELD(can.baud), 9);
-    } else if (v.is(F::DeviceNetMaster)) {
-        bytes("PROFINET_NB_IN", "PROFINET_NB_OUT", "1439");
-        diagnostic();
-        group = ParGroup::DeviceNetMaster;
-        text("DNETM_ID_DEV", T(102), FIELD(deviceNetMaster.id), "0");
-        list("DNETM_BAUDRATE", L(103, kDeviceNetBauds), FIELD(deviceNetMaster.baud), 2);
-    } else if (v.is(F::DeviceNetSlave)) {
-        group = ParGroup::DeviceNetSlave;
-        text("DNETS_ID_DEV", T(105), FIELD(deviceNetSlave.id), "10");
-        list("DNETS_BAUDRATE", L(106, kDeviceNetBauds), FIELD(deviceNetSlave.baud), 2);
-        text("DNETS_NB_IN", T(107), FIELD(deviceNetSlave.bytesIn), "455");
-        text("DNETS_NB_OUT", T(108), FIELD(deviceNetSlave.bytesOut), "455");
-    } else if (v.is(F::ProfibusSlave)) {
-        group = ParGroup::ProfibusSlave;
-        text("PROFIBUS_SLAVE_ID_DEV", T(110), FIELD(profibusSlave.id), "10");
-        list("PROFIBUS_SLAVE_BAUDRATE", L(111, kProfibusBauds), FIELD(profibusSlave.baud), 0);
-        text("PROFIBUS_SLAVE_NB_IN", T(112), FIELD(profibusSlave.bytesIn), "244");
-        text("PROFIBUS_SLAVE_NB_OUT", T(113), FIELD(profibusSlave.bytesOut), "244");
-        // The reset-data choice is variant 3's alone; the PROFIBUS SNMP agent has none.
-        if (v.code() == 3) check("PROFIBUS_SLAVE_RESET_DATA", C(970), FIELD(profibusSlave.resetData));
-    } else if (v.is(F::ModbusMaster) && !agent) {
-        bytes("MODBUS_MASTER_NB_IN", "MODBUS_MASTER_NB_OUT", "512");
-        diagnostic();
-        polls();
-        group = ParGroup::ModbusMaster;
-        modbusMasterLine(true);
-        check("MODBUS_MASTER_ENABLE_POLL", C(966), FIELD(modbusMaster.enablePoll));
-        check("MODBUS_MASTER_CLEAR_DATA", C(1835), FIELD(modbusMaster.clearData));
-        list("MODBUS_MASTER_ENABLE_MODE", L(1852, kEnableModes), FIELD(modbusMaster.enableMode), 0);
-    } else if (v.is(F::ModbusMaster)) {
+    }
+    group = ParGroup::Can;
+    list("CAN_BAUDRATE", L(100, kCanBauds), FIELD(can.baud), 9);
+}
+
+void Builder::deviceNetMasterSection() {
+    bytes("PROFINET_NB_IN", "PROFINET_NB_OUT", "1439");
+    diagnostic();
+    group = ParGroup::DeviceNetMaster;
+    text("DNETM_ID_DEV", T(102), FIELD(deviceNetMaster.id), "0");
+    list("DNETM_BAUDRATE", L(103, kDeviceNetBauds), FIELD(deviceNetMaster.baud), 2);
+}
+
+void Builder::deviceNetSlaveSection() {
+    group = ParGroup::DeviceNetSlave;
+    text("DNETS_ID_DEV", T(105), FIELD(deviceNetSlave.id), "10");
+    list("DNETS_BAUDRATE", L(106, kDeviceNetBauds), FIELD(deviceNetSlave.baud), 2);
+    text("DNETS_NB_IN", T(107), FIELD(deviceNetSlave.bytesIn), "455");
+    text("DNETS_NB_OUT", T(108), FIELD(deviceNetSlave.bytesOut), "455");
+}
+
+void Builder::profibusSlaveSection() {
+    group = ParGroup::ProfibusSlave;
+    text("PROFIBUS_SLAVE_ID_DEV", T(110), FIELD(profibusSlave.id), "10");
+    list("PROFIBUS_SLAVE_BAUDRATE", L(111, kProfibusBauds), FIELD(profibusSlave.baud), 0);
+    text("PROFIBUS_SLAVE_NB_IN", T(112), FIELD(profibusSlave.bytesIn), "244");
+    text("PROFIBUS_SLAVE_NB_OUT", T(113), FIELD(profibusSlave.bytesOut), "244");
+    // The PROFIBUS SNMP agent has no reset-data choice.
+    if (!v.isSnmpAgent()) check("PROFIBUS_SLAVE_RESET_DATA", C(970), FIELD(profibusSlave.resetData));
+}
+
+void Builder::modbusMasterSection() {
+    if (v.isSnmpAgent()) {
         contactAndLocation();
         mapType();
         group = ParGroup::ModbusMaster;
         modbusMasterLine(false);
-    } else if (v.is(F::J1939) && agent) {
-        contactAndLocation();
-        mapType();
-        j1939();
-    } else if (v.is(F::ModbusSlave) && !agent) {
-        bytes("MODBUS_SLAVE_NB_IN", "MODBUS_SLAVE_NB_OUT", "512");
-        group = ParGroup::ModbusSlave;
-        list("MODBUS_SLAVE_SERIAL", L(121, kSerialLines), FIELD(modbusSlave.serial), 0);
-        list("MODBUS_SLAVE_BAUDRATE", L(122, kModbusSlaveBauds), FIELD(modbusSlave.baud), 7);
-        list("MODBUS_SLAVE_PARITY", L(123, kParities), FIELD(modbusSlave.parity), 0);
-        list("MODBUS_SLAVE_STOPBITS", L(1829, kStopBits), FIELD(modbusSlave.stopBits), 0);
-        text("MODBUS_SLAVE_IDDEVICE", T(124), FIELD(modbusSlave.id), "10");
-        check("MODBUS_SLAVE_READ_INPUT_REG", C(968), FIELD(modbusSlave.readInputReg), true);
-    } else if (v.is(F::J1939)) {
-        j1939();
-    } else if (v.is(F::Nmea2000)) {
-        group = ParGroup::Nmea2000;
-        list("NMEA2000_BAUDRATE", L(126, kCanOpenBauds), FIELD(nmea2000.baud), 5);
-        text("NMEA2000_TIMEOUT", T(127), FIELD(nmea2000.timeout), "0");
-        check("NMEA2000_PEER_TO_PEER", C(128), FIELD(nmea2000.peerToPeer));
-    } else if (v.is(F::CanOpen)) {
-        if (agent) contactAndLocation();
-        bytes("PROFINET_NB_IN", "PROFINET_NB_OUT", "1439");
-        if (v.hasCanOpenCommand()) {
-            diagnostic();
-            check("PROFINET_ENABLE_CANOPEN_CMD", shownBy(C(974), FieldShow::CanOpenCmd), FIELD(canOpenCmd));
-            text("PROFINET_CANOPEN_CMD_INDEX", shownBy(beside(), FieldShow::CanOpenCmd), FIELD(canOpenCmdIndex), "0");
-        }
-        group = ParGroup::CanOpen;
-        text("CANopen_IDDev", T(134), FIELD(canOpen.id), "1");
-        list("CANopen_BAUDRATE", L(135, kCanOpenBauds), FIELD(canOpen.baud), 5);
-        check("CANopen_Set_Operational", C(136), FIELD(canOpen.setOperational));
-        check("CANopen_Network_Start", C(137), FIELD(canOpen.networkStart));
-        text("CANopen_Delay", beside(), FIELD(canOpen.delay), "0");
-        text("CANopen_SDO_TimeOut", T(138), FIELD(canOpen.sdoTimeout), "10000");
-        check("CANopen_Sync_Enable", C(904), FIELD(canOpen.syncEnable));
-        text("CANopen_Sync_Time", beside(), FIELD(canOpen.syncTime), "1000");
-        if (v.has(kNodeGuarding)) {
-            check("CANopen_Enable_Restart", C(975), FIELD(canOpen.enableRestart));
-            check("CANopen_Enable_Reset_Data", C(977), FIELD(canOpen.enableResetData));
-        }
-        check("CANopen_Triggered_SDO_Enable", C(990), FIELD(canOpen.triggeredSdo));
-        text("CANopen_Triggered_SDO_Address_Input", T(991), FIELD(canOpen.triggeredSdoInput), "0");
-        text("CANopen_Triggered_SDO_Address_Output", T(992), FIELD(canOpen.triggeredSdoOutput), "0");
-        text("CANopen_HeartBeat_Time", T(1831), FIELD(canOpen.heartbeatTime), "1000");
-        if (!agent) {
-            check("CANopen_Reset_Data_PROFINET_Fault", C(1844), FIELD(canOpen.resetDataOnFault));
-            check("CANopen_Enable_ID_Baud_ProfiNet", C(1847), FIELD(canOpen.idBaudFromProfinet));
-            text("CANopen_ID_Baud_ProfiNet", beside(), FIELD(canOpen.idBaudAddress), "0");
-        }
-    } else if (v.is(F::Serial)) {
-        bytes("PROFINET_NB_IN", "PROFINET_NB_OUT", "500");
-        group = ParGroup::Serial;
-        list("SERIAL_SERIAL", L(140, kSerialLines), FIELD(serial.serial), 0);
-        list("SERIAL_BAUDRATE", L(141, kSerialBauds), FIELD(serial.baud), 7);
-        list("SERIAL_PARITY", L(142, kParities), FIELD(serial.parity), 0);
-        list("SERIAL_DATABITS", L(1833, kDataBits), FIELD(serial.dataBits), 0);
-    } else if (v.is(F::MBus)) {
-        if (!agent) {
-            text("PROFINET_NB_OUT", shownBy(T(98), FieldShow::BytesOut), FIELD(bytesOut), "1439");
-            // The automatic count and the single slave mode exclude each other.
-            check("PROFINET_AUTO_CALC_BYTE", shownBy(C(857), FieldShow::AutoCalc), FIELD(autoCalcBytes), false,
-                  [](ParGen& p, const std::string& stored) -> std::optional<ParGenRefusal> {
-                      if (stored == "1" && p.singleSlaveMode)
-                          return ParGenRefusal{ParGenRefusal::Reason::Excluded,
-                                               "PROFINET_AUTO_CALC_BYTE",
-                                               {},
-                                               0,
-                                               Fault::message(kMsgAutoCalcNeedsNormalMode)};
-                      p.autoCalcBytes = stored == "1";
-                      return std::nullopt;
-                  });
-        } else {
-            fixed("PROFINET_NB_OUT", FIELD(bytesOut), std::string("1024"), "1024");
-            fixed("PROFINET_AUTO_CALC_BYTE", FIELD(autoCalcBytes), false, "0");
-        }
-        FieldSpec mode = shownBy(L(94, {}, FieldKind::WorkingMode), FieldShow::WorkingMode);
-        check("Working_mode", mode, FIELD(singleSlaveMode), false,
-              [](ParGen& p, const std::string& stored) -> std::optional<ParGenRefusal> {
-                  if (stored == "1" && p.autoCalcBytes)
-                      return ParGenRefusal{ParGenRefusal::Reason::Excluded,
-                                           "Working_mode",
-                                           {},
-                                           0,
-                                           Fault::message(kMsgSingleSlaveNeedsNoAutoCalc)};
-                  p.singleSlaveMode = stored == "1";
-                  return std::nullopt;
-              });
-        group = ParGroup::MBus;
-        list("Meter_Baud", L(144, kMBusBauds), FIELD(mbus.baud), 0);
-        list("Meter_Par", L(145, kMBusParities), FIELD(mbus.parity), 2);
-        text("Meter_Req_Delay", T(146), FIELD(mbus.cyclicDelay), "100");
-        FieldSpec nodeState = T(147);
-        nodeState.secondCaptionEntry = 148;
-        text("Meter_NS_Error_Code", nodeState, FIELD(mbus.nodeStateValue), "0");
-        if (agent) {
-            group = ParGroup::Ethernet;
-            auxIntDim();
-        }
-    } else if (v.is(F::ModbusTcpMaster)) {
-        if (!agent) {
-            bytes("MODBUS_TCP_MASTER_NB_IN", "MODBUS_TCP_MASTER_NB_OUT", "512");
-            diagnostic();
-        } else {
-            contactAndLocation();
-            mapType();
-        }
-        group = ParGroup::ModbusTcpMaster;
-        text("Modbus_TCP_Master_TimeOut", T(647), FIELD(modbusTcpMaster.timeout), "1000");
-        text("Modbus_TCP_Master_Cyclic", T(648), FIELD(modbusTcpMaster.cyclicDelay), "100");
-        address("Modbus_TCP_Master_", FIELD(modbusTcpMaster.address), "5");
-    } else if (v.is(F::ModbusTcpSlave)) {
-        if (!agent) bytes("MODBUS_TCP_Slave_NB_IN", "MODBUS_TCP_Slave_NB_OUT", "512");
-        group = ParGroup::ModbusTcpSlave;
-        text("Modbus_TCP_Slave_Port", T(650), FIELD(modbusTcpSlave.port), "502");
-        address("Modbus_TCP_Slave_", FIELD(modbusTcpSlave.address), "5");
-        check("Modbus_TCP_Slave_READ_INPUT_REG", C(969), FIELD(modbusTcpSlave.readInputReg), true);
-        if (agent) {
-            group = ParGroup::Ethernet;
-            contactAndLocation();
-            mapType();
-            group = ParGroup::ModbusTcpSlave;
-            check("Modbus_TCP_Slave_SWAPBYTES", C(1828), FIELD(modbusTcpSlave.swapBytes));
-        }
-    } else if (v.is(F::EtherNetIp)) {
-        // The agent's window and image use contact and location; they go where 18 and 1018 keep them.
-        if (agent) contactAndLocation();
-        bytes("PROFINET_NB_IN", "PROFINET_NB_OUT", "496");
-        group = ParGroup::EtherNetIp;
-        address("EtherNetIP_", FIELD(etherNetIp.address), "10", "5");
-        text("EtherNetIP_PORT", T(884), FIELD(etherNetIp.port), "44818");
-        if (agent) {
-            text("EtherNetIP_Num_Byte_In", T(1840), FIELD(etherNetIp.bytesIn), "500");
-            text("EtherNetIP_Num_Byte_Out", T(1841), FIELD(etherNetIp.bytesOut), "496");
-        }
-    } else if (v.is(F::Can)) {
-        canMessages();
-        auxIntDim();
-        contactAndLocation();
-        group = ParGroup::Can;
-        list("CAN_BAUDRATE", L(100, kCanBauds), FIELD(can.baud), 9);
-    } else if (v.is(F::ModbusSlave)) {
+        return;
+    }
+    bytes("MODBUS_MASTER_NB_IN", "MODBUS_MASTER_NB_OUT", "512");
+    diagnostic();
+    polls();
+    group = ParGroup::ModbusMaster;
+    modbusMasterLine(true);
+    check("MODBUS_MASTER_ENABLE_POLL", C(966), FIELD(modbusMaster.enablePoll));
+    check("MODBUS_MASTER_CLEAR_DATA", C(1835), FIELD(modbusMaster.clearData));
+    list("MODBUS_MASTER_ENABLE_MODE", L(1852, kEnableModes), FIELD(modbusMaster.enableMode), 0);
+}
+
+void Builder::modbusSlaveSection() {
+    if (v.isSnmpAgent()) {
         group = ParGroup::ModbusSlave;
         list("MODBUS_SLAVE_SERIAL", L(121, kSerialLines), FIELD(modbusSlave.serial), 0);
         list("MODBUS_SLAVE_BAUDRATE", L(122, kModbusSlaveBauds), FIELD(modbusSlave.baud), 7);
@@ -649,23 +539,181 @@ void Builder::variantSection() {
         group = ParGroup::Ethernet;
         contactAndLocation();
         mapType();
-    } else if (v.is(F::Snmp)) {
-        // The area of this variant holds at most 1023 bytes; a larger default would be refused by its own check.
-        bytes("PROFINET_NB_IN", "PROFINET_NB_OUT", "1023");
-        group = ParGroup::Snmp;
-        address("SNMP_", FIELD(snmpAgent.address), "11");
-        text("SNMP_Name_of_Station", T(864), FIELD(snmpAgent.stationName), "snmpname1");
-        contactAndLocation();
-        snmpVersionAndV3(false);
-    } else if (v.is(F::Dmx)) {
-        dmx();
-    } else if (v.is(F::Ethernet)) {
-        bytes("PROFINET_NB_IN", "PROFINET_NB_OUT", "1439");
-        group = ParGroup::Ethernet2;
-        address("Ethernet_", FIELD(ethernet2.address), "10");
-        text("Ethernet_TCP_Port", T(1809), FIELD(ethernet2.tcpPort), "2000");
-        text("Ethernet_UDP_Port", T(1810), FIELD(ethernet2.udpPort), "2000");
+        return;
     }
+    bytes("MODBUS_SLAVE_NB_IN", "MODBUS_SLAVE_NB_OUT", "512");
+    group = ParGroup::ModbusSlave;
+    list("MODBUS_SLAVE_SERIAL", L(121, kSerialLines), FIELD(modbusSlave.serial), 0);
+    list("MODBUS_SLAVE_BAUDRATE", L(122, kModbusSlaveBauds), FIELD(modbusSlave.baud), 7);
+    list("MODBUS_SLAVE_PARITY", L(123, kParities), FIELD(modbusSlave.parity), 0);
+    list("MODBUS_SLAVE_STOPBITS", L(1829, kStopBits), FIELD(modbusSlave.stopBits), 0);
+    text("MODBUS_SLAVE_IDDEVICE", T(124), FIELD(modbusSlave.id), "10");
+    check("MODBUS_SLAVE_READ_INPUT_REG", C(968), FIELD(modbusSlave.readInputReg), true);
+}
+
+void Builder::j1939Section() {
+    if (v.isSnmpAgent()) {
+        contactAndLocation();
+        mapType();
+    }
+    j1939();
+}
+
+void Builder::nmea2000Section() {
+    group = ParGroup::Nmea2000;
+    list("NMEA2000_BAUDRATE", L(126, kCanOpenBauds), FIELD(nmea2000.baud), 5);
+    text("NMEA2000_TIMEOUT", T(127), FIELD(nmea2000.timeout), "0");
+    check("NMEA2000_PEER_TO_PEER", C(128), FIELD(nmea2000.peerToPeer));
+}
+
+void Builder::canOpenSection() {
+    const bool agent = v.isSnmpAgent();
+    if (agent) contactAndLocation();
+    bytes("PROFINET_NB_IN", "PROFINET_NB_OUT", "1439");
+    if (v.hasCanOpenCommand()) {
+        diagnostic();
+        check("PROFINET_ENABLE_CANOPEN_CMD", shownBy(C(974), FieldShow::CanOpenCmd), FIELD(canOpenCmd));
+        text("PROFINET_CANOPEN_CMD_INDEX", shownBy(beside(), FieldShow::CanOpenCmd), FIELD(canOpenCmdIndex), "0");
+    }
+    group = ParGroup::CanOpen;
+    text("CANopen_IDDev", T(134), FIELD(canOpen.id), "1");
+    list("CANopen_BAUDRATE", L(135, kCanOpenBauds), FIELD(canOpen.baud), 5);
+    check("CANopen_Set_Operational", C(136), FIELD(canOpen.setOperational));
+    check("CANopen_Network_Start", C(137), FIELD(canOpen.networkStart));
+    text("CANopen_Delay", beside(), FIELD(canOpen.delay), "0");
+    text("CANopen_SDO_TimeOut", T(138), FIELD(canOpen.sdoTimeout), "10000");
+    check("CANopen_Sync_Enable", C(904), FIELD(canOpen.syncEnable));
+    text("CANopen_Sync_Time", beside(), FIELD(canOpen.syncTime), "1000");
+    if (v.has(kNodeGuarding)) {
+        check("CANopen_Enable_Restart", C(975), FIELD(canOpen.enableRestart));
+        check("CANopen_Enable_Reset_Data", C(977), FIELD(canOpen.enableResetData));
+    }
+    check("CANopen_Triggered_SDO_Enable", C(990), FIELD(canOpen.triggeredSdo));
+    text("CANopen_Triggered_SDO_Address_Input", T(991), FIELD(canOpen.triggeredSdoInput), "0");
+    text("CANopen_Triggered_SDO_Address_Output", T(992), FIELD(canOpen.triggeredSdoOutput), "0");
+    text("CANopen_HeartBeat_Time", T(1831), FIELD(canOpen.heartbeatTime), "1000");
+    if (!agent) {
+        check("CANopen_Reset_Data_PROFINET_Fault", C(1844), FIELD(canOpen.resetDataOnFault));
+        check("CANopen_Enable_ID_Baud_ProfiNet", C(1847), FIELD(canOpen.idBaudFromProfinet));
+        text("CANopen_ID_Baud_ProfiNet", beside(), FIELD(canOpen.idBaudAddress), "0");
+    }
+}
+
+void Builder::serialSection() {
+    bytes("PROFINET_NB_IN", "PROFINET_NB_OUT", "500");
+    group = ParGroup::Serial;
+    list("SERIAL_SERIAL", L(140, kSerialLines), FIELD(serial.serial), 0);
+    list("SERIAL_BAUDRATE", L(141, kSerialBauds), FIELD(serial.baud), 7);
+    list("SERIAL_PARITY", L(142, kParities), FIELD(serial.parity), 0);
+    list("SERIAL_DATABITS", L(1833, kDataBits), FIELD(serial.dataBits), 0);
+}
+
+void Builder::mbusSection() {
+    const bool agent = v.isSnmpAgent();
+    if (!agent) {
+        text("PROFINET_NB_OUT", shownBy(T(98), FieldShow::BytesOut), FIELD(bytesOut), "1439");
+        // The automatic count and the single slave mode exclude each other.
+        check("PROFINET_AUTO_CALC_BYTE", shownBy(C(857), FieldShow::AutoCalc), FIELD(autoCalcBytes), false,
+              [](ParGen& p, const std::string& stored) -> std::optional<ParGenRefusal> {
+                  if (stored == "1" && p.singleSlaveMode)
+                      return ParGenRefusal{ParGenRefusal::Reason::Excluded,
+                                           "PROFINET_AUTO_CALC_BYTE",
+                                           {},
+                                           0,
+                                           Fault::message(kMsgAutoCalcNeedsNormalMode)};
+                  p.autoCalcBytes = stored == "1";
+                  return std::nullopt;
+              });
+    } else {
+        fixed("PROFINET_NB_OUT", FIELD(bytesOut), std::string("1024"), "1024");
+        fixed("PROFINET_AUTO_CALC_BYTE", FIELD(autoCalcBytes), false, "0");
+    }
+    FieldSpec mode = shownBy(L(94, {}, FieldKind::WorkingMode), FieldShow::WorkingMode);
+    check("Working_mode", mode, FIELD(singleSlaveMode), false,
+          [](ParGen& p, const std::string& stored) -> std::optional<ParGenRefusal> {
+              if (stored == "1" && p.autoCalcBytes)
+                  return ParGenRefusal{ParGenRefusal::Reason::Excluded,
+                                       "Working_mode",
+                                       {},
+                                       0,
+                                       Fault::message(kMsgSingleSlaveNeedsNoAutoCalc)};
+              p.singleSlaveMode = stored == "1";
+              return std::nullopt;
+          });
+    group = ParGroup::MBus;
+    list("Meter_Baud", L(144, kMBusBauds), FIELD(mbus.baud), 0);
+    list("Meter_Par", L(145, kMBusParities), FIELD(mbus.parity), 2);
+    text("Meter_Req_Delay", T(146), FIELD(mbus.cyclicDelay), "100");
+    FieldSpec nodeState = T(147);
+    nodeState.secondCaptionEntry = 148;
+    text("Meter_NS_Error_Code", nodeState, FIELD(mbus.nodeStateValue), "0");
+    if (agent) {
+        group = ParGroup::Ethernet;
+        auxIntDim();
+    }
+}
+
+void Builder::modbusTcpMasterSection() {
+    const bool agent = v.isSnmpAgent();
+    if (!agent) {
+        bytes("MODBUS_TCP_MASTER_NB_IN", "MODBUS_TCP_MASTER_NB_OUT", "512");
+        diagnostic();
+    } else {
+        contactAndLocation();
+        mapType();
+    }
+    group = ParGroup::ModbusTcpMaster;
+    text("Modbus_TCP_Master_TimeOut", T(647), FIELD(modbusTcpMaster.timeout), "1000");
+    text("Modbus_TCP_Master_Cyclic", T(648), FIELD(modbusTcpMaster.cyclicDelay), "100");
+    address("Modbus_TCP_Master_", FIELD(modbusTcpMaster.address), "5");
+}
+
+void Builder::modbusTcpSlaveSection() {
+    const bool agent = v.isSnmpAgent();
+    if (!agent) bytes("MODBUS_TCP_Slave_NB_IN", "MODBUS_TCP_Slave_NB_OUT", "512");
+    group = ParGroup::ModbusTcpSlave;
+    text("Modbus_TCP_Slave_Port", T(650), FIELD(modbusTcpSlave.port), "502");
+    address("Modbus_TCP_Slave_", FIELD(modbusTcpSlave.address), "5");
+    check("Modbus_TCP_Slave_READ_INPUT_REG", C(969), FIELD(modbusTcpSlave.readInputReg), true);
+    if (agent) {
+        group = ParGroup::Ethernet;
+        contactAndLocation();
+        mapType();
+        group = ParGroup::ModbusTcpSlave;
+        check("Modbus_TCP_Slave_SWAPBYTES", C(1828), FIELD(modbusTcpSlave.swapBytes));
+    }
+}
+
+void Builder::etherNetIpSection() {
+    const bool agent = v.isSnmpAgent();
+    // The agent's window and image use contact and location; they go where 18 and 1018 keep them.
+    if (agent) contactAndLocation();
+    bytes("PROFINET_NB_IN", "PROFINET_NB_OUT", "496");
+    group = ParGroup::EtherNetIp;
+    address("EtherNetIP_", FIELD(etherNetIp.address), "10", "5");
+    text("EtherNetIP_PORT", T(884), FIELD(etherNetIp.port), "44818");
+    if (agent) {
+        text("EtherNetIP_Num_Byte_In", T(1840), FIELD(etherNetIp.bytesIn), "500");
+        text("EtherNetIP_Num_Byte_Out", T(1841), FIELD(etherNetIp.bytesOut), "496");
+    }
+}
+
+void Builder::snmpSection() {
+    // The area of this variant holds at most 1023 bytes; a larger default would be refused by its own check.
+    bytes("PROFINET_NB_IN", "PROFINET_NB_OUT", "1023");
+    group = ParGroup::Snmp;
+    address("SNMP_", FIELD(snmpAgent.address), "11");
+    text("SNMP_Name_of_Station", T(864), FIELD(snmpAgent.stationName), "snmpname1");
+    contactAndLocation();
+    snmpVersionAndV3(false);
+}
+
+void Builder::ethernetSection() {
+    bytes("PROFINET_NB_IN", "PROFINET_NB_OUT", "1439");
+    group = ParGroup::Ethernet2;
+    address("Ethernet_", FIELD(ethernet2.address), "10");
+    text("Ethernet_TCP_Port", T(1809), FIELD(ethernet2.tcpPort), "2000");
+    text("Ethernet_UDP_Port", T(1810), FIELD(ethernet2.udpPort), "2000");
 }
 
 // The channel count sits in the element of the direction: NB_IN for OUT, NB_OUT for IN; the
@@ -698,11 +746,41 @@ void Builder::dmx() {
         });
 }
 
+// Each family's parameter elements and the group of the window that shows them.
+struct FamilyElements {
+    Family family;
+    ParGroup group;
+    void (Builder::*section)();
+};
+
+constexpr std::array kFamilyElements = {
+    FamilyElements{Family::Can, ParGroup::Can, &Builder::canSection},
+    FamilyElements{Family::DeviceNetMaster, ParGroup::DeviceNetMaster, &Builder::deviceNetMasterSection},
+    FamilyElements{Family::DeviceNetSlave, ParGroup::DeviceNetSlave, &Builder::deviceNetSlaveSection},
+    FamilyElements{Family::ProfibusSlave, ParGroup::ProfibusSlave, &Builder::profibusSlaveSection},
+    FamilyElements{Family::ModbusMaster, ParGroup::ModbusMaster, &Builder::modbusMasterSection},
+    FamilyElements{Family::ModbusSlave, ParGroup::ModbusSlave, &Builder::modbusSlaveSection},
+    FamilyElements{Family::J1939, ParGroup::J1939, &Builder::j1939Section},
+    FamilyElements{Family::Nmea2000, ParGroup::Nmea2000, &Builder::nmea2000Section},
+    FamilyElements{Family::CanOpen, ParGroup::CanOpen, &Builder::canOpenSection},
+    FamilyElements{Family::Serial, ParGroup::Serial, &Builder::serialSection},
+    FamilyElements{Family::MBus, ParGroup::MBus, &Builder::mbusSection},
+    FamilyElements{Family::ModbusTcpMaster, ParGroup::ModbusTcpMaster, &Builder::modbusTcpMasterSection},
+    FamilyElements{Family::ModbusTcpSlave, ParGroup::ModbusTcpSlave, &Builder::modbusTcpSlaveSection},
+    FamilyElements{Family::EtherNetIp, ParGroup::EtherNetIp, &Builder::etherNetIpSection},
+    FamilyElements{Family::Snmp, ParGroup::Snmp, &Builder::snmpSection},
+    FamilyElements{Family::Dmx, ParGroup::Dmx, &Builder::dmx},
+    FamilyElements{Family::Ethernet, ParGroup::Ethernet2, &Builder::ethernetSection},
+};
+static_assert(coversEveryFamily(kFamilyElements));
+
+const FamilyElements& familyElements(Family family) { return kFamilyElements[static_cast<std::size_t>(family)]; }
+
 std::vector<ParGenElement> buildElements(Variant variant) {
     Builder b(variant);
     b.common();
     if (variant.isSnmpAgent()) b.snmpAgentSection();
-    b.variantSection();
+    (b.*familyElements(variant.family()).section)();
     return std::move(b.items);
 }
 
@@ -716,6 +794,8 @@ const std::vector<ParGenElement>& parGenElements(Variant variant) {
     if (added) it->second = buildElements(variant);
     return it->second;
 }
+
+ParGroup familyGroup(Family family) { return familyElements(family).group; }
 
 const ParGenElement* findParGenElement(Variant variant, std::string_view name) {
     const auto& elements = parGenElements(variant);

@@ -101,6 +101,8 @@ struct ParGenElement {
 
 // The variant's elements in file order.
 const std::vector<ParGenElement>& parGenElements(Variant variant);
+// The group of the window that shows the family's own elements.
+ParGroup familyGroup(Family family);
 // The element of that name, or null.
 const ParGenElement* findParGenElement(Variant variant, std::string_view name);
 

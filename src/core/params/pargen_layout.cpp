@@ -23,45 +23,8 @@ SnmpV3Shown cascade(const SnmpV3Fields& snmp, bool hexAllowed) {
 } // namespace
 
 std::optional<ParGroup> secondGroup(Variant v) {
-    using G = ParGroup;
     if (v.isOpenOnly()) return std::nullopt; // the Ethernet box alone
-    switch (v.family()) {
-    case Family::Can:
-        return G::Can;
-    case Family::DeviceNetMaster:
-        return G::DeviceNetMaster;
-    case Family::DeviceNetSlave:
-        return G::DeviceNetSlave;
-    case Family::ProfibusSlave:
-        return G::ProfibusSlave;
-    case Family::ModbusMaster:
-        return G::ModbusMaster;
-    case Family::ModbusSlave:
-        return G::ModbusSlave;
-    case Family::J1939:
-        return G::J1939;
-    case Family::Nmea2000:
-        return G::Nmea2000;
-    case Family::CanOpen:
-        return G::CanOpen;
-    case Family::Serial:
-        return G::Serial;
-    case Family::MBus:
-        return G::MBus;
-    case Family::ModbusTcpMaster:
-        return G::ModbusTcpMaster;
-    case Family::ModbusTcpSlave:
-        return G::ModbusTcpSlave;
-    case Family::EtherNetIp:
-        return G::EtherNetIp;
-    case Family::Snmp:
-        return G::Snmp;
-    case Family::Dmx:
-        return G::Dmx;
-    case Family::Ethernet:
-        return G::Ethernet2;
-    }
-    return std::nullopt;
+    return familyGroup(v.family());
 }
 
 ParGenArrangement arrangeParGen(Variant v, const ParGen& choices) {
