@@ -123,6 +123,7 @@ struct StandardJob {
     const char* fixMapFirmware; // taken instead of `firmware` when the SNMP map type is not 1
     const char* secondFirmware; // second processor; null where there is none
     std::vector<BankOperation> banks;
+    bool stm32 = false; // a second controller with its own firmware and copy of bank1.bin
 };
 
 const std::vector<StandardJob>& standardJobs() {
@@ -194,7 +195,8 @@ const std::vector<StandardJob>& standardJobs() {
          "Sim212.sim",
          nullptr,
          "Sim212_K64.sim",
-         {{"bank.bin", "0x68000", "1"}, {"bank1.bin", "0x07000", "1"}}},
+         {{"bank.bin", "0x68000", "1"}, {"bank1.bin", "0x07000", "1"}},
+         true},
         {13,
          "Zorvex - TX-213 Ethernet Update",
          "5000",
@@ -306,7 +308,33 @@ const StandardJob* standardJob(int code) {
     return nullptr;
 }
 
-// Variant 12's second controller: its firmware and the copy of bank1.bin it keeps.
+// The M-Bus converters' and the new boot loader's jobs: their titles and bank operations.
+struct OwnJob {
+    int code;
+    const char* title;
+    std::vector<BankOperation> banks;
+};
+
+const OwnJob* ownJob(const Variant& variant) {
+    static const std::vector<OwnJob> jobs = {
+        {10,
+         "Zorvex - TX-210 Ethernet Update",
+         {{"bank.bin", "0x50000", "1"}, {"bank1.bin", "0x68000", "0"}, {"bank2.bin", "0x50800", "1"}}},
+        {21,
+         "Zorvex - TX-221 Ethernet Update",
+         {{"bank.bin", "0x50000", "1"},
+          {"bank1.bin", "0x68000", "0"},
+          {"bank2.bin", "0x50800", "0"},
+          {"bank3.bin", "0x80000", "1"}}},
+        {29, "Zorvex - TX-229 Ethernet Update", {{"bank1.bin", "0x07000", "0"}, {"bank2.bin", "0x68800", "1"}}},
+        {31, "Zorvex - TX-231 Ethernet Update", {{"bank.bin", "0x07000", "1"}}},
+    };
+    for (const OwnJob& job : jobs)
+        if (job.code == variant.code()) return &job;
+    return nullptr;
+}
+
+// The second controller's firmware and the copy of bank1.bin it keeps.
 void addStm32(const Job& job) {
     pugi::xml_node operations = job.root().append_child("STM32").append_child("Operations");
     if (job.choices().firmware) {
@@ -400,12 +428,13 @@ void Compile_XML_Parameter(pugi::xml_document& document, const Variant& variant,
     if (job.choices().project)
         for (const BankOperation& bank : row->banks)
             addOperation(job.operations(), job.configuration(bank.bank, bank.start, bank.goToAppAfter));
-    if (variant.code() == 12) addStm32(job);
+    if (row->stm32) addStm32(job);
 }
 
 void Compile_XML_Parameter_MBus(pugi::xml_document& document, const Variant& variant, const UpdateRequest& request) {
-    const bool is21 = variant.code() == 21;
-    Job job(document, request, is21 ? "Zorvex - TX-221 Ethernet Update" : "Zorvex - TX-210 Ethernet Update", "10000");
+    const OwnJob* row = ownJob(variant);
+    if (!row) return;
+    Job job(document, request, row->title, "10000");
     const std::string sim = "Sim" + variantNumber(variant);
     if (job.choices().firmware) {
         Operation first = job.firmware(sim + ".sim");
@@ -413,18 +442,16 @@ void Compile_XML_Parameter_MBus(pugi::xml_document& document, const Variant& var
         addOperation(job.operations(), first);
         addOperation(job.operations(), job.firmware(sim + "_B244.sim"));
     }
-    if (job.choices().project) {
-        addOperation(job.operations(), job.configuration("bank.bin", "0x50000", "1"));
-        addOperation(job.operations(), job.configuration("bank1.bin", "0x68000", "0"));
-        addOperation(job.operations(), job.configuration("bank2.bin", "0x50800", is21 ? "0" : "1"));
-        if (is21) addOperation(job.operations(), job.configuration("bank3.bin", "0x80000", "1"));
-    }
+    if (job.choices().project)
+        for (const BankOperation& bank : row->banks)
+            addOperation(job.operations(), job.configuration(bank.bank, bank.start, bank.goToAppAfter));
 }
 
 void Compile_XML_Parameter_New_Boot(pugi::xml_document& document, const Variant& variant,
                                     const UpdateRequest& request) {
-    const bool is29 = variant.code() == 29;
-    Job job(document, request, is29 ? "Zorvex - TX-229 Ethernet Update" : "Zorvex - TX-231 Ethernet Update", "5000");
+    const OwnJob* row = ownJob(variant);
+    if (!row) return;
+    Job job(document, request, row->title, "5000");
     // This boot loader takes other CSS and internal-data addresses in every operation.
     const auto newBoot = [](Operation op) {
         op.addressCss = "0x07A00";
@@ -436,11 +463,9 @@ void Compile_XML_Parameter_New_Boot(pugi::xml_document& document, const Variant&
     };
     if (job.choices().firmware)
         addOperation(job.operations(), newBoot(job.firmware("Sim" + variantNumber(variant) + ".sim")));
-    if (job.choices().project) {
-        addOperation(job.operations(),
-                     newBoot(job.configuration(is29 ? "bank1.bin" : "bank.bin", "0x07000", is29 ? "0" : "1")));
-        if (is29) addOperation(job.operations(), newBoot(job.configuration("bank2.bin", "0x68800", "1")));
-    }
+    if (job.choices().project)
+        for (const BankOperation& bank : row->banks)
+            addOperation(job.operations(), newBoot(job.configuration(bank.bank, bank.start, bank.goToAppAfter)));
 }
 
 std::string jobFileText(const Variant& variant, const UpdateRequest& request) {
