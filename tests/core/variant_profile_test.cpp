@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -121,6 +122,16 @@ TEST(VariantProfile, EveryVariantMatchesTheCheckedInProfile) {
         std::ofstream(written, std::ios::binary) << actual;
         FAIL() << "the profiles differ from " << golden << "; the current ones are in " << written;
     }
+}
+
+// A family's table files are its table types: a file that no table type reads would be derived
+// for every project of the family but never checked, exported or built.
+TEST(FamilyDescriptor, EveryTableFileIsOneTableType) {
+    for (std::size_t family = 0; family < kFamilyCount; ++family)
+        for (ProjectFile file : familyInfo(static_cast<Family>(family)).tables) {
+            const auto types = std::ranges::count_if(tableTypes(), [&](const TableType* t) { return t->file == file; });
+            EXPECT_EQ(types, 1) << kFamilyNames[family] << " " << projectFileName(file);
+        }
 }
 
 } // namespace
