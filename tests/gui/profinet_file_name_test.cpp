@@ -39,7 +39,9 @@ struct Harness {
             return name->result();
         });
     }
-    TFProfinetFileName* fileName() const { return window->findChild<TFProfinetFileName*>("TFProfinetFileName"); }
+    TFProfinetFileName* fileName() const {
+        return static_cast<TFProfinetFileName*>(window->stepWindow("TFProfinetFileName"));
+    }
     QString path(const QString& relative) const { return home.filePath(relative); }
     QByteArray read(const QString& relative) const {
         QFile file(path(relative));

@@ -10,10 +10,10 @@
 
 #include "core/descr/gsdml.h"
 #include "gui/common/messages.h"
+#include "gui/common/step_host.h"
 #include "gui/common/text.h"
 #include "gui/common/text_fit.h"
 #include "gui/common/title_panel.h"
-#include "gui/shell/TFMosaicoreFirmWare.h"
 
 namespace mosaicor::gui {
 namespace {
@@ -142,14 +142,18 @@ void saveProfinetXml(QWidget* parent, Shell& shell, const LanguageTable& texts, 
     if (write.fault) showError(parent, qs(renderFault(*write.fault, texts)));
 }
 
-TFProfinetFileName* createProfinetFileNameWindow(TFMosaicoreFirmWare& mainWindow, Shell& shell, LanguageTable& texts) {
-    auto* window = new TFProfinetFileName(shell.variant(), texts, programStartDate(), &mainWindow);
-    mainWindow.addLanguageListener([window] { window->Set_Lang(); });
-    mainWindow.setStepAction(StepButton::ProfinetXml, [&mainWindow, &shell, &texts, window] {
-        if (mainWindow.runModal(*window) != QDialog::Accepted) return;
-        saveProfinetXml(&mainWindow, shell, texts, window->Name_File_XML(), window->saveDialog());
+void addProfinetFileNameWindow(StepHost& host, Shell& shell, LanguageTable& texts) {
+    // The date of the program's start, not of the window's first opening.
+    host.addWindow("TFProfinetFileName", [&host, &shell, &texts, start = programStartDate()]() -> QDialog* {
+        auto* window = new TFProfinetFileName(shell.variant(), texts, start, host.host());
+        host.addLanguageListener([window] { window->Set_Lang(); });
+        return window;
     });
-    return window;
+    host.setStepAction(StepButton::ProfinetXml, [&host, &shell, &texts] {
+        auto* window = static_cast<TFProfinetFileName*>(host.stepWindow("TFProfinetFileName"));
+        if (host.runModal(*window) != QDialog::Accepted) return;
+        saveProfinetXml(host.host(), shell, texts, window->Name_File_XML(), window->saveDialog());
+    });
 }
 
 } // namespace mosaicor::gui

@@ -14,7 +14,7 @@ class QPushButton;
 
 namespace mosaicor::gui {
 
-class TFMosaicoreFirmWare;
+class StepHost;
 class TitlePanel;
 
 // Asks where to save: the start folder and the built name in, the chosen path out (empty
@@ -69,7 +69,7 @@ private:
 void saveProfinetXml(QWidget* parent, Shell& shell, const LanguageTable& texts, const QString& builtName,
                      const SavePathDialog& askPath);
 
-// Creates the window and hooks "PROFINET XML" to it.
-TFProfinetFileName* createProfinetFileNameWindow(TFMosaicoreFirmWare& mainWindow, Shell& shell, LanguageTable& texts);
+// Registers the window, made at its first use, and hooks "PROFINET XML" to it.
+void addProfinetFileNameWindow(StepHost& host, Shell& shell, LanguageTable& texts);
 
 } // namespace mosaicor::gui

@@ -6,8 +6,8 @@
 #include "core/descr/gsd.h"
 #include "core/descr/mib.h"
 #include "gui/common/messages.h"
+#include "gui/common/step_host.h"
 #include "gui/common/text.h"
-#include "gui/shell/TFMosaicoreFirmWare.h"
 
 namespace mosaicor::gui {
 
@@ -61,11 +61,11 @@ void DescriptionFileSteps::Build_EDS_File() {
         showError(parent_, qs(renderFault(*fault, texts_)));
 }
 
-DescriptionFileSteps* createDescriptionFileSteps(TFMosaicoreFirmWare& mainWindow, Shell& shell, LanguageTable& texts) {
-    auto* steps = new DescriptionFileSteps(shell, texts, &mainWindow);
-    mainWindow.setStepAction(StepButton::ProfibusGsd, [steps] { steps->Build_GSD_File(); });
-    mainWindow.setStepAction(StepButton::SnmpMib, [steps] { steps->Build_MIB_File(); });
-    mainWindow.setStepAction(StepButton::CanOpenEds, [steps] { steps->Build_EDS_File(); });
+DescriptionFileSteps* createDescriptionFileSteps(StepHost& host, Shell& shell, LanguageTable& texts) {
+    auto* steps = new DescriptionFileSteps(shell, texts, host.host());
+    host.setStepAction(StepButton::ProfibusGsd, [steps] { steps->Build_GSD_File(); });
+    host.setStepAction(StepButton::SnmpMib, [steps] { steps->Build_MIB_File(); });
+    host.setStepAction(StepButton::CanOpenEds, [steps] { steps->Build_EDS_File(); });
     return steps;
 }
 

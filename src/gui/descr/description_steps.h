@@ -13,7 +13,7 @@ class QWidget;
 
 namespace mosaicor::gui {
 
-class TFMosaicoreFirmWare;
+class StepHost;
 
 // What the save dialog of a description step shows.
 struct SaveFileRequest {
@@ -57,6 +57,6 @@ private:
 };
 
 // Creates the steps' handler and hooks "PROFIBUS GSD", "SNMP MIB" and "EDS File" to it.
-DescriptionFileSteps* createDescriptionFileSteps(TFMosaicoreFirmWare& mainWindow, Shell& shell, LanguageTable& texts);
+DescriptionFileSteps* createDescriptionFileSteps(StepHost& host, Shell& shell, LanguageTable& texts);
 
 } // namespace mosaicor::gui
