@@ -131,14 +131,14 @@ void TFProfinetFileName::Btn_OK_Click() {
     accept();
 }
 
-void saveProfinetXml(QWidget* parent, Shell& shell, const LanguageTable& texts, const QString& builtName,
+void saveProfinetXml(QWidget* parent, const Project& project, const LanguageTable& texts, const QString& builtName,
                      const SavePathDialog& askPath) {
-    const QString chosen = askPath(parent, qs(shell.activeProjectPath().string()), builtName);
+    const QString chosen = askPath(parent, qs(project.directory.string()), builtName);
     if (chosen.isEmpty()) return;
     const std::filesystem::path target = gsdmlTarget(toPath(chosen), builtName.toStdString());
     std::error_code error;
     if (std::filesystem::exists(target, error) && !askYesNo(parent, entry(texts, kMsgOverwrite))) return;
-    const GsdmlWrite write = writeGsdml(shell.variant(), gsdmlSources(shell.project()), target);
+    const GsdmlWrite write = writeGsdml(project.variant, gsdmlSources(project), target);
     if (write.fault) showError(parent, qs(renderFault(*write.fault, texts)));
 }
 
@@ -152,7 +152,7 @@ void addProfinetFileNameWindow(StepHost& host, Shell& shell, LanguageTable& text
     host.setStepAction(StepButton::ProfinetXml, [&host, &shell, &texts] {
         auto* window = static_cast<TFProfinetFileName*>(host.stepWindow("TFProfinetFileName"));
         if (host.runModal(*window) != QDialog::Accepted) return;
-        saveProfinetXml(host.host(), shell, texts, window->Name_File_XML(), window->saveDialog());
+        saveProfinetXml(host.host(), shell.project(), texts, window->Name_File_XML(), window->saveDialog());
     });
 }
 

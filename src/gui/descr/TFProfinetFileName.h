@@ -66,7 +66,7 @@ private:
 
 // The save routine: asks for the folder, confirms overwriting (message 196), then writes
 // the variant's GSDML file under the built name. Failures are shown; success is not.
-void saveProfinetXml(QWidget* parent, Shell& shell, const LanguageTable& texts, const QString& builtName,
+void saveProfinetXml(QWidget* parent, const Project& project, const LanguageTable& texts, const QString& builtName,
                      const SavePathDialog& askPath);
 
 // Registers the window, made at its first use, and hooks "PROFINET XML" to it.
