@@ -28,13 +28,6 @@ std::uint64_t number(std::span<const std::uint8_t> bytes, std::size_t offset, st
     return value;
 }
 
-constexpr FieldSpec kModbusEntryFields[] = {
-    {0, Kind::U16, 0, "position"},   {2, Kind::U16, 0, "bit"},         {4, Kind::U32, 0, "poll time"},
-    {8, Kind::U8, 0, "slave"},       {9, Kind::U8, 0, "function"},     {10, Kind::U16, 0, "address"},
-    {12, Kind::U16, 0, "points"},    {24, Kind::U32, 0, "max errors"}, {28, Kind::U8, 0, "SNMP format"},
-    {30, Kind::U8, 0, "byte count"}, {31, Kind::Hex8, 0, "flags"},
-};
-
 constexpr FieldSpec kSnmpEntryFields[] = {
     {0, Kind::U16, 0, "position"},
     {2, Kind::U16, 0, "bit"},
@@ -45,14 +38,6 @@ constexpr FieldSpec kSnmpEntryFields[] = {
     {12, Kind::Text, 16, "community"},
     {28, Kind::Text, 16, "description"},
     {44, Kind::Hex32, 0, "address word"},
-};
-
-constexpr FieldSpec kModbusTcpEntryFields[] = {
-    {0, Kind::U16, 0, "position"},    {2, Kind::U16, 0, "bit"},         {4, Kind::U32, 0, "poll time"},
-    {8, Kind::U8, 0, "slave"},        {9, Kind::U8, 0, "function"},     {10, Kind::U16, 0, "address"},
-    {12, Kind::U16, 0, "points"},     {14, Kind::U16, 0, "port"},       {16, Kind::NumberAddress, 0, "IP address"},
-    {24, Kind::U32, 0, "max errors"}, {28, Kind::U8, 0, "SNMP format"}, {30, Kind::U8, 0, "byte count"},
-    {31, Kind::Hex8, 0, "flags"},
 };
 
 constexpr FieldSpec kDeviceNetNodeFields[] = {
