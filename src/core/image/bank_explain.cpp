@@ -54,96 +54,6 @@ bool allZero(std::span<const std::uint8_t> bytes) {
     return std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; });
 }
 
-constexpr FieldSpec kMBusParamFields[] = {
-    {0, Kind::U32, 0, "fieldbus bit rate"},
-    {12, Kind::U32, 0, "M-Bus bit rate"},
-    {16, Kind::U16, 0, "data bits"},
-    {18, Kind::U16, 0, "parity code"},
-    {40, Kind::Address, 0, "IP address"},
-    {44, Kind::Address, 0, "subnet mask"},
-    {48, Kind::Address, 0, "gateway"},
-    {52, Kind::U16, 0, "port"},
-    {54, Kind::U16, 0, "port 2"},
-    {56, Kind::U16, 0, "port 3"},
-    {58, Kind::Hex16, 0, "firmware marker"},
-    {60, Kind::U32, 0, "second bit rate"},
-    {64, Kind::U16, 0, "second data bits"},
-    {66, Kind::U16, 0, "second parity code"},
-    {80, Kind::Text, 16, "name of station"},
-    {96, Kind::Hex8, 0, "mode byte 96"},
-    {116, Kind::U32, 0, "word 116"},
-    {120, Kind::U32, 0, "output area bytes"},
-    {324, Kind::U32, 0, "auxiliary integer size"},
-    {2044, Kind::U32, 0, "Block_Sum"},
-};
-
-constexpr FieldSpec kMBusAuxFields[] = {
-    {0, Kind::U32, 0, "bit rate 0"},
-    {4, Kind::U32, 0, "bit rate 4"},
-    {8, Kind::U32, 0, "bit rate 8"},
-    {40, Kind::Address, 0, "IP address"},
-    {44, Kind::Address, 0, "subnet mask"},
-    {48, Kind::Address, 0, "gateway"},
-    {52, Kind::U16, 0, "port"},
-    {54, Kind::U16, 0, "Modbus TCP port"},
-    {56, Kind::U16, 0, "Modbus TCP port 2"},
-    {59, Kind::Hex8, 0, "firmware marker"},
-    {344, Kind::Text, 16, "name of station"},
-    {360, Kind::U32, 0, "word 360"},
-    {364, Kind::U32, 0, "output area bytes"},
-    {508, Kind::U32, 0, "M-Bus bit rate"},
-    {523, Kind::U8, 0, "parity code"},
-    {760, Kind::U32, 0, "SNMP read entries"},
-    {764, Kind::U32, 0, "SNMP write entries"},
-    {768, Kind::Hex32, 0, "SNMP read table address"},
-    {772, Kind::Hex32, 0, "SNMP write table address"},
-    mbusAuxField::kSnmpFlags,
-    mbusAuxField::kSnmpUser,
-    mbusAuxField::kSnmpAuthority,
-    mbusAuxField::kSnmpPrivacy,
-    {832, Kind::Text, 16, "SNMP contact"},
-    {848, Kind::Text, 16, "SNMP location"},
-    {876, Kind::U8, 0, "SNMP map type"},
-    {2044, Kind::U32, 0, "Block_Sum"},
-};
-
-constexpr FieldSpec kMBusNodeFields[] = {
-    {0, Kind::U8, 0, "addressing"},      {1, Kind::HexBytes, 4, "address (most significant first)"},
-    {5, Kind::U16, 0, "variables"},      {7, Kind::U32, 0, "first variable at"},
-    {11, Kind::U8, 0, "SND_NKE"},        {12, Kind::U8, 0, "application reset"},
-    {13, Kind::U8, 0, "node state"},     {14, Kind::U16, 0, "node state address"},
-    {16, Kind::U8, 0, "identification"}, {17, Kind::U16, 0, "identification address"},
-    {19, Kind::U8, 0, "BCD to integer"}, {20, Kind::U8, 0, "swap"},
-    {21, Kind::U8, 0, "list type"},      {22, Kind::U8, 0, "frames"},
-};
-
-constexpr FieldSpec kMBusVariableFields[] = {
-    {0, Kind::U8, 0, "type"},
-    {1, Kind::U8, 0, "function"},
-    {2, Kind::U8, 0, "data field"},
-    {3, Kind::U16, 0, "value address"},
-    {5, Kind::U8, 0, "scale"},
-    {6, Kind::U16, 0, "scale address"},
-    {8, Kind::U8, 0, "unit"},
-    {9, Kind::U32, 0, "storage number"},
-    {13, Kind::U32, 0, "tariff"},
-    {17, Kind::U8, 0, "VIFE"},
-    {18, Kind::Hex8, 0, "conversion flags"},
-    {19, Kind::U8, 0, "length"},
-    {20, Kind::U8, 0, "unit text length"},
-    {21, Kind::U32, 0, "unit text at"},
-    {25, Kind::U8, 0, "position"},
-};
-
-constexpr FieldSpec kMBusParameterAreaFields[] = {
-    {0, Kind::Address, 0, "IP address"}, {4, Kind::Address, 0, "subnet mask"},
-    {8, Kind::Address, 0, "gateway"},    {12, Kind::U8, 0, "gateway on"},
-    {13, Kind::U16, 0, "port"},          {15, Kind::U16, 0, "output size"},
-    {17, Kind::U8, 0, "baud position"},  {18, Kind::U8, 0, "parity position"},
-    {19, Kind::U32, 0, "request delay"}, {23, Kind::U8, 0, "nodes"},
-    {24, Kind::U8, 0, "working mode"},   {25, Kind::U8, 0, "node state error code"},
-};
-
 // Param_Block and Aux_Param_Block of the CAN, J1939, NMEA 2000 and CANopen variants: the
 // fields they share, then each family's own.
 constexpr FieldSpec kFieldbusParamFields[] = {
@@ -431,19 +341,20 @@ std::optional<std::string> explainMapSection(const Variant& variant, std::span<c
     if (nodeTable != base + 8 || parameterArea < nodeTable || parameterArea > end ||
         (end != parameterArea && end != parameterArea + kMBusParameterAreaSize))
         return "its map section's header does not match its length";
-    const std::size_t variableSize = variant.isSnmpAgent() ? 27 : 26;
+    const std::size_t variableSize = variant.isSnmpAgent() ? kMBusAgentVariableEntrySize : kMBusVariableEntrySize;
     std::size_t variables = 0;
     std::size_t nodes = 0;
     std::size_t at = nodeTable;
     // Nodes run up to the first variable entry (or to the parameter area when there is none).
     std::size_t nodeEnd = parameterArea;
     while (at + kMBusNodeEntrySize <= nodeEnd) {
-        if (nodes == 0) nodeEnd = std::min<std::size_t>(nodeEnd, number(bytes, at + 7, 4));
+        if (nodes == 0)
+            nodeEnd = std::min<std::size_t>(nodeEnd, number(bytes, at + mbusNodeField::kFirstVariable.offset, 4));
         if (at + kMBusNodeEntrySize > nodeEnd) break;
         ExplainedSection entry{{}, at, kMBusNodeEntrySize, {}, {}};
         addFields(entry, bytes, kMBusNodeFields, "node " + std::to_string(nodes) + " ");
         section.fields.insert(section.fields.end(), entry.fields.begin(), entry.fields.end());
-        variables += number(bytes, at + 5, 2);
+        variables += number(bytes, at + mbusNodeField::kVariables.offset, 2);
         at += kMBusNodeEntrySize;
         ++nodes;
     }
@@ -451,9 +362,9 @@ std::optional<std::string> explainMapSection(const Variant& variant, std::span<c
     for (std::size_t i = 0; i < variables; ++i, at += variableSize) {
         ExplainedSection entry{{}, at, variableSize, {}, {}};
         addFields(entry, bytes, kMBusVariableFields, "variable " + std::to_string(i) + " ");
-        if (variableSize == 27)
-            entry.fields.push_back(
-                {at + 26, "variable " + std::to_string(i) + " post operation", std::to_string(bytes[at + 26]), 1});
+        if (variableSize == kMBusAgentVariableEntrySize)
+            addFields(entry, bytes, std::span(&mbusVariableField::kPostOperation, 1),
+                      "variable " + std::to_string(i) + " ");
         section.fields.insert(section.fields.end(), entry.fields.begin(), entry.fields.end());
     }
     if (at < parameterArea)

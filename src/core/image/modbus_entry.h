@@ -33,15 +33,15 @@ inline constexpr BankField kFlags{31, K::Hex8, 0, "flags"};
 } // namespace modbusEntryField
 
 inline constexpr BankField kModbusEntryFields[] = {
-    modbusEntryField::kPosition,  modbusEntryField::kBit,        modbusEntryField::kPollTime,
-    modbusEntryField::kSlave,     modbusEntryField::kFunction,   modbusEntryField::kAddress,
-    modbusEntryField::kPoints,    modbusEntryField::kMaxErrors,  modbusEntryField::kSnmpFormat,
+    modbusEntryField::kPosition,  modbusEntryField::kBit,       modbusEntryField::kPollTime,
+    modbusEntryField::kSlave,     modbusEntryField::kFunction,  modbusEntryField::kAddress,
+    modbusEntryField::kPoints,    modbusEntryField::kMaxErrors, modbusEntryField::kSnmpFormat,
     modbusEntryField::kByteCount, modbusEntryField::kFlags,
 };
 inline constexpr BankField kModbusTcpEntryFields[] = {
-    modbusEntryField::kPosition,  modbusEntryField::kBit,       modbusEntryField::kPollTime,
-    modbusEntryField::kSlave,     modbusEntryField::kFunction,  modbusEntryField::kAddress,
-    modbusEntryField::kPoints,    modbusEntryField::kPort,      modbusEntryField::kIpAddress,
+    modbusEntryField::kPosition,  modbusEntryField::kBit,        modbusEntryField::kPollTime,
+    modbusEntryField::kSlave,     modbusEntryField::kFunction,   modbusEntryField::kAddress,
+    modbusEntryField::kPoints,    modbusEntryField::kPort,       modbusEntryField::kIpAddress,
     modbusEntryField::kMaxErrors, modbusEntryField::kSnmpFormat, modbusEntryField::kByteCount,
     modbusEntryField::kFlags,
 };
@@ -60,7 +60,7 @@ struct ModbusEntryValues {
     bool onChange = false;
     bool swap = false;
     bool swapWord = false;
-    bool forceMultiple = false;            // a single coil or register written by the multiple function
+    bool forceMultiple = false;              // a single coil or register written by the multiple function
     std::optional<std::uint32_t> snmpFormat; // stored where the agent's fixed map offers it
 };
 

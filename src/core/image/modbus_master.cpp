@@ -3,8 +3,8 @@
 #include "core/common/snmp_codes.h"
 #include "core/common/text.h"
 #include "core/image/param_fields.h"
-#include "core/tables/exchange_layout.h"
 #include "core/image/snmp_sections.h"
+#include "core/tables/exchange_layout.h"
 #include "core/tables/modbus_master_table.h"
 
 namespace mosaicor {

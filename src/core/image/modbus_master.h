@@ -7,8 +7,8 @@
 #include "core/image/build_failure.h"
 #include "core/image/image_family.h"
 #include "core/image/image_input.h"
-#include "core/image/modbus_entry.h"
 #include "core/image/image_records.h"
+#include "core/image/modbus_entry.h"
 #include "core/variant/variant.h"
 
 namespace mosaicor {

@@ -137,9 +137,10 @@ void readModbusTcpParameters(const Variant& variant, const ParameterTexts& texts
         }
     }
     if (!snmp) {
-        for (const auto& [from, to] : {std::pair{pf::kPort, af::kPort}, std::pair{pf::kMode96, af::kMode96},
-                                       std::pair{pf::kTcpPort, af::kTcpPort}, std::pair{pf::kInputBytes, af::kInputBytes},
-                                       std::pair{pf::kOutputBytes, af::kOutputBytes}})
+        for (const auto& [from, to] :
+             {std::pair{pf::kPort, af::kPort}, std::pair{pf::kMode96, af::kMode96},
+              std::pair{pf::kTcpPort, af::kTcpPort}, std::pair{pf::kInputBytes, af::kInputBytes},
+              std::pair{pf::kOutputBytes, af::kOutputBytes}})
             aux.copyField(param, from, to);
     }
     if (snmp) readSnmpAgentSide(texts, records, nullptr, true);
