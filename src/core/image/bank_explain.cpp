@@ -28,18 +28,6 @@ std::uint64_t number(std::span<const std::uint8_t> bytes, std::size_t offset, st
     return value;
 }
 
-constexpr FieldSpec kSnmpEntryFields[] = {
-    {0, Kind::U16, 0, "position"},
-    {2, Kind::U16, 0, "bit"},
-    {4, Kind::U16, 0, "bits"},
-    {6, Kind::U8, 0, "conversion"},
-    {7, Kind::Hex8, 0, "flags"},
-    {8, Kind::U32, 0, "time"},
-    {12, Kind::Text, 16, "community"},
-    {28, Kind::Text, 16, "description"},
-    {44, Kind::Hex32, 0, "address word"},
-};
-
 constexpr FieldSpec kDeviceNetNodeFields[] = {
     {0, Kind::U8, 0, "ID"},        {4, Kind::U16, 0, "input bytes"},         {6, Kind::U16, 0, "output bytes"},
     {10, Kind::Hex16, 0, "flags"}, {12, Kind::U16, 0, "input bytes before"}, {14, Kind::U16, 0, "output bytes before"},

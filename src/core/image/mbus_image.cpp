@@ -259,16 +259,18 @@ std::optional<BuildFailure> addSnmpEntry(pugi::xml_node node, const SnmpSource& 
     const auto attribute = [&](const char* name) { return node.attribute((prefix + name).c_str()).value(); };
     MBusSnmpEntry& entry = r.snmpEntries[r.snmpCount++];
     entry.clear();
-    entry.put16(0, source.address);
-    entry.put16(4, source.bits);
-    if (std::string_view(attribute("OnTimer")) == "1") entry.put8(7, 0x04);
-    entry.put32(8, word(parseInt32(std::string_view(attribute("Timer"))).value_or(0)));
-    entry.putText(12, 15, attribute("Community_Name"));
-    entry.putText(28, 15, attribute("Desc"));
+    namespace f = snmpEntryField;
+    entry.put(f::kPosition, source.address);
+    entry.put(f::kBits, source.bits);
+    if (std::string_view(attribute("OnTimer")) == "1") entry.put(f::kFlags, 0x04);
+    entry.put(f::kTime, word(parseInt32(std::string_view(attribute("Timer"))).value_or(0)));
+    // The meter's texts keep the last byte of their fields 0.
+    entry.putText(f::kCommunity.offset, f::kCommunity.width - 1, attribute("Community_Name"));
+    entry.putText(f::kDescription.offset, f::kDescription.width - 1, attribute("Desc"));
     Ipv4Bytes address{0, 0, 0, 0};
     // A part that is not a number from 0 to 255 is 0 in its byte.
     (void)parseDottedAddress(attribute("IP_Add"), address);
-    entry.put32(44, addressAsNumber(address));
+    entry.put(f::kAddress, addressAsNumber(address));
     return std::nullopt;
 }
 
