@@ -79,36 +79,25 @@ constexpr FieldSpec kNmeaParamFields[] = {
     paramField::kStationName,
 };
 
-constexpr FieldSpec kCanOpenParamFields[] = {
-    canOpenField::kAgentStationName,
-    canOpenField::kNodeId,
-    canOpenField::kFlags,
-    canOpenField::kDelay,
-    canOpenField::kSdoTimeOut,
-    canOpenField::kEntries[0],
-    canOpenField::kEntries[1],
-    canOpenField::kEntries[2],
-    canOpenField::kEntries[3],
-    canOpenField::kEntries[4],
-    canOpenField::kEntries[5],
-    canOpenField::kTables[0],
-    canOpenField::kTables[1],
-    canOpenField::kTables[2],
-    canOpenField::kTables[3],
-    canOpenField::kTables[4],
-    canOpenField::kTables[5],
-    paramField::kDiagnosticWord,
-    canOpenField::kSyncTime,
-    canOpenField::kCommandWord,
-    canOpenField::kRestartMap,
-    canOpenField::kNodeGuardingEntries,
-    canOpenField::kNodeList,
-    canOpenField::kTriggeredInput,
-    canOpenField::kTriggeredOutput,
-    canOpenField::kHeartbeat,
-    canOpenField::kIdBaudWord,
+// The CANopen words both blocks hold at the same offsets: node, timing, entry counts and
+// table addresses.
+constexpr FieldSpec kCanOpenSharedFields[] = {
+    canOpenField::kNodeId,     canOpenField::kFlags,      canOpenField::kDelay,      canOpenField::kSdoTimeOut,
+    canOpenField::kEntries[0], canOpenField::kEntries[1], canOpenField::kEntries[2], canOpenField::kEntries[3],
+    canOpenField::kEntries[4], canOpenField::kEntries[5], canOpenField::kTables[0],  canOpenField::kTables[1],
+    canOpenField::kTables[2],  canOpenField::kTables[3],  canOpenField::kTables[4],  canOpenField::kTables[5],
+};
+
+constexpr FieldSpec kCanOpenParamOwnFields[] = {
+    paramField::kDiagnosticWord,        canOpenField::kSyncTime,
+    canOpenField::kCommandWord,         canOpenField::kRestartMap,
+    canOpenField::kNodeGuardingEntries, canOpenField::kNodeList,
+    canOpenField::kTriggeredInput,      canOpenField::kTriggeredOutput,
+    canOpenField::kHeartbeat,           canOpenField::kIdBaudWord,
     paramField::kStationName,
 };
+constexpr FieldSpec kAgentStationNameField[] = {canOpenField::kAgentStationName};
+constexpr auto kCanOpenParamFields = joinFields(kAgentStationNameField, kCanOpenSharedFields, kCanOpenParamOwnFields);
 
 // The SNMP words of the agent variants; the map words first.
 constexpr FieldSpec kSnmpAgentFields[] = {
@@ -138,34 +127,13 @@ constexpr FieldSpec kJ1939AuxFields[] = {
     pgnAuxField::kReceiveTable, pgnAuxField::kSendTable,     pgnAuxField::kCancelData,
 };
 
-constexpr FieldSpec kCanOpenAuxFields[] = {
-    canOpenField::kNodeId,
-    canOpenField::kFlags,
-    canOpenField::kDelay,
-    canOpenField::kSdoTimeOut,
-    canOpenField::kEntries[0],
-    canOpenField::kEntries[1],
-    canOpenField::kEntries[2],
-    canOpenField::kEntries[3],
-    canOpenField::kEntries[4],
-    canOpenField::kEntries[5],
-    canOpenField::kTables[0],
-    canOpenField::kTables[1],
-    canOpenField::kTables[2],
-    canOpenField::kTables[3],
-    canOpenField::kTables[4],
-    canOpenField::kTables[5],
-    canOpenAuxField::kClearData,
-    canOpenAuxField::kCommandWord,
-    canOpenAuxField::kSyncTime,
-    canOpenAuxField::kTriggeredInput,
-    canOpenAuxField::kTriggeredOutput,
-    canOpenAuxField::kRestartMap,
-    canOpenAuxField::kNodeGuardingEntries,
-    canOpenAuxField::kNodeList,
-    canOpenAuxField::kIdBaudWord,
+constexpr FieldSpec kCanOpenAuxOwnFields[] = {
+    canOpenAuxField::kClearData,           canOpenAuxField::kCommandWord,     canOpenAuxField::kSyncTime,
+    canOpenAuxField::kTriggeredInput,      canOpenAuxField::kTriggeredOutput, canOpenAuxField::kRestartMap,
+    canOpenAuxField::kNodeGuardingEntries, canOpenAuxField::kNodeList,        canOpenAuxField::kIdBaudWord,
     canOpenAuxField::kHeartbeat,
 };
+constexpr auto kCanOpenAuxFields = joinFields(kCanOpenSharedFields, kCanOpenAuxOwnFields);
 
 constexpr FieldSpec kBlockSumField[] = {blockField::kBlockSum};
 
@@ -181,25 +149,6 @@ constexpr FieldSpec kPgnFrameFields[] = {
     {0, Kind::Hex32, 0, "identifier"},  {4, Kind::U32, 0, "send timer"},    {8, Kind::U32, 0, "time-out"},
     {12, Kind::U16, 0, "area offset"},  {14, Kind::U16, 0, "start byte"},   {16, Kind::U16, 0, "bytes"},
     {20, Kind::U32, 0, "request time"}, {28, Kind::U16, 0, "multi-packet"}, {30, Kind::Hex8, 0, "flags"},
-};
-
-constexpr FieldSpec kSdoFields[] = {
-    {4, Kind::Hex16, 0, "index"},   {6, Kind::U8, 0, "subindex"}, {7, Kind::U8, 0, "device"},
-    {8, Kind::U32, 0, "poll time"}, {20, Kind::U16, 0, "B1"},     {22, Kind::U16, 0, "B2"},
-    {24, Kind::U16, 0, "B3"},       {26, Kind::U16, 0, "B4"},     {28, Kind::U8, 0, "bytes"},
-    {29, Kind::Hex8, 0, "flags"},
-};
-
-constexpr FieldSpec kPdoFields[] = {
-    {0, Kind::Hex32, 0, "COB-ID"}, {8, Kind::U32, 0, "time"}, {12, Kind::U16, 0, "B1"},    {14, Kind::U16, 0, "B2"},
-    {16, Kind::U16, 0, "B3"},      {18, Kind::U16, 0, "B4"},  {20, Kind::U16, 0, "B5"},    {22, Kind::U16, 0, "B6"},
-    {24, Kind::U16, 0, "B7"},      {26, Kind::U16, 0, "B8"},  {28, Kind::U8, 0, "length"}, {29, Kind::Hex8, 0, "flags"},
-};
-
-constexpr FieldSpec kNodeFields[] = {
-    {0, Kind::U16, 0, "guard time"},
-    {2, Kind::U8, 0, "node"},
-    {3, Kind::U8, 0, "life time factor"},
 };
 
 using FieldLists = std::vector<std::span<const FieldSpec>>;
@@ -521,7 +470,7 @@ BankExplanation explainAs(const Variant& variant, const ImagePlan* plan, const B
             constexpr const char* kNames[] = {"SDO server read",  "SDO server write", "SDO client read",
                                               "SDO client write", "receive PDO",      "transmit PDO"};
             CanOpenRecord unused;
-            for (std::size_t k = 0; k < 8; ++k) unused.put16(12 + 2 * k, 0xFFFF);
+            clearCanOpenRecord(unused);
             std::size_t at = offset;
             for (std::size_t t = 0; t < kCanOpenTableCount; ++t) {
                 addSlots(explained, bytes, at, kCanOpenSlots[t], kCanOpenRecordSize, unused.bytes(),
