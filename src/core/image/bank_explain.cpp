@@ -137,14 +137,6 @@ constexpr auto kCanOpenAuxFields = joinFields(kCanOpenSharedFields, kCanOpenAuxO
 
 constexpr FieldSpec kBlockSumField[] = {blockField::kBlockSum};
 
-constexpr FieldSpec kCanFrameFields[] = {
-    {0, Kind::Hex32, 0, "identifier"}, {4, Kind::U32, 0, "send timer"}, {8, Kind::U32, 0, "time-out"},
-    {13, Kind::U8, 0, "send"},         {14, Kind::U8, 0, "length"},     {16, Kind::U16, 0, "B1"},
-    {18, Kind::U16, 0, "B2"},          {20, Kind::U16, 0, "B3"},        {22, Kind::U16, 0, "B4"},
-    {24, Kind::U16, 0, "B5"},          {26, Kind::U16, 0, "B6"},        {28, Kind::U16, 0, "B7"},
-    {30, Kind::U16, 0, "B8"},
-};
-
 constexpr FieldSpec kPgnFrameFields[] = {
     {0, Kind::Hex32, 0, "identifier"},  {4, Kind::U32, 0, "send timer"},    {8, Kind::U32, 0, "time-out"},
     {12, Kind::U16, 0, "area offset"},  {14, Kind::U16, 0, "start byte"},   {16, Kind::U16, 0, "bytes"},
