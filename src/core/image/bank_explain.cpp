@@ -137,12 +137,6 @@ constexpr auto kCanOpenAuxFields = joinFields(kCanOpenSharedFields, kCanOpenAuxO
 
 constexpr FieldSpec kBlockSumField[] = {blockField::kBlockSum};
 
-constexpr FieldSpec kPgnFrameFields[] = {
-    {0, Kind::Hex32, 0, "identifier"},  {4, Kind::U32, 0, "send timer"},    {8, Kind::U32, 0, "time-out"},
-    {12, Kind::U16, 0, "area offset"},  {14, Kind::U16, 0, "start byte"},   {16, Kind::U16, 0, "bytes"},
-    {20, Kind::U32, 0, "request time"}, {28, Kind::U16, 0, "multi-packet"}, {30, Kind::Hex8, 0, "flags"},
-};
-
 using FieldLists = std::vector<std::span<const FieldSpec>>;
 
 FieldLists paramFieldLists(const Variant& variant) {
@@ -449,9 +443,8 @@ BankExplanation explainAs(const Variant& variant, const ImagePlan* plan, const B
         case Section::NmeaFrames: {
             PgnFrame receive;
             PgnFrame send;
-            for (PgnFrame* frame : {&receive, &send})
-                for (std::size_t at : {0, 4, 8}) frame->put32(at, 0xFFFFFFFFu);
-            send.put8(30, 1);
+            clearPgnFrame(receive, false);
+            clearPgnFrame(send, true);
             addSlots(explained, bytes, offset, kPgnFrameSlots, kPgnFrameSize, receive.bytes(), kPgnFrameFields,
                      "receive");
             addSlots(explained, bytes, offset + kPgnFrameSlots * kPgnFrameSize, kPgnFrameSlots, kPgnFrameSize,
