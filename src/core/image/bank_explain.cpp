@@ -28,16 +28,6 @@ std::uint64_t number(std::span<const std::uint8_t> bytes, std::size_t offset, st
     return value;
 }
 
-constexpr FieldSpec kDeviceNetNodeFields[] = {
-    {0, Kind::U8, 0, "ID"},        {4, Kind::U16, 0, "input bytes"},         {6, Kind::U16, 0, "output bytes"},
-    {10, Kind::Hex16, 0, "flags"}, {12, Kind::U16, 0, "input bytes before"}, {14, Kind::U16, 0, "output bytes before"},
-};
-
-constexpr FieldSpec kDeviceNetEntryFields[] = {
-    {0, Kind::U16, 0, "node byte (ID x 1024 + byte)"},
-    {2, Kind::U16, 0, "PROFINET byte"},
-};
-
 bool allZero(std::span<const std::uint8_t> bytes) {
     return std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; });
 }
@@ -377,11 +367,13 @@ BankExplanation explainAs(const Variant& variant, const ImagePlan* plan, const B
             }
             // The entries of each direction end at the first unused (FF FF FF FF) one.
             const std::size_t inputs = offset + kDeviceNetNodes * kDeviceNetNodeSize + kDeviceNetGap;
-            for (const auto& [start, label] : {std::pair{inputs, "input offset "},
-                                               std::pair{inputs + kDeviceNetOffsetSlots * 4, "output offset "}}) {
-                for (std::size_t i = 0; i < kDeviceNetOffsetSlots && number(bytes, start + i * 4, 4) != 0xFFFFFFFFu;
+            for (const auto& [start, label] :
+                 {std::pair{inputs, "input offset "},
+                  std::pair{inputs + kDeviceNetOffsetSlots * kDeviceNetEntrySize, "output offset "}}) {
+                for (std::size_t i = 0; i < kDeviceNetOffsetSlots && number(bytes, start + i * kDeviceNetEntrySize,
+                                                                            kDeviceNetEntrySize) != 0xFFFFFFFFu;
                      ++i) {
-                    ExplainedSection entry{{}, start + i * 4, 4, {}, {}};
+                    ExplainedSection entry{{}, start + i * kDeviceNetEntrySize, kDeviceNetEntrySize, {}, {}};
                     addFields(entry, bytes, kDeviceNetEntryFields, label + std::to_string(i) + " ");
                     explained.fields.insert(explained.fields.end(), entry.fields.begin(), entry.fields.end());
                 }
