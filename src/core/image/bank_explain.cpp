@@ -246,12 +246,11 @@ std::optional<std::string> explainMapSection(const Variant& variant, std::span<c
                                              ExplainedSection& section) {
     const std::size_t base = section.offset;
     const std::size_t end = base + section.size;
-    if (section.size < 8) return "too few bytes for the map section's header";
-    const std::size_t nodeTable = number(bytes, base, 4);
-    const std::size_t parameterArea = number(bytes, base + 4, 4);
-    section.fields.push_back({base, "node table at", std::to_string(nodeTable), 4});
-    section.fields.push_back({base + 4, "parameter area at", std::to_string(parameterArea), 4});
-    if (nodeTable != base + 8 || parameterArea < nodeTable || parameterArea > end ||
+    if (section.size < kMBusMapHeaderSize) return "too few bytes for the map section's header";
+    const std::size_t nodeTable = number(bytes, base + mbusMapField::kNodeTable.offset, 4);
+    const std::size_t parameterArea = number(bytes, base + mbusMapField::kParameterArea.offset, 4);
+    addFields(section, bytes, kMBusMapHeaderFields);
+    if (nodeTable != base + kMBusMapHeaderSize || parameterArea < nodeTable || parameterArea > end ||
         (end != parameterArea && end != parameterArea + kMBusParameterAreaSize))
         return "its map section's header does not match its length";
     const std::size_t variableSize = variant.isSnmpAgent() ? kMBusAgentVariableEntrySize : kMBusVariableEntrySize;

@@ -341,15 +341,17 @@ std::uint32_t mostSignificantFirst(std::uint32_t address) {
 
 std::size_t putMapSection(ImageBuffer& buffer, std::size_t base, ImageRecords& records) {
     const MBusRecords& r = records.family<MBusRecords>();
-    const std::size_t nodeTable = base + 8;
+    const std::size_t nodeTable = base + kMBusMapHeaderSize;
     const std::size_t variableTable = nodeTable + kMBusNodeEntrySize * r.nodes.size();
     const std::size_t textStart = variableTable + variableEntrySize(r) * r.variables.size();
     std::size_t parameterArea = textStart;
     for (const MBusVariableEntry& v : r.variables) parameterArea += v.unitText.size();
 
+    ByteRecord<kMBusMapHeaderSize> header;
+    header.put(mbusMapField::kNodeTable, static_cast<std::uint32_t>(nodeTable));
+    header.put(mbusMapField::kParameterArea, static_cast<std::uint32_t>(parameterArea));
     ImageWriter out(buffer, base);
-    out.put32(static_cast<std::uint32_t>(nodeTable));
-    out.put32(static_cast<std::uint32_t>(parameterArea));
+    out.putBytes(header.bytes());
     for (const MBusNodeEntry& n : r.nodes) {
         namespace f = mbusNodeField;
         ByteRecord<kMBusNodeEntrySize> entry;

@@ -65,6 +65,16 @@ using MBusSnmpEntry = ByteRecord<kMBusSnmpEntrySize>;
 inline constexpr std::size_t kMBusVariableEntrySize = 26;
 inline constexpr std::size_t kMBusAgentVariableEntrySize = 27;
 
+// The map section's header: where its node table and its parameter area start in the file.
+inline constexpr std::size_t kMBusMapHeaderSize = 8;
+namespace mbusMapField {
+using K = FieldKind;
+inline constexpr BankField kNodeTable{0, K::U32, 0, "node table at"};
+inline constexpr BankField kParameterArea{4, K::U32, 0, "parameter area at"};
+} // namespace mbusMapField
+inline constexpr BankField kMBusMapHeaderFields[] = {mbusMapField::kNodeTable, mbusMapField::kParameterArea};
+static_assert(fieldsFit(kMBusMapHeaderFields, kMBusMapHeaderSize));
+
 namespace mbusNodeField {
 using K = FieldKind;
 inline constexpr BankField kAddressing{0, K::U8, 0, "addressing"};
