@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
             std::fputs("mosaicor: --analyzer-port takes a port number 1 to 65535\n", stderr);
             return 2;
         }
-        for (auto* scan : mainWindow.findChildren<gui::TFScanDecode*>())
+        if (auto* scan = qobject_cast<gui::TFScanDecode*>(mainWindow.stepWindow("TFScanDecode")))
             scan->setConverterPort(static_cast<std::uint16_t>(port));
     }
 

@@ -101,7 +101,7 @@ struct Harness {
             dialog.show();
             return int(QDialog::Rejected);
         });
-        window = main->findChild<TFAdvanceFunctions*>("TFAdvanceFunctions");
+        window = static_cast<TFAdvanceFunctions*>(main->stepWindow("TFAdvanceFunctions"));
         if (window) window->setLocalAddress(kLoopback);
     }
 

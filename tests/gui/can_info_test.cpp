@@ -19,6 +19,7 @@
 #include "gui/tables/TF_CAN_Info.h"
 #include "gui/tables/area_map_view.h"
 #include "gui/tables/grid_model.h"
+#include "window_test_project.h"
 
 using namespace mosaicor;
 using namespace mosaicor::gui;
@@ -26,29 +27,6 @@ using namespace mosaicor::gui;
 namespace {
 
 // A project "P" of the variant in a fresh program directory.
-struct TestProject {
-    explicit TestProject(int code = 0)
-        : shell(*Variant::fromCode(code), ProgramDirs::under(home.path().toStdString())) {
-        shell.startUp();
-        created = !shell.createProject("P");
-    }
-    QString path(ProjectFile file) const { return qs(shell.projectFile(file).string()); }
-    QByteArray bytes(ProjectFile file) const {
-        QFile in(path(file));
-        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
-    }
-    void write(ProjectFile file, const QByteArray& content) const {
-        QFile out(path(file));
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(content);
-    }
-
-    QTemporaryDir home;
-    Shell shell;
-    LanguageTable texts;
-    bool created = false;
-};
-
 const QByteArray kFrames = R"x(<PROFINET_to_Receive_CAN><Receive_Frames>)x"
                            R"x(<row Cob_Id="0x101" Type="2.0A (11 bits)" Dimension="2" TimeOut="0" Mnemonic=""/>)x"
                            R"x(<row Cob_Id="258" Type="2.0A (11 bits)" Dimension="8" TimeOut="0" Mnemonic=""/>)x"
@@ -67,7 +45,7 @@ class CanInfoTest : public QObject {
     Q_OBJECT
 private slots:
     void receiveInfoMapsBytesAndRefusesADoubleUse() {
-        TestProject p;
+        TestProject p(0);
         QVERIFY(p.created);
         p.write(ProjectFile::CanRecFrames, kFrames);
         p.write(ProjectFile::ParGen, "<Par_Gen><PROFINET_NB_OUT>100</PROFINET_NB_OUT></Par_Gen>");
@@ -105,7 +83,7 @@ private slots:
                  QString("Error!! The Byte 10 is used in COB ID 0x103 in Byte 1 and in COB ID 0x101 in Byte 2"));
         QVERIFY(window.isVisible());
         QCOMPARE(window.frameList()->currentRow(), 2);
-        QVERIFY(p.bytes(ProjectFile::CanRecInfo).isEmpty());
+        QVERIFY(p.read(ProjectFile::CanRecInfo).isEmpty());
 
         typeByte(window, 1, "NONE");
         window.frameList()->setCurrentRow(1);
@@ -114,7 +92,7 @@ private slots:
         window.findChild<QPushButton*>("Btn_OK")->click();
         QVERIFY(messages.messages().empty());
         QVERIFY(!window.isVisible());
-        QCOMPARE(p.bytes(ProjectFile::CanRecInfo),
+        QCOMPARE(p.read(ProjectFile::CanRecInfo),
                  QByteArray(
                      R"(<Receive_Frames_Info>)"
                      R"(<row B1="65535" B2="10" B3="65535" B4="65535" B5="65535" B6="65535" B7="65535" B8="65535"/>)"
@@ -130,7 +108,7 @@ private slots:
 
     // The map shows the bytes as typed, before OK, and a click on one selects its frame.
     void areaMapFollowsTheBytesTyped() {
-        TestProject p;
+        TestProject p(0);
         QVERIFY(p.created);
         p.write(ProjectFile::CanRecFrames, kFrames);
         MessageRecorder messages;
@@ -184,12 +162,12 @@ private slots:
         for (QLabel* label : window.findChildren<QLabel*>()) snmp = snmp || label->text() == "of SNMP";
         QVERIFY(snmp);
         window.findChild<QPushButton*>("Btn_OK")->click();
-        QCOMPARE(p.bytes(ProjectFile::CanSendInfo), QByteArray("<Send_Frames_Info/><!--SW_VERSION = 1.000-->"));
+        QCOMPARE(p.read(ProjectFile::CanSendInfo), QByteArray("<Send_Frames_Info/><!--SW_VERSION = 1.000-->"));
         QVERIFY(messages.messages().empty());
     }
 
     void anUnreadableFrameFileKeepsTheInfoFile() {
-        TestProject p;
+        TestProject p(0);
         QVERIFY(p.created);
         p.write(ProjectFile::CanRecFrames, "<PROFINET_to_Receive_CAN><Receive_Frames>");
         const QByteArray info = R"(<Receive_Frames_Info><row B1="1"/></Receive_Frames_Info>)";
@@ -202,11 +180,11 @@ private slots:
         QVERIFY2(messages.last().contains("CAN_Rec_Frames.xml"), qPrintable(messages.last()));
         window.findChild<QPushButton*>("Btn_OK")->click();
         QCOMPARE(messages.messages().back().kind, MessageKind::Question);
-        QCOMPARE(p.bytes(ProjectFile::CanRecInfo), info);
+        QCOMPARE(p.read(ProjectFile::CanRecInfo), info);
     }
 
     void frameWindowsEditCheckAndSave() {
-        TestProject p;
+        TestProject p(0);
         QVERIFY(p.created);
         MessageRecorder messages;
         TFCAN_Send_Frame window(p.shell, p.texts, nullptr);
@@ -223,7 +201,7 @@ private slots:
         messages.clear();
         window.findChild<QPushButton*>("Btn_OK")->click();
         QVERIFY(messages.messages().empty());
-        QVERIFY(p.bytes(ProjectFile::CanSendFrames).contains(R"x(<row Cob_Id="0x800" Type="2.0B (29 bits)")x"));
+        QVERIFY(p.read(ProjectFile::CanSendFrames).contains(R"x(<row Cob_Id="0x800" Type="2.0B (29 bits)")x"));
     }
 
     void everyWindowShowsItsTextsWhole() {

@@ -14,6 +14,7 @@
 #include "gui/tables/TFSet_PDO_Access.h"
 #include "gui/tables/TFSet_SDO_Access.h"
 #include "gui/tables/grid_model.h"
+#include "window_test_project.h"
 
 using namespace mosaicor;
 using namespace mosaicor::gui;
@@ -21,28 +22,6 @@ using namespace mosaicor::gui;
 namespace {
 
 // A project "P" of the variant in a fresh program directory.
-struct TestProject {
-    explicit TestProject(int code) : shell(*Variant::fromCode(code), ProgramDirs::under(home.path().toStdString())) {
-        shell.startUp();
-        created = !shell.createProject("P");
-    }
-    QByteArray read(ProjectFile file) const {
-        QFile in(qs(shell.projectFile(file).string()));
-        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
-    }
-    void write(ProjectFile file, const QByteArray& content) const {
-        QFile out(qs(shell.projectFile(file).string()));
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(content);
-    }
-    bool exists(ProjectFile file) const { return QFile::exists(qs(shell.projectFile(file).string())); }
-
-    QTemporaryDir home;
-    Shell shell;
-    LanguageTable texts;
-    bool created = false;
-};
-
 // Types the cells of a grid row as the user would, through the model.
 void typeRow(TableWindow& window, int grid, int row, const std::vector<std::pair<int, QString>>& cells) {
     GridModel* model = window.model(grid);

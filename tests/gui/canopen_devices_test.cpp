@@ -12,32 +12,12 @@
 #include "gui/tables/TFNodeGuard.h"
 #include "gui/tables/TFReStart_Devices.h"
 #include "gui/tables/grid_model.h"
+#include "window_test_project.h"
 
 using namespace mosaicor;
 using namespace mosaicor::gui;
 
 namespace {
-
-struct TestProject {
-    explicit TestProject(int code) : shell(*Variant::fromCode(code), ProgramDirs::under(home.path().toStdString())) {
-        shell.startUp();
-        created = !shell.createProject("P");
-    }
-    QByteArray read(ProjectFile file) const {
-        QFile in(qs(shell.projectFile(file).string()));
-        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
-    }
-    void write(ProjectFile file, const QByteArray& content) const {
-        QFile out(qs(shell.projectFile(file).string()));
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(content);
-    }
-
-    QTemporaryDir home;
-    Shell shell;
-    LanguageTable texts;
-    bool created = false;
-};
 
 void verifyTitlesFit(TableWindow& window) {
     QTableView* view = window.view(0);

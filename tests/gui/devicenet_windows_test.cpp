@@ -21,36 +21,20 @@
 #include "gui/tables/area_map_view.h"
 #include "gui/tables/grid_model.h"
 #include "gui/tables/grid_view.h"
+#include "window_test_project.h"
 
 using namespace mosaicor;
 using namespace mosaicor::gui;
 namespace col = dnet_column;
 
-namespace {
-
-struct TestProject {
-    TestProject() : shell(*Variant::fromCode(1), ProgramDirs::under(home.path().toStdString())) {
-        shell.startUp();
-        created = !shell.createProject("P");
-    }
-    QByteArray bytes(ProjectFile file) const {
-        QFile in(qs(shell.projectFile(file).string()));
-        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
-    }
-    QTemporaryDir home;
-    Shell shell;
-    LanguageTable texts;
-    bool created = false;
-};
-
-} // namespace
+namespace {} // namespace
 
 class DeviceNetWindowsTest : public QObject {
     Q_OBJECT
 private slots:
     // The network saved in TFDNet is what TFDefOffset maps, and its offsets are written.
     void networkThenOffsets() {
-        TestProject p;
+        TestProject p(1);
         QVERIFY(p.created);
         MessageRecorder messages;
         TFDNet network(p.shell, p.texts, nullptr);
@@ -109,7 +93,7 @@ private slots:
         messages.clear();
         offsets.findChild<QPushButton*>("Btn_OK")->click();
         QVERIFY(messages.messages().empty());
-        const QByteArray saved = p.bytes(ProjectFile::DNetMDefOff);
+        const QByteArray saved = p.read(ProjectFile::DNetMDefOff);
         QVERIFY(saved.contains("<ByteOUT><row Offset=\"None\" Mnemonic=\"\"/><row Offset=\"10\" Mnemonic=\"\"/>"));
         QVERIFY(saved.contains("<row Offset=\"11\" Mnemonic=\"\"/></ByteOUT>"));
         QVERIFY(offsets.grab().save(QDir::temp().filePath("TFDefOffset.png")));
@@ -126,7 +110,7 @@ private slots:
     // Two slaves' input bytes on one PROFINET byte pass the check, and the map marks them as
     // typed, before OK.
     void offsetAreaMapMarksInputsOnOneByte() {
-        TestProject p;
+        TestProject p(1);
         QVERIFY(p.created);
         MessageRecorder messages;
         QFile net(qs(p.shell.projectFile(ProjectFile::DNetMNet).string()));

@@ -12,41 +12,20 @@
 #include "gui/shell/TFMosaicoreFirmWare.h"
 #include "gui/tables/TFDMXDefVal.h"
 #include "gui/tables/grid_model.h"
+#include "window_test_project.h"
 
 using namespace mosaicor;
 using namespace mosaicor::gui;
 
-namespace {
-
-struct TestProject {
-    TestProject() : shell(*Variant::fromCode(22), ProgramDirs::under(home.path().toStdString())) {
-        shell.startUp();
-        created = !shell.createProject("P");
-    }
-    void writeParGen(const QByteArray& xml) const {
-        QFile out(qs(shell.projectFile(ProjectFile::ParGen).string()));
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(xml);
-    }
-    QByteArray bytes() const {
-        QFile in(qs(shell.projectFile(ProjectFile::DmxDefaultValues).string()));
-        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
-    }
-    QTemporaryDir home;
-    Shell shell;
-    LanguageTable texts;
-    bool created = false;
-};
-
-} // namespace
+namespace {} // namespace
 
 class DmxDefaultValuesTest : public QObject {
     Q_OBJECT
 private slots:
     void oneRowPerChannelCheckedAndSaved() {
-        TestProject p;
+        TestProject p(22);
         QVERIFY(p.created);
-        p.writeParGen("<Par_Gen><PROFINET_NB_IN>3</PROFINET_NB_IN></Par_Gen>");
+        p.write(ProjectFile::ParGen, "<Par_Gen><PROFINET_NB_IN>3</PROFINET_NB_IN></Par_Gen>");
         MessageRecorder messages;
         TFDMXDefVal window(p.shell, p.texts, nullptr);
         window.show();
@@ -65,15 +44,16 @@ private slots:
         messages.clear();
         window.findChild<QPushButton*>("Btn_OK")->click();
         QVERIFY(messages.messages().empty());
-        QCOMPARE(p.bytes(), QByteArray("<DMX_Default_Values><Row Default_Value=\"0\" Mnemonic=\"\"/><Row "
-                                       "Default_Value=\"255\" Mnemonic=\"\"/><Row Default_Value=\"0\" "
-                                       "Mnemonic=\"\"/></DMX_Default_Values><!--SW_VERSION = 1.002-->"));
+        QCOMPARE(p.read(ProjectFile::DmxDefaultValues),
+                 QByteArray("<DMX_Default_Values><Row Default_Value=\"0\" Mnemonic=\"\"/><Row "
+                            "Default_Value=\"255\" Mnemonic=\"\"/><Row Default_Value=\"0\" "
+                            "Mnemonic=\"\"/></DMX_Default_Values><!--SW_VERSION = 1.002-->"));
     }
 
     void noChannelsShowsAnEmptyGridAndSaysSo() {
-        TestProject p;
+        TestProject p(22);
         QVERIFY(p.created);
-        p.writeParGen("<Par_Gen><PROFINET_NB_IN>0</PROFINET_NB_IN></Par_Gen>");
+        p.write(ProjectFile::ParGen, "<Par_Gen><PROFINET_NB_IN>0</PROFINET_NB_IN></Par_Gen>");
         TFDMXDefVal window(p.shell, p.texts, nullptr);
         window.show();
         QCOMPARE(window.model(0)->rowCount(), 0);

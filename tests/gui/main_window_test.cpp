@@ -14,14 +14,18 @@
 #include "core/lang/language_table.h"
 #include "core/project/project_lock.h"
 #include "core/project/shell.h"
+#include "core/tables/table_types.h"
 #include "fit_check.h"
 #include "gui/common/messages.h"
+#include "gui/common/text.h"
 #include "gui/params/TFParGen.h"
 #include "gui/shell/TFMosaicoreFirmWare.h"
 #include "gui/shell/TFSoftOptions.h"
 #include "gui/shell/dialogs.h"
+#include "gui/shell/step_windows.h"
 #include "gui/tables/TFSetAccess.h"
 #include "gui/tables/grid_model.h"
+#include "gui/tables/table_window.h"
 
 using namespace mosaicor;
 using namespace mosaicor::gui;
@@ -388,18 +392,55 @@ private slots:
         h.texts.set(253, "Modbus lesen");
         window.Change_Language();
 
-        auto* parGen = window.findChild<TFParGen*>();
+        auto* parGen = static_cast<TFParGen*>(window.stepWindow("TFParGen"));
         parGen->show();
         QCOMPARE(parGen->findChild<QLabel*>("L_MODBUS_MASTER_TIMEOUT")->text(), QString("Zeitlimit (ms)"));
         QCOMPARE(parGen->findChild<QPushButton*>("Btn_OK")->text(), QString("Speichern"));
         parGen->hide();
 
         // Asked for before any opening, a grid comes with its columns set up.
-        auto* access = window.findChild<TFSetAccess*>();
+        auto* access = static_cast<TFSetAccess*>(window.stepWindow("TFSetAccess"));
         QTableView* read = access->view(kModbusReadGrid);
         QCOMPARE(read->columnWidth(GridModel::modelColumn(modbus_read::Type)), 120);
         QVERIFY(read->isColumnHidden(GridModel::modelColumn(modbus_read::FormatSnmp)));
         QCOMPARE(access->tabs()->tabText(kModbusReadGrid), QString("Modbus lesen"));
+    }
+
+    // Every table type of the registry has a window. In every variant the windows wait for
+    // their first use; the window of each of the variant's table types then comes under the
+    // type's window name, edits that type (its file, its area map, its CSV) and opens from the
+    // type's step where the variant shows it.
+    void everyTableTypeHasItsWindow() {
+        for (const TableType* type : tableTypes()) QVERIFY2(hasTableWindow(*type), type->window.data());
+        for (int code : Variant::allCodes()) {
+            Harness h(code);
+            QDir().mkpath(h.projects("P"));
+            h.remember("P");
+            TFMosaicoreFirmWare& window = h.open();
+            for (const QString& name : window.stepWindowNames())
+                QVERIFY2(!window.findChild<QDialog*>(name), qPrintable(name + " made at start-up"));
+            QString ran;
+            window.setDialogRunner([&ran](QDialog& dialog) {
+                ran = dialog.objectName();
+                return int(QDialog::Rejected);
+            });
+            for (const TableType* type : tableTypesOf(h.shell.variant())) {
+                const QString name = qs(type->window);
+                const QString where = QString("%1 in %2").arg(name).arg(code);
+                QDialog* made = window.stepWindow(name);
+                QVERIFY2(made && made->objectName() == name, qPrintable(where));
+                if (auto* table = qobject_cast<TableWindow*>(made)) {
+                    QVERIFY2(&table->tableType() == type, qPrintable(where));
+                    QVERIFY2(tableWindowLayout(*type), qPrintable(where));
+                }
+                QPushButton* step = window.button(type->step);
+                if (!step->isVisible() || !step->isEnabled()) continue;
+                ran.clear();
+                MessageRecorder messages;
+                step->click();
+                QVERIFY2(ran == name && messages.messages().empty(), qPrintable(where));
+            }
+        }
     }
 
     // A project name longer than the box is cut short with an ellipsis; its tool tip holds it

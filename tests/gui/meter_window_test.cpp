@@ -20,35 +20,18 @@
 #include "gui/mbus/TFMeter_Bus.h"
 #include "gui/mbus/TFSNMP_Trap_Access_MBus.h"
 #include "gui/tables/grid_model.h"
+#include "window_test_project.h"
 
 using namespace mosaicor;
 using namespace mosaicor::gui;
 
 namespace {
 
+MeterConfig meters(const TestProject& p) {
+    return readMeterConfig(p.shell.projectFile(ProjectFile::MBus), p.shell.variant()).config;
+}
+
 namespace mb = snmp_mbus;
-
-struct TestProject {
-    explicit TestProject(int code) : shell(*Variant::fromCode(code), ProgramDirs::under(home.path().toStdString())) {
-        shell.startUp();
-        created = !shell.createProject("P");
-    }
-    QByteArray read(ProjectFile file) const {
-        QFile in(qs(shell.projectFile(file).string()));
-        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
-    }
-    void write(ProjectFile file, const QByteArray& content) const {
-        QFile out(qs(shell.projectFile(file).string()));
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(content);
-    }
-    MeterConfig meters() const { return readMeterConfig(shell.projectFile(ProjectFile::MBus), shell.variant()).config; }
-
-    QTemporaryDir home;
-    Shell shell;
-    LanguageTable texts;
-    bool created = false;
-};
 
 // The meter window with its new-address and SNMP windows, as the start-up wires them.
 struct MeterWindows {
@@ -227,7 +210,7 @@ private slots:
         const int bytes = Calcola_Byte_Usati(w.meter.config());
         w.click("Btn_OK");
         QVERIFY(!w.meter.isVisible());
-        const MeterConfig saved = p.meters();
+        const MeterConfig saved = meters(p);
         QCOMPARE(saved.Nodi_List.size(), std::size_t(2));
         QCOMPARE(saved.Nodi_List[1].Node_ID_Type, std::uint8_t(1));
         QCOMPARE(saved.Nodi_List[1].Var_List.size(), std::size_t(1));
@@ -293,7 +276,7 @@ private slots:
         w.click("Btn_SNMP");
         QCOMPARE(runs, 1);
         w.click("Btn_OK");
-        const TNodo saved = p.meters().Nodi_List.at(0);
+        const TNodo saved = meters(p).Nodi_List.at(0);
         QCOMPARE(saved.nodeState.communityName, std::string("Private"));
         QCOMPARE(saved.nodeState.description, std::string("heatstate"));
         QCOMPARE(saved.Var_List.at(0).snmp.ipAddress, std::string("10.0.0.2"));
@@ -315,7 +298,7 @@ private slots:
         messages.setAnswer(true);
         w.click("Btn_OK");
         QVERIFY(!w.meter.isVisible());
-        QVERIFY(p.meters().Nodi_List.empty());
+        QVERIFY(meters(p).Nodi_List.empty());
         QVERIFY(p.read(ProjectFile::MBus).startsWith("<M-Bus_Network"));
     }
 

@@ -12,29 +12,13 @@
 #include "gui/shell/TFMosaicoreFirmWare.h"
 #include "gui/tables/TFModbus_TCP_Master_Set_Access.h"
 #include "gui/tables/grid_model.h"
+#include "window_test_project.h"
 
 using namespace mosaicor;
 using namespace mosaicor::gui;
 namespace r = modbus_tcp_read;
 
-namespace {
-
-struct TestProject {
-    explicit TestProject(int code) : shell(*Variant::fromCode(code), ProgramDirs::under(home.path().toStdString())) {
-        shell.startUp();
-        created = !shell.createProject("P");
-    }
-    QByteArray bytes() const {
-        QFile in(qs(shell.projectFile(ProjectFile::ModbusTcpMSetAccess).string()));
-        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
-    }
-    QTemporaryDir home;
-    Shell shell;
-    LanguageTable texts;
-    bool created = false;
-};
-
-} // namespace
+namespace {} // namespace
 
 class ModbusTcpAccessTest : public QObject {
     Q_OBJECT
@@ -75,9 +59,9 @@ private slots:
         window.findChild<QPushButton*>("Btn_OK")->click();
         QVERIFY(messages.messages().empty());
         QCOMPARE(window.result(), int(QDialog::Accepted));
-        QVERIFY(
-            p.bytes().startsWith("<PROFINET_Master_to_Modbus_TCP_Master><Modbus_Read><row IP_Address=\"10.0.0.1\""));
-        QVERIFY(p.bytes().endsWith("<!--SW_VERSION = 1.204-->"));
+        QVERIFY(p.read(ProjectFile::ModbusTcpMSetAccess)
+                    .startsWith("<PROFINET_Master_to_Modbus_TCP_Master><Modbus_Read><row IP_Address=\"10.0.0.1\""));
+        QVERIFY(p.read(ProjectFile::ModbusTcpMSetAccess).endsWith("<!--SW_VERSION = 1.204-->"));
         QVERIFY(window.grab().save(QDir::temp().filePath("TFModbus_TCP_Master_Set_Access.png")));
     }
 

@@ -10,29 +10,12 @@
 #include "gui/tables/TFJ1939.h"
 #include "gui/tables/TFNMEA.h"
 #include "gui/tables/grid_model.h"
+#include "window_test_project.h"
 
 using namespace mosaicor;
 using namespace mosaicor::gui;
 
-namespace {
-
-struct TestProject {
-    explicit TestProject(int code) : shell(*Variant::fromCode(code), ProgramDirs::under(home.path().toStdString())) {
-        shell.startUp();
-        created = !shell.createProject("P");
-    }
-    QByteArray bytes(ProjectFile file) const {
-        QFile in(qs(shell.projectFile(file).string()));
-        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
-    }
-
-    QTemporaryDir home;
-    Shell shell;
-    LanguageTable texts;
-    bool created = false;
-};
-
-} // namespace
+namespace {} // namespace
 
 class PgnTableWindowsTest : public QObject {
     Q_OBJECT
@@ -54,14 +37,14 @@ private slots:
         window.findChild<QPushButton*>("Btn_OK")->click();
         QCOMPARE(messages.last(), QString("Error!! Too many bytes of data, the max number is 1438"));
         QVERIFY(window.isVisible());
-        QVERIFY(p.bytes(ProjectFile::J1939SendFrames).isEmpty());
+        QVERIFY(p.read(ProjectFile::J1939SendFrames).isEmpty());
 
         grid.setCell(2, j1939_send::NumByte, "438");
         messages.clear();
         window.findChild<QPushButton*>("Btn_OK")->click();
         QVERIFY(messages.messages().empty());
         QVERIFY(!window.isVisible());
-        QVERIFY(p.bytes(ProjectFile::J1939SendFrames).startsWith(R"(<Receive_J1939><row Priority="3" DP="0")"));
+        QVERIFY(p.read(ProjectFile::J1939SendFrames).startsWith(R"(<Receive_J1939><row Priority="3" DP="0")"));
     }
 
     void receiveWindowsRefuseTheirOwnRules() {
@@ -92,7 +75,7 @@ private slots:
         messages.clear();
         transmit.findChild<QPushButton*>("Btn_OK")->click();
         QVERIFY(messages.messages().empty());
-        QVERIFY(!n.bytes(ProjectFile::NmeaSendFrames).isEmpty());
+        QVERIFY(!n.read(ProjectFile::NmeaSendFrames).isEmpty());
     }
 };
 

@@ -39,7 +39,9 @@ struct Harness {
             return name->result();
         });
     }
-    TFProfinetFileName* fileName() const { return window->findChild<TFProfinetFileName*>("TFProfinetFileName"); }
+    TFProfinetFileName* fileName() const {
+        return static_cast<TFProfinetFileName*>(window->stepWindow("TFProfinetFileName"));
+    }
     QString path(const QString& relative) const { return home.filePath(relative); }
     QByteArray read(const QString& relative) const {
         QFile file(path(relative));
@@ -174,7 +176,7 @@ private slots:
 
         Harness none(15);
         recorder.clear();
-        saveProfinetXml(none.window.get(), none.shell, none.texts, "GSDML-V2.25-Zorvex--20130109.xml",
+        saveProfinetXml(none.window.get(), none.shell.project(), none.texts, "GSDML-V2.25-Zorvex--20130109.xml",
                         [&](QWidget*, const QString&, const QString&) { return none.path("out/x.xml"); });
         QVERIFY(recorder.messages().empty());
         QCOMPARE(QDir(none.path("out")).entryList(QDir::Files), QStringList());

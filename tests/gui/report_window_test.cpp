@@ -5,8 +5,8 @@
 #include <QtTest>
 
 #include "core/lang/language_table.h"
-#include "core/report/project_report.h"
 #include "core/project/shell.h"
+#include "core/report/project_report.h"
 #include "gui/common/messages.h"
 #include "gui/shell/TFMosaicoreFirmWare.h"
 #include "gui/shell/TFReport.h"

@@ -16,6 +16,7 @@
 #include "gui/shell/TFMosaicoreFirmWare.h"
 #include "gui/tables/TFSetAccess.h"
 #include "gui/tables/grid_model.h"
+#include "window_test_project.h"
 
 using namespace mosaicor;
 using namespace mosaicor::gui;
@@ -48,38 +49,15 @@ void fillRows(Grid& grid, bool write) {
     }
 }
 
+// The full file: 512 read rows and 512 write rows.
+QByteArray fullTable(const Variant& variant) {
+    ModbusMasterAccess access(variant);
+    fillRows(access.table().grid(kModbusReadGrid), false);
+    fillRows(access.table().grid(kModbusWriteGrid), true);
+    return QByteArray::fromStdString(access.table().serialize());
+}
+
 // A project "P" of the variant in a fresh program directory.
-struct TestProject {
-    explicit TestProject(int code = 25)
-        : shell(*Variant::fromCode(code), ProgramDirs::under(home.path().toStdString())) {
-        shell.startUp();
-        created = !shell.createProject("P");
-    }
-    std::filesystem::path file() const { return shell.projectFile(ProjectFile::ModbusMSetAccess); }
-    QString path() const { return qs(file().string()); }
-    QByteArray bytes() const {
-        QFile in(path());
-        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
-    }
-    void write(const QString& name, const QByteArray& content) const {
-        QFile out(qs((shell.activeProjectPath() / name.toStdString()).string()));
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(content);
-    }
-    // The full file: 512 read rows and 512 write rows.
-    QByteArray fullTable() const {
-        ModbusMasterAccess access(shell.variant());
-        fillRows(access.table().grid(kModbusReadGrid), false);
-        fillRows(access.table().grid(kModbusWriteGrid), true);
-        return QByteArray::fromStdString(access.table().serialize());
-    }
-
-    QTemporaryDir home;
-    Shell shell;
-    LanguageTable texts;
-    bool created = false;
-};
-
 QModelIndex cellOf(TFSetAccess& window, int grid, int row, int column) {
     return window.model(grid)->index(GridModel::modelRow(row), GridModel::modelColumn(column));
 }
@@ -110,9 +88,9 @@ class SetAccessTest : public QObject {
     Q_OBJECT
 private slots:
     void editsPastesChecksAndSavesAFullTable() {
-        TestProject p;
+        TestProject p(25);
         QVERIFY(p.created);
-        p.write("ModbusM_SetAccess.xml", p.fullTable());
+        p.write(ProjectFile::ModbusMSetAccess, fullTable(p.shell.variant()));
         MessageRecorder messages;
         TFSetAccess window(p.shell, p.texts, nullptr);
         window.show();
@@ -170,14 +148,14 @@ private slots:
         QCOMPARE(cellOf(window, kModbusReadGrid, 10, r::Mnemonic).data().toString(), QString("R2"));
 
         // A fault keeps the window open and the file as it was.
-        const QByteArray before = p.bytes();
+        const QByteArray before = p.read(ProjectFile::ModbusMSetAccess);
         QVERIFY(window.model(kModbusWriteGrid)->setData(cellOf(window, kModbusWriteGrid, 9, w::NPoint), "124"));
         messages.clear();
         button(window, "Btn_OK")->click();
         QCOMPARE(messages.last(), QString("Error row 9!! [Modbus Write] NPoint must be between 1 and 123"));
         QCOMPARE(messages.messages().front().kind, MessageKind::Error);
         QVERIFY(window.isVisible());
-        QCOMPARE(p.bytes(), before);
+        QCOMPARE(p.read(ProjectFile::ModbusMSetAccess), before);
 
         QVERIFY(window.model(kModbusWriteGrid)->setData(cellOf(window, kModbusWriteGrid, 9, w::NPoint), "123"));
         messages.clear();
@@ -187,7 +165,8 @@ private slots:
         QCOMPARE(window.result(), int(QDialog::Accepted));
 
         ModbusMasterAccess saved(p.shell.variant());
-        QCOMPARE(saved.show(ModbusMasterLimits{512, 512, 0}, p.file()).status, TableLoad::Status::Loaded);
+        QCOMPARE(saved.show(ModbusMasterLimits{512, 512, 0}, p.shell.projectFile(ProjectFile::ModbusMSetAccess)).status,
+                 TableLoad::Status::Loaded);
         const GridTable& back = saved.table();
         QCOMPARE(back.grid(kModbusReadGrid).tableEnd(), 512);
         QCOMPARE(back.grid(kModbusWriteGrid).tableEnd(), 512);
@@ -201,9 +180,9 @@ private slots:
     }
 
     void insertAndDeleteActOnTheCurrentRow() {
-        TestProject p;
+        TestProject p(25);
         QVERIFY(p.created);
-        p.write("ModbusM_SetAccess.xml", p.fullTable());
+        p.write(ProjectFile::ModbusMSetAccess, fullTable(p.shell.variant()));
         MessageRecorder messages(false);
         TFSetAccess window(p.shell, p.texts, nullptr);
         window.show();
@@ -230,10 +209,10 @@ private slots:
     }
 
     void cancelWritesNothingAndTheNextShowStartsAfresh() {
-        TestProject p;
+        TestProject p(25);
         QVERIFY(p.created);
-        p.write("ModbusM_SetAccess.xml", p.fullTable());
-        const QByteArray before = p.bytes();
+        p.write(ProjectFile::ModbusMSetAccess, fullTable(p.shell.variant()));
+        const QByteArray before = p.read(ProjectFile::ModbusMSetAccess);
         MessageRecorder messages;
         TFSetAccess window(p.shell, p.texts, nullptr);
         window.show();
@@ -243,7 +222,7 @@ private slots:
         button(window, "Btn_Cancel")->click();
         QVERIFY(!window.isVisible());
         QCOMPARE(window.result(), int(QDialog::Rejected));
-        QCOMPARE(p.bytes(), before);
+        QCOMPARE(p.read(ProjectFile::ModbusMSetAccess), before);
 
         window.show();
         QCOMPARE(cellOf(window, kModbusReadGrid, 1, r::SlaveId).data().toString(), QString("2"));
@@ -254,9 +233,9 @@ private slots:
     }
 
     void restoringFromMinimizedKeepsTheEdits() {
-        TestProject p;
+        TestProject p(25);
         QVERIFY(p.created);
-        p.write("ModbusM_SetAccess.xml", p.fullTable());
+        p.write(ProjectFile::ModbusMSetAccess, fullTable(p.shell.variant()));
         MessageRecorder messages;
         TFSetAccess window(p.shell, p.texts, nullptr);
         window.show();
@@ -270,53 +249,55 @@ private slots:
     }
 
     void rowsBeyondTheGridAreReported() {
-        TestProject p;
+        TestProject p(25);
         QVERIFY(p.created);
         const QByteArray extra = R"(<row Enable="Y" Slave_ID="1" Type="Coil Status"/>)";
-        p.write("ModbusM_SetAccess.xml",
-                p.fullTable().replace("</Modbus_Read>", extra + extra + extra + "</Modbus_Read>"));
+        p.write(ProjectFile::ModbusMSetAccess,
+                fullTable(p.shell.variant()).replace("</Modbus_Read>", extra + extra + extra + "</Modbus_Read>"));
         MessageRecorder messages;
         TFSetAccess window(p.shell, p.texts, nullptr);
         window.show();
         QCOMPARE(messages.messages().size(), std::size_t{1});
         QCOMPARE(messages.messages().front().kind, MessageKind::Warning);
-        QVERIFY2(messages.last().contains(p.path()) && messages.last().contains(" 3 rows "),
+        QVERIFY2(messages.last().contains(p.path(ProjectFile::ModbusMSetAccess)) &&
+                     messages.last().contains(" 3 rows "),
                  qPrintable(messages.last()));
         QCOMPARE(window.access().table().grid(kModbusReadGrid).cell(512, r::Mnemonic), std::string("R512"));
     }
 
     void anUnreadableFileIsReplacedOnlyWhenTheUserSaysSo() {
-        TestProject p;
+        TestProject p(25);
         QVERIFY(p.created);
         const QByteArray broken = "<EtherNetIP_to_Modbus><Modbus_Read><row Slave_ID=\"1\"";
-        p.write("ModbusM_SetAccess.xml", broken);
+        p.write(ProjectFile::ModbusMSetAccess, broken);
         MessageRecorder messages(false);
         TFSetAccess window(p.shell, p.texts, nullptr);
         window.show();
         QCOMPARE(messages.messages().size(), std::size_t{1});
         QCOMPARE(messages.messages().front().kind, MessageKind::Warning);
-        QVERIFY2(messages.last().contains(p.path()), qPrintable(messages.last()));
+        QVERIFY2(messages.last().contains(p.path(ProjectFile::ModbusMSetAccess)), qPrintable(messages.last()));
         QCOMPARE(window.access().table().grid(kModbusReadGrid).tableEnd(), 0);
 
         messages.clear();
         button(window, "Btn_OK")->click();
         QCOMPARE(messages.messages().size(), std::size_t{1});
         QCOMPARE(messages.messages().front().kind, MessageKind::Question);
-        QVERIFY(messages.last().contains(p.path()));
+        QVERIFY(messages.last().contains(p.path(ProjectFile::ModbusMSetAccess)));
         QVERIFY(window.isVisible());
-        QCOMPARE(p.bytes(), broken);
+        QCOMPARE(p.read(ProjectFile::ModbusMSetAccess), broken);
 
         messages.setAnswer(true);
         button(window, "Btn_OK")->click();
         QVERIFY(!window.isVisible());
-        QCOMPARE(p.bytes(), QByteArray("<EtherNetIP_to_Modbus><Modbus_Read/><Modbus_Write/></EtherNetIP_to_Modbus>"
-                                       "<!--SW_VERSION = 1.003-->"));
+        QCOMPARE(p.read(ProjectFile::ModbusMSetAccess),
+                 QByteArray("<EtherNetIP_to_Modbus><Modbus_Read/><Modbus_Write/></EtherNetIP_to_Modbus>"
+                            "<!--SW_VERSION = 1.003-->"));
     }
 
     void aFailedSaveIsShownAndKeepsTheWindowOpen() {
-        TestProject p;
+        TestProject p(25);
         QVERIFY(p.created);
-        QVERIFY(QDir().mkpath(p.path())); // a directory where the file belongs
+        QVERIFY(QDir().mkpath(p.path(ProjectFile::ModbusMSetAccess))); // a directory where the file belongs
         MessageRecorder messages(true);
         TFSetAccess window(p.shell, p.texts, nullptr);
         window.show();
@@ -324,9 +305,10 @@ private slots:
         button(window, "Btn_OK")->click();
         QCOMPARE(messages.messages().size(), std::size_t{2});
         QCOMPARE(messages.messages().back().kind, MessageKind::Error);
-        QVERIFY2(messages.last().startsWith("Cannot save " + p.path()), qPrintable(messages.last()));
+        QVERIFY2(messages.last().startsWith("Cannot save " + p.path(ProjectFile::ModbusMSetAccess)),
+                 qPrintable(messages.last()));
         QVERIFY(window.isVisible());
-        QVERIFY(QFileInfo(p.path()).isDir());
+        QVERIFY(QFileInfo(p.path(ProjectFile::ModbusMSetAccess)).isDir());
     }
 
     void theProjectsParametersShapeTheWindowAtEveryShow() {
@@ -343,7 +325,7 @@ private slots:
         for (const Case& c :
              {Case{"<Par_Gen><SNMP_MapType>0</SNMP_MapType></Par_Gen>", true, 1132},
               Case{"<Par_Gen><SNMP_MapType>1</SNMP_MapType></Par_Gen>", false, 992}, Case{"<Par_Gen/>", true, 1132}}) {
-            p18.write("ParGen.xml", c.parGen);
+            p18.write(ProjectFile::ParGen, c.parGen);
             snmp.show();
             QVERIFY2(snmp.view(kModbusReadGrid)->isColumnHidden(GridModel::modelColumn(r::FormatSnmp)) != c.formatShown,
                      c.parGen.constData());
@@ -355,9 +337,9 @@ private slots:
         }
 
         // Variant 25: the Position lists follow the area sizes.
-        TestProject p25;
+        TestProject p25(25);
         QVERIFY(p25.created);
-        p25.write("ParGen.xml", "<Par_Gen><MODBUS_MASTER_NB_OUT>64</MODBUS_MASTER_NB_OUT></Par_Gen>");
+        p25.write(ProjectFile::ParGen, "<Par_Gen><MODBUS_MASTER_NB_OUT>64</MODBUS_MASTER_NB_OUT></Par_Gen>");
         TFSetAccess window(p25.shell, p25.texts, nullptr);
         window.show();
         QVERIFY(window.view(kModbusReadGrid)->isColumnHidden(GridModel::modelColumn(r::FormatSnmp)));
@@ -377,7 +359,7 @@ private slots:
     // A larger window gives its room to the grids; the buttons keep to their corners, a
     // minimum size keeps them apart, and the next opening starts at its usual size.
     void theGridsTakeTheRoomOfALargerWindow() {
-        TestProject p;
+        TestProject p(25);
         QVERIFY(p.created);
         MessageRecorder messages;
         TFSetAccess window(p.shell, p.texts, nullptr);

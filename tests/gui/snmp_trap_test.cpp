@@ -14,6 +14,7 @@
 #include "gui/shell/TFMosaicoreFirmWare.h"
 #include "gui/tables/TFSNMP_Trap_Access.h"
 #include "gui/tables/grid_model.h"
+#include "window_test_project.h"
 
 using namespace mosaicor;
 using namespace mosaicor::gui;
@@ -23,27 +24,6 @@ namespace wr = snmp_write;
 namespace {
 
 // A project "P" of the variant in a fresh program directory.
-struct TestProject {
-    explicit TestProject(int code) : shell(*Variant::fromCode(code), ProgramDirs::under(home.path().toStdString())) {
-        shell.startUp();
-        created = !shell.createProject("P");
-    }
-    QByteArray bytes() const {
-        QFile in(qs(shell.projectFile(ProjectFile::SnmpTrap).string()));
-        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
-    }
-    void write(const QString& name, const QByteArray& content) const {
-        QFile out(qs((shell.activeProjectPath() / name.toStdString()).string()));
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(content);
-    }
-
-    QTemporaryDir home;
-    Shell shell;
-    LanguageTable texts;
-    bool created = false;
-};
-
 // Rows valid in every column but Conversion, which the file leaves empty in row 2.
 const QByteArray kTrapFile =
     R"(<SNMP_Trap><SNMP_Trap_Read>)"
@@ -93,12 +73,12 @@ private slots:
     void variant18ShowsConversionWithTheMapType() {
         TestProject p(18);
         QVERIFY(p.created);
-        p.write("SNMP_Trap.xml", kTrapFile);
+        p.write(ProjectFile::SnmpTrap, kTrapFile);
         MessageRecorder messages;
         TFSNMP_Trap_Access window(p.shell, p.texts, nullptr);
 
         // Dynamic map: Conversion shown and required, On CMD hidden.
-        p.write("ParGen.xml", "<Par_Gen><SNMP_MapType>1</SNMP_MapType></Par_Gen>");
+        p.write(ProjectFile::ParGen, "<Par_Gen><SNMP_MapType>1</SNMP_MapType></Par_Gen>");
         window.show();
         QCOMPARE(window.windowTitle(), QString("Set SNMP Trap Access"));
         QCOMPARE(window.size(), QSize(1256, 337));
@@ -113,7 +93,7 @@ private slots:
         window.hide();
 
         // Fixed map: the columns are hidden and not checked; their values are still saved.
-        p.write("ParGen.xml", "<Par_Gen><SNMP_MapType>0</SNMP_MapType></Par_Gen>");
+        p.write(ProjectFile::ParGen, "<Par_Gen><SNMP_MapType>0</SNMP_MapType></Par_Gen>");
         messages.clear();
         window.show();
         QVERIFY(hidden(window, kSnmpReadGrid, rd::Conversion));
@@ -122,7 +102,8 @@ private slots:
         button(window, "Btn_OK")->click();
         QVERIFY(messages.messages().empty());
         QVERIFY(!window.isVisible());
-        QVERIFY(p.bytes().contains(R"(Description="one" IP_Address="10.0.0.1" Conversion="Float * 10")"));
+        QVERIFY(p.read(ProjectFile::SnmpTrap)
+                    .contains(R"(Description="one" IP_Address="10.0.0.1" Conversion="Float * 10")"));
     }
 
     // A refused OK shows the faulty cell, on its tab, focused: typing after the box corrects it.
@@ -130,7 +111,7 @@ private slots:
         TestProject p(16);
         QVERIFY(p.created);
         p.write(
-            "SNMP_Trap.xml",
+            ProjectFile::SnmpTrap,
             R"(<SNMP_Trap><SNMP_Trap_Read>)"
             R"(<row Enable="Y" Community_Name="public" Type="Int" Position="0" Bit="0" NumBits="8" )"
             R"(Description="one" IP_Address="10.0.0.1"/></SNMP_Trap_Read><SNMP_Trap_Write>)"
@@ -151,7 +132,7 @@ private slots:
     void enableClicksAndRowOperationsRenumberTheEnabledRows() {
         TestProject p(16);
         QVERIFY(p.created);
-        p.write("SNMP_Trap.xml", kTrapFile);
+        p.write(ProjectFile::SnmpTrap, kTrapFile);
         MessageRecorder messages;
         TFSNMP_Trap_Access window(p.shell, p.texts, nullptr);
         window.show();

@@ -26,26 +26,13 @@
 #include "gui/tables/TFSetAccess.h"
 #include "gui/tables/area_map_view.h"
 #include "gui/tables/grid_model.h"
+#include "window_test_project.h"
 
 using namespace mosaicor;
 using namespace mosaicor::gui;
 namespace r = modbus_read;
 
 namespace {
-
-struct TestProject {
-    explicit TestProject(int code = 25)
-        : shell(*Variant::fromCode(code), ProgramDirs::under(home.path().toStdString())) {
-        shell.startUp();
-        created = !shell.createProject("P");
-    }
-    std::filesystem::path dir() const { return shell.activeProjectPath(); }
-
-    QTemporaryDir home;
-    Shell shell;
-    LanguageTable texts;
-    bool created = false;
-};
 
 void setReadRow(TFSetAccess& window, int row, const char* type, const char* position, const char* points) {
     GridModel* model = window.model(kModbusReadGrid);
@@ -70,7 +57,7 @@ class TablePowerToolsTest : public QObject {
     Q_OBJECT
 private slots:
     void undoRestoresTheGridAfterPasteDeleteAndImport() {
-        TestProject p;
+        TestProject p(25);
         QVERIFY(p.created);
         MessageRecorder messages;
         TFSetAccess window(p.shell, p.texts, nullptr);
@@ -112,7 +99,7 @@ private slots:
                  QString("0"));
 
         // Import: a refused CSV leaves the grid; an accepted one is one undo step.
-        const std::filesystem::path csv = p.dir() / "t.csv";
+        const std::filesystem::path csv = p.shell.activeProjectPath() / "t.csv";
         QVERIFY(window.exportCsv(csv));
         QFile out(qs(csv.string()));
         QVERIFY(out.open(QIODevice::WriteOnly));
@@ -138,7 +125,7 @@ private slots:
         QVERIFY(window.undo());
         QCOMPARE(readRows(window), typed);
         // Nothing was written: the file waits for OK.
-        QVERIFY(!std::filesystem::exists(p.dir() / "ModbusM_SetAccess.xml"));
+        QVERIFY(!std::filesystem::exists(p.shell.activeProjectPath() / "ModbusM_SetAccess.xml"));
 
         // Each show starts a new history.
         window.reject();
@@ -147,7 +134,7 @@ private slots:
     }
 
     void areaMapMarksAnOverlapMadeInTheGrid() {
-        TestProject p;
+        TestProject p(25);
         MessageRecorder messages;
         TFSetAccess window(p.shell, p.texts, nullptr);
         window.show();
@@ -304,7 +291,7 @@ private slots:
     }
 
     void parametersUndoAndRedo() {
-        TestProject p;
+        TestProject p(25);
         MessageRecorder messages;
         TFParGen window(p.shell, p.texts, nullptr);
         window.show();

@@ -75,6 +75,7 @@ private slots:
         Harness h(code);
         MessageRecorder messages;
         expectNoClippedText(h.window.get());
+        for (const QString& name : h.window->stepWindowNames()) QVERIFY2(h.window->stepWindow(name), qPrintable(name));
         for (QDialog* window : h.window->findChildren<QDialog*>()) {
             window->show();
             expectNoClippedText(window);

@@ -33,7 +33,7 @@ struct Harness {
         window = std::make_unique<TFMosaicoreFirmWare>(shell, texts);
         window->show();
     }
-    TFBootTCP* update() const { return window->findChild<TFBootTCP*>("TFBootTCP"); }
+    TFBootTCP* update() const { return static_cast<TFBootTCP*>(window->stepWindow("TFBootTCP")); }
     template <class T> T* find(const char* name) const { return update()->findChild<T*>(name); }
     QByteArray read(const QString& name) const {
         QFile file(home.filePath(name));

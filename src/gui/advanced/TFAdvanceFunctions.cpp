@@ -14,10 +14,9 @@
 #include "core/params/pargen.h"
 #include "gui/advanced/poll_grids.h"
 #include "gui/common/messages.h"
+#include "gui/common/step_host.h"
 #include "gui/common/text.h"
 #include "gui/common/title_panel.h"
-#include "gui/shell/TFMosaicoreFirmWare.h"
-#include "gui/shell/TFSoftOptions.h"
 #include "gui/tables/grid_model.h"
 #include "gui/tables/grid_view.h"
 
@@ -409,13 +408,10 @@ void TFAdvanceFunctions::Btn_B6_Click() {
     sendChecked(encodeSinglePoll(pollNumber_->text().toStdString(), actionOf(b6Action_)));
 }
 
-TFAdvanceFunctions* createAdvanceFunctionsWindow(TFMosaicoreFirmWare& mainWindow, Shell& shell, LanguageTable& texts) {
+void addAdvanceFunctionsWindow(StepHost& host, Shell& shell, LanguageTable& texts) {
     // The options window offers its "Advanced Functions" page to these variants only.
-    if (!shell.variant().hasAdvancedFunctions()) return nullptr;
-    auto* window = new TFAdvanceFunctions(shell, texts, &mainWindow);
-    mainWindow.addLanguageListener([window] { window->Set_Lang(); });
-    mainWindow.optionsDialog()->setAdvancedFunctions([&mainWindow, window] { mainWindow.runModal(*window); });
-    return window;
+    if (!shell.variant().hasAdvancedFunctions()) return;
+    host.addWindow("TFAdvanceFunctions", windowMaker<TFAdvanceFunctions>(host, shell, texts));
 }
 
 } // namespace mosaicor::gui

@@ -19,7 +19,7 @@ class QTabWidget;
 namespace mosaicor::gui {
 
 class GridModel;
-class TFMosaicoreFirmWare;
+class StepHost;
 class TitlePanel;
 
 // "Advance Functions": talks to a running converter over UDP. Which polls are enabled (B0/B1),
@@ -123,8 +123,8 @@ private:
     QPushButton* exit_;
 };
 
-// Creates the window for the variants whose options window offers "Advanced Functions" and
-// hooks that page's button to it; none for the other variants.
-TFAdvanceFunctions* createAdvanceFunctionsWindow(TFMosaicoreFirmWare& mainWindow, Shell& shell, LanguageTable& texts);
+// Registers the window, made at its first use, for the variants whose options window offers
+// "Advanced Functions"; none for the other variants.
+void addAdvanceFunctionsWindow(StepHost& host, Shell& shell, LanguageTable& texts);
 
 } // namespace mosaicor::gui

@@ -10,10 +10,10 @@
 
 #include "core/descr/gsdml.h"
 #include "gui/common/messages.h"
+#include "gui/common/step_host.h"
 #include "gui/common/text.h"
 #include "gui/common/text_fit.h"
 #include "gui/common/title_panel.h"
-#include "gui/shell/TFMosaicoreFirmWare.h"
 
 namespace mosaicor::gui {
 namespace {
@@ -131,25 +131,29 @@ void TFProfinetFileName::Btn_OK_Click() {
     accept();
 }
 
-void saveProfinetXml(QWidget* parent, Shell& shell, const LanguageTable& texts, const QString& builtName,
+void saveProfinetXml(QWidget* parent, const Project& project, const LanguageTable& texts, const QString& builtName,
                      const SavePathDialog& askPath) {
-    const QString chosen = askPath(parent, qs(shell.activeProjectPath().string()), builtName);
+    const QString chosen = askPath(parent, qs(project.directory.string()), builtName);
     if (chosen.isEmpty()) return;
     const std::filesystem::path target = gsdmlTarget(toPath(chosen), builtName.toStdString());
     std::error_code error;
     if (std::filesystem::exists(target, error) && !askYesNo(parent, entry(texts, kMsgOverwrite))) return;
-    const GsdmlWrite write = writeGsdml(shell.variant(), gsdmlSources(shell.project()), target);
+    const GsdmlWrite write = writeGsdml(project.variant, gsdmlSources(project), target);
     if (write.fault) showError(parent, qs(renderFault(*write.fault, texts)));
 }
 
-TFProfinetFileName* createProfinetFileNameWindow(TFMosaicoreFirmWare& mainWindow, Shell& shell, LanguageTable& texts) {
-    auto* window = new TFProfinetFileName(shell.variant(), texts, programStartDate(), &mainWindow);
-    mainWindow.addLanguageListener([window] { window->Set_Lang(); });
-    mainWindow.setStepAction(StepButton::ProfinetXml, [&mainWindow, &shell, &texts, window] {
-        if (mainWindow.runModal(*window) != QDialog::Accepted) return;
-        saveProfinetXml(&mainWindow, shell, texts, window->Name_File_XML(), window->saveDialog());
+void addProfinetFileNameWindow(StepHost& host, Shell& shell, LanguageTable& texts) {
+    // The date of the program's start, not of the window's first opening.
+    host.addWindow("TFProfinetFileName", [&host, &shell, &texts, start = programStartDate()]() -> QDialog* {
+        auto* window = new TFProfinetFileName(shell.variant(), texts, start, host.host());
+        host.addLanguageListener([window] { window->Set_Lang(); });
+        return window;
     });
-    return window;
+    host.setStepAction(StepButton::ProfinetXml, [&host, &shell, &texts] {
+        auto* window = static_cast<TFProfinetFileName*>(host.stepWindow("TFProfinetFileName"));
+        if (host.runModal(*window) != QDialog::Accepted) return;
+        saveProfinetXml(host.host(), shell.project(), texts, window->Name_File_XML(), window->saveDialog());
+    });
 }
 
 } // namespace mosaicor::gui

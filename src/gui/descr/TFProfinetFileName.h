@@ -14,7 +14,7 @@ class QPushButton;
 
 namespace mosaicor::gui {
 
-class TFMosaicoreFirmWare;
+class StepHost;
 class TitlePanel;
 
 // Asks where to save: the start folder and the built name in, the chosen path out (empty
@@ -66,10 +66,10 @@ private:
 
 // The save routine: asks for the folder, confirms overwriting (message 196), then writes
 // the variant's GSDML file under the built name. Failures are shown; success is not.
-void saveProfinetXml(QWidget* parent, Shell& shell, const LanguageTable& texts, const QString& builtName,
+void saveProfinetXml(QWidget* parent, const Project& project, const LanguageTable& texts, const QString& builtName,
                      const SavePathDialog& askPath);
 
-// Creates the window and hooks "PROFINET XML" to it.
-TFProfinetFileName* createProfinetFileNameWindow(TFMosaicoreFirmWare& mainWindow, Shell& shell, LanguageTable& texts);
+// Registers the window, made at its first use, and hooks "PROFINET XML" to it.
+void addProfinetFileNameWindow(StepHost& host, Shell& shell, LanguageTable& texts);
 
 } // namespace mosaicor::gui

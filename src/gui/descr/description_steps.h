@@ -7,13 +7,14 @@
 
 #include "core/descr/eds.h"
 #include "core/lang/language_table.h"
+#include "core/project/project.h"
 #include "core/project/shell.h"
 
 class QWidget;
 
 namespace mosaicor::gui {
 
-class TFMosaicoreFirmWare;
+class StepHost;
 
 // What the save dialog of a description step shows.
 struct SaveFileRequest {
@@ -30,10 +31,11 @@ QString askSaveFile(QWidget* parent, const SaveFileRequest& request);
 
 // The "PROFIBUS GSD", "SNMP MIB" and "EDS File" steps: each asks for a file name and writes
 // the file there. Success shows nothing; a file that cannot be read or written is shown.
+// They read the active project, which the shell keeps up to date as projects are opened.
 class DescriptionFileSteps : public QObject {
     Q_OBJECT
 public:
-    DescriptionFileSteps(Shell& shell, const LanguageTable& texts, QWidget* parent);
+    DescriptionFileSteps(const Project& project, const LanguageTable& texts, QWidget* parent);
 
     void Build_GSD_File();
     void Build_MIB_File();
@@ -49,7 +51,7 @@ private:
     QString askTarget(const QString& filter, int overwriteEntry,
                       std::filesystem::path (*name)(const std::filesystem::path&));
 
-    Shell& shell_;
+    const Project& project_;
     const LanguageTable& texts_;
     QWidget* parent_;
     SaveFileDialog saveDialog_ = askSaveFile;
@@ -57,6 +59,6 @@ private:
 };
 
 // Creates the steps' handler and hooks "PROFIBUS GSD", "SNMP MIB" and "EDS File" to it.
-DescriptionFileSteps* createDescriptionFileSteps(TFMosaicoreFirmWare& mainWindow, Shell& shell, LanguageTable& texts);
+DescriptionFileSteps* createDescriptionFileSteps(StepHost& host, Shell& shell, LanguageTable& texts);
 
 } // namespace mosaicor::gui

@@ -25,11 +25,11 @@
 #include "core/tables/meter_snmp.h"
 #include "core/tables/meter_table.h"
 #include "gui/common/messages.h"
+#include "gui/common/step_host.h"
 #include "gui/common/text.h"
 #include "gui/common/text_fit.h"
 #include "gui/common/title_panel.h"
 #include "gui/mbus/TFSNMP_Trap_Access_MBus.h"
-#include "gui/shell/TFMosaicoreFirmWare.h"
 
 namespace mosaicor::gui {
 namespace {
@@ -795,23 +795,17 @@ void TFMeter_Bus::reject() {
     QDialog::reject();
 }
 
-TFMeter_Bus* createMeterWindows(TFMosaicoreFirmWare& mainWindow, Shell& shell, LanguageTable& texts) {
-    if (!hasTableType(shell.variant(), kMeterTableType)) return nullptr;
-    auto* meter = new TFMeter_Bus(shell, texts, &mainWindow);
-    mainWindow.addStepWindow(kMeterTableType.step, meter);
-    auto* newId = new TFNewIDNode(shell, texts, &mainWindow);
-    mainWindow.addLanguageListener([newId] { newId->Set_Lang(); });
-    meter->setNewIdWindow(newId);
-    meter->setDialogRunner([&mainWindow](QDialog& dialog) { return mainWindow.runModal(dialog); });
-    return meter;
-}
-
-void createMeterSnmpWindow(TFMosaicoreFirmWare& mainWindow, TFMeter_Bus* meterWindow, Shell& shell,
-                           LanguageTable& texts) {
-    if (!meterWindow) return;
-    auto* snmp = new TFSNMP_Trap_Access_MBus(shell, texts, &mainWindow);
-    mainWindow.addLanguageListener([snmp] { snmp->Set_Lang(); });
-    meterWindow->setSnmpWindow(snmp);
+void addMeterWindows(StepHost& host, Shell& shell, LanguageTable& texts) {
+    host.addWindow("TFNewIDNode", windowMaker<TFNewIDNode>(host, shell, texts));
+    host.addWindow("TFSNMP_Trap_Access_MBus", windowMaker<TFSNMP_Trap_Access_MBus>(host, shell, texts));
+    host.addStepWindow(kMeterTableType.step, "TFMeter_Bus", [&host, &shell, &texts]() -> QDialog* {
+        auto* meter = new TFMeter_Bus(shell, texts, host.host());
+        host.addLanguageListener([meter] { meter->Set_Lang(); });
+        meter->setNewIdWindow(static_cast<TFNewIDNode*>(host.stepWindow("TFNewIDNode")));
+        meter->setSnmpWindow(static_cast<TFSNMP_Trap_Access_MBus*>(host.stepWindow("TFSNMP_Trap_Access_MBus")));
+        meter->setDialogRunner([&host](QDialog& dialog) { return host.runModal(dialog); });
+        return meter;
+    });
 }
 
 } // namespace mosaicor::gui

@@ -21,7 +21,7 @@ class QTreeWidgetItem;
 
 namespace mosaicor::gui {
 
-class TFMosaicoreFirmWare;
+class StepHost;
 class TFSNMP_Trap_Access_MBus;
 class TitlePanel;
 
@@ -199,11 +199,8 @@ private:
     QPushButton* cancel_;
 };
 
-// Creates the meter window and the new-address window for the M-Bus variants and hooks the
-// meter window to its step; nullptr for the other variants.
-TFMeter_Bus* createMeterWindows(TFMosaicoreFirmWare& mainWindow, Shell& shell, LanguageTable& texts);
-// The SNMP grid of the meters, made last at start-up and handed to the meter window.
-void createMeterSnmpWindow(TFMosaicoreFirmWare& mainWindow, TFMeter_Bus* meterWindow, Shell& shell,
-                           LanguageTable& texts);
+// Registers the meter window, opened by its step, with the new-address window and the SNMP
+// access window of the meters, which are made with it.
+void addMeterWindows(StepHost& host, Shell& shell, LanguageTable& texts);
 
 } // namespace mosaicor::gui

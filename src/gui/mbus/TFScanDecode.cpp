@@ -22,9 +22,9 @@
 #include "core/net/serial_ports.h"
 #include "core/params/pargen.h"
 #include "gui/common/messages.h"
+#include "gui/common/step_host.h"
 #include "gui/common/text.h"
 #include "gui/common/title_panel.h"
-#include "gui/shell/TFMosaicoreFirmWare.h"
 
 namespace mosaicor::gui {
 namespace {
@@ -509,9 +509,9 @@ void TFScanDecode::Select_SaveXML() {
     showInformation(this, entry(texts_, 1230));
 }
 
-void createScanDecodeWindow(TFMosaicoreFirmWare& mainWindow, Shell& shell, LanguageTable& texts) {
+void addScanDecodeWindow(StepHost& host, Shell& shell, LanguageTable& texts) {
     if (!shell.variant().hasScanDecode()) return;
-    mainWindow.addStepWindow(StepButton::ScanDecode, new TFScanDecode(shell, texts, &mainWindow));
+    host.addStepWindow(StepButton::ScanDecode, "TFScanDecode", windowMaker<TFScanDecode>(host, shell, texts));
 }
 
 } // namespace mosaicor::gui

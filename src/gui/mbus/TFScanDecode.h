@@ -19,7 +19,7 @@ class QTreeWidget;
 
 namespace mosaicor::gui {
 
-class TFMosaicoreFirmWare;
+class StepHost;
 class TitlePanel;
 
 // "Scan & Decode": scans the M-Bus line behind the converter on a worker thread, lists each
@@ -132,7 +132,7 @@ private:
     std::int32_t scanCutAfter_ = 3;
 };
 
-// Creates the window for the M-Bus variants and hooks it to the "Scan & Decode" step.
-void createScanDecodeWindow(TFMosaicoreFirmWare& mainWindow, Shell& shell, LanguageTable& texts);
+// Registers the window of the M-Bus variants, made at the first press of "Scan & Decode".
+void addScanDecodeWindow(StepHost& host, Shell& shell, LanguageTable& texts);
 
 } // namespace mosaicor::gui

@@ -16,11 +16,11 @@
 #include "core/params/pargen_elements.h"
 #include "core/tables/poll_counts.h"
 #include "gui/common/messages.h"
+#include "gui/common/step_host.h"
 #include "gui/common/text.h"
 #include "gui/common/text_fit.h"
 #include "gui/common/title_panel.h"
 #include "gui/common/undo_keys.h"
-#include "gui/shell/TFMosaicoreFirmWare.h"
 
 namespace mosaicor::gui {
 namespace {
@@ -685,10 +685,8 @@ void TFParGen::reject() {
     QDialog::reject();
 }
 
-TFParGen* createParGenWindow(TFMosaicoreFirmWare& mainWindow, Shell& shell, LanguageTable& texts) {
-    auto* window = new TFParGen(shell, texts, &mainWindow);
-    mainWindow.addStepWindow(StepButton::PrmGen, window);
-    return window;
+void addParGenWindow(StepHost& host, Shell& shell, LanguageTable& texts) {
+    host.addStepWindow(StepButton::PrmGen, "TFParGen", windowMaker<TFParGen>(host, shell, texts));
 }
 
 } // namespace mosaicor::gui

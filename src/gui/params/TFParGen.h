@@ -26,7 +26,7 @@ class QToolButton;
 
 namespace mosaicor::gui {
 
-class TFMosaicoreFirmWare;
+class StepHost;
 class TitlePanel;
 
 // "Set Communication": both sides of the converter as ParGen.xml holds them. The fields come
@@ -103,7 +103,7 @@ private:
 QString unreadParGenText(const Fault& fault, const LanguageTable& texts);
 QString replaceParGenText(const Fault& fault, const LanguageTable& texts);
 
-// Creates the window and hooks "Set Communication" to it.
-TFParGen* createParGenWindow(TFMosaicoreFirmWare& mainWindow, Shell& shell, LanguageTable& texts);
+// Registers the window, made at the first press of "Set Communication", which opens it.
+void addParGenWindow(StepHost& host, Shell& shell, LanguageTable& texts);
 
 } // namespace mosaicor::gui

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 
 #include "core/lang/language_file.h"
 #include "core/project/project_lock.h"
@@ -216,6 +217,32 @@ void TFMosaicoreFirmWare::setStepAction(StepButton step, std::function<void()> a
     actions_[step] = std::move(action);
 }
 
+void TFMosaicoreFirmWare::addWindow(const QString& name, std::function<QDialog*()> make) {
+    windows_.push_back({name, std::move(make)});
+}
+
+void TFMosaicoreFirmWare::addStepWindow(StepButton step, const QString& name, std::function<QDialog*()> make) {
+    addWindow(name, std::move(make));
+    stepWindows_[name] = step;
+    setStepAction(step, [this, name] { runModal(*stepWindow(name)); });
+}
+
+QDialog* TFMosaicoreFirmWare::stepWindow(const QString& name) {
+    const auto found = std::ranges::find(windows_, name, &LazyWindow::name);
+    if (found == windows_.end()) return nullptr;
+    if (!found->made) {
+        found->made = found->make();
+        Q_ASSERT(found->made->objectName() == name);
+    }
+    return found->made;
+}
+
+QStringList TFMosaicoreFirmWare::stepWindowNames() const {
+    QStringList names;
+    for (const LazyWindow& window : windows_) names << window.name;
+    return names;
+}
+
 bool TFMosaicoreFirmWare::openStepWindow(const QString& name) {
     const auto found = stepWindows_.find(name);
     if (found == stepWindows_.end()) return false;
@@ -271,11 +298,8 @@ void TFMosaicoreFirmWare::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
 }
 
-void TFMosaicoreFirmWare::FormShow() {
-    const Variant v = shell_.variant();
-    if (v.isSnmpAgent() && (v.is(Family::ModbusMaster) || v.is(Family::ModbusTcpMaster))) Select_Type();
-    if (v.isSnmpAgent() && v.is(Family::MBus)) Select_Map_SNMP();
-}
+// The SNMP steps follow the project's map where the variant lets them; elsewhere they stay on.
+void TFMosaicoreFirmWare::FormShow() { Select_Type(); }
 
 void TFMosaicoreFirmWare::Select_Type() {
     const bool enabled = snmpStepsEnabled(shell_.variant(), shell_.projectFile(ProjectFile::ParGen));

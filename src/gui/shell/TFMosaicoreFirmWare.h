@@ -9,6 +9,7 @@
 #include "core/lang/language_table.h"
 #include "core/net/process.h"
 #include "core/project/shell.h"
+#include "gui/common/step_host.h"
 
 class QFrame;
 class QLabel;
@@ -24,8 +25,9 @@ class TFAbout;
 class TFReport;
 class TFSoftOptions;
 
-// The main window: the variant's numbered steps, the active project and the run's state.
-class TFMosaicoreFirmWare : public QWidget {
+// The main window: the variant's numbered steps, the active project and the run's state. It
+// hosts the windows of the steps, each made at its first use.
+class TFMosaicoreFirmWare : public QWidget, public StepHost {
     Q_OBJECT
 public:
     TFMosaicoreFirmWare(Shell& shell, LanguageTable& texts, QWidget* parent = nullptr);
@@ -40,22 +42,19 @@ public:
     TFReport* reportDialog() const { return report_; }
     QToolButton* reportButton() const { return report_button_; }
 
-    // Where a later window hooks itself into the dispatcher.
-    void setStepAction(StepButton step, std::function<void()> action);
-    // Windows that re-label themselves when the language changes, in the order added.
-    void addLanguageListener(std::function<void()> relabel);
-    Shell& shell() const { return shell_; }
-    LanguageTable& texts() const { return texts_; }
-    // Runs a modal dialog through the runner (tests answer it without a user).
-    int runModal(QDialog& dialog) { return runDialog_(dialog); }
+    QWidget* host() override { return this; }
+    void setStepAction(StepButton step, std::function<void()> action) override;
+    void addLanguageListener(std::function<void()> relabel) override;
+    int runModal(QDialog& dialog) override { return runDialog_(dialog); }
     // How a modal dialog is run; tests replace it to answer dialogs without a user.
     void setDialogRunner(std::function<int(QDialog&)> runner) { runDialog_ = std::move(runner); }
-    // A step window that re-labels itself with the language and opens modally from its step.
-    template <class Window> void addStepWindow(StepButton step, Window* window) {
-        stepWindows_[window->objectName()] = step;
-        addLanguageListener([window] { window->Set_Lang(); });
-        setStepAction(step, [this, window] { runModal(*window); });
-    }
+    ProgramWait Start_Program(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                              bool hidden) override;
+    void addWindow(const QString& name, std::function<QDialog*()> make) override;
+    void addStepWindow(StepButton step, const QString& name, std::function<QDialog*()> make) override;
+    QDialog* stepWindow(const QString& name) override;
+    // The names of the registered windows, in the order registered.
+    QStringList stepWindowNames() const;
 
     // Presses the step that opens the window of this name; false when no shown, enabled step
     // opens it.
@@ -68,9 +67,6 @@ public:
     void Timer_UpdateTimer();
     // Enabled exactly while both the internet flag and the update-check flag are set.
     void armUpdateTimer();
-    // Starts an external program and waits up to 150 s for its end.
-    ProgramWait Start_Program(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-                              bool hidden);
 
 public slots:
     void Btn_SNMP_MIB_Click();
@@ -89,6 +85,12 @@ private:
     LanguageTable& texts_;
     std::map<StepButton, QPushButton*> buttons_;
     std::map<StepButton, std::function<void()>> actions_;
+    struct LazyWindow {
+        QString name;
+        std::function<QDialog*()> make;
+        QDialog* made = nullptr;
+    };
+    std::vector<LazyWindow> windows_;
     std::map<QString, StepButton> stepWindows_;
     std::vector<std::function<void()>> languageListeners_;
     std::function<int(QDialog&)> runDialog_;

@@ -5,8 +5,8 @@
 #include <QTextBrowser>
 
 #include "core/lang/language_table.h"
-#include "core/report/area_picture.h"
 #include "core/project/shell.h"
+#include "core/report/area_picture.h"
 
 class QPushButton;
 

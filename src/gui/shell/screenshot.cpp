@@ -31,16 +31,19 @@ bool saveScreenshot(TFMosaicoreFirmWare& mainWindow, const QString& windowName, 
     // The area map belongs to a table window: the first one the variant has opens it.
     TableWindow* mapOwner = nullptr;
     if (windowName == "TFAreaMap") {
-        mapOwner = mainWindow.findChild<TableWindow*>();
+        for (const QString& name : mainWindow.stepWindowNames())
+            if ((mapOwner = qobject_cast<TableWindow*>(mainWindow.stepWindow(name)))) break;
         if (!mapOwner) {
             std::fprintf(stderr, "mosaicor: this variant has no table window for the area map\n");
             return false;
         }
     } else if (!windowName.isEmpty() && windowName != mainWindow.objectName()) {
-        target = mainWindow.findChild<QDialog*>(windowName);
+        target = mainWindow.stepWindow(windowName);
+        if (!target) target = mainWindow.findChild<QDialog*>(windowName);
         if (!target) {
-            QStringList names;
-            for (QDialog* dialog : mainWindow.findChildren<QDialog*>()) names << dialog->objectName();
+            QStringList names = mainWindow.stepWindowNames();
+            for (QDialog* dialog : mainWindow.findChildren<QDialog*>())
+                if (!names.contains(dialog->objectName())) names << dialog->objectName();
             std::fprintf(stderr, "mosaicor: no window \"%s\"; windows: %s %s\n", qPrintable(windowName),
                          qPrintable(mainWindow.objectName()), qPrintable(names.join(' ')));
             return false;

@@ -1,12 +1,28 @@
 #include "gui/shell/step_windows.h"
 
+#include "core/tables/can_frames_table.h"
+#include "core/tables/can_info_table.h"
+#include "core/tables/devicenet_tables.h"
+#include "core/tables/dmx_table.h"
+#include "core/tables/j1939_table.h"
+#include "core/tables/meter_table.h"
+#include "core/tables/modbus_master_table.h"
+#include "core/tables/modbus_tcp_master_table.h"
+#include "core/tables/nmea_table.h"
+#include "core/tables/node_guard_table.h"
+#include "core/tables/pdo_table.h"
+#include "core/tables/restart_table.h"
+#include "core/tables/sdo_tables.h"
+#include "core/tables/snmp_trap_table.h"
 #include "gui/advanced/TFAdvanceFunctions.h"
+#include "gui/common/text.h"
 #include "gui/descr/TFProfinetFileName.h"
 #include "gui/descr/description_steps.h"
 #include "gui/mbus/TFMeter_Bus.h"
 #include "gui/mbus/TFScanDecode.h"
 #include "gui/params/TFParGen.h"
 #include "gui/shell/TFMosaicoreFirmWare.h"
+#include "gui/shell/TFSoftOptions.h"
 #include "gui/tables/TFCAN_Frames.h"
 #include "gui/tables/TFDMXDefVal.h"
 #include "gui/tables/TFDNet.h"
@@ -26,49 +42,69 @@
 namespace mosaicor::gui {
 namespace {
 
-// A table window where the variant has its table type, opened by the type's step.
-template <class Window>
-void createTableWindow(TFMosaicoreFirmWare& mainWindow, Shell& shell, LanguageTable& texts, const TableType& type) {
-    if (!hasTableType(shell.variant(), type)) return;
-    mainWindow.addStepWindow(type.step, new Window(shell, texts, &mainWindow));
+using AddWindows = void (*)(StepHost&, Shell&, LanguageTable&, const TableType&);
+
+// The window of the type, named after it and opened by its step.
+template <class Window> void addTableWindow(StepHost& host, Shell& shell, LanguageTable& texts, const TableType& type) {
+    host.addStepWindow(type.step, qs(type.window), windowMaker<Window>(host, shell, texts));
+}
+
+void addMeterTableWindows(StepHost& host, Shell& shell, LanguageTable& texts, const TableType&) {
+    addMeterWindows(host, shell, texts);
+}
+
+struct TableWindowOfType {
+    const TableType* type;
+    AddWindows add;
+};
+
+// The window class of each table type.
+constexpr TableWindowOfType kTableWindows[] = {
+    {&kCanRecInfoTableType, addTableWindow<TF_Rec_Info>},
+    {&kCanSendInfoTableType, addTableWindow<TF_Sen_Info>},
+    {&kCanRecFramesTableType, addTableWindow<TFCAN_Rec_Frames>},
+    {&kCanSendFramesTableType, addTableWindow<TFCAN_Send_Frame>},
+    {&kDeviceNetOffsetTableType, addTableWindow<TFDefOffset>},
+    {&kDeviceNetNetTableType, addTableWindow<TFDNet>},
+    {&kModbusMasterTableType, addTableWindow<TFSetAccess>},
+    {&kNmeaReceiveTableType, addTableWindow<TFReceiveNMEA>},
+    {&kNmeaTransmitTableType, addTableWindow<TFTransmitNMEA>},
+    {&kJ1939ReceiveTableType, addTableWindow<TFReceiveJ1939>},
+    {&kJ1939TransmitTableType, addTableWindow<TFTransmitJ1939>},
+    {&kPdoTableType, addTableWindow<TFSet_PDO_Access>},
+    {&kSdoClientTableType, addTableWindow<TFSet_SDO_Client_Access>},
+    {&kSdoServerTableType, addTableWindow<TFSet_SDO_Server_Access>},
+    {&kMeterTableType, addMeterTableWindows},
+    {&kModbusTcpMasterTableType, addTableWindow<TFModbus_TCP_Master_Set_Access>},
+    {&kDmxTableType, addTableWindow<TFDMXDefVal>},
+    {&kSnmpTrapTableType, addTableWindow<TFSNMP_Trap_Access>},
+    {&kRestartTableType, addTableWindow<TFReStart_Devices>},
+    {&kNodeGuardTableType, addTableWindow<TFNodeGuard>},
+};
+
+AddWindows windowsOf(const TableType& type) {
+    for (const TableWindowOfType& entry : kTableWindows)
+        if (entry.type == &type) return entry.add;
+    return nullptr;
 }
 
 } // namespace
 
-// Each step window is created here once, as a child of the main window, in the order the
-// tool has always created its windows (communication parameters, update, CAN info and frames,
-// DeviceNet offsets and network, PROFINET file name, Modbus master access, NMEA 2000 and J1939
-// frames, PDO, SDO client and SDO server access, M-Bus network, new node id, Modbus TCP master
-// access, advanced functions, DMX default values, SNMP access, scan & decode, restart devices,
-// node guarding, SNMP access for M-Bus). Steps whose window is not built yet answer with the
-// "not available" box.
+bool hasTableWindow(const TableType& type) { return windowsOf(type) != nullptr; }
+
+// A variant may have a table without the step that opens it: its window is registered all
+// the same, as the step's button is never shown.
 void createStepWindows(TFMosaicoreFirmWare& mainWindow, Shell& shell, LanguageTable& texts) {
-    createParGenWindow(mainWindow, shell, texts);
-    createUpdateWindow(mainWindow, shell, texts);
-    createTableWindow<TF_Rec_Info>(mainWindow, shell, texts, kCanRecInfoTableType);
-    createTableWindow<TF_Sen_Info>(mainWindow, shell, texts, kCanSendInfoTableType);
-    createTableWindow<TFCAN_Rec_Frames>(mainWindow, shell, texts, kCanRecFramesTableType);
-    createTableWindow<TFCAN_Send_Frame>(mainWindow, shell, texts, kCanSendFramesTableType);
-    createTableWindow<TFDefOffset>(mainWindow, shell, texts, kDeviceNetOffsetTableType);
-    createTableWindow<TFDNet>(mainWindow, shell, texts, kDeviceNetNetTableType);
-    createProfinetFileNameWindow(mainWindow, shell, texts);
-    createTableWindow<TFSetAccess>(mainWindow, shell, texts, kModbusMasterTableType);
-    createTableWindow<TFReceiveNMEA>(mainWindow, shell, texts, kNmeaReceiveTableType);
-    createTableWindow<TFTransmitNMEA>(mainWindow, shell, texts, kNmeaTransmitTableType);
-    createTableWindow<TFReceiveJ1939>(mainWindow, shell, texts, kJ1939ReceiveTableType);
-    createTableWindow<TFTransmitJ1939>(mainWindow, shell, texts, kJ1939TransmitTableType);
-    createTableWindow<TFSet_PDO_Access>(mainWindow, shell, texts, kPdoTableType);
-    createTableWindow<TFSet_SDO_Client_Access>(mainWindow, shell, texts, kSdoClientTableType);
-    createTableWindow<TFSet_SDO_Server_Access>(mainWindow, shell, texts, kSdoServerTableType);
-    TFMeter_Bus* meterWindow = createMeterWindows(mainWindow, shell, texts);
-    createTableWindow<TFModbus_TCP_Master_Set_Access>(mainWindow, shell, texts, kModbusTcpMasterTableType);
-    createAdvanceFunctionsWindow(mainWindow, shell, texts);
-    createTableWindow<TFDMXDefVal>(mainWindow, shell, texts, kDmxTableType);
-    createTableWindow<TFSNMP_Trap_Access>(mainWindow, shell, texts, kSnmpTrapTableType);
-    createScanDecodeWindow(mainWindow, shell, texts);
-    createTableWindow<TFReStart_Devices>(mainWindow, shell, texts, kRestartTableType);
-    createTableWindow<TFNodeGuard>(mainWindow, shell, texts, kNodeGuardTableType);
-    createMeterSnmpWindow(mainWindow, meterWindow, shell, texts);
+    addParGenWindow(mainWindow, shell, texts);
+    addUpdateWindow(mainWindow, shell, texts);
+    addProfinetFileNameWindow(mainWindow, shell, texts);
+    for (const TableType* type : tableTypesOf(shell.variant()))
+        if (const AddWindows add = windowsOf(*type)) add(mainWindow, shell, texts, *type);
+    addAdvanceFunctionsWindow(mainWindow, shell, texts);
+    mainWindow.optionsDialog()->setAdvancedFunctions([&mainWindow] {
+        if (QDialog* window = mainWindow.stepWindow("TFAdvanceFunctions")) mainWindow.runModal(*window);
+    });
+    addScanDecodeWindow(mainWindow, shell, texts);
     createDescriptionFileSteps(mainWindow, shell, texts);
 }
 

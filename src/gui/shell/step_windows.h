@@ -3,14 +3,20 @@
 namespace mosaicor {
 class Shell;
 class LanguageTable;
+struct TableType;
 } // namespace mosaicor
 
 namespace mosaicor::gui {
 
 class TFMosaicoreFirmWare;
 
-// Creates the windows of the steps, in the start-up order, and hooks each into the main
-// window's dispatcher with setStepAction (and into Change_Language with addLanguageListener).
+// Registers the windows of the variant's steps with the main window, each made at its first
+// use, and hooks the steps to them: the communication parameters, the update, the PROFINET
+// file name, the advanced functions, the scan, the description files and the window of each
+// of the variant's table types.
 void createStepWindows(TFMosaicoreFirmWare& mainWindow, Shell& shell, LanguageTable& texts);
+
+// Whether the table type has a window to register; every type of the registry has one.
+bool hasTableWindow(const TableType& type);
 
 } // namespace mosaicor::gui

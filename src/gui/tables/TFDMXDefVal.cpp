@@ -3,39 +3,17 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableView>
-#include <array>
-
-#include "gui/tables/grid_view.h"
 
 namespace mosaicor::gui {
-namespace {
-
-TableWindowLayout dmxLayout() {
-    TableWindowLayout layout;
-    layout.objectName = "TFDMXDefVal";
-    layout.width = 475;
-    layout.height = 337;
-    layout.captionEntry = kDmxLangCaption;
-    layout.headingEntry = kDmxLangCaption + 1;
-    layout.ok = {943};
-    layout.cancel = {944};
-    layout.grids = {{"SG_Table", -1, 945}};
-    return layout;
-}
-
-constexpr std::array<int, 2> kWidths{110, 0};
-
-} // namespace
 
 TFDMXDefVal::TFDMXDefVal(Shell& shell, const LanguageTable& texts, QWidget* parent)
-    : TableWindow(shell, texts, dmxLayout(), parent), values_(shell.variant()) {
+    : TableWindow(shell, texts, kDmxTableType, parent), values_(shell.variant()) {
     setTable(values_.table());
     Set_Lang();
 }
 
 void TFDMXDefVal::setUpViews() {
     QTableView* grid = view(0);
-    setColumnWidths(grid, kWidths);
     // The channel column holds a title longer than the row numbers of the other grids.
     const QString title = grid->model()->headerData(0, Qt::Horizontal).toString();
     grid->setColumnWidth(
@@ -63,8 +41,6 @@ void TFDMXDefVal::resizeEvent(QResizeEvent* event) {
     TableWindow::resizeEvent(event);
     updateNote();
 }
-
-std::filesystem::path TFDMXDefVal::tableFile() const { return shell().projectFile(ProjectFile::DmxDefaultValues); }
 
 TableLoad TFDMXDefVal::loadTable() {
     TableLoad load = values_.show(shell().projectFile(ProjectFile::ParGen), tableFile());

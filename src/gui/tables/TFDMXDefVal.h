@@ -22,7 +22,6 @@ public:
 protected:
     TableLoad loadTable() override;
     std::optional<Fault> checkTable() const override { return values_.check(); }
-    std::filesystem::path tableFile() const override;
     void setUpViews() override;
     void resizeEvent(QResizeEvent* event) override;
 

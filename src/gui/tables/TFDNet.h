@@ -17,8 +17,6 @@ public:
 protected:
     TableLoad loadTable() override;
     std::optional<Fault> checkTable() const override { return network_.check(); }
-    std::filesystem::path tableFile() const override;
-    void setUpViews() override;
 
 private:
     DeviceNetNetwork network_;

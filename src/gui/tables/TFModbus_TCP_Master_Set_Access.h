@@ -22,8 +22,7 @@ public:
 protected:
     TableLoad loadTable() override;
     std::optional<Fault> checkTable() const override { return access_.check(); }
-    std::filesystem::path tableFile() const override;
-    void setUpViews() override;
+    void setUpViews() override { hideViewColumns(); }
 
 private:
     void hideViewColumns();

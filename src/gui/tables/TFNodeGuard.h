@@ -17,8 +17,6 @@ public:
 protected:
     TableLoad loadTable() override { return access_.show(tableFile()); }
     std::optional<Fault> checkTable() const override { return access_.check(); }
-    std::filesystem::path tableFile() const override;
-    void setUpViews() override;
 
 private:
     NodeGuardAccess access_;

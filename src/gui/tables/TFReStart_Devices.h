@@ -24,8 +24,6 @@ public slots:
 protected:
     TableLoad loadTable() override { return access_.show(tableFile()); }
     std::optional<Fault> checkTable() const override { return access_.check(); }
-    std::filesystem::path tableFile() const override;
-    void setUpViews() override;
 
 private:
     void setAll(bool enabled);

@@ -4,7 +4,6 @@
 #include <QTableView>
 #include <array>
 
-#include "gui/shell/TFMosaicoreFirmWare.h"
 #include "gui/tables/grid_delegate.h"
 #include "gui/tables/grid_model.h"
 #include "gui/tables/grid_view.h"
@@ -15,34 +14,10 @@ namespace {
 namespace rd = snmp_read;
 namespace wr = snmp_write;
 
-constexpr int kWidth = 1256;
-constexpr int kHeight = 337;
-
-TableWindowLayout snmpTrapLayout() {
-    TableWindowLayout layout;
-    layout.objectName = "TFSNMP_Trap_Access";
-    layout.width = kWidth;
-    layout.height = kHeight;
-    layout.captionEntry = 1000;
-    layout.headingEntry = 1001;
-    layout.ok = {1002, 1010};
-    layout.cancel = {1003, 1011};
-    layout.deleteRow = {1004, 1012};
-    layout.insertRow = {1005, 1013};
-    layout.copyRow = {1006, 1014};
-    layout.pasteRow = {1007, 1015};
-    layout.grids = {{"SG_Read", 1008, kSnmpReadNumberHeader}, {"SG_Write", 1009, kSnmpWriteNumberHeader}};
-    return layout;
-}
-
-// Column widths in grid column order; the Mnemonic width follows the shown columns.
-constexpr std::array<int, rd::kCount> kReadWidths{50, 110, 70, 70, 65, 65, 75, 65, 65, 100, 110, 110, 100, 0};
-constexpr std::array<int, wr::kCount> kWriteWidths{50, 110, 70, 65, 65, 100, 110, 100, 0};
-
 } // namespace
 
 TFSNMP_Trap_Access::TFSNMP_Trap_Access(Shell& shell, const LanguageTable& texts, QWidget* parent)
-    : TableWindow(shell, texts, snmpTrapLayout(), parent), access_(shell.variant()) {
+    : TableWindow(shell, texts, kSnmpTrapTableType, parent), access_(shell.variant()) {
     setTable(access_.table());
     for (int grid : {kSnmpReadGrid, kSnmpWriteGrid}) {
         model(grid)->setRowNumbers([this, grid](int row) {
@@ -56,12 +31,9 @@ TFSNMP_Trap_Access::TFSNMP_Trap_Access(Shell& shell, const LanguageTable& texts,
 }
 
 void TFSNMP_Trap_Access::setUpViews() {
-    setColumnWidths(view(kSnmpReadGrid), kReadWidths);
-    setColumnWidths(view(kSnmpWriteGrid), kWriteWidths);
     for (auto [grid, community, description] :
          {std::array{kSnmpReadGrid, int{rd::CommunityName}, int{rd::Description}},
           std::array{kSnmpWriteGrid, int{wr::CommunityName}, int{wr::Description}}}) {
-        installTableOptions(view(grid), shell().settings());
         gridDelegate(view(grid))->setMaxLength(community, kSnmpNameMaxLength);
         gridDelegate(view(grid))->setMaxLength(description, kSnmpNameMaxLength);
     }
@@ -84,8 +56,6 @@ void TFSNMP_Trap_Access::hideViewColumns() {
     view(kSnmpReadGrid)->setColumnWidth(GridModel::modelColumn(rd::Mnemonic), columns.readMnemonicWidth);
     view(kSnmpWriteGrid)->setColumnWidth(GridModel::modelColumn(wr::Mnemonic), columns.writeMnemonicWidth);
 }
-
-std::filesystem::path TFSNMP_Trap_Access::tableFile() const { return shell().projectFile(ProjectFile::SnmpTrap); }
 
 TableLoad TFSNMP_Trap_Access::loadTable() {
     TableLoad load = access_.show(shell().projectFile(ProjectFile::ParGen), tableFile());

@@ -5,8 +5,6 @@
 
 namespace mosaicor::gui {
 
-class TFMosaicoreFirmWare;
-
 // "Set SNMP Trap Access": the SNMP objects of the agent, a read grid and a write grid of
 // SNMP_Trap.xml, with the columns the variant and the project's SNMP map type call for.
 // Column 0 numbers the enabled rows; the column titles show their hints; both grids use the
@@ -26,7 +24,6 @@ public:
 protected:
     TableLoad loadTable() override;
     std::optional<Fault> checkTable() const override { return access_.check(); }
-    std::filesystem::path tableFile() const override;
     void gridEdited(int grid, int firstRow, int lastRow) override;
     void setUpViews() override;
 

@@ -5,8 +5,6 @@
 
 namespace mosaicor::gui {
 
-class TFMosaicoreFirmWare;
-
 // "Set Modbus Access": the polls of the Modbus master, a read grid and a write grid of
 // ModbusM_SetAccess.xml, with the area sizes and map type of the project's ParGen.xml.
 class TFSetAccess : public TableWindow {
@@ -28,8 +26,7 @@ public:
 protected:
     TableLoad loadTable() override;
     std::optional<Fault> checkTable() const override { return access_.check(); }
-    std::filesystem::path tableFile() const override;
-    void setUpViews() override;
+    void setUpViews() override { hideViewColumns(); }
 
 private:
     void hideViewColumns();

@@ -19,8 +19,6 @@ public:
 protected:
     TableLoad loadTable() override;
     std::optional<Fault> checkTable() const override { return access_.check(); }
-    std::filesystem::path tableFile() const override;
-    void setUpViews() override;
 
 private:
     PdoAccess access_;

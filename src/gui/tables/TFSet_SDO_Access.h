@@ -19,8 +19,6 @@ protected:
     SdoAccessWindow(Shell& shell, const LanguageTable& texts, SdoAccess::Kind kind, QWidget* parent);
     TableLoad loadTable() override;
     std::optional<Fault> checkTable() const override { return access_.check(); }
-    std::filesystem::path tableFile() const override;
-    void setUpViews() override;
 
 private:
     SdoAccess access_;

@@ -1,6 +1,7 @@
 #include "gui/tables/table_window.h"
 
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QShowEvent>
@@ -18,6 +19,7 @@
 #include "gui/common/title_panel.h"
 #include "gui/common/undo_keys.h"
 #include "gui/tables/area_map_view.h"
+#include "gui/tables/fit_columns.h"
 #include "gui/tables/grid_model.h"
 #include "gui/tables/grid_view.h"
 
@@ -38,6 +40,29 @@ int buttonWidth(const QPushButton* button) { return std::max(kButtonWidth, width
 // narrowest windows.
 int toolButtonWidth(const QPushButton* button) { return std::max(kToolButtonWidth, widthToShowText(button)); }
 
+void setLayoutWidths(QTableView* view, std::span<const int> widths, ColumnFit fit) {
+    switch (fit) {
+    case ColumnFit::Given:
+        setColumnWidths(view, widths);
+        break;
+    case ColumnFit::GivenStretched:
+        setColumnWidths(view, widths);
+        view->horizontalHeader()->setStretchLastSection(true);
+        break;
+    case ColumnFit::AtLeastTitles:
+        fitColumnsToTitles(view, widths);
+        break;
+    }
+}
+
+// A window without a layout could show no grid: every table type whose window is a
+// TableWindow has one, which the window tests check over the registry.
+const TableWindowLayout& layoutOf(const TableType& type) {
+    const TableWindowLayout* layout = tableWindowLayout(type);
+    if (!layout) qFatal("no table window layout for %.*s", int(type.window.size()), type.window.data());
+    return *layout;
+}
+
 } // namespace
 
 QString loadFailedText(const TableLoad& load, const LanguageTable& texts) {
@@ -55,11 +80,11 @@ QString replaceUnreadText(const TableLoad& load, const LanguageTable& texts) {
     return qs(renderFault(*load.fault, texts)) + "\nReplace this file with the table shown?";
 }
 
-TableWindow::TableWindow(Shell& shell, const LanguageTable& texts, TableWindowLayout layout, QWidget* parent)
+TableWindow::TableWindow(Shell& shell, const LanguageTable& texts, const TableType& type, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      shell_(shell), texts_(texts), layout_(std::move(layout)) {
-    setObjectName(layout_.objectName);
+      shell_(shell), texts_(texts), type_(type), layout_(layoutOf(type)) {
+    setObjectName(QLatin1String(type.window.data(), static_cast<qsizetype>(type.window.size())));
     title_ = new TitlePanel(shell.variant(), this);
     const bool tabbed = layout_.grids.size() > 1 || (!layout_.grids.empty() && layout_.grids.front().tabEntry >= 0);
     if (tabbed) {
@@ -125,6 +150,11 @@ void TableWindow::makeViews() {
     }
     updateMinimumSize();
     placeControls();
+    for (int grid = 0; grid < gridCount(); ++grid) {
+        QTableView* view = views_[static_cast<std::size_t>(grid)];
+        setLayoutWidths(view, layout_.grids[static_cast<std::size_t>(grid)].widths, layout_.fit);
+        if (layout_.tableOptions) installTableOptions(view, shell_.settings());
+    }
     setUpViews();
     fitColumnTitles();
     for (int grid = 0; grid < gridCount(); ++grid) {
@@ -338,6 +368,8 @@ void TableWindow::Btn_Cancel_Click() { reject(); }
 
 SaveResult TableWindow::saveTable() { return table_->save(tableFile()); }
 
+std::filesystem::path TableWindow::tableFile() const { return shell_.projectFile(type_.file); }
+
 void TableWindow::refreshRows(int grid, int firstRow, int lastRow) {
     model(grid)->rowsChanged(firstRow, lastRow);
     gridEdited(grid, firstRow, lastRow);
@@ -379,13 +411,6 @@ bool TableWindow::redo() {
     restore(*state);
     refreshAreaMap();
     return true;
-}
-
-const TableType* TableWindow::tableType() const {
-    for (const TableType* type : tableTypesOf(shell_.variant()))
-        if (objectName() == QLatin1String(type->window.data(), static_cast<qsizetype>(type->window.size())))
-            return type;
-    return nullptr;
 }
 
 bool TableWindow::exportCsv(const std::filesystem::path& file) {
@@ -445,10 +470,9 @@ AreaMapView* TableWindow::showAreaMap() {
 
 // Only a table that places data in an exchange area of the variant has a map to show.
 void TableWindow::showAreaMapButton() {
-    const TableType* type = tableType();
-    bool mapped = type && type->areaUsage;
+    bool mapped = type_.areaUsage != nullptr;
     if (mapped) {
-        const AreaMap map = shellAreaMap(shell_, type, table_);
+        const AreaMap map = shellAreaMap(shell_, &type_, table_);
         mapped = map.areaBytes[0] > 0 || map.areaBytes[1] > 0;
     }
     areaMap_->setVisible(mapped);
@@ -459,13 +483,13 @@ void TableWindow::showAreaMapButton() {
 // The map shows the other tables as saved and this one as edited. A table that had no
 // area data at show may have some now: its button comes up.
 void TableWindow::refreshAreaMap() {
-    if (areaMap_ && areaMap_->isHidden() && tableType() && tableType()->areaUsage) showAreaMapButton();
+    if (areaMap_ && areaMap_->isHidden() && type_.areaUsage) showAreaMapButton();
     if (!mapView_ || !mapView_->isVisible()) return;
-    mapView_->setMap(shellAreaMap(shell_, tableType(), table_));
+    mapView_->setMap(shellAreaMap(shell_, &type_, table_));
 }
 
 void TableWindow::chooseRow(const TableType* type, int grid, int row) {
-    if (!type || type != tableType() || grid < 0 || grid >= gridCount()) return;
+    if (type != &type_ || grid < 0 || grid >= gridCount()) return;
     setActiveGrid(grid);
     setCurrentCell(grid, row, 0);
     view(grid)->scrollTo(view(grid)->currentIndex());

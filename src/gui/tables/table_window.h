@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "core/common/fault.h"
@@ -36,19 +37,32 @@ struct TableGridPage {
     const char* viewName = "SG_Table"; // objectName of the grid's view
     int tabEntry = -1;                 // caption of its tab; a window with one grid and no caption has no tabs
     int numberHeaderEntry = -1;        // title of the row-number column
+    std::span<const int> widths;       // of the data columns, in grid column order
 };
 
-// What a table window shows: the size it opens at, texts and which row buttons it has. A row button
-// whose caption is -1 is not made.
+// How the widths of a layout's grids are set when the views are made.
+enum class ColumnFit {
+    Given,          // as given; the last column is left to the window
+    GivenStretched, // as given, the last column taking the rest of the row
+    AtLeastTitles,  // each, the row numbers too, at least as wide as its title; the last takes the rest
+};
+
+// What a table window shows: the size it opens at, texts, which row buttons it has and its
+// grids. A row button whose caption is -1 is not made.
 struct TableWindowLayout {
-    const char* objectName = "TFTable";
     int width = 1020;
     int height = 337;
     int captionEntry = -1;
     int headingEntry = -1;
     ButtonTexts ok, cancel, insertRow, deleteRow, copyRow, pasteRow;
-    std::vector<TableGridPage> grids;
+    std::span<const TableGridPage> grids;
+    ColumnFit fit = ColumnFit::GivenStretched;
+    bool tableOptions = false; // the grids follow the Enter jump and title double-click options
 };
+
+// The layout of the window of a table type whose window is a TableWindow; null for a type
+// whose window lays itself out.
+const TableWindowLayout* tableWindowLayout(const TableType& type);
 
 // The common frame of the data-mapping table windows, over a core GridTable:
 //
@@ -76,16 +90,17 @@ struct TableWindowLayout {
 // - Ctrl+Z undoes and Ctrl+Y or Ctrl+Shift+Z redoes cell edits, check-box clicks, row
 //   operations and imports, back to the state of the last show.
 //
-// A window derives from it, passes the layout, hands over its core table with setTable()
-// (the models are made there, one per page of the layout) and calls Set_Lang() at the end
-// of its constructor. Its own rules live in the core; the hooks below only tie them in.
-// The views are made only at the first opening (or the first call of view()), so that a
-// window never opened costs little; right after, the window sets their column widths,
-// hidden columns and table options in setUpViews().
+// A window derives from it, passes its table type (which gives the window its name, its
+// file and its layout), hands over its core table with setTable() (the models are made
+// there, one per page of the layout) and calls Set_Lang() at the end of its constructor.
+// Its own rules live in the core; the hooks below only tie them in. The views are made only
+// at the first opening (or the first call of view()), with the layout's column widths and
+// table options, so that a window never opened costs little; right after, the window sets
+// what else its views need in setUpViews().
 class TableWindow : public QDialog {
     Q_OBJECT
 public:
-    TableWindow(Shell& shell, const LanguageTable& texts, TableWindowLayout layout, QWidget* parent);
+    TableWindow(Shell& shell, const LanguageTable& texts, const TableType& type, QWidget* parent);
     ~TableWindow() override;
 
     int gridCount() const { return static_cast<int>(models_.size()); }
@@ -117,8 +132,7 @@ public:
     void Insert_Row(int Num_Row, int grid);
     void Delete_Row(int Num_Row, int grid);
 
-    // The table type this window edits (matched by the window's class name); null for none.
-    const TableType* tableType() const;
+    const TableType& tableType() const { return type_; }
     // Writes the grids as CSV; a failure is shown in an error box.
     bool exportCsv(const std::filesystem::path& file);
     // Puts the CSV's rows in the grids when they are readable and the table's check passes
@@ -145,8 +159,8 @@ protected:
     virtual TableLoad loadTable() = 0;
     // The core's check of the whole table.
     virtual std::optional<Fault> checkTable() const = 0;
-    // The file the table is loaded from and saved to; empty for a table without a file.
-    virtual std::filesystem::path tableFile() const = 0;
+    // The file the table is loaded from and saved to: the table type's file of the project.
+    std::filesystem::path tableFile() const;
     // Writes the table; by default the core table to tableFile().
     virtual SaveResult saveTable();
     // After a cell edit or a row operation on the grid, rows first .. last.
@@ -187,6 +201,7 @@ private:
 
     Shell& shell_;
     const LanguageTable& texts_;
+    const TableType& type_;
     GridTable* table_ = nullptr;
     TableWindowLayout layout_;
     TableLoad load_;

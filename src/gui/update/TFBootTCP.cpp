@@ -11,9 +11,9 @@
 #include "core/net/icmp_echo.h"
 #include "core/update/valid_ip.h"
 #include "gui/common/messages.h"
+#include "gui/common/step_host.h"
 #include "gui/common/text.h"
 #include "gui/common/title_panel.h"
-#include "gui/shell/TFMosaicoreFirmWare.h"
 
 namespace mosaicor::gui {
 namespace {
@@ -203,24 +203,26 @@ void TFBootTCP::LbButton4Click() {
 namespace {
 
 // Update_Device: the image and its bank files first, then the update window.
-void Update_Device(TFMosaicoreFirmWare& mainWindow, TFBootTCP& window) {
-    const BankBuild build = buildBankFiles(mainWindow.shell().project());
-    if (build.fault) showError(&mainWindow, qs(renderFault(*build.fault, mainWindow.texts())));
-    if (build.openWindow) mainWindow.runModal(window);
+void Update_Device(StepHost& host, const Shell& shell, const LanguageTable& texts) {
+    const BankBuild build = buildBankFiles(shell.project());
+    if (build.fault) showError(host.host(), qs(renderFault(*build.fault, texts)));
+    if (build.openWindow) host.runModal(*host.stepWindow("TFBootTCP"));
 }
 
 } // namespace
 
-TFBootTCP* createUpdateWindow(TFMosaicoreFirmWare& mainWindow, Shell& shell, LanguageTable& texts) {
-    auto* window = new TFBootTCP(
-        shell, texts,
-        [&mainWindow](const std::filesystem::path& program, const std::vector<std::string>& arguments, bool hidden) {
-            return mainWindow.Start_Program(program, arguments, hidden);
-        },
-        &mainWindow);
-    mainWindow.addLanguageListener([window] { window->Set_Lang(); });
-    mainWindow.setStepAction(StepButton::CreateBin, [&mainWindow, window] { Update_Device(mainWindow, *window); });
-    return window;
+void addUpdateWindow(StepHost& host, Shell& shell, LanguageTable& texts) {
+    host.addWindow("TFBootTCP", [&host, &shell, &texts]() -> QDialog* {
+        auto* window = new TFBootTCP(
+            shell, texts,
+            [&host](const std::filesystem::path& program, const std::vector<std::string>& arguments, bool hidden) {
+                return host.Start_Program(program, arguments, hidden);
+            },
+            host.host());
+        host.addLanguageListener([window] { window->Set_Lang(); });
+        return window;
+    });
+    host.setStepAction(StepButton::CreateBin, [&host, &shell, &texts] { Update_Device(host, shell, texts); });
 }
 
 } // namespace mosaicor::gui

@@ -14,7 +14,7 @@ class QPushButton;
 
 namespace mosaicor::gui {
 
-class TFMosaicoreFirmWare;
+class StepHost;
 class TitlePanel;
 
 // "Update Firmware from Ethernet": the device's address and its echo check on the first page,
@@ -65,8 +65,8 @@ private:
     QPushButton* execute_;
 };
 
-// Creates the update window and hooks "Update Device" to it: the image is built and its bank
-// files written, then the window is shown modally.
-TFBootTCP* createUpdateWindow(TFMosaicoreFirmWare& mainWindow, Shell& shell, LanguageTable& texts);
+// Registers the update window and hooks "Update Device" to it: the image is built and its
+// bank files written, then the window (made at its first use) is shown modally.
+void addUpdateWindow(StepHost& host, Shell& shell, LanguageTable& texts);
 
 } // namespace mosaicor::gui
