@@ -9,9 +9,9 @@
 #include "core/common/atomic_file.h"
 #include "core/lang/language_table.h"
 #include "core/mbus/decode_json.h"
+#include "core/project/shell.h"
 #include "core/report/project_diff.h"
 #include "core/report/project_report.h"
-#include "core/project/shell.h"
 
 namespace mosaicor {
 namespace {
