@@ -71,7 +71,7 @@ std::string meterPlace(const MeterChange& meter) {
 
 void printText(const ProjectDiff& diff, std::ostream& out) {
     for (const ParameterChange& parameter : diff.parameters)
-        out << "ParGen.xml: " << parameter.value.caption << " (" << parameter.element
+        out << projectFileName(ProjectFile::ParGen) << ": " << parameter.value.caption << " (" << parameter.element
             << "): " << quoted(parameter.value.oldValue) << " -> " << quoted(parameter.value.newValue) << '\n';
     for (const RowChange& row : diff.rows)
         out << rowPlace(row) << ' ' << kindName(row.kind) << ": " << valuesText(row.kind, row.cells) << '\n';
