@@ -307,8 +307,6 @@ void TFMosaicoreFirmWare::Select_Type() {
     buttons_[StepButton::SnmpMib]->setEnabled(enabled);
 }
 
-void TFMosaicoreFirmWare::Select_Map_SNMP() { Select_Type(); }
-
 void TFMosaicoreFirmWare::armUpdateTimer() {
     if (shell_.settings().enableInternet && shell_.settings().enableUpdate) {
         if (!updateTimer_->isActive()) updateTimer_->start();

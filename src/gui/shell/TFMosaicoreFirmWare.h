@@ -63,7 +63,6 @@ public:
     void Set_Lang();
     void Change_Language();
     void Select_Type();
-    void Select_Map_SNMP();
     void Timer_UpdateTimer();
     // Enabled exactly while both the internet flag and the update-check flag are set.
     void armUpdateTimer();
