@@ -116,6 +116,7 @@ TEST(ImageAllVariants, FilledProjectsExplainTheirValues) {
         });
         EXPECT_TRUE(named);
     }
+    // The rows of the filled tables, each in the entries of the families that read it.
     struct Case {
         int code;
         const char* field;
@@ -126,8 +127,38 @@ TEST(ImageAllVariants, FilledProjectsExplainTheirValues) {
         {9, "second data bits", "7"},
         {16, "SNMP flags", "0x00000001"},
         {16, "SNMP read entries", "1"},
+        {16, "SNMP read 0 position", "1"},
+        {16, "SNMP read 0 community", "\"public\""},
+        {16, "SNMP write 0 position", "2"},
         {31, "input area bytes", "64"},
         {3, "bit rate 2", "125000"},
+        {25, "Entry_Count", "3"},
+        {25, "entry 1 slave", "2"},
+        {25, "entry 1 position", "4"},
+        {25, "entry 1 function", "3"},
+        {25, "entry 2 slave", "3"},
+        {25, "entry 2 function", "6"}, // a single register written
+        {25, "entry 2 byte count", "2"},
+        {11, "Modbus TCP entry 0 IP address", "10.0.0.9"},
+        {11, "Modbus TCP entry 0 function", "4"},
+        {11, "Modbus TCP entry 0 port", "502"},
+        {11, "Modbus TCP entry 0 byte count", "4"},
+        {1, "node 0 ID", "4"},
+        {1, "node 0 input bytes", "2"},
+        {1, "node 0 flags", "0x0001"},
+        {1, "input offset 0 node byte (ID x 1024 + byte)", "4096"},
+        {1, "input offset 0 PROFINET byte", "3"},
+        {10, "M-Bus bit rate", "9600"},
+        {10, "node 0 address (most significant first)", "00 00 00 05"},
+        {10, "node 0 node state", "1"},
+        {10, "variable 0 type", "21"},
+        {10, "variable 0 unit text length", "3"},
+        {10, "parameter area request delay", "100"},
+        {10, "parameter area nodes", "1"},
+        {21, "SNMP entry 0 bits", "24"},  // the node state
+        {21, "SNMP entry 1 bits", "160"}, // the variable
+        {21, "variable 0 post operation", "0"},
+        {29, "channel 1 default value", "9"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("variant " + std::to_string(c.code) + " " + c.field);

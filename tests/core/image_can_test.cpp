@@ -30,24 +30,12 @@ Attributes info(const std::vector<std::string>& positions) {
 const char* const k11 = "2.0A (11 bits)";
 const char* const k29 = "2.0B (29 bits)";
 
-class CanImage : public ::testing::Test {
+class CanImage : public ImageTest {
 protected:
-    std::map<std::string, Bytes> build(int code) {
-        const auto failure = refused(code);
-        EXPECT_FALSE(failure) << (failure ? describe(*failure) : "");
-        return bankFiles(compiler);
-    }
-    std::optional<BuildFailure> refused(int code) {
-        const Variant variant = *Variant::fromCode(code);
-        return compiler.buildImage(variant, project.paths(variant));
-    }
     void writeFrames(const std::vector<Attributes>& receive, const std::vector<Attributes>& send) {
         project.writeTable("CAN_Rec_Frames.xml", "PROFINET_to_Receive_CAN", {{"Receive_Frames", receive}});
         project.writeTable("CAN_Send_Frames.xml", "PROFINET_to_Send_CAN", {{"Send_Frames", send}});
     }
-
-    ImageProject project;
-    ImageCompiler compiler;
 };
 
 TEST_F(CanImage, ParameterFields) {

@@ -42,17 +42,8 @@ Bytes unusedSlot() {
     return slot;
 }
 
-class CanOpenImage : public ::testing::Test {
+class CanOpenImage : public ImageTest {
 protected:
-    std::map<std::string, Bytes> build(int code) {
-        const auto failure = refused(code);
-        EXPECT_FALSE(failure) << (failure ? describe(*failure) : "");
-        return bankFiles(compiler);
-    }
-    std::optional<BuildFailure> refused(int code) {
-        const Variant variant = *Variant::fromCode(code);
-        return compiler.buildImage(variant, project.paths(variant));
-    }
     void writeServer(const std::vector<Attributes>& read, const std::vector<Attributes>& write) {
         project.writeTable("SDO_Server_CANopen.xml", "EtherNetIP_to_SDO_CANopen",
                            {{"SDO_Read", read}, {"SDO_Write", write}});
@@ -65,9 +56,6 @@ protected:
         project.writeTable("PDO_CANopen.xml", "EtherNetIP_to_SDO_CANopen",
                            {{"Receive_PDO", receive}, {"Transmit_PDO", transmit}});
     }
-
-    ImageProject project;
-    ImageCompiler compiler;
 };
 
 TEST_F(CanOpenImage, ParameterFields) {

@@ -15,13 +15,8 @@ Attributes node(int id, int in, int out, const char* resetDnet = "N", const char
             {"Reset_DeviceNet", resetDnet}, {"Reset_PROFINET", resetPn},   {"Mnemonic", "m"}};
 }
 
-class DeviceNetImage : public ::testing::Test {
+class DeviceNetImage : public ImageTest {
 protected:
-    std::map<std::string, Bytes> build() {
-        const auto failure = compiler.buildImage(*Variant::fromCode(1), project.paths());
-        EXPECT_FALSE(failure) << (failure ? describe(*failure) : "");
-        return bankFiles(compiler);
-    }
     void writeNetwork(const std::vector<Attributes>& nodes) {
         std::string xml = "<DNET_Net>";
         for (const Attributes& attributes : nodes) {
@@ -43,14 +38,11 @@ protected:
         }
         project.writeText("DNETM_DefOff.xml", xml + "</Define_Offset>");
     }
-
-    ImageProject project;
-    ImageCompiler compiler;
 };
 
 TEST_F(DeviceNetImage, NodesSumsAndTheFileSize) {
     writeNetwork({node(3, 4, 1, "y", "N"), node(7, 2, 0, "N", " Y "), node(12, 8, 2)});
-    const auto files = build();
+    const auto files = build(1);
     ASSERT_EQ(files.size(), 1u);
     const Bytes& bank = files.at("bank.bin");
     ASSERT_EQ(bank.size(), 16384u);
@@ -72,7 +64,7 @@ TEST_F(DeviceNetImage, NodesSumsAndTheFileSize) {
 TEST_F(DeviceNetImage, OffsetEntriesSkipNoneAndNegativeWithoutGaps) {
     writeNetwork({node(2, 4, 2), node(5, 1, 1)});
     writeOffsets({{{"10", "None", "-1", "$20", "99"}, {"x", "7"}}, {{"0"}, {"3"}}, {{"1"}, {"1"}}});
-    const Bytes bank = build().at("bank.bin");
+    const Bytes bank = build(1).at("bank.bin");
     const std::size_t in = 2048;
     const std::size_t out = in + 1536 * 4;
     // Node 2 byte 0 at 10, node 2 byte 3 at 32 (the fifth row is beyond NB_IN), node 5 byte 0 at 0.
@@ -89,7 +81,7 @@ TEST_F(DeviceNetImage, ParametersOfVariant1) {
                          {"PROFINET_NB_IN", "100"},
                          {"PROFINET_ENABLE_DIAGNOSTIC", "1"},
                          {"PROFINET_DIAGNOSTIC_ADDRESS", "0"}});
-    const Bytes bank = build().at("bank.bin");
+    const Bytes bank = build(1).at("bank.bin");
     const std::size_t param = 14336;
     EXPECT_EQ(le32(bank, param), 250000u);
     EXPECT_EQ(bank[param + 128], 63);

@@ -12,21 +12,13 @@ namespace {
 using namespace mosaicor::testing;
 using Bytes = std::vector<std::uint8_t>;
 
-class DmxImage : public ::testing::Test {
+class DmxImage : public ImageTest {
 protected:
-    std::map<std::string, Bytes> build(int code) {
-        const auto failure = compiler.buildImage(*Variant::fromCode(code), project.paths());
-        EXPECT_FALSE(failure) << (failure ? describe(*failure) : "");
-        return bankFiles(compiler);
-    }
     void writeValues(int rows) {
         std::string xml = "<DMX_Default_Values>";
         for (int i = 0; i < rows; ++i) xml += "<Row Default_Value=\"" + std::to_string(i + 1) + "\" Mnemonic=\"\"/>";
         project.writeText("DMX_Default_Values.xml", xml + "</DMX_Default_Values><!--SW_VERSION = 1.002-->");
     }
-
-    ImageProject project;
-    ImageCompiler compiler;
 };
 
 TEST_F(DmxImage, Variant22KeepsTheValuesAfterItsBlock) {

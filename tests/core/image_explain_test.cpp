@@ -16,7 +16,7 @@ std::string fieldValue(const ExplainedSection& section, std::size_t offset, cons
     return "(no field " + name + ")";
 }
 
-class BankExplain : public ::testing::Test {
+class BankExplain : public ImageTest {
 protected:
     void SetUp() override {
         project.writeParGen({{"SNMP_MapType", "1"}, {"SNMP_VERSION1", "1"}, {"PROFINET_NAME_STA", "agent"}});
@@ -26,8 +26,6 @@ protected:
         files = bankFiles(compiler);
     }
 
-    ImageProject project;
-    ImageCompiler compiler;
     std::map<std::string, Bytes> files;
 };
 
@@ -98,14 +96,8 @@ TEST_F(BankExplain, RecognisesABankFileUnderAnyName) {
 }
 
 // A CAN-side project for the families' explanations.
-class FieldbusExplain : public ::testing::Test {
+class FieldbusExplain : public ImageTest {
 protected:
-    std::map<std::string, Bytes> build(int code) {
-        const Variant variant = *Variant::fromCode(code);
-        const auto failure = compiler.buildImage(variant, project.paths(variant));
-        EXPECT_FALSE(failure) << (failure ? describe(*failure) : "");
-        return bankFiles(compiler);
-    }
     // Every file of the build explained, each whole and with matching checksums.
     std::map<std::string, BankExplanation> explainAll(int code) {
         std::map<std::string, BankExplanation> explained;
@@ -121,9 +113,6 @@ protected:
         }
         return explained;
     }
-
-    ImageProject project;
-    ImageCompiler compiler;
 };
 
 TEST_F(FieldbusExplain, CanFramesAndTheSecondProcessorBlock) {

@@ -12,17 +12,7 @@ namespace {
 using namespace mosaicor::testing;
 using Bytes = std::vector<std::uint8_t>;
 
-class GatewayImage : public ::testing::Test {
-protected:
-    std::map<std::string, Bytes> build(int code) {
-        const auto failure = compiler.buildImage(*Variant::fromCode(code), project.paths());
-        EXPECT_FALSE(failure) << (failure ? describe(*failure) : "");
-        return bankFiles(compiler);
-    }
-
-    ImageProject project;
-    ImageCompiler compiler;
-};
+using GatewayImage = ImageTest;
 
 Bytes le(std::uint32_t value, std::size_t width) {
     Bytes bytes;

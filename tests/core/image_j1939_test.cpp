@@ -37,14 +37,8 @@ Attributes j1939Receive(const std::string& dp, const std::string& pgn, const std
             {"TP_NByte", bytes}, {"Delete", "N"}, {"OnRequest", "N"}, {"OnReq_Time", "0"}, {"Mnemonic", "frame"}};
 }
 
-class PgnImage : public ::testing::Test {
+class PgnImage : public ImageTest {
 protected:
-    std::map<std::string, Bytes> build(int code) {
-        const Variant variant = *Variant::fromCode(code);
-        const auto failure = compiler.buildImage(variant, project.paths(variant));
-        EXPECT_FALSE(failure) << (failure ? describe(*failure) : "");
-        return bankFiles(compiler);
-    }
     void writeJ1939(const std::vector<Attributes>& receive, const std::vector<Attributes>& send) {
         project.writeRows("J1939_Rec_Frames.xml", "Receive_J1939", receive);
         project.writeRows("J1939_Send_Frames.xml", "Receive_J1939", send);
@@ -53,9 +47,6 @@ protected:
         project.writeRows("NMEA_Rec_Frames.xml", "Receive_NMEA_2000", receive);
         project.writeRows("NMEA_Send_Frames.xml", "Receive_NMEA_2000", send);
     }
-
-    ImageProject project;
-    ImageCompiler compiler;
 };
 
 TEST_F(PgnImage, ParameterFields) {

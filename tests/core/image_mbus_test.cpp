@@ -14,7 +14,7 @@ namespace mosaicor {
 namespace {
 
 using testing::Attributes;
-using testing::ImageProject;
+using testing::ImageTest;
 using testing::le16;
 using testing::le32;
 
@@ -45,7 +45,7 @@ Attributes variable(const std::string& dimension, Attributes extra = {}) {
     return v;
 }
 
-class MBusImageTest : public ::testing::Test {
+class MBusImageTest : public ImageTest {
 protected:
     void writeMeters(const std::vector<Meter>& meters) {
         std::ofstream out(project.path("M_Bus.xml"));
@@ -83,9 +83,6 @@ protected:
         return le16(file("bank2.bin"), 9 + 23 * node + offset);
     }
     std::size_t variableTable(std::size_t nodes) const { return 9 + 23 * nodes; }
-
-    ImageProject project;
-    ImageCompiler compiler;
 };
 
 TEST_F(MBusImageTest, ExchangeAddressesFollowTheMappedValues) {

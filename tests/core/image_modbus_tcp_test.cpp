@@ -37,20 +37,7 @@ Attributes tcpWrite() {
             {"Swap_Word", "Y"},         {"Format_SNMP", "Byte"}, {"Force_F16", "N"},  {"Mnemonic", ""}};
 }
 
-class ModbusTcpImage : public ::testing::Test {
-protected:
-    std::map<std::string, Bytes> build(int code) {
-        const auto failure = compiler.buildImage(*Variant::fromCode(code), project.paths());
-        EXPECT_FALSE(failure) << (failure ? describe(*failure) : "");
-        return bankFiles(compiler);
-    }
-    std::optional<BuildFailure> refused(int code) {
-        return compiler.buildImage(*Variant::fromCode(code), project.paths());
-    }
-
-    ImageProject project;
-    ImageCompiler compiler;
-};
+using ModbusTcpImage = ImageTest;
 
 TEST_F(ModbusTcpImage, EntriesOfAReadAndAWriteRow) {
     project.writeTcpAccess({tcpRead()}, {tcpWrite()});

@@ -12,25 +12,13 @@ namespace {
 using namespace mosaicor::testing;
 using Bytes = std::vector<std::uint8_t>;
 
-class ModbusImage : public ::testing::Test {
+class ModbusImage : public ImageTest {
 protected:
-    // Builds and returns the files; fails the test when the build is refused.
-    std::map<std::string, Bytes> build(int code) {
-        const auto failure = compiler.buildImage(*Variant::fromCode(code), project.paths());
-        EXPECT_FALSE(failure) << (failure ? describe(*failure) : "");
-        return bankFiles(compiler);
-    }
-    std::optional<BuildFailure> refused(int code) {
-        return compiler.buildImage(*Variant::fromCode(code), project.paths());
-    }
     // bank.bin of variant 25 for a ParGen.xml with these elements.
     Bytes block25(const Attributes& elements) {
         project.writeParGen(elements);
         return build(25)["bank.bin"];
     }
-
-    ImageProject project;
-    ImageCompiler compiler;
 };
 
 TEST_F(ModbusImage, EmptyProjectOfVariant25) {

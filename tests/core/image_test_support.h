@@ -34,9 +34,12 @@ inline RowAttributes row(RowAttributes attributes) { return attributes; }
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 
+#include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include "core/common/fault.h"
 #include "core/image/image_compiler.h"
 #include "temp_dir.h"
 
@@ -187,5 +190,23 @@ inline std::map<std::string, std::vector<std::uint8_t>> bankFiles(const ImageCom
         files[std::string(content.name)] = {content.bytes.begin(), content.bytes.end()};
     return files;
 }
+
+// A project and a compiler that builds a variant from the project's files, as Set_Files names them.
+class ImageTest : public ::testing::Test {
+protected:
+    // The files of the build; a refused build fails the test.
+    std::map<std::string, std::vector<std::uint8_t>> build(int code) {
+        const auto failure = refused(code);
+        EXPECT_FALSE(failure) << (failure ? describe(*failure) : "");
+        return bankFiles(compiler);
+    }
+    std::optional<BuildFailure> refused(int code) {
+        const Variant variant = *Variant::fromCode(code);
+        return compiler.buildImage(variant, project.paths(variant));
+    }
+
+    ImageProject project;
+    ImageCompiler compiler;
+};
 
 } // namespace mosaicor::testing

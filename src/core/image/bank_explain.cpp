@@ -28,136 +28,9 @@ std::uint64_t number(std::span<const std::uint8_t> bytes, std::size_t offset, st
     return value;
 }
 
-constexpr FieldSpec kModbusEntryFields[] = {
-    {0, Kind::U16, 0, "position"},   {2, Kind::U16, 0, "bit"},         {4, Kind::U32, 0, "poll time"},
-    {8, Kind::U8, 0, "slave"},       {9, Kind::U8, 0, "function"},     {10, Kind::U16, 0, "address"},
-    {12, Kind::U16, 0, "points"},    {24, Kind::U32, 0, "max errors"}, {28, Kind::U8, 0, "SNMP format"},
-    {30, Kind::U8, 0, "byte count"}, {31, Kind::Hex8, 0, "flags"},
-};
-
-constexpr FieldSpec kSnmpEntryFields[] = {
-    {0, Kind::U16, 0, "position"},
-    {2, Kind::U16, 0, "bit"},
-    {4, Kind::U16, 0, "bits"},
-    {6, Kind::U8, 0, "conversion"},
-    {7, Kind::Hex8, 0, "flags"},
-    {8, Kind::U32, 0, "time"},
-    {12, Kind::Text, 16, "community"},
-    {28, Kind::Text, 16, "description"},
-    {44, Kind::Hex32, 0, "address word"},
-};
-
-constexpr FieldSpec kModbusTcpEntryFields[] = {
-    {0, Kind::U16, 0, "position"},    {2, Kind::U16, 0, "bit"},         {4, Kind::U32, 0, "poll time"},
-    {8, Kind::U8, 0, "slave"},        {9, Kind::U8, 0, "function"},     {10, Kind::U16, 0, "address"},
-    {12, Kind::U16, 0, "points"},     {14, Kind::U16, 0, "port"},       {16, Kind::NumberAddress, 0, "IP address"},
-    {24, Kind::U32, 0, "max errors"}, {28, Kind::U8, 0, "SNMP format"}, {30, Kind::U8, 0, "byte count"},
-    {31, Kind::Hex8, 0, "flags"},
-};
-
-constexpr FieldSpec kDeviceNetNodeFields[] = {
-    {0, Kind::U8, 0, "ID"},        {4, Kind::U16, 0, "input bytes"},         {6, Kind::U16, 0, "output bytes"},
-    {10, Kind::Hex16, 0, "flags"}, {12, Kind::U16, 0, "input bytes before"}, {14, Kind::U16, 0, "output bytes before"},
-};
-
-constexpr FieldSpec kDeviceNetEntryFields[] = {
-    {0, Kind::U16, 0, "node byte (ID x 1024 + byte)"},
-    {2, Kind::U16, 0, "PROFINET byte"},
-};
-
 bool allZero(std::span<const std::uint8_t> bytes) {
     return std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; });
 }
-
-constexpr FieldSpec kMBusParamFields[] = {
-    {0, Kind::U32, 0, "fieldbus bit rate"},
-    {12, Kind::U32, 0, "M-Bus bit rate"},
-    {16, Kind::U16, 0, "data bits"},
-    {18, Kind::U16, 0, "parity code"},
-    {40, Kind::Address, 0, "IP address"},
-    {44, Kind::Address, 0, "subnet mask"},
-    {48, Kind::Address, 0, "gateway"},
-    {52, Kind::U16, 0, "port"},
-    {54, Kind::U16, 0, "port 2"},
-    {56, Kind::U16, 0, "port 3"},
-    {58, Kind::Hex16, 0, "firmware marker"},
-    {60, Kind::U32, 0, "second bit rate"},
-    {64, Kind::U16, 0, "second data bits"},
-    {66, Kind::U16, 0, "second parity code"},
-    {80, Kind::Text, 16, "name of station"},
-    {96, Kind::Hex8, 0, "mode byte 96"},
-    {116, Kind::U32, 0, "word 116"},
-    {120, Kind::U32, 0, "output area bytes"},
-    {324, Kind::U32, 0, "auxiliary integer size"},
-    {2044, Kind::U32, 0, "Block_Sum"},
-};
-
-constexpr FieldSpec kMBusAuxFields[] = {
-    {0, Kind::U32, 0, "bit rate 0"},
-    {4, Kind::U32, 0, "bit rate 4"},
-    {8, Kind::U32, 0, "bit rate 8"},
-    {40, Kind::Address, 0, "IP address"},
-    {44, Kind::Address, 0, "subnet mask"},
-    {48, Kind::Address, 0, "gateway"},
-    {52, Kind::U16, 0, "port"},
-    {54, Kind::U16, 0, "Modbus TCP port"},
-    {56, Kind::U16, 0, "Modbus TCP port 2"},
-    {59, Kind::Hex8, 0, "firmware marker"},
-    {344, Kind::Text, 16, "name of station"},
-    {360, Kind::U32, 0, "word 360"},
-    {364, Kind::U32, 0, "output area bytes"},
-    {508, Kind::U32, 0, "M-Bus bit rate"},
-    {523, Kind::U8, 0, "parity code"},
-    {760, Kind::U32, 0, "SNMP read entries"},
-    {764, Kind::U32, 0, "SNMP write entries"},
-    {768, Kind::Hex32, 0, "SNMP read table address"},
-    {772, Kind::Hex32, 0, "SNMP write table address"},
-    mbusAuxField::kSnmpFlags,
-    mbusAuxField::kSnmpUser,
-    mbusAuxField::kSnmpAuthority,
-    mbusAuxField::kSnmpPrivacy,
-    {832, Kind::Text, 16, "SNMP contact"},
-    {848, Kind::Text, 16, "SNMP location"},
-    {876, Kind::U8, 0, "SNMP map type"},
-    {2044, Kind::U32, 0, "Block_Sum"},
-};
-
-constexpr FieldSpec kMBusNodeFields[] = {
-    {0, Kind::U8, 0, "addressing"},      {1, Kind::HexBytes, 4, "address (most significant first)"},
-    {5, Kind::U16, 0, "variables"},      {7, Kind::U32, 0, "first variable at"},
-    {11, Kind::U8, 0, "SND_NKE"},        {12, Kind::U8, 0, "application reset"},
-    {13, Kind::U8, 0, "node state"},     {14, Kind::U16, 0, "node state address"},
-    {16, Kind::U8, 0, "identification"}, {17, Kind::U16, 0, "identification address"},
-    {19, Kind::U8, 0, "BCD to integer"}, {20, Kind::U8, 0, "swap"},
-    {21, Kind::U8, 0, "list type"},      {22, Kind::U8, 0, "frames"},
-};
-
-constexpr FieldSpec kMBusVariableFields[] = {
-    {0, Kind::U8, 0, "type"},
-    {1, Kind::U8, 0, "function"},
-    {2, Kind::U8, 0, "data field"},
-    {3, Kind::U16, 0, "value address"},
-    {5, Kind::U8, 0, "scale"},
-    {6, Kind::U16, 0, "scale address"},
-    {8, Kind::U8, 0, "unit"},
-    {9, Kind::U32, 0, "storage number"},
-    {13, Kind::U32, 0, "tariff"},
-    {17, Kind::U8, 0, "VIFE"},
-    {18, Kind::Hex8, 0, "conversion flags"},
-    {19, Kind::U8, 0, "length"},
-    {20, Kind::U8, 0, "unit text length"},
-    {21, Kind::U32, 0, "unit text at"},
-    {25, Kind::U8, 0, "position"},
-};
-
-constexpr FieldSpec kMBusParameterAreaFields[] = {
-    {0, Kind::Address, 0, "IP address"}, {4, Kind::Address, 0, "subnet mask"},
-    {8, Kind::Address, 0, "gateway"},    {12, Kind::U8, 0, "gateway on"},
-    {13, Kind::U16, 0, "port"},          {15, Kind::U16, 0, "output size"},
-    {17, Kind::U8, 0, "baud position"},  {18, Kind::U8, 0, "parity position"},
-    {19, Kind::U32, 0, "request delay"}, {23, Kind::U8, 0, "nodes"},
-    {24, Kind::U8, 0, "working mode"},   {25, Kind::U8, 0, "node state error code"},
-};
 
 // Param_Block and Aux_Param_Block of the CAN, J1939, NMEA 2000 and CANopen variants: the
 // fields they share, then each family's own.
@@ -196,36 +69,25 @@ constexpr FieldSpec kNmeaParamFields[] = {
     paramField::kStationName,
 };
 
-constexpr FieldSpec kCanOpenParamFields[] = {
-    canOpenField::kAgentStationName,
-    canOpenField::kNodeId,
-    canOpenField::kFlags,
-    canOpenField::kDelay,
-    canOpenField::kSdoTimeOut,
-    canOpenField::kEntries[0],
-    canOpenField::kEntries[1],
-    canOpenField::kEntries[2],
-    canOpenField::kEntries[3],
-    canOpenField::kEntries[4],
-    canOpenField::kEntries[5],
-    canOpenField::kTables[0],
-    canOpenField::kTables[1],
-    canOpenField::kTables[2],
-    canOpenField::kTables[3],
-    canOpenField::kTables[4],
-    canOpenField::kTables[5],
-    paramField::kDiagnosticWord,
-    canOpenField::kSyncTime,
-    canOpenField::kCommandWord,
-    canOpenField::kRestartMap,
-    canOpenField::kNodeGuardingEntries,
-    canOpenField::kNodeList,
-    canOpenField::kTriggeredInput,
-    canOpenField::kTriggeredOutput,
-    canOpenField::kHeartbeat,
-    canOpenField::kIdBaudWord,
+// The CANopen words both blocks hold at the same offsets: node, timing, entry counts and
+// table addresses.
+constexpr FieldSpec kCanOpenSharedFields[] = {
+    canOpenField::kNodeId,     canOpenField::kFlags,      canOpenField::kDelay,      canOpenField::kSdoTimeOut,
+    canOpenField::kEntries[0], canOpenField::kEntries[1], canOpenField::kEntries[2], canOpenField::kEntries[3],
+    canOpenField::kEntries[4], canOpenField::kEntries[5], canOpenField::kTables[0],  canOpenField::kTables[1],
+    canOpenField::kTables[2],  canOpenField::kTables[3],  canOpenField::kTables[4],  canOpenField::kTables[5],
+};
+
+constexpr FieldSpec kCanOpenParamOwnFields[] = {
+    paramField::kDiagnosticWord,        canOpenField::kSyncTime,
+    canOpenField::kCommandWord,         canOpenField::kRestartMap,
+    canOpenField::kNodeGuardingEntries, canOpenField::kNodeList,
+    canOpenField::kTriggeredInput,      canOpenField::kTriggeredOutput,
+    canOpenField::kHeartbeat,           canOpenField::kIdBaudWord,
     paramField::kStationName,
 };
+constexpr FieldSpec kAgentStationNameField[] = {canOpenField::kAgentStationName};
+constexpr auto kCanOpenParamFields = joinFields(kAgentStationNameField, kCanOpenSharedFields, kCanOpenParamOwnFields);
 
 // The SNMP words of the agent variants; the map words first.
 constexpr FieldSpec kSnmpAgentFields[] = {
@@ -255,69 +117,15 @@ constexpr FieldSpec kJ1939AuxFields[] = {
     pgnAuxField::kReceiveTable, pgnAuxField::kSendTable,     pgnAuxField::kCancelData,
 };
 
-constexpr FieldSpec kCanOpenAuxFields[] = {
-    canOpenField::kNodeId,
-    canOpenField::kFlags,
-    canOpenField::kDelay,
-    canOpenField::kSdoTimeOut,
-    canOpenField::kEntries[0],
-    canOpenField::kEntries[1],
-    canOpenField::kEntries[2],
-    canOpenField::kEntries[3],
-    canOpenField::kEntries[4],
-    canOpenField::kEntries[5],
-    canOpenField::kTables[0],
-    canOpenField::kTables[1],
-    canOpenField::kTables[2],
-    canOpenField::kTables[3],
-    canOpenField::kTables[4],
-    canOpenField::kTables[5],
-    canOpenAuxField::kClearData,
-    canOpenAuxField::kCommandWord,
-    canOpenAuxField::kSyncTime,
-    canOpenAuxField::kTriggeredInput,
-    canOpenAuxField::kTriggeredOutput,
-    canOpenAuxField::kRestartMap,
-    canOpenAuxField::kNodeGuardingEntries,
-    canOpenAuxField::kNodeList,
-    canOpenAuxField::kIdBaudWord,
+constexpr FieldSpec kCanOpenAuxOwnFields[] = {
+    canOpenAuxField::kClearData,           canOpenAuxField::kCommandWord,     canOpenAuxField::kSyncTime,
+    canOpenAuxField::kTriggeredInput,      canOpenAuxField::kTriggeredOutput, canOpenAuxField::kRestartMap,
+    canOpenAuxField::kNodeGuardingEntries, canOpenAuxField::kNodeList,        canOpenAuxField::kIdBaudWord,
     canOpenAuxField::kHeartbeat,
 };
+constexpr auto kCanOpenAuxFields = joinFields(kCanOpenSharedFields, kCanOpenAuxOwnFields);
 
 constexpr FieldSpec kBlockSumField[] = {blockField::kBlockSum};
-
-constexpr FieldSpec kCanFrameFields[] = {
-    {0, Kind::Hex32, 0, "identifier"}, {4, Kind::U32, 0, "send timer"}, {8, Kind::U32, 0, "time-out"},
-    {13, Kind::U8, 0, "send"},         {14, Kind::U8, 0, "length"},     {16, Kind::U16, 0, "B1"},
-    {18, Kind::U16, 0, "B2"},          {20, Kind::U16, 0, "B3"},        {22, Kind::U16, 0, "B4"},
-    {24, Kind::U16, 0, "B5"},          {26, Kind::U16, 0, "B6"},        {28, Kind::U16, 0, "B7"},
-    {30, Kind::U16, 0, "B8"},
-};
-
-constexpr FieldSpec kPgnFrameFields[] = {
-    {0, Kind::Hex32, 0, "identifier"},  {4, Kind::U32, 0, "send timer"},    {8, Kind::U32, 0, "time-out"},
-    {12, Kind::U16, 0, "area offset"},  {14, Kind::U16, 0, "start byte"},   {16, Kind::U16, 0, "bytes"},
-    {20, Kind::U32, 0, "request time"}, {28, Kind::U16, 0, "multi-packet"}, {30, Kind::Hex8, 0, "flags"},
-};
-
-constexpr FieldSpec kSdoFields[] = {
-    {4, Kind::Hex16, 0, "index"},   {6, Kind::U8, 0, "subindex"}, {7, Kind::U8, 0, "device"},
-    {8, Kind::U32, 0, "poll time"}, {20, Kind::U16, 0, "B1"},     {22, Kind::U16, 0, "B2"},
-    {24, Kind::U16, 0, "B3"},       {26, Kind::U16, 0, "B4"},     {28, Kind::U8, 0, "bytes"},
-    {29, Kind::Hex8, 0, "flags"},
-};
-
-constexpr FieldSpec kPdoFields[] = {
-    {0, Kind::Hex32, 0, "COB-ID"}, {8, Kind::U32, 0, "time"}, {12, Kind::U16, 0, "B1"},    {14, Kind::U16, 0, "B2"},
-    {16, Kind::U16, 0, "B3"},      {18, Kind::U16, 0, "B4"},  {20, Kind::U16, 0, "B5"},    {22, Kind::U16, 0, "B6"},
-    {24, Kind::U16, 0, "B7"},      {26, Kind::U16, 0, "B8"},  {28, Kind::U8, 0, "length"}, {29, Kind::Hex8, 0, "flags"},
-};
-
-constexpr FieldSpec kNodeFields[] = {
-    {0, Kind::U16, 0, "guard time"},
-    {2, Kind::U8, 0, "node"},
-    {3, Kind::U8, 0, "life time factor"},
-};
 
 using FieldLists = std::vector<std::span<const FieldSpec>>;
 
@@ -438,27 +246,27 @@ std::optional<std::string> explainMapSection(const Variant& variant, std::span<c
                                              ExplainedSection& section) {
     const std::size_t base = section.offset;
     const std::size_t end = base + section.size;
-    if (section.size < 8) return "too few bytes for the map section's header";
-    const std::size_t nodeTable = number(bytes, base, 4);
-    const std::size_t parameterArea = number(bytes, base + 4, 4);
-    section.fields.push_back({base, "node table at", std::to_string(nodeTable), 4});
-    section.fields.push_back({base + 4, "parameter area at", std::to_string(parameterArea), 4});
-    if (nodeTable != base + 8 || parameterArea < nodeTable || parameterArea > end ||
+    if (section.size < kMBusMapHeaderSize) return "too few bytes for the map section's header";
+    const std::size_t nodeTable = number(bytes, base + mbusMapField::kNodeTable.offset, 4);
+    const std::size_t parameterArea = number(bytes, base + mbusMapField::kParameterArea.offset, 4);
+    addFields(section, bytes, kMBusMapHeaderFields);
+    if (nodeTable != base + kMBusMapHeaderSize || parameterArea < nodeTable || parameterArea > end ||
         (end != parameterArea && end != parameterArea + kMBusParameterAreaSize))
         return "its map section's header does not match its length";
-    const std::size_t variableSize = variant.isSnmpAgent() ? 27 : 26;
+    const std::size_t variableSize = variant.isSnmpAgent() ? kMBusAgentVariableEntrySize : kMBusVariableEntrySize;
     std::size_t variables = 0;
     std::size_t nodes = 0;
     std::size_t at = nodeTable;
     // Nodes run up to the first variable entry (or to the parameter area when there is none).
     std::size_t nodeEnd = parameterArea;
     while (at + kMBusNodeEntrySize <= nodeEnd) {
-        if (nodes == 0) nodeEnd = std::min<std::size_t>(nodeEnd, number(bytes, at + 7, 4));
+        if (nodes == 0)
+            nodeEnd = std::min<std::size_t>(nodeEnd, number(bytes, at + mbusNodeField::kFirstVariable.offset, 4));
         if (at + kMBusNodeEntrySize > nodeEnd) break;
         ExplainedSection entry{{}, at, kMBusNodeEntrySize, {}, {}};
         addFields(entry, bytes, kMBusNodeFields, "node " + std::to_string(nodes) + " ");
         section.fields.insert(section.fields.end(), entry.fields.begin(), entry.fields.end());
-        variables += number(bytes, at + 5, 2);
+        variables += number(bytes, at + mbusNodeField::kVariables.offset, 2);
         at += kMBusNodeEntrySize;
         ++nodes;
     }
@@ -466,9 +274,9 @@ std::optional<std::string> explainMapSection(const Variant& variant, std::span<c
     for (std::size_t i = 0; i < variables; ++i, at += variableSize) {
         ExplainedSection entry{{}, at, variableSize, {}, {}};
         addFields(entry, bytes, kMBusVariableFields, "variable " + std::to_string(i) + " ");
-        if (variableSize == 27)
-            entry.fields.push_back(
-                {at + 26, "variable " + std::to_string(i) + " post operation", std::to_string(bytes[at + 26]), 1});
+        if (variableSize == kMBusAgentVariableEntrySize)
+            addFields(entry, bytes, std::span(&mbusVariableField::kPostOperation, 1),
+                      "variable " + std::to_string(i) + " ");
         section.fields.insert(section.fields.end(), entry.fields.begin(), entry.fields.end());
     }
     if (at < parameterArea)
@@ -558,11 +366,13 @@ BankExplanation explainAs(const Variant& variant, const ImagePlan* plan, const B
             }
             // The entries of each direction end at the first unused (FF FF FF FF) one.
             const std::size_t inputs = offset + kDeviceNetNodes * kDeviceNetNodeSize + kDeviceNetGap;
-            for (const auto& [start, label] : {std::pair{inputs, "input offset "},
-                                               std::pair{inputs + kDeviceNetOffsetSlots * 4, "output offset "}}) {
-                for (std::size_t i = 0; i < kDeviceNetOffsetSlots && number(bytes, start + i * 4, 4) != 0xFFFFFFFFu;
+            for (const auto& [start, label] :
+                 {std::pair{inputs, "input offset "},
+                  std::pair{inputs + kDeviceNetOffsetSlots * kDeviceNetEntrySize, "output offset "}}) {
+                for (std::size_t i = 0; i < kDeviceNetOffsetSlots && number(bytes, start + i * kDeviceNetEntrySize,
+                                                                            kDeviceNetEntrySize) != 0xFFFFFFFFu;
                      ++i) {
-                    ExplainedSection entry{{}, start + i * 4, 4, {}, {}};
+                    ExplainedSection entry{{}, start + i * kDeviceNetEntrySize, kDeviceNetEntrySize, {}, {}};
                     addFields(entry, bytes, kDeviceNetEntryFields, label + std::to_string(i) + " ");
                     explained.fields.insert(explained.fields.end(), entry.fields.begin(), entry.fields.end());
                 }
@@ -624,9 +434,8 @@ BankExplanation explainAs(const Variant& variant, const ImagePlan* plan, const B
         case Section::NmeaFrames: {
             PgnFrame receive;
             PgnFrame send;
-            for (PgnFrame* frame : {&receive, &send})
-                for (std::size_t at : {0, 4, 8}) frame->put32(at, 0xFFFFFFFFu);
-            send.put8(30, 1);
+            clearPgnFrame(receive, false);
+            clearPgnFrame(send, true);
             addSlots(explained, bytes, offset, kPgnFrameSlots, kPgnFrameSize, receive.bytes(), kPgnFrameFields,
                      "receive");
             addSlots(explained, bytes, offset + kPgnFrameSlots * kPgnFrameSize, kPgnFrameSlots, kPgnFrameSize,
@@ -637,7 +446,7 @@ BankExplanation explainAs(const Variant& variant, const ImagePlan* plan, const B
             constexpr const char* kNames[] = {"SDO server read",  "SDO server write", "SDO client read",
                                               "SDO client write", "receive PDO",      "transmit PDO"};
             CanOpenRecord unused;
-            for (std::size_t k = 0; k < 8; ++k) unused.put16(12 + 2 * k, 0xFFFF);
+            clearCanOpenRecord(unused);
             std::size_t at = offset;
             for (std::size_t t = 0; t < kCanOpenTableCount; ++t) {
                 addSlots(explained, bytes, at, kCanOpenSlots[t], kCanOpenRecordSize, unused.bytes(),

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <span>
 #include <string>
 
@@ -41,6 +44,14 @@ constexpr bool fieldsFit(std::span<const BankField> fields, std::size_t size) {
     for (const BankField& field : fields)
         if (field.offset + field.size() > size) return false;
     return true;
+}
+
+// Field tables one after another, as one table.
+template <std::size_t... N> constexpr auto joinFields(const BankField (&... tables)[N]) {
+    std::array<BankField, (N + ...)> joined{};
+    std::size_t next = 0;
+    ((std::copy(std::begin(tables), std::end(tables), joined.begin() + next), next += N), ...);
+    return joined;
 }
 
 // The field's value as `image explain` prints it; `bytes` starts where the field's offsets count from.

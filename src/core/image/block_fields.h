@@ -415,17 +415,113 @@ inline constexpr BankField kIdBaudWord{1752, K::U32, 0, "ID and baud rate addres
 inline constexpr BankField kHeartbeat{1790, K::U16, 0, "heartbeat time (ms)"};
 } // namespace canOpenAuxField
 
-// The SNMP agent words of the M-Bus converter's Aux_Param_Block.
+// The M-Bus converter's own blocks.
+namespace mbusParamField {
+using K = FieldKind;
+inline constexpr BankField kFieldbusBitRate{0, K::U32, 0, "fieldbus bit rate"};
+inline constexpr BankField kBitRate{12, K::U32, 0, "M-Bus bit rate"};
+inline constexpr BankField kDataBits{16, K::U16, 0, "data bits"};
+inline constexpr BankField kParity{18, K::U16, 0, "parity code"};
+inline constexpr AddressFields kAddress = paramField::kAddress;
+inline constexpr BankField kPort{52, K::U16, 0, "port"};
+inline constexpr BankField kPort2{54, K::U16, 0, "port 2"};
+inline constexpr BankField kPort3{56, K::U16, 0, "port 3"};
+inline constexpr BankField kFirmwareMarker{58, K::Hex16, 0, "firmware marker"};
+inline constexpr BankField kSecondBitRate{60, K::U32, 0, "second bit rate"};
+inline constexpr BankField kSecondDataBits{64, K::U16, 0, "second data bits"};
+inline constexpr BankField kSecondParity{66, K::U16, 0, "second parity code"};
+inline constexpr BankField kStationName{80, K::Text, 16, "name of station"};
+inline constexpr BankField kMode96{96, K::Hex8, 0, "mode byte 96"};
+inline constexpr BankField kWord116{116, K::U32, 0, "word 116"};
+inline constexpr BankField kOutputBytes{120, K::U32, 0, "output area bytes"};
+inline constexpr BankField kAuxIntegerSize{324, K::U32, 0, "auxiliary integer size"};
+} // namespace mbusParamField
+
+inline constexpr BankField kMBusParamFields[] = {
+    mbusParamField::kFieldbusBitRate, mbusParamField::kBitRate,
+    mbusParamField::kDataBits,        mbusParamField::kParity,
+    mbusParamField::kAddress.address, mbusParamField::kAddress.mask,
+    mbusParamField::kAddress.gateway, mbusParamField::kPort,
+    mbusParamField::kPort2,           mbusParamField::kPort3,
+    mbusParamField::kFirmwareMarker,  mbusParamField::kSecondBitRate,
+    mbusParamField::kSecondDataBits,  mbusParamField::kSecondParity,
+    mbusParamField::kStationName,     mbusParamField::kMode96,
+    mbusParamField::kWord116,         mbusParamField::kOutputBytes,
+    mbusParamField::kAuxIntegerSize,  blockField::kBlockSum,
+};
+
 namespace mbusAuxField {
 using K = FieldKind;
+inline constexpr BankField kBitRate0{0, K::U32, 0, "bit rate 0"};
+inline constexpr BankField kBitRate4{4, K::U32, 0, "bit rate 4"};
+inline constexpr BankField kBitRate8{8, K::U32, 0, "bit rate 8"};
+inline constexpr AddressFields kAddress = paramField::kAddress;
+inline constexpr BankField kPort{52, K::U16, 0, "port"};
+inline constexpr BankField kModbusTcpPort{54, K::U16, 0, "Modbus TCP port"};
+inline constexpr BankField kModbusTcpPort2{56, K::U16, 0, "Modbus TCP port 2"};
+inline constexpr BankField kFirmwareMarker{59, K::Hex8, 0, "firmware marker"};
+inline constexpr BankField kStationName{344, K::Text, 16, "name of station"};
+inline constexpr BankField kWord360{360, K::U32, 0, "word 360"};
+inline constexpr BankField kOutputBytes{364, K::U32, 0, "output area bytes"};
+inline constexpr BankField kBitRate{508, K::U32, 0, "M-Bus bit rate"};
+inline constexpr BankField kParity{523, K::U8, 0, "parity code"};
+inline constexpr BankField kSnmpReadEntries{760, K::U32, 0, "SNMP read entries"};
+inline constexpr BankField kSnmpWriteEntries{764, K::U32, 0, "SNMP write entries"};
+inline constexpr BankField kSnmpReadTable{768, K::Hex32, 0, "SNMP read table address"};
+inline constexpr BankField kSnmpWriteTable{772, K::Hex32, 0, "SNMP write table address"};
 inline constexpr BankField kSnmpFlags{776, K::Hex32, 0, "SNMP flags"};
 inline constexpr BankField kSnmpUser{780, K::Text, 20, "SNMPv3 user"};
 inline constexpr BankField kSnmpAuthority{800, K::Text, 16, "SNMPv3 authentication pass phrase"};
 inline constexpr BankField kSnmpPrivacy{816, K::HexBytes, 16, "SNMPv3 privacy pass phrase"};
+inline constexpr BankField kSnmpContact{832, K::Text, 16, "SNMP contact"};
+inline constexpr BankField kSnmpLocation{848, K::Text, 16, "SNMP location"};
+inline constexpr BankField kMapType{876, K::U8, 0, "SNMP map type"};
+// Constants of the converter that `image explain` does not show.
+inline constexpr BankField kBitRate60{60, K::U32, 0, "bit rate 60"};
+inline constexpr BankField kAddress72{72, K::Address, 0, "address 72"};
+inline constexpr BankField kByte526{526, K::U8, 0, "byte 526"};
+inline constexpr BankField kByte529{529, K::U8, 0, "byte 529"};
+inline constexpr BankField kByte532{532, K::U8, 0, "byte 532"};
+inline constexpr BankField kByte535{535, K::U8, 0, "byte 535"};
+inline constexpr BankField kByte570{570, K::U8, 0, "byte 570"};
+inline constexpr BankField kByte590{590, K::U8, 0, "byte 590"};
+inline constexpr BankField kWord596{596, K::Hex32, 0, "word 596"};
+inline constexpr BankField kWord600{600, K::U32, 0, "word 600"};
 } // namespace mbusAuxField
+
+inline constexpr BankField kMBusAuxFields[] = {
+    mbusAuxField::kBitRate0,
+    mbusAuxField::kBitRate4,
+    mbusAuxField::kBitRate8,
+    mbusAuxField::kAddress.address,
+    mbusAuxField::kAddress.mask,
+    mbusAuxField::kAddress.gateway,
+    mbusAuxField::kPort,
+    mbusAuxField::kModbusTcpPort,
+    mbusAuxField::kModbusTcpPort2,
+    mbusAuxField::kFirmwareMarker,
+    mbusAuxField::kStationName,
+    mbusAuxField::kWord360,
+    mbusAuxField::kOutputBytes,
+    mbusAuxField::kBitRate,
+    mbusAuxField::kParity,
+    mbusAuxField::kSnmpReadEntries,
+    mbusAuxField::kSnmpWriteEntries,
+    mbusAuxField::kSnmpReadTable,
+    mbusAuxField::kSnmpWriteTable,
+    mbusAuxField::kSnmpFlags,
+    mbusAuxField::kSnmpUser,
+    mbusAuxField::kSnmpAuthority,
+    mbusAuxField::kSnmpPrivacy,
+    mbusAuxField::kSnmpContact,
+    mbusAuxField::kSnmpLocation,
+    mbusAuxField::kMapType,
+    blockField::kBlockSum,
+};
 
 static_assert(fieldsFit(kParamFields, kBlockSize) && fieldsFit(kOtherParamFields, kParamRecordSplit));
 static_assert(fieldsFit(kAuxFields, kBlockSize) && fieldsFit(kOtherAuxFields, kBlockSize));
 static_assert(fieldsFit(kProfibusFields, kBlockSize) && fieldsFit(kEthernetFields, kBlockSize));
+static_assert(fieldsFit(kMBusParamFields, kBlockSize) && fieldsFit(kMBusAuxFields, kBlockSize));
 
 } // namespace mosaicor

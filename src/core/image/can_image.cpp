@@ -14,6 +14,7 @@ namespace pf = paramField;
 namespace af = auxField;
 
 constexpr std::size_t kDataPositions = std::size(kCanInfoAttributes);
+static_assert(kDataPositions == std::size(canFrameField::kPositions));
 
 // The words Aux_Param_Block repeats from Param_Block.
 void copyToAux(ImageRecords& records) {
@@ -58,20 +59,21 @@ std::optional<BuildFailure> fillFrame(bool send, const TableRow& row, int rowNum
         if (reader.failure()) return reader.failure();
     }
     frame.clear();
-    frame.put32(0, extended ? cobId | 0x80000000u : cobId);
-    frame.put32(4, timer);
-    frame.put32(8, timeOut);
-    frame.put8(13, send ? 1 : 0);
-    frame.put8(14, word(dimension));
+    namespace f = canFrameField;
+    frame.put(f::kIdentifier, extended ? cobId | 0x80000000u : cobId);
+    frame.put(f::kSendTimer, timer);
+    frame.put(f::kTimeOut, timeOut);
+    frame.put(f::kSend, send ? 1 : 0);
+    frame.put(f::kLength, word(dimension));
     // The info file keeps all eight positions; those beyond the frame's length are -1, and
     // all of them without an info row.
     const std::size_t mapped = info ? canMappedBytes(dimension) : 0;
-    for (std::size_t k = mapped; k < kDataPositions; ++k) frame.put16(16 + 2 * k, kCanNoPosition);
+    for (std::size_t k = mapped; k < kDataPositions; ++k) frame.put(f::kPositions[k], kCanNoPosition);
     if (!info) return std::nullopt;
     RowReader reader(*info, kCanInfoAttributes,
                      send ? projectFileName(ProjectFile::CanSendInfo) : projectFileName(ProjectFile::CanRecInfo), {},
                      rowNumber);
-    for (std::size_t k = 0; k < mapped; ++k) frame.put16(16 + 2 * k, canDataPosition(reader.requiredNumber(k)));
+    for (std::size_t k = 0; k < mapped; ++k) frame.put(f::kPositions[k], canDataPosition(reader.requiredNumber(k)));
     return reader.failure();
 }
 

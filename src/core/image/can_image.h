@@ -19,6 +19,28 @@ inline constexpr std::size_t kCanFrameSize = 32;
 inline constexpr std::size_t kCanFrameSlots = 1024;
 using CanFrame = ByteRecord<kCanFrameSize>;
 
+namespace canFrameField {
+using K = FieldKind;
+inline constexpr BankField kIdentifier{0, K::Hex32, 0, "identifier"};
+inline constexpr BankField kSendTimer{4, K::U32, 0, "send timer"};
+inline constexpr BankField kTimeOut{8, K::U32, 0, "time-out"};
+inline constexpr BankField kSend{13, K::U8, 0, "send"};
+inline constexpr BankField kLength{14, K::U8, 0, "length"};
+// The area positions of data bytes 1 to 8.
+inline constexpr BankField kPositions[] = {{16, K::U16, 0, "B1"}, {18, K::U16, 0, "B2"}, {20, K::U16, 0, "B3"},
+                                           {22, K::U16, 0, "B4"}, {24, K::U16, 0, "B5"}, {26, K::U16, 0, "B6"},
+                                           {28, K::U16, 0, "B7"}, {30, K::U16, 0, "B8"}};
+} // namespace canFrameField
+
+inline constexpr BankField kCanFrameFields[] = {
+    canFrameField::kIdentifier,   canFrameField::kSendTimer,    canFrameField::kTimeOut,
+    canFrameField::kSend,         canFrameField::kLength,       canFrameField::kPositions[0],
+    canFrameField::kPositions[1], canFrameField::kPositions[2], canFrameField::kPositions[3],
+    canFrameField::kPositions[4], canFrameField::kPositions[5], canFrameField::kPositions[6],
+    canFrameField::kPositions[7],
+};
+static_assert(fieldsFit(kCanFrameFields, kCanFrameSize));
+
 struct CanRecords : FamilyRecords {
     std::array<CanFrame, kCanFrameSlots> frames;
     // The slots below it are written whole; the rest are not laid out.

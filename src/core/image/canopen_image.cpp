@@ -30,7 +30,7 @@ const std::vector<TableRow>& rowsOf(const TableData& table, std::string_view sec
 void putSdoAddresses(RowReader& row, std::size_t firstAddress, std::int32_t nByte, CanOpenRecord& record) {
     for (std::size_t k = 0; k < 4; ++k) {
         const bool used = k == 0 || (k == 1 && nByte >= 2) || (k >= 2 && nByte >= 4);
-        if (used) record.put16(20 + 2 * k, word(row.requiredNumber(firstAddress + k)));
+        if (used) record.put(sdoField::kAddresses[k], word(row.requiredNumber(firstAddress + k)));
     }
 }
 
@@ -41,10 +41,10 @@ std::optional<BuildFailure> fillServer(RowReader& row, bool write, CanOpenRecord
     record.clear();
     putSdoAddresses(row, sdo_server::AddressB1, nByte, record);
     if (row.failure()) return row.failure();
-    record.put16(4, word(index));
-    record.put8(6, word(subIndex));
-    record.put8(28, word(nByte));
-    record.put8(29, write ? 1 : 0);
+    record.put(sdoField::kIndex, word(index));
+    record.put(sdoField::kSubIndex, word(subIndex));
+    record.put(sdoField::kBytes, word(nByte));
+    record.put(sdoField::kFlags, write ? 1 : 0);
     return std::nullopt;
 }
 
@@ -57,12 +57,12 @@ std::optional<BuildFailure> fillClient(RowReader& row, bool write, CanOpenRecord
     record.clear();
     putSdoAddresses(row, sdo_client_write::AddressB1, nByte, record);
     if (row.failure()) return row.failure();
-    record.put16(4, word(index));
-    record.put8(6, word(subIndex));
-    record.put8(7, word(device));
-    record.put32(8, word(pollTime));
-    record.put8(28, word(nByte));
-    record.put8(29, write ? (yes(row, sdo_client_write::OnChange) ? 3 : 1) : 0);
+    record.put(sdoField::kIndex, word(index));
+    record.put(sdoField::kSubIndex, word(subIndex));
+    record.put(sdoField::kDevice, word(device));
+    record.put(sdoField::kPollTime, word(pollTime));
+    record.put(sdoField::kBytes, word(nByte));
+    record.put(sdoField::kFlags, write ? (yes(row, sdo_client_write::OnChange) ? 3 : 1) : 0);
     return std::nullopt;
 }
 
@@ -71,15 +71,15 @@ std::optional<BuildFailure> fillPdo(RowReader& row, bool transmit, CanOpenRecord
     const std::int32_t dimension = row.requiredNumber(pdo_row::Dimension);
     record.clear();
     for (std::size_t k = 0; k < 8 && static_cast<std::int64_t>(k) < dimension; ++k)
-        record.put16(12 + 2 * k, word(row.requiredNumber(pdo_row::AddressB1 + k)));
+        record.put(pdoField::kAddresses[k], word(row.requiredNumber(pdo_row::AddressB1 + k)));
     const std::int32_t time = row.requiredNumber(transmit ? pdo_row::SendTime : pdo_row::TimeOut);
     if (row.failure()) return row.failure();
-    record.put32(0, word(cobId));
-    record.put32(8, word(time));
-    record.put8(28, word(dimension));
+    record.put(pdoField::kCobId, word(cobId));
+    record.put(pdoField::kTime, word(time));
+    record.put(pdoField::kLength, word(dimension));
     std::uint32_t flags = transmit ? (yes(row, pdo_row::OnChange) ? 3 : 1) : 0;
     if (yes(row, pdo_row::AddId)) flags |= 0x04;
-    record.put8(29, flags);
+    record.put(pdoField::kFlags, flags);
     return std::nullopt;
 }
 
@@ -148,9 +148,9 @@ std::optional<BuildFailure> readNodeList(const TableData& nodeGuard, CanOpenReco
         const std::int32_t guardTime = row.requiredNumber(node_guard::GuardTime);
         const std::int32_t lifeTimeFactor = row.requiredNumber(node_guard::LifeTimeFactor);
         if (row.failure()) return row.failure();
-        tables.nodes[i].put16(0, word(guardTime));
-        tables.nodes[i].put8(2, word(node));
-        tables.nodes[i].put8(3, word(lifeTimeFactor));
+        tables.nodes[i].put(nodeField::kGuardTime, word(guardTime));
+        tables.nodes[i].put(nodeField::kNode, word(node));
+        tables.nodes[i].put(nodeField::kLifeTimeFactor, word(lifeTimeFactor));
         tables.nodeCount = i + 1;
     }
     return std::nullopt;
@@ -228,11 +228,13 @@ constexpr FamilySection kCanOpenSections[] = {
 
 } // namespace
 
+void clearCanOpenRecord(CanOpenRecord& record) {
+    record.clear();
+    for (const BankField& field : pdoField::kAddresses) record.put(field, 0xFFFF);
+}
+
 void CanOpenRecords::clear() {
-    for (CanOpenRecord& record : records) {
-        record.clear();
-        for (std::size_t k = 0; k < 8; ++k) record.put16(12 + 2 * k, 0xFFFF);
-    }
+    for (CanOpenRecord& record : records) clearCanOpenRecord(record);
     counts.fill(0);
     for (NodeRecord& node : nodes) node.clear();
     nodeCount = 0;

@@ -36,15 +36,16 @@ std::optional<BuildFailure> readNodes(const TableData& table, DeviceNetRecords& 
         const std::int32_t out = row.requiredNumber(col::NbOut);
         if (row.failure()) return row.failure();
         DeviceNetNode& node = own.nodes[i];
-        node.put8(0, word(id));
-        node.put16(4, deviceNetByteCount(in));
-        node.put16(6, deviceNetByteCount(out));
+        namespace f = deviceNetNodeField;
+        node.put(f::kId, word(id));
+        node.put(f::kInputBytes, deviceNetByteCount(in));
+        node.put(f::kOutputBytes, deviceNetByteCount(out));
         std::uint32_t flags = 0;
         if (sameIgnoringCase(trimBlanks(row.text(col::ResetDeviceNet).value_or("")), "Y")) flags |= 0x0001;
         if (sameIgnoringCase(trimBlanks(row.text(col::ResetProfinet).value_or("")), "Y")) flags |= 0x0002;
-        node.put16(10, flags);
-        node.put16(12, inputsBefore);
-        node.put16(14, outputsBefore);
+        node.put(f::kFlags, flags);
+        node.put(f::kInputsBefore, inputsBefore);
+        node.put(f::kOutputsBefore, outputsBefore);
         inputsBefore += word(in);
         outputsBefore += word(out);
     }
@@ -54,10 +55,14 @@ std::optional<BuildFailure> readNodes(const TableData& table, DeviceNetRecords& 
 
 // The entries of one direction of one node; `wanted` counts them all, also beyond the slots.
 void readDirection(const pugi::xml_node& direction, std::uint32_t nodeId, std::uint32_t byteCount,
-                   std::array<std::uint32_t, kDeviceNetOffsetSlots>& entries, std::size_t& count, std::size_t& wanted) {
+                   std::array<DeviceNetEntry, kDeviceNetOffsetSlots>& entries, std::size_t& count,
+                   std::size_t& wanted) {
     for (const DeviceNetOffset& offset : deviceNetOffsets(direction, byteCount)) {
-        if (count < entries.size())
-            entries[count++] = ((nodeId * 1024 + offset.index) & 0xFFFFu) | offset.profinetByte << 16;
+        if (count < entries.size()) {
+            DeviceNetEntry& entry = entries[count++];
+            entry.put(deviceNetEntryField::kNodeByte, nodeId * 1024 + offset.index);
+            entry.put(deviceNetEntryField::kProfinetByte, offset.profinetByte);
+        }
         ++wanted;
     }
 }
@@ -71,10 +76,11 @@ std::optional<BuildFailure> readOffsets(const TableData& table, DeviceNetRecords
         if (std::string_view(node.node().name()) != "Nodo_DNET") continue;
         if (j >= own.nodeCount) break;
         const DeviceNetNode& record = own.nodes[j++];
-        readDirection(node.node().child("ByteIN"), record.get8(0), record.get16(4), own.inputs, own.inputCount,
-                      wantedIn);
-        readDirection(node.node().child("ByteOUT"), record.get8(0), record.get16(6), own.outputs, own.outputCount,
-                      wantedOut);
+        namespace f = deviceNetNodeField;
+        readDirection(node.node().child("ByteIN"), record.get(f::kId), record.get(f::kInputBytes), own.inputs,
+                      own.inputCount, wantedIn);
+        readDirection(node.node().child("ByteOUT"), record.get(f::kId), record.get(f::kOutputBytes), own.outputs,
+                      own.outputCount, wantedOut);
     }
     if (wantedIn > kDeviceNetOffsetSlots)
         return tooMany(projectFileName(ProjectFile::DNetMDefOff), "ByteIN", wantedIn, kDeviceNetOffsetSlots);
@@ -127,8 +133,14 @@ std::size_t putDeviceNetSection(ImageBuffer& buffer, std::size_t position, Image
     ImageWriter writer(buffer, position);
     for (const DeviceNetNode& node : own.nodes) writer.putBytes(node.bytes());
     writer.putZeros(kDeviceNetGap);
-    for (std::size_t i = 0; i < kDeviceNetOffsetSlots; ++i) writer.put32(i < own.inputCount ? own.inputs[i] : ~0u);
-    for (std::size_t i = 0; i < kDeviceNetOffsetSlots; ++i) writer.put32(i < own.outputCount ? own.outputs[i] : ~0u);
+    for (const auto& [entries, count] :
+         {std::pair{&own.inputs, own.inputCount}, std::pair{&own.outputs, own.outputCount}})
+        for (std::size_t i = 0; i < kDeviceNetOffsetSlots; ++i) {
+            if (i < count)
+                writer.putBytes((*entries)[i].bytes());
+            else
+                writer.put32(~0u);
+        }
     return writer.position();
 }
 
@@ -139,8 +151,8 @@ constexpr FamilySection kSections[] = {{Section::DeviceNet, putDeviceNetSection}
 void DeviceNetRecords::clear() {
     for (DeviceNetNode& node : nodes) node.clear();
     nodeCount = 0;
-    inputs.fill(~0u);
-    outputs.fill(~0u);
+    for (auto* entries : {&inputs, &outputs})
+        for (DeviceNetEntry& entry : *entries) entry.clear();
     inputCount = 0;
     outputCount = 0;
 }

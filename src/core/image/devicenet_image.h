@@ -18,18 +18,45 @@ namespace mosaicor {
 inline constexpr std::size_t kDeviceNetNodes = 64;
 inline constexpr std::size_t kDeviceNetNodeSize = 16;
 inline constexpr std::size_t kDeviceNetGap = 1024;
+inline constexpr std::size_t kDeviceNetEntrySize = 4;
 inline constexpr std::size_t kDeviceNetSectionSize =
-    kDeviceNetNodes * kDeviceNetNodeSize + kDeviceNetGap + 2 * kDeviceNetOffsetSlots * 4;
+    kDeviceNetNodes * kDeviceNetNodeSize + kDeviceNetGap + 2 * kDeviceNetOffsetSlots * kDeviceNetEntrySize;
 
 using DeviceNetNode = ByteRecord<kDeviceNetNodeSize>;
+// An offset entry; unused entries are all ones.
+using DeviceNetEntry = ByteRecord<kDeviceNetEntrySize>;
+
+namespace deviceNetNodeField {
+using K = FieldKind;
+inline constexpr BankField kId{0, K::U8, 0, "ID"};
+inline constexpr BankField kInputBytes{4, K::U16, 0, "input bytes"};
+inline constexpr BankField kOutputBytes{6, K::U16, 0, "output bytes"};
+inline constexpr BankField kFlags{10, K::Hex16, 0, "flags"};
+inline constexpr BankField kInputsBefore{12, K::U16, 0, "input bytes before"};
+inline constexpr BankField kOutputsBefore{14, K::U16, 0, "output bytes before"};
+} // namespace deviceNetNodeField
+
+inline constexpr BankField kDeviceNetNodeFields[] = {
+    deviceNetNodeField::kId,    deviceNetNodeField::kInputBytes,   deviceNetNodeField::kOutputBytes,
+    deviceNetNodeField::kFlags, deviceNetNodeField::kInputsBefore, deviceNetNodeField::kOutputsBefore,
+};
+
+namespace deviceNetEntryField {
+using K = FieldKind;
+inline constexpr BankField kNodeByte{0, K::U16, 0, "node byte (ID x 1024 + byte)"};
+inline constexpr BankField kProfinetByte{2, K::U16, 0, "PROFINET byte"};
+} // namespace deviceNetEntryField
+
+inline constexpr BankField kDeviceNetEntryFields[] = {deviceNetEntryField::kNodeByte,
+                                                      deviceNetEntryField::kProfinetByte};
+static_assert(fieldsFit(kDeviceNetNodeFields, kDeviceNetNodeSize) &&
+              fieldsFit(kDeviceNetEntryFields, kDeviceNetEntrySize));
 
 struct DeviceNetRecords : FamilyRecords {
     std::array<DeviceNetNode, kDeviceNetNodes> nodes;
     std::size_t nodeCount = 0;
-    // Each entry: the node's byte (ID x 1024 + byte index) in the low half, the PROFINET byte
-    // in the high half, as the converter reads them little-endian.
-    std::array<std::uint32_t, kDeviceNetOffsetSlots> inputs{};
-    std::array<std::uint32_t, kDeviceNetOffsetSlots> outputs{};
+    std::array<DeviceNetEntry, kDeviceNetOffsetSlots> inputs{};
+    std::array<DeviceNetEntry, kDeviceNetOffsetSlots> outputs{};
     std::size_t inputCount = 0;
     std::size_t outputCount = 0;
 

@@ -34,43 +34,41 @@ Ipv4Bytes typedGateway(const ParameterTexts& texts) {
 std::uint32_t firmwareMarker(bool snmpAgent) { return snmpAgent ? 0xE0 : 0xC0; }
 
 void initParamRecord(BlockRecord& r, bool snmpAgent) {
+    namespace f = mbusParamField;
     r.clear();
-    r.put32(0, 125000);
-    r.put32(12, 9600);
-    r.put16(16, 8);
-    putAddress(r, 40, {192, 168, 2, 205});
-    putAddress(r, 44, {255, 255, 255, 0});
-    putAddress(r, 48, {255, 255, 255, 255});
-    r.put16(52, 10000);
-    r.put16(54, 10001);
-    r.put16(56, 10001);
-    r.put16(58, firmwareMarker(snmpAgent));
-    r.put32(60, 2400);
-    r.put16(64, 8);
-    r.put16(66, 2);
-    r.put8(96, firmwareMarker(snmpAgent));
+    r.put(f::kFieldbusBitRate, 125000);
+    r.put(f::kBitRate, 9600);
+    r.put(f::kDataBits, 8);
+    putAddressBlock(r, f::kAddress, {{192, 168, 2, 205}, {255, 255, 255, 0}, {255, 255, 255, 255}});
+    r.put(f::kPort, 10000);
+    r.put(f::kPort2, 10001);
+    r.put(f::kPort3, 10001);
+    r.put(f::kFirmwareMarker, firmwareMarker(snmpAgent));
+    r.put(f::kSecondBitRate, 2400);
+    r.put(f::kSecondDataBits, 8);
+    r.put(f::kSecondParity, 2);
+    r.put(f::kMode96, firmwareMarker(snmpAgent));
 }
 
 void initAuxRecord(BlockRecord& r, bool snmpAgent) {
+    namespace f = mbusAuxField;
     r.clear();
-    r.put32(0, 250000);
-    r.put32(4, 250000);
-    r.put32(8, 9600);
-    putAddress(r, 40, {192, 168, 0, 5});
-    putAddress(r, 44, {255, 255, 255, 0});
-    putAddress(r, 48, {255, 255, 255, 255});
-    r.put16(52, 10000);
-    r.put8(59, firmwareMarker(snmpAgent));
-    r.put32(60, 9600);
-    putAddress(r, 72, {192, 168, 0, 10});
-    r.put8(526, 1);
-    r.put8(529, 1);
-    r.put8(532, 8);
-    r.put8(535, 8);
-    r.put8(570, 191);
-    r.put8(590, 1);
-    r.put32(596, 0x68800);
-    r.put32(600, 120000);
+    r.put(f::kBitRate0, 250000);
+    r.put(f::kBitRate4, 250000);
+    r.put(f::kBitRate8, 9600);
+    putAddressBlock(r, f::kAddress, {{192, 168, 0, 5}, {255, 255, 255, 0}, {255, 255, 255, 255}});
+    r.put(f::kPort, 10000);
+    r.put(f::kFirmwareMarker, firmwareMarker(snmpAgent));
+    r.put(f::kBitRate60, 9600);
+    putAddress(r, f::kAddress72, {192, 168, 0, 10});
+    r.put(f::kByte526, 1);
+    r.put(f::kByte529, 1);
+    r.put(f::kByte532, 8);
+    r.put(f::kByte535, 8);
+    r.put(f::kByte570, 191);
+    r.put(f::kByte590, 1);
+    r.put(f::kWord596, 0x68800);
+    r.put(f::kWord600, 120000);
 }
 
 std::uint32_t parityCode(std::int32_t position) {
@@ -122,35 +120,36 @@ std::optional<BuildFailure> readParameters(const ParameterTexts& texts, const Se
     const AddressBlock address = readProfinetAddress(texts);
     const std::string_view station = stationName(texts);
 
-    r.param.put32(12, rate);
-    r.param.put16(18, parityCode(parity));
-    putAddressBlock(r.param, 40, address);
-    r.param.put16(54, 34964);
-    r.param.put16(56, 34964);
-    r.param.put32(60, rate);
-    r.param.put16(66, parityCode(parity));
-    r.param.putText(80, 16, station);
-    r.param.put32(116, 4);
-    r.param.put32(120, settings.outputSize);
+    namespace pf = mbusParamField;
+    namespace af = mbusAuxField;
+    r.param.put(pf::kBitRate, rate);
+    r.param.put(pf::kParity, parityCode(parity));
+    putAddressBlock(r.param, pf::kAddress, address);
+    r.param.put(pf::kPort2, 34964);
+    r.param.put(pf::kPort3, 34964);
+    r.param.put(pf::kSecondBitRate, rate);
+    r.param.put(pf::kSecondParity, parityCode(parity));
+    r.param.putText(pf::kStationName, station);
+    r.param.put(pf::kWord116, 4);
+    r.param.put(pf::kOutputBytes, settings.outputSize);
 
-    putAddressBlock(r.aux, 40, address);
-    r.aux.put16(54, 502);
-    r.aux.put16(56, 502);
-    r.aux.putText(344, 16, station);
-    r.aux.put32(360, 4);
-    r.aux.put32(364, settings.outputSize);
-    r.aux.put32(508, rate);
-    r.aux.put8(523, parityCode(parity));
-    r.aux.put8(876, word(settings.mapType));
+    putAddressBlock(r.aux, af::kAddress, address);
+    r.aux.put(af::kModbusTcpPort, 502);
+    r.aux.put(af::kModbusTcpPort2, 502);
+    r.aux.putText(af::kStationName, station);
+    r.aux.put(af::kWord360, 4);
+    r.aux.put(af::kOutputBytes, settings.outputSize);
+    r.aux.put(af::kBitRate, rate);
+    r.aux.put(af::kParity, parityCode(parity));
+    r.aux.put(af::kMapType, word(settings.mapType));
 
     if (r.snmpAgent) {
         const std::int32_t dimension = texts.number("SNMP_AUX_INT_DIM", 0);
-        r.param.put32(324, dimension == 1 ? 4 : dimension == 2 ? 8 : 2);
+        r.param.put(pf::kAuxIntegerSize, dimension == 1 ? 4 : dimension == 2 ? 8 : 2);
         putSnmpAgentParameters(texts, r.aux,
-                               SnmpAgentFields{mbusAuxField::kSnmpFlags, mbusAuxField::kSnmpUser,
-                                               mbusAuxField::kSnmpAuthority, mbusAuxField::kSnmpPrivacy});
-        r.aux.putText(832, 16, texts.text("SNMP_Contact").value_or(""));
-        r.aux.putText(848, 16, texts.text("SNMP_Location").value_or(""));
+                               SnmpAgentFields{af::kSnmpFlags, af::kSnmpUser, af::kSnmpAuthority, af::kSnmpPrivacy});
+        r.aux.putText(af::kSnmpContact, texts.text("SNMP_Contact").value_or(""));
+        r.aux.putText(af::kSnmpLocation, texts.text("SNMP_Location").value_or(""));
     }
     return std::nullopt;
 }
@@ -260,16 +259,18 @@ std::optional<BuildFailure> addSnmpEntry(pugi::xml_node node, const SnmpSource& 
     const auto attribute = [&](const char* name) { return node.attribute((prefix + name).c_str()).value(); };
     MBusSnmpEntry& entry = r.snmpEntries[r.snmpCount++];
     entry.clear();
-    entry.put16(0, source.address);
-    entry.put16(4, source.bits);
-    if (std::string_view(attribute("OnTimer")) == "1") entry.put8(7, 0x04);
-    entry.put32(8, word(parseInt32(std::string_view(attribute("Timer"))).value_or(0)));
-    entry.putText(12, 15, attribute("Community_Name"));
-    entry.putText(28, 15, attribute("Desc"));
+    namespace f = snmpEntryField;
+    entry.put(f::kPosition, source.address);
+    entry.put(f::kBits, source.bits);
+    if (std::string_view(attribute("OnTimer")) == "1") entry.put(f::kFlags, 0x04);
+    entry.put(f::kTime, word(parseInt32(std::string_view(attribute("Timer"))).value_or(0)));
+    // The meter's texts keep the last byte of their fields 0.
+    entry.putText(f::kCommunity.offset, f::kCommunity.width - 1, attribute("Community_Name"));
+    entry.putText(f::kDescription.offset, f::kDescription.width - 1, attribute("Desc"));
     Ipv4Bytes address{0, 0, 0, 0};
     // A part that is not a number from 0 to 255 is 0 in its byte.
     (void)parseDottedAddress(attribute("IP_Add"), address);
-    entry.put32(44, addressAsNumber(address));
+    entry.put(f::kAddress, addressAsNumber(address));
     return std::nullopt;
 }
 
@@ -329,53 +330,69 @@ std::optional<BuildFailure> readMeters(const pugi::xml_document& meters, const S
     return std::nullopt;
 }
 
-std::size_t variableEntrySize(const MBusRecords& r) { return r.snmpAgent ? 27 : 26; }
+std::size_t variableEntrySize(const MBusRecords& r) {
+    return r.snmpAgent ? kMBusAgentVariableEntrySize : kMBusVariableEntrySize;
+}
+
+// The node address as the node table holds it: most significant byte first.
+std::uint32_t mostSignificantFirst(std::uint32_t address) {
+    return (address >> 24) | (address >> 8 & 0xFF00) | (address << 8 & 0xFF0000) | address << 24;
+}
 
 std::size_t putMapSection(ImageBuffer& buffer, std::size_t base, ImageRecords& records) {
     const MBusRecords& r = records.family<MBusRecords>();
-    const std::size_t nodeTable = base + 8;
+    const std::size_t nodeTable = base + kMBusMapHeaderSize;
     const std::size_t variableTable = nodeTable + kMBusNodeEntrySize * r.nodes.size();
     const std::size_t textStart = variableTable + variableEntrySize(r) * r.variables.size();
     std::size_t parameterArea = textStart;
     for (const MBusVariableEntry& v : r.variables) parameterArea += v.unitText.size();
 
+    ByteRecord<kMBusMapHeaderSize> header;
+    header.put(mbusMapField::kNodeTable, static_cast<std::uint32_t>(nodeTable));
+    header.put(mbusMapField::kParameterArea, static_cast<std::uint32_t>(parameterArea));
     ImageWriter out(buffer, base);
-    out.put32(static_cast<std::uint32_t>(nodeTable));
-    out.put32(static_cast<std::uint32_t>(parameterArea));
+    out.putBytes(header.bytes());
     for (const MBusNodeEntry& n : r.nodes) {
-        out.put8(n.addressing);
-        for (int shift = 24; shift >= 0; shift -= 8) out.put8((n.address >> shift) & 0xFF);
-        out.put16(static_cast<std::uint32_t>(n.variableCount));
-        out.put32(static_cast<std::uint32_t>(variableTable + variableEntrySize(r) * n.firstVariable));
-        out.put8(n.sendNke);
-        out.put8(n.resetApp);
-        out.put8(n.nodeState);
-        out.put16(n.nodeStateAddress);
-        out.put8(n.identNum);
-        out.put16(n.identAddress);
-        out.put8(n.bcdToInt);
-        out.put8(n.swap);
-        out.put8(n.listType);
-        out.put8(n.frames);
+        namespace f = mbusNodeField;
+        ByteRecord<kMBusNodeEntrySize> entry;
+        entry.put(f::kAddressing, n.addressing);
+        entry.put(f::kAddress, mostSignificantFirst(n.address));
+        entry.put(f::kVariables, static_cast<std::uint32_t>(n.variableCount));
+        entry.put(f::kFirstVariable,
+                  static_cast<std::uint32_t>(variableTable + variableEntrySize(r) * n.firstVariable));
+        entry.put(f::kSendNke, n.sendNke);
+        entry.put(f::kResetApp, n.resetApp);
+        entry.put(f::kNodeState, n.nodeState);
+        entry.put(f::kNodeStateAddress, n.nodeStateAddress);
+        entry.put(f::kIdentNum, n.identNum);
+        entry.put(f::kIdentAddress, n.identAddress);
+        entry.put(f::kBcdToInt, n.bcdToInt);
+        entry.put(f::kSwap, n.swap);
+        entry.put(f::kListType, n.listType);
+        entry.put(f::kFrames, n.frames);
+        out.putBytes(entry.bytes());
     }
     std::size_t text = textStart;
     for (const MBusVariableEntry& v : r.variables) {
-        out.put8(v.type);
-        out.put8(v.function);
-        out.put8(v.dataField);
-        out.put16(v.valueAddress);
-        out.put8(v.scale);
-        out.put16(v.scaleAddress);
-        out.put8(v.unit);
-        out.put32(v.storage);
-        out.put32(v.tariff);
-        out.put8(v.vife);
-        out.put8(v.flags);
-        out.put8(v.length);
-        out.put8(static_cast<std::uint32_t>(v.unitText.size()));
-        out.put32(static_cast<std::uint32_t>(text));
-        out.put8(v.position);
-        if (r.snmpAgent) out.put8(v.postOperation);
+        namespace f = mbusVariableField;
+        ByteRecord<kMBusAgentVariableEntrySize> entry;
+        entry.put(f::kType, v.type);
+        entry.put(f::kFunction, v.function);
+        entry.put(f::kDataField, v.dataField);
+        entry.put(f::kValueAddress, v.valueAddress);
+        entry.put(f::kScale, v.scale);
+        entry.put(f::kScaleAddress, v.scaleAddress);
+        entry.put(f::kUnit, v.unit);
+        entry.put(f::kStorage, v.storage);
+        entry.put(f::kTariff, v.tariff);
+        entry.put(f::kVife, v.vife);
+        entry.put(f::kFlags, v.flags);
+        entry.put(f::kLength, v.length);
+        entry.put(f::kUnitTextLength, static_cast<std::uint32_t>(v.unitText.size()));
+        entry.put(f::kUnitTextAt, static_cast<std::uint32_t>(text));
+        entry.put(f::kPosition, v.position);
+        entry.put(f::kPostOperation, v.postOperation);
+        out.putBytes(std::span(entry.bytes()).first(variableEntrySize(r)));
         text += v.unitText.size();
     }
     for (const MBusVariableEntry& v : r.variables)
@@ -463,33 +480,34 @@ std::optional<BuildFailure> buildMBusRecords(const Variant& variant, const Param
         if (auto failure = readMeters(*meters, settings, r)) return failure;
 
     if (r.snmpAgent) {
-        r.aux.put32(768, kSnmpTablesAddress);
-        r.aux.put32(772, kSnmpTablesAddress);
+        r.aux.put(mbusAuxField::kSnmpReadTable, kSnmpTablesAddress);
+        r.aux.put(mbusAuxField::kSnmpWriteTable, kSnmpTablesAddress);
         if (settings.mapType == 1) {
             if (snmpTrap.exists())
                 if (auto failure = readSnmpTables(variant, snmpTrap, records.snmp)) return failure;
-            r.aux.put32(760, static_cast<std::uint32_t>(records.snmp.readCount));
-            r.aux.put32(764, static_cast<std::uint32_t>(records.snmp.writeCount));
+            r.aux.put(mbusAuxField::kSnmpReadEntries, static_cast<std::uint32_t>(records.snmp.readCount));
+            r.aux.put(mbusAuxField::kSnmpWriteEntries, static_cast<std::uint32_t>(records.snmp.writeCount));
         } else {
-            r.aux.put32(760, static_cast<std::uint32_t>(r.snmpCount));
+            r.aux.put(mbusAuxField::kSnmpReadEntries, static_cast<std::uint32_t>(r.snmpCount));
         }
     }
 
     if (parGen.exists()) {
         const AddressBlock address = readProfinetAddress(parGen);
         ByteRecord<kMBusParameterAreaSize>& area = r.parameterArea.emplace();
-        putAddress(area, 0, address.address);
-        putAddress(area, 4, address.mask);
-        putAddress(area, 8, typedGateway(parGen));
-        area.put8(12, word(parGen.number("PROFINET_EN_GAT", 0)));
-        area.put16(13, 34964);
-        area.put16(15, settings.outputSize);
-        area.put8(17, word(baud));
-        area.put8(18, word(parity));
-        area.put32(19, word(delay));
-        area.put8(23, static_cast<std::uint32_t>(r.nodes.size()));
-        area.put8(24, r.snmpAgent ? 0 : word(parGen.number("Working_mode", 0)));
-        area.put8(25, word(parGen.number("Meter_NS_Error_Code", 0)));
+        namespace f = mbusAreaField;
+        putAddress(area, f::kAddress, address.address);
+        putAddress(area, f::kMask, address.mask);
+        putAddress(area, f::kGateway, typedGateway(parGen));
+        area.put(f::kGatewayOn, word(parGen.number("PROFINET_EN_GAT", 0)));
+        area.put(f::kPort, 34964);
+        area.put(f::kOutputSize, settings.outputSize);
+        area.put(f::kBaud, word(baud));
+        area.put(f::kParity, word(parity));
+        area.put(f::kRequestDelay, word(delay));
+        area.put(f::kNodes, static_cast<std::uint32_t>(r.nodes.size()));
+        area.put(f::kWorkingMode, r.snmpAgent ? 0 : word(parGen.number("Working_mode", 0)));
+        area.put(f::kNodeStateErrorCode, word(parGen.number("Meter_NS_Error_Code", 0)));
     }
     return std::nullopt;
 }

@@ -61,6 +61,102 @@ inline constexpr std::size_t kMBusSnmpEntrySize = 48;
 inline constexpr std::size_t kMBusSnmpSlots = 2048;
 inline constexpr std::size_t kMBusParameterAreaSize = 26;
 using MBusSnmpEntry = ByteRecord<kMBusSnmpEntrySize>;
+// A variable entry: 26 bytes, 27 with the SNMP agent's post operation.
+inline constexpr std::size_t kMBusVariableEntrySize = 26;
+inline constexpr std::size_t kMBusAgentVariableEntrySize = 27;
+
+// The map section's header: where its node table and its parameter area start in the file.
+inline constexpr std::size_t kMBusMapHeaderSize = 8;
+namespace mbusMapField {
+using K = FieldKind;
+inline constexpr BankField kNodeTable{0, K::U32, 0, "node table at"};
+inline constexpr BankField kParameterArea{4, K::U32, 0, "parameter area at"};
+} // namespace mbusMapField
+inline constexpr BankField kMBusMapHeaderFields[] = {mbusMapField::kNodeTable, mbusMapField::kParameterArea};
+static_assert(fieldsFit(kMBusMapHeaderFields, kMBusMapHeaderSize));
+
+namespace mbusNodeField {
+using K = FieldKind;
+inline constexpr BankField kAddressing{0, K::U8, 0, "addressing"};
+inline constexpr BankField kAddress{1, K::HexBytes, 4, "address (most significant first)"};
+inline constexpr BankField kVariables{5, K::U16, 0, "variables"};
+inline constexpr BankField kFirstVariable{7, K::U32, 0, "first variable at"};
+inline constexpr BankField kSendNke{11, K::U8, 0, "SND_NKE"};
+inline constexpr BankField kResetApp{12, K::U8, 0, "application reset"};
+inline constexpr BankField kNodeState{13, K::U8, 0, "node state"};
+inline constexpr BankField kNodeStateAddress{14, K::U16, 0, "node state address"};
+inline constexpr BankField kIdentNum{16, K::U8, 0, "identification"};
+inline constexpr BankField kIdentAddress{17, K::U16, 0, "identification address"};
+inline constexpr BankField kBcdToInt{19, K::U8, 0, "BCD to integer"};
+inline constexpr BankField kSwap{20, K::U8, 0, "swap"};
+inline constexpr BankField kListType{21, K::U8, 0, "list type"};
+inline constexpr BankField kFrames{22, K::U8, 0, "frames"};
+} // namespace mbusNodeField
+
+inline constexpr BankField kMBusNodeFields[] = {
+    mbusNodeField::kAddressing,    mbusNodeField::kAddress,          mbusNodeField::kVariables,
+    mbusNodeField::kFirstVariable, mbusNodeField::kSendNke,          mbusNodeField::kResetApp,
+    mbusNodeField::kNodeState,     mbusNodeField::kNodeStateAddress, mbusNodeField::kIdentNum,
+    mbusNodeField::kIdentAddress,  mbusNodeField::kBcdToInt,         mbusNodeField::kSwap,
+    mbusNodeField::kListType,      mbusNodeField::kFrames,
+};
+
+namespace mbusVariableField {
+using K = FieldKind;
+inline constexpr BankField kType{0, K::U8, 0, "type"};
+inline constexpr BankField kFunction{1, K::U8, 0, "function"};
+inline constexpr BankField kDataField{2, K::U8, 0, "data field"};
+inline constexpr BankField kValueAddress{3, K::U16, 0, "value address"};
+inline constexpr BankField kScale{5, K::U8, 0, "scale"};
+inline constexpr BankField kScaleAddress{6, K::U16, 0, "scale address"};
+inline constexpr BankField kUnit{8, K::U8, 0, "unit"};
+inline constexpr BankField kStorage{9, K::U32, 0, "storage number"};
+inline constexpr BankField kTariff{13, K::U32, 0, "tariff"};
+inline constexpr BankField kVife{17, K::U8, 0, "VIFE"};
+inline constexpr BankField kFlags{18, K::Hex8, 0, "conversion flags"};
+inline constexpr BankField kLength{19, K::U8, 0, "length"};
+inline constexpr BankField kUnitTextLength{20, K::U8, 0, "unit text length"};
+inline constexpr BankField kUnitTextAt{21, K::U32, 0, "unit text at"};
+inline constexpr BankField kPosition{25, K::U8, 0, "position"};
+// The SNMP agent's entries only.
+inline constexpr BankField kPostOperation{26, K::U8, 0, "post operation"};
+} // namespace mbusVariableField
+
+inline constexpr BankField kMBusVariableFields[] = {
+    mbusVariableField::kType,           mbusVariableField::kFunction,   mbusVariableField::kDataField,
+    mbusVariableField::kValueAddress,   mbusVariableField::kScale,      mbusVariableField::kScaleAddress,
+    mbusVariableField::kUnit,           mbusVariableField::kStorage,    mbusVariableField::kTariff,
+    mbusVariableField::kVife,           mbusVariableField::kFlags,      mbusVariableField::kLength,
+    mbusVariableField::kUnitTextLength, mbusVariableField::kUnitTextAt, mbusVariableField::kPosition,
+};
+static_assert(fieldsFit(kMBusNodeFields, kMBusNodeEntrySize) &&
+              fieldsFit(kMBusVariableFields, kMBusVariableEntrySize) &&
+              mbusVariableField::kPostOperation.offset == kMBusVariableEntrySize);
+
+// The parameter area that ends the map section.
+namespace mbusAreaField {
+using K = FieldKind;
+inline constexpr BankField kAddress{0, K::Address, 0, "IP address"};
+inline constexpr BankField kMask{4, K::Address, 0, "subnet mask"};
+inline constexpr BankField kGateway{8, K::Address, 0, "gateway"};
+inline constexpr BankField kGatewayOn{12, K::U8, 0, "gateway on"};
+inline constexpr BankField kPort{13, K::U16, 0, "port"};
+inline constexpr BankField kOutputSize{15, K::U16, 0, "output size"};
+inline constexpr BankField kBaud{17, K::U8, 0, "baud position"};
+inline constexpr BankField kParity{18, K::U8, 0, "parity position"};
+inline constexpr BankField kRequestDelay{19, K::U32, 0, "request delay"};
+inline constexpr BankField kNodes{23, K::U8, 0, "nodes"};
+inline constexpr BankField kWorkingMode{24, K::U8, 0, "working mode"};
+inline constexpr BankField kNodeStateErrorCode{25, K::U8, 0, "node state error code"};
+} // namespace mbusAreaField
+
+inline constexpr BankField kMBusParameterAreaFields[] = {
+    mbusAreaField::kAddress,   mbusAreaField::kMask,        mbusAreaField::kGateway,
+    mbusAreaField::kGatewayOn, mbusAreaField::kPort,        mbusAreaField::kOutputSize,
+    mbusAreaField::kBaud,      mbusAreaField::kParity,      mbusAreaField::kRequestDelay,
+    mbusAreaField::kNodes,     mbusAreaField::kWorkingMode, mbusAreaField::kNodeStateErrorCode,
+};
+static_assert(fieldsFit(kMBusParameterAreaFields, kMBusParameterAreaSize));
 
 struct MBusRecords : FamilyRecords {
     BlockRecord param; // MBus_Param_Block

@@ -4,6 +4,7 @@
 #include "core/common/text.h"
 #include "core/image/param_fields.h"
 #include "core/image/snmp_sections.h"
+#include "core/tables/exchange_layout.h"
 #include "core/tables/modbus_master_table.h"
 
 namespace mosaicor {
@@ -31,51 +32,34 @@ BuildFailure missingSection(std::string_view section) {
 // Rows are read by the Write grid's columns; a read row lacks OnChange and Force_F16.
 namespace column = modbus_write;
 
-bool isBitFunction(std::uint32_t function) { return function == 1 || function == 2 || function == 5 || function == 15; }
-
 // The fields of a read or write row, in the order they are read (the first fault wins).
 // `readsFormat`: the row's SNMP format is stored (the fixed map of an agent that offers it).
 std::optional<BuildFailure> fillEntry(bool readsFormat, RowReader& row, bool write, ModbusEntry& entry) {
-    const std::int32_t slaveId = row.requiredNumber(column::SlaveId);
-    const std::int32_t address = row.requiredNumber(column::Address);
-    const std::int32_t nPoint = row.requiredNumber(column::NPoint);
+    ModbusEntryValues v;
+    v.slaveId = row.requiredNumber(column::SlaveId);
+    v.address = row.requiredNumber(column::Address);
+    v.points = row.requiredNumber(column::NPoint);
     const bool coils = row.requiredKeyword(column::Type, "COIL STATUS");
-    std::uint32_t function = 0;
     if (write)
-        function = coils ? (nPoint == 1 ? 5 : 15) : (nPoint == 1 ? 6 : 16);
+        v.function = coils ? (v.points == 1 ? 5 : 15) : (v.points == 1 ? 6 : 16);
     else if (coils)
-        function = 1;
+        v.function = 1;
     else if (row.isKeyword(column::Type, "INPUT STATUS"))
-        function = 2;
+        v.function = 2;
     else
-        function = row.isKeyword(column::Type, "HOLDING REGISTER") ? 3 : 4;
-    const std::int32_t pollTime = row.requiredNumber(column::PollTime);
-    const bool onChange = write && row.requiredKeyword(column::OnChange, "Y");
-    const std::int32_t maxError = row.requiredNumber(column::MaxError);
-    const std::int32_t position = row.requiredNumber(column::Position);
-    const bool bits = isBitFunction(function);
-    const std::int32_t bit = bits ? row.requiredNumber(column::Bit) : 0;
+        v.function = row.isKeyword(column::Type, "HOLDING REGISTER") ? 3 : 4;
+    v.pollTime = row.requiredNumber(column::PollTime);
+    v.onChange = write && row.requiredKeyword(column::OnChange, "Y");
+    v.maxErrors = row.requiredNumber(column::MaxError);
+    v.position = row.requiredNumber(column::Position);
+    v.bit = modbusTcpIsBitFunction(v.function) ? row.requiredNumber(column::Bit) : 0;
     if (row.failure()) return row.failure();
 
-    entry.put16(0, word(position));
-    entry.put16(2, word(bit));
-    entry.put32(4, word(pollTime));
-    entry.put8(8, word(slaveId));
-    entry.put16(10, word(address));
-    entry.put16(12, word(nPoint));
-    entry.put32(24, word(maxError));
-    const std::int64_t byteCount = bits ? (std::int64_t{nPoint} + 7) / 8 : 2 * std::int64_t{nPoint};
-    entry.put8(30, static_cast<std::uint32_t>(byteCount & 0xFF));
-    std::uint32_t flags = onChange ? 0x01 : 0x00;
-    if (row.equals(column::Swap, "Y")) flags |= 0x04;
-    if (row.equals(column::SwapWord, "Y")) flags |= 0x08;
-    entry.put8(31, flags);
-    if (readsFormat) entry.put8(28, word(snmpDataTypeCode(row.text(column::FormatSnmp).value_or(""))));
-    if (write && row.equalsIgnoringCase(column::ForceF16, "Y")) {
-        if (function == 5) function = 15;
-        if (function == 6) function = 16;
-    }
-    entry.put8(9, function);
+    v.swap = row.equals(column::Swap, "Y");
+    v.swapWord = row.equals(column::SwapWord, "Y");
+    if (readsFormat) v.snmpFormat = word(snmpDataTypeCode(row.text(column::FormatSnmp).value_or("")));
+    v.forceMultiple = write && row.equalsIgnoringCase(column::ForceF16, "Y");
+    putModbusEntry(v, entry);
     return std::nullopt;
 }
 
@@ -96,20 +80,24 @@ std::size_t modbusEntryLimit(const Variant& variant) {
 }
 
 void readModbusMasterParameters(const Variant& variant, const ParameterTexts& texts, ImageRecords& records) {
+    namespace pf = paramField;
+    namespace af = auxField;
     ParamRecord& param = records.param;
     BlockRecord& aux = records.aux;
     const bool snmp = isSnmpSide(variant);
 
     // Constants of the converter, set whether or not the file exists.
-    param.put16(58, 0);
-    param.put8(96, snmp ? 0 : 2);
-    param.put8(97, snmp ? 0 : 0x10);
-    param.put8(98, 0);
-    param.put8(99, 0);
-    param.put16(52, snmp ? 10000 : 5000);
+    param.put(pf::kOptionFlags, 0);
+    param.put(pf::kMode96, snmp ? 0 : 2);
+    param.put(pf::kMode97, snmp ? 0 : 0x10);
+    param.put(pf::kMode98, 0);
+    param.put(pf::kMode99, 0);
+    param.put(pf::kPort, snmp ? 10000 : 5000);
     if (!snmp || variant.code() == 18) { // 18 keeps the PROFINET-side constants of its second processor
-        aux.copyFrom(param, 96, 96, 4);
-        aux.copyFrom(param, 52, 52, 2);
+        for (const auto& [from, to] : {std::pair{pf::kMode96, af::kMode96}, std::pair{pf::kMode97, af::kMode97},
+                                       std::pair{pf::kMode98, af::kMode98}, std::pair{pf::kMode99, af::kMode99},
+                                       std::pair{pf::kPort, af::kPort}})
+            aux.copyField(param, from, to);
     }
     if (!texts.exists()) {
         records.snmpMapType = 1;
@@ -118,79 +106,79 @@ void readModbusMasterParameters(const Variant& variant, const ParameterTexts& te
 
     readProfinetAddressBlock(texts, records);
     const std::uint32_t port = snmp ? 0 : profinetPort(texts, 10001);
-    param.put16(104, port);
-    aux.put16(104, port);
+    param.put(pf::kTcpPort, port);
+    aux.put(af::kTcpPort, port);
 
     const std::string_view station = stationName(texts);
     if (snmp) {
-        param.putText(440, 16, station);
-        aux.putText(1396, 16, station);
+        param.putText(pf::kSnmpStationName, station);
+        aux.putText(af::kSnmpStationName, station);
     } else {
-        param.putText(680, 32, station);
-        aux.putText(1012, 32, station);
+        param.putText(pf::kStationName, station);
+        aux.putText(af::kStationName, station);
     }
 
     // The SNMP agent parameters; the PROFINET variants leave the flags word at 0.
-    aux.put32(1452, snmp ? readSnmpAgentParameters(texts, param, &aux) : 0);
+    aux.put(af::kSnmpFlags, snmp ? readSnmpAgentParameters(texts, param, &aux) : 0);
 
     const std::uint32_t rs232 = texts.text("MODBUS_MASTER_SERIAL") == "0" ? 1 : 0;
-    param.put8(97, rs232);
-    aux.put32(1520, rs232);
+    param.put(pf::kMode97, rs232);
+    aux.put(af::kSerialLine, rs232);
 
     const std::uint32_t bitRate = modbusMasterBitRate(texts.number("MODBUS_MASTER_BAUDRATE", 7));
-    param.put32(12, bitRate);
-    param.put32(60, bitRate);
-    for (std::size_t offset : {400, 412, 416}) aux.put32(offset, bitRate);
+    for (const BankField& field : {pf::kSerialBitRate, pf::kSecondSerialBitRate}) param.put(field, bitRate);
+    for (const BankField& field : {af::kSerialBitRate, af::kSerialBitRate3, af::kSerialBitRate4})
+        aux.put(field, bitRate);
 
     const std::uint32_t parity = word(texts.number("MODBUS_MASTER_PARITY", 0));
-    param.put16(18, parity);
-    param.put16(66, parity);
-    for (std::size_t offset : {424, 427, 428}) aux.put8(offset, parity);
+    for (const BankField& field : {pf::kParity, pf::kSecondParity}) param.put(field, parity);
+    for (const BankField& field : {af::kParity, af::kParity3, af::kParity4}) aux.put(field, parity);
 
     if (!snmp) {
         std::uint32_t stopBits = word(texts.number("MODBUS_MASTER_STOPBITS", 0));
         if (stopBits == 1) stopBits = 2;
-        param.put32(20, stopBits);
-        param.put32(68, stopBits);
-        for (std::size_t offset : {430, 433, 434}) aux.put8(offset, stopBits);
+        for (const BankField& field : {pf::kStopBits, pf::kSecondStopBits}) param.put(field, stopBits);
+        for (const BankField& field : {af::kStopBits, af::kStopBits3, af::kStopBits4}) aux.put(field, stopBits);
     }
 
-    param.put32(32, word(texts.number("MODBUS_MASTER_TIMEOUT", 1000)));
-    param.put32(36, word(texts.number("MODBUS_MASTER_CYCLICDELAY", 100)));
-    aux.copyFrom(param, 32, 32, 8);
+    param.put(pf::kResponseTimeOut, word(texts.number("MODBUS_MASTER_TIMEOUT", 1000)));
+    param.put(pf::kPollDelay, word(texts.number("MODBUS_MASTER_CYCLICDELAY", 100)));
+    aux.copyField(param, pf::kResponseTimeOut, af::kResponseTimeOut);
+    aux.copyField(param, pf::kPollDelay, af::kPollDelay);
 
     if (snmp) {
-        param.put32(116, 1024);
-        param.put32(120, 1024);
-        param.put32(300, 0);
-        param.put32(356, 2);
-        aux.put32(116, 1024);
-        aux.put32(120, 1024);
-        aux.put32(384, 0);
+        param.put(pf::kInputBytes, 1024);
+        param.put(pf::kOutputBytes, 1024);
+        param.put(pf::kDiagnosticWord, 0);
+        param.put(pf::kWord356, 2);
+        aux.put(af::kInputBytes, 1024);
+        aux.put(af::kOutputBytes, 1024);
+        aux.put(af::kDiagnosticWord, 0);
         readSnmpContactLocation(texts, param, &aux);
         records.snmpMapType = variant.choosesSnmpMapType() ? texts.number("SNMP_MapType", 0) : 1;
         return;
     }
 
-    param.put32(116, word(texts.number("MODBUS_MASTER_NB_IN", 512)));
-    param.put32(120, word(texts.number("MODBUS_MASTER_NB_OUT", 512)));
-    aux.copyFrom(param, 116, 116, 8);
+    param.put(pf::kInputBytes, word(texts.number("MODBUS_MASTER_NB_IN", 512)));
+    param.put(pf::kOutputBytes, word(texts.number("MODBUS_MASTER_NB_OUT", 512)));
+    aux.copyField(param, pf::kInputBytes, af::kInputBytes);
+    aux.copyField(param, pf::kOutputBytes, af::kOutputBytes);
     if (texts.switchOn("MODBUS_MASTER_ENABLE_POLL")) {
-        param.put16(58, param.get16(58) | 0x0008);
-        aux.put8(97, aux.get8(97) | 0x80);
+        param.put(pf::kOptionFlags, param.get(pf::kOptionFlags) | 0x0008);
+        aux.put(af::kMode97, aux.get(af::kMode97) | 0x80);
     }
     if (texts.switchOn("MODBUS_MASTER_CLEAR_DATA")) {
-        param.put16(58, param.get16(58) | 0x0400);
-        aux.put32(1520, aux.get32(1520) | 0x20);
+        param.put(pf::kOptionFlags, param.get(pf::kOptionFlags) | 0x0400);
+        aux.put(af::kSerialLine, aux.get(af::kSerialLine) | 0x20);
     }
     if (texts.switchOn("MODBUS_MASTER_ENABLE_MODE")) {
-        param.put8(98, param.get8(98) | 0x40);
-        aux.put8(98, aux.get8(98) | 0x40);
+        param.put(pf::kMode98, param.get(pf::kMode98) | 0x40);
+        aux.put(af::kMode98, aux.get(af::kMode98) | 0x40);
     }
-    param.put32(300, addressPlusOne(texts, "PROFINET_ENABLE_DIAGNOSTIC", "PROFINET_DIAGNOSTIC_ADDRESS"));
-    aux.put32(384, param.get32(300));
-    param.put32(436, addressPlusOne(texts, "PROFINET_ENABLE_MODBUS_POLLS", "PROFINET_MODBUS_POLLS_ADDRESS"));
-    aux.put32(1696, param.get32(436));
+    param.put(pf::kDiagnosticWord, addressPlusOne(texts, "PROFINET_ENABLE_DIAGNOSTIC", "PROFINET_DIAGNOSTIC_ADDRESS"));
+    aux.copyField(param, pf::kDiagnosticWord, af::kDiagnosticWord);
+    param.put(pf::kPollsWord, addressPlusOne(texts, "PROFINET_ENABLE_MODBUS_POLLS", "PROFINET_MODBUS_POLLS_ADDRESS"));
+    aux.copyField(param, pf::kPollsWord, af::kPollsWord);
 }
 
 std::optional<BuildFailure> readModbusAccess(const Variant& variant, const TableData& table, ImageRecords& records) {
@@ -218,8 +206,7 @@ std::optional<BuildFailure> readModbusAccess(const Variant& variant, const Table
     }
     if (enabled > limit) return tooManyEntries(enabled, limit);
     entries.count = enabled;
-    records.param.put32(72, static_cast<std::uint32_t>(enabled));
-    records.aux.put32(72, static_cast<std::uint32_t>(enabled));
+    putEntryCount(records, enabled);
     return std::nullopt;
 }
 
@@ -245,12 +232,12 @@ std::optional<BuildFailure> buildModbusMasterRecords(const Variant& variant, con
         if (records.snmpMapType == 1) {
             if (auto failure = readSnmpMap(variant, snmpTrap, records)) return failure;
         } else {
-            records.param.put32(416, 0);
-            records.param.put32(420, 0);
+            records.param.put(paramField::kSnmpReadEntries, 0);
+            records.param.put(paramField::kSnmpWriteEntries, 0);
         }
     }
     // Where the second processor finds the entries of bank2.bin: after the SNMP tables there.
-    if (writesAuxBlock(variant)) records.aux.put32(196, snmp ? 0x86000 : 0x80000);
+    if (writesAuxBlock(variant)) records.aux.put(auxField::kAuxTableAddress, snmp ? 0x86000 : 0x80000);
     return std::nullopt;
 }
 

@@ -8,14 +8,13 @@
 #include "core/image/image_family.h"
 #include "core/image/image_input.h"
 #include "core/image/image_records.h"
+#include "core/image/modbus_entry.h"
 #include "core/variant/variant.h"
 
 namespace mosaicor {
 
-// Modbus master entries: 32 bytes each; the table window's 512 read and 512 write rows.
-inline constexpr std::size_t kModbusEntrySize = 32;
+// Modbus master entries: the table window's 512 read and 512 write rows.
 inline constexpr std::size_t kModbusEntrySlots = 1024;
-using ModbusEntry = ByteRecord<kModbusEntrySize>;
 
 struct ModbusEntries {
     std::array<ModbusEntry, kModbusEntrySlots> items;

@@ -28,17 +28,17 @@ BuildFailure rowFailure(BuildFailure::Kind kind, std::string_view section, int r
 // One row into its slot; the required attributes in the order they are read.
 std::optional<BuildFailure> fillEntry(bool formatSnmp, RowReader& row, bool write, std::string_view section,
                                       int rowNumber, ModbusTcpEntry& entry) {
-    const std::int32_t position = row.requiredNumber(column::Position);
-    const std::int32_t pollTime = row.requiredNumber(column::PollTime);
-    const std::int32_t slaveId = row.requiredNumber(column::SlaveId);
-    const std::int32_t address = row.requiredNumber(column::Address);
-    const std::int32_t nPoint = row.requiredNumber(column::NPoint);
+    ModbusEntryValues v;
+    v.position = row.requiredNumber(column::Position);
+    v.pollTime = row.requiredNumber(column::PollTime);
+    v.slaveId = row.requiredNumber(column::SlaveId);
+    v.address = row.requiredNumber(column::Address);
+    v.points = row.requiredNumber(column::NPoint);
     const std::string_view type = row.requiredText(column::Type);
-    const std::int32_t maxError = row.requiredNumber(column::MaxError);
-    const bool onChange = write && row.requiredKeyword(column::OnChange, "Y");
-    std::uint32_t function = modbusTcpFunctionCode(type, write, nPoint);
-    const std::int32_t bit =
-        modbusTcpIsBitFunction(function) ? row.requiredNumber(column::Bit) : row.number(column::Bit, 0);
+    v.maxErrors = row.requiredNumber(column::MaxError);
+    v.onChange = write && row.requiredKeyword(column::OnChange, "Y");
+    v.function = modbusTcpFunctionCode(type, write, v.points);
+    v.bit = modbusTcpIsBitFunction(v.function) ? row.requiredNumber(column::Bit) : row.number(column::Bit, 0);
     const std::string_view ipText = row.requiredText(column::IpAddress);
     if (row.failure()) return row.failure();
     const auto ip = modbusTcpAddressNumber(ipText);
@@ -46,26 +46,13 @@ std::optional<BuildFailure> fillEntry(bool formatSnmp, RowReader& row, bool writ
         return rowFailure(BuildFailure::Kind::NotANumber, section, rowNumber, kModbusTcpAttributes[column::IpAddress],
                           ipText);
 
-    entry.put16(0, word(position));
-    entry.put16(2, word(bit));
-    entry.put32(4, word(pollTime));
-    entry.put8(8, word(slaveId));
-    entry.put16(10, word(address));
-    entry.put16(12, word(nPoint));
-    entry.put16(14, word(row.number(column::Port, 502)));
-    entry.put32(16, *ip);
-    entry.put32(24, word(maxError));
-    if (formatSnmp) entry.put8(28, word(snmpDataTypeCode(row.text(column::FormatSnmp).value_or(""))));
-    entry.put8(30, modbusTcpByteCount(function, nPoint));
-    std::uint32_t flags = onChange ? 0x01 : 0x00;
-    if (row.equals(column::Swap, "Y")) flags |= 0x04;
-    if (row.equals(column::SwapWord, "Y")) flags |= 0x08;
-    entry.put8(31, flags);
-    if (write && sameIgnoringCase(row.text(column::ForceF16).value_or(""), "Y")) {
-        if (function == 5) function = 15;
-        if (function == 6) function = 16;
-    }
-    entry.put8(9, function);
+    v.swap = row.equals(column::Swap, "Y");
+    v.swapWord = row.equals(column::SwapWord, "Y");
+    if (formatSnmp) v.snmpFormat = word(snmpDataTypeCode(row.text(column::FormatSnmp).value_or("")));
+    v.forceMultiple = write && sameIgnoringCase(row.text(column::ForceF16).value_or(""), "Y");
+    putModbusEntry(v, entry);
+    entry.put(modbusEntryField::kPort, word(row.number(column::Port, 502)));
+    entry.put(modbusEntryField::kIpAddress, *ip);
     return std::nullopt;
 }
 
@@ -108,49 +95,53 @@ std::optional<BuildFailure> readModbusTcpAccess(const Variant& variant, const Ta
 }
 
 void readModbusTcpParameters(const Variant& variant, const ParameterTexts& texts, ImageRecords& records) {
+    namespace pf = paramField;
+    namespace af = auxField;
     ParamRecord& param = records.param;
     BlockRecord& aux = records.aux;
     const bool snmp = variant.isSnmpAgent();
     // Where the converter finds the entries: bank2.bin, or bank.bin after the SNMP tables
     // and the block.
     const std::uint32_t entries = snmp ? 0x68800 : 0x58000;
-    param.put16(52, snmp ? 10000 : 5000);
-    param.put32(76, entries);
-    param.put32(196, entries);
-    param.put8(96, snmp ? 3 : 0);
-    param.put16(104, 0);
-    aux.put32(76, 0x80000);
-    aux.put32(196, 0x80000);
+    param.put(pf::kPort, snmp ? 10000 : 5000);
+    param.put(pf::kEntriesAddress, entries);
+    param.put(pf::kTableAddress196, entries);
+    param.put(pf::kMode96, snmp ? 3 : 0);
+    param.put(pf::kTcpPort, 0);
+    aux.put(af::kEntriesAddress, 0x80000);
+    aux.put(af::kAuxTableAddress, 0x80000);
     if (snmp) {
-        param.put32(116, 1024);
-        param.put32(120, 1024);
-        param.put32(300, 0);
+        param.put(pf::kInputBytes, 1024);
+        param.put(pf::kOutputBytes, 1024);
+        param.put(pf::kDiagnosticWord, 0);
     }
     if (texts.exists()) {
-        putAddressBlock(param, 40, readProfinetAddress(texts));
-        param.put32(32, word(texts.number("Modbus_TCP_Master_TimeOut", 1000)));
-        param.put32(36, word(texts.number("Modbus_TCP_Master_Cyclic", 100)));
+        putAddressBlock(param, pf::kAddress, readProfinetAddress(texts));
+        param.put(pf::kResponseTimeOut, word(texts.number("Modbus_TCP_Master_TimeOut", 1000)));
+        param.put(pf::kPollDelay, word(texts.number("Modbus_TCP_Master_Cyclic", 100)));
         if (snmp) {
-            param.putText(440, 16, stationName(texts));
+            param.putText(pf::kSnmpStationName, stationName(texts));
         } else {
-            param.putText(680, 32, stationName(texts));
-            param.put32(116, word(texts.number("MODBUS_TCP_MASTER_NB_IN", 512)));
-            param.put32(120, word(texts.number("MODBUS_TCP_MASTER_NB_OUT", 512)));
-            param.put32(300, diagnosticWord(texts));
-            putAddressBlock(param, 304,
+            param.putText(pf::kStationName, stationName(texts));
+            param.put(pf::kInputBytes, word(texts.number("MODBUS_TCP_MASTER_NB_IN", 512)));
+            param.put(pf::kOutputBytes, word(texts.number("MODBUS_TCP_MASTER_NB_OUT", 512)));
+            param.put(pf::kDiagnosticWord, diagnosticWord(texts));
+            putAddressBlock(param, pf::kSecondAddress,
                             readAddressBlock(texts, "Modbus_TCP_Master_", addressDefaults({192, 168, 0, 5})));
-            aux.copyFrom(param, 32, 32, 8);
-            aux.copyFrom(param, 40, 40, 12);
-            aux.putText(1012, 32, stationName(texts));
-            aux.put32(384, param.get32(300));
-            aux.copyFrom(param, 304, 388, 12);
+            aux.copyField(param, pf::kResponseTimeOut, af::kResponseTimeOut);
+            aux.copyField(param, pf::kPollDelay, af::kPollDelay);
+            copyAddressBlock(aux, af::kAddress, param, pf::kAddress);
+            aux.putText(af::kStationName, stationName(texts));
+            aux.copyField(param, pf::kDiagnosticWord, af::kDiagnosticWord);
+            copyAddressBlock(aux, af::kSecondAddress, param, pf::kSecondAddress);
         }
     }
     if (!snmp) {
-        aux.copyFrom(param, 52, 52, 2);
-        aux.copyFrom(param, 96, 96, 1);
-        aux.copyFrom(param, 104, 104, 2);
-        aux.copyFrom(param, 116, 116, 8);
+        for (const auto& [from, to] :
+             {std::pair{pf::kPort, af::kPort}, std::pair{pf::kMode96, af::kMode96},
+              std::pair{pf::kTcpPort, af::kTcpPort}, std::pair{pf::kInputBytes, af::kInputBytes},
+              std::pair{pf::kOutputBytes, af::kOutputBytes}})
+            aux.copyField(param, from, to);
     }
     if (snmp) readSnmpAgentSide(texts, records, nullptr, true);
 }
@@ -177,8 +168,7 @@ std::optional<BuildFailure> buildModbusTcpMaster(const Variant& variant, const P
     records.snmpMapType = 0;
     readModbusTcpParameters(variant, parGen.texts, records);
     if (auto failure = readModbusTcpAccess(variant, access.table, own)) return failure;
-    records.param.put32(72, static_cast<std::uint32_t>(own.count));
-    records.aux.put32(72, static_cast<std::uint32_t>(own.count));
+    putEntryCount(records, own.count);
     if (snmp) return readSnmpMapByType(variant, trap.table, records);
     return std::nullopt;
 }

@@ -7,14 +7,15 @@
 #include <string_view>
 
 #include "core/image/image_family.h"
+#include "core/image/modbus_entry.h"
 #include "core/tables/exchange_layout.h"
 
 namespace mosaicor {
 
 // Modbus TCP entries: 960 slots of 32 bytes, written in full whatever the number of rows.
-inline constexpr std::size_t kModbusTcpEntrySize = 32;
+inline constexpr std::size_t kModbusTcpEntrySize = kModbusEntrySize;
 inline constexpr std::size_t kModbusTcpSlots = 960;
-using ModbusTcpEntry = ByteRecord<kModbusTcpEntrySize>;
+using ModbusTcpEntry = ModbusEntry;
 
 struct ModbusTcpMasterRecords : FamilyRecords {
     std::array<ModbusTcpEntry, kModbusTcpSlots> entries;

@@ -88,15 +88,16 @@ std::uint32_t fillReceive(bool nmea, const RowReader& row, const ReceiveColumns&
     if (fp) flags |= 0x04;
 
     frame.clear();
-    frame.put32(0, id);
-    frame.put32(8, ticked(row, c.cancel) ? word(settings.timeOut) * 1000u : 0);
-    frame.put16(12, offset);
-    frame.put16(14, word(bytes.first));
-    frame.put16(16, word(bytes.count));
-    frame.put32(20, nmea ? 0 : word(row.number(c.onRequestTime, 0)));
-    frame.put16(28, transport ? 1 : 0);
-    frame.put8(30, flags);
-    return frame.get16(16);
+    namespace f = pgnSlotField;
+    frame.put(f::kIdentifier, id);
+    frame.put(f::kTimeOut, ticked(row, c.cancel) ? word(settings.timeOut) * 1000u : 0);
+    frame.put(f::kAreaOffset, offset);
+    frame.put(f::kStartByte, word(bytes.first));
+    frame.put(f::kBytes, word(bytes.count));
+    frame.put(f::kRequestTime, nmea ? 0 : word(row.number(c.onRequestTime, 0)));
+    frame.put(f::kMultiPacket, transport ? 1 : 0);
+    frame.put(f::kFlags, flags);
+    return frame.get(f::kBytes);
 }
 
 // A send row at `offset` of the output area; returns the frame's byte count.
@@ -125,13 +126,14 @@ std::uint32_t fillSend(bool nmea, const RowReader& row, const SendColumns& c, st
     if (nmea && (fp ? count > 233 : count >= 9)) flags |= 0x02;
 
     frame.clear();
-    frame.put32(0, id);
-    frame.put32(4, timed ? word(row.number(c.sendTimer, 0)) : 0);
-    frame.put16(12, offset);
-    frame.put16(16, word(count));
-    frame.put16(28, count >= 9 || fp ? 1 : 0);
-    frame.put8(30, flags);
-    return frame.get16(16);
+    namespace f = pgnSlotField;
+    frame.put(f::kIdentifier, id);
+    frame.put(f::kSendTimer, timed ? word(row.number(c.sendTimer, 0)) : 0);
+    frame.put(f::kAreaOffset, offset);
+    frame.put(f::kBytes, word(count));
+    frame.put(f::kMultiPacket, count >= 9 || fp ? 1 : 0);
+    frame.put(f::kFlags, flags);
+    return frame.get(f::kBytes);
 }
 
 template <std::size_t N, class Fill>
@@ -222,13 +224,16 @@ constexpr FamilySection kNmeaSections[] = {
 
 } // namespace
 
+void clearPgnFrame(PgnFrame& frame, bool send) {
+    namespace f = pgnSlotField;
+    frame.clear();
+    for (const BankField& field : {f::kIdentifier, f::kSendTimer, f::kTimeOut}) frame.put(field, 0xFFFFFFFFu);
+    if (send) frame.put(f::kFlags, 1);
+}
+
 void PgnFrameRecords::clear() {
-    for (auto* table : {&receive, &send})
-        for (PgnFrame& frame : *table) {
-            frame.clear();
-            for (std::size_t offset : {0, 4, 8}) frame.put32(offset, 0xFFFFFFFFu);
-            if (table == &send) frame.put8(30, 1);
-        }
+    for (PgnFrame& frame : receive) clearPgnFrame(frame, false);
+    for (PgnFrame& frame : send) clearPgnFrame(frame, true);
     receiveCount = 0;
     sendCount = 0;
     timeOut = 0;

@@ -22,6 +22,29 @@ inline constexpr std::size_t kPgnFrameSlots = 512;
 inline constexpr std::size_t kPgnFramesSize = 2 * kPgnFrameSlots * kPgnFrameSize; // 32,768
 using PgnFrame = ByteRecord<kPgnFrameSize>;
 
+namespace pgnSlotField {
+using K = FieldKind;
+inline constexpr BankField kIdentifier{0, K::Hex32, 0, "identifier"};
+inline constexpr BankField kSendTimer{4, K::U32, 0, "send timer"};
+inline constexpr BankField kTimeOut{8, K::U32, 0, "time-out"};
+inline constexpr BankField kAreaOffset{12, K::U16, 0, "area offset"};
+inline constexpr BankField kStartByte{14, K::U16, 0, "start byte"};
+inline constexpr BankField kBytes{16, K::U16, 0, "bytes"};
+inline constexpr BankField kRequestTime{20, K::U32, 0, "request time"};
+inline constexpr BankField kMultiPacket{28, K::U16, 0, "multi-packet"};
+inline constexpr BankField kFlags{30, K::Hex8, 0, "flags"};
+} // namespace pgnSlotField
+
+inline constexpr BankField kPgnFrameFields[] = {
+    pgnSlotField::kIdentifier,  pgnSlotField::kSendTimer,   pgnSlotField::kTimeOut,
+    pgnSlotField::kAreaOffset,  pgnSlotField::kStartByte,   pgnSlotField::kBytes,
+    pgnSlotField::kRequestTime, pgnSlotField::kMultiPacket, pgnSlotField::kFlags,
+};
+static_assert(fieldsFit(kPgnFrameFields, kPgnFrameSize));
+
+// An unused slot: identifier, send timer and time-out all ones; a send slot's flags 1.
+void clearPgnFrame(PgnFrame& frame, bool send);
+
 struct PgnFrameRecords : FamilyRecords {
     std::array<PgnFrame, kPgnFrameSlots> receive;
     std::array<PgnFrame, kPgnFrameSlots> send;
@@ -31,8 +54,7 @@ struct PgnFrameRecords : FamilyRecords {
     std::int32_t timeOut = 0; // seconds
     bool peerToPeer = false;
 
-    // Unused slots: FFFFFFFF at 0, 4 and 8; send slots also 1 at 30.
-    void clear();
+    void clear(); // every slot unused
 };
 
 // The J1939 variants: PROFINET on the other side (6, 14) or an SNMP agent (32).

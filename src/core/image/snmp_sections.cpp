@@ -22,34 +22,37 @@ namespace column = snmp_read;
 
 // The fields both tables share: position, bit, bit count, conversion, INT flag and texts.
 std::uint8_t fillCommon(const Variant& variant, const RowReader& row, SnmpEntry& entry) {
+    namespace f = snmpEntryField;
     const bool isInt = sameIgnoringCase(row.text(column::Type).value_or(""), "INT");
-    entry.put16(0, static_cast<std::uint32_t>(row.number(column::Position, 0)));
-    entry.put16(2, static_cast<std::uint32_t>(row.number(column::Bit, 0)));
+    entry.put(f::kPosition, static_cast<std::uint32_t>(row.number(column::Position, 0)));
+    entry.put(f::kBit, static_cast<std::uint32_t>(row.number(column::Bit, 0)));
     // Byte-sized values give their count in bytes; the converter counts bits.
     const std::int64_t bits = std::int64_t{row.number(column::NumBits, 1)} * (isInt ? 1 : 8);
-    entry.put16(4, static_cast<std::uint32_t>(bits));
+    entry.put(f::kBits, static_cast<std::uint32_t>(bits));
     if (variant.snmp().conversion)
-        entry.put8(6, static_cast<std::uint32_t>(snmpConversionCode(row.text(column::Conversion).value_or(""))));
-    entry.putText(12, 16, row.text(column::CommunityName).value_or(""));
-    entry.putText(28, 16, row.text(column::Description).value_or(""));
+        entry.put(f::kConversion,
+                  static_cast<std::uint32_t>(snmpConversionCode(row.text(column::Conversion).value_or(""))));
+    entry.putText(f::kCommunity, row.text(column::CommunityName).value_or(""));
+    entry.putText(f::kDescription, row.text(column::Description).value_or(""));
     return isInt ? kFlagInt : 0;
 }
 
 void fillReadEntry(const Variant& variant, const RowReader& row, SnmpEntry& entry) {
+    namespace f = snmpEntryField;
     std::uint8_t flags = fillCommon(variant, row, entry);
     if (row.equals(column::OnChange, "Y")) flags |= kFlagOnChange;
     if (!variant.snmp().onCommandIgnored && row.equals(column::OnCommand, "Y")) flags |= kFlagOnCommand;
     if (row.equals(column::OnTimer, "Y")) flags |= kFlagOnTimer;
-    entry.put8(7, flags);
-    entry.put32(8, static_cast<std::uint32_t>(row.number(column::Time, 0)));
+    entry.put(f::kFlags, flags);
+    entry.put(f::kTime, static_cast<std::uint32_t>(row.number(column::Time, 0)));
     Ipv4Bytes address{0, 0, 0, 0};
     // A part that is not a number from 0 to 255 is 0 in its byte; the error flag adds nothing.
     (void)parseDottedAddress(row.text(column::IpAddress).value_or(""), address);
-    entry.put32(44, addressAsNumber(address));
+    entry.put(f::kAddress, addressAsNumber(address));
 }
 
 void fillWriteEntry(const Variant& variant, const RowReader& row, SnmpEntry& entry) {
-    entry.put8(7, fillCommon(variant, row, entry));
+    entry.put(snmpEntryField::kFlags, fillCommon(variant, row, entry));
 }
 
 // The enabled rows of one section into its slots; the count is set even when refused.
