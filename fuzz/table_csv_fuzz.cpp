@@ -5,23 +5,20 @@
 #include "core/tables/area_map.h"
 #include "core/tables/table_csv.h"
 #include "core/tables/table_types.h"
+#include "table_pick.h"
 
-// A CSV imported into one grid table of a variant (first byte: the variant in its low three
-// bits, the table above them), then checked, mapped and exported again. Every import taken
-// is taken again from its own export with the same result: its header named the table's
-// columns and nothing was lost to line ends.
+// A CSV imported into one grid table of a variant (the first two bytes pick them), then
+// checked, mapped and exported again. Every import taken is taken again from its own export with the same result: its
+// header named the table's columns and nothing was lost to line ends.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0) return 0;
-    static constexpr int kVariants[] = {33, 18, 0, 1, 6, 7, 11, 22};
-    const mosaicor::Variant variant = *mosaicor::Variant::fromCode(kVariants[data[0] % 8]);
-    std::vector<const mosaicor::TableType*> types;
-    for (const mosaicor::TableType* type : mosaicor::tableTypesOf(variant))
-        if (type->session) types.push_back(type);
-    if (types.empty()) return 0;
-    const mosaicor::TableType& type = *types[(data[0] / 8) % types.size()];
+    if (size < 2) return 0;
+    const auto picked = mosaicor::pickTable(data[0], data[1]);
+    if (!picked || !picked->type->session) return 0;
+    const mosaicor::TableType& type = *picked->type;
+    const mosaicor::Variant& variant = picked->variant;
     const auto session = type.session(variant);
     session->show("/nonexistent/ParGen.xml", "/nonexistent/table.xml");
-    const std::string_view csv(reinterpret_cast<const char*>(data + 1), size - 1);
+    const std::string_view csv(reinterpret_cast<const char*>(data + 2), size - 2);
     if (mosaicor::importTableCsv(session->table(), csv)) return 0;
     (void)session->check();
     std::vector<mosaicor::AreaRange> ranges;

@@ -3,8 +3,8 @@
 #include <ostream>
 
 #include "core/lang/language_table.h"
-#include "core/report/project_check.h"
 #include "core/project/shell.h"
+#include "core/report/project_check.h"
 
 namespace mosaicor {
 

@@ -22,10 +22,10 @@
 #include "core/common/atomic_file.h"
 #include "core/lang/language_file.h"
 #include "core/lang/language_table.h"
-#include "core/report/shown_project.h"
 #include "core/project/project_lock.h"
 #include "core/project/shell.h"
 #include "core/project/start_variant.h"
+#include "core/report/shown_project.h"
 
 namespace mosaicor {
 namespace {

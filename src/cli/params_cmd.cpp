@@ -69,7 +69,8 @@ std::string refusalText(const ParGenRefusal& refused, Variant v, const LanguageT
     const std::string& name = refused.element;
     switch (refused.reason) {
     case ParGenRefusal::Reason::NoSuchElement:
-        return "ParGen.xml of variant " + std::to_string(v.code()) + " has no element \"" + name + "\"";
+        return std::string(projectFileName(ProjectFile::ParGen)) + " of variant " + std::to_string(v.code()) +
+               " has no element \"" + name + "\"";
     case ParGenRefusal::Reason::NotAllowed: {
         const ParGenElement* element = findParGenElement(v, name);
         const bool isList = element && element->field.kind != FieldKind::Check &&

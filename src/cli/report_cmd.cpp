@@ -9,9 +9,9 @@
 #include "core/common/atomic_file.h"
 #include "core/lang/language_table.h"
 #include "core/mbus/decode_json.h"
+#include "core/project/shell.h"
 #include "core/report/project_diff.h"
 #include "core/report/project_report.h"
-#include "core/project/shell.h"
 
 namespace mosaicor {
 namespace {
@@ -71,7 +71,7 @@ std::string meterPlace(const MeterChange& meter) {
 
 void printText(const ProjectDiff& diff, std::ostream& out) {
     for (const ParameterChange& parameter : diff.parameters)
-        out << "ParGen.xml: " << parameter.value.caption << " (" << parameter.element
+        out << projectFileName(ProjectFile::ParGen) << ": " << parameter.value.caption << " (" << parameter.element
             << "): " << quoted(parameter.value.oldValue) << " -> " << quoted(parameter.value.newValue) << '\n';
     for (const RowChange& row : diff.rows)
         out << rowPlace(row) << ' ' << kindName(row.kind) << ": " << valuesText(row.kind, row.cells) << '\n';

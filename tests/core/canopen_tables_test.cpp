@@ -198,11 +198,11 @@ TEST_F(CanOpenTablesTest, PdoChecksEveryRule) {
 }
 
 TEST_F(CanOpenTablesTest, AreaSizesDefaultTo1440) {
-    EXPECT_EQ(readCanOpenAreas(dir / "ParGen.xml"), (CanOpenAreas{1440, 1440})) << "no ParGen.xml";
+    EXPECT_EQ(readCanOpenAreas(dir / "ParGen.xml", variant(8)), (CanOpenAreas{1440, 1440})) << "no ParGen.xml";
     writeParGen("<PROFINET_NB_IN>$20</PROFINET_NB_IN>");
-    EXPECT_EQ(readCanOpenAreas(dir / "ParGen.xml"), (CanOpenAreas{32, 1440}));
+    EXPECT_EQ(readCanOpenAreas(dir / "ParGen.xml", variant(8)), (CanOpenAreas{32, 1440}));
     testing::writeFile(dir / "ParGen.xml", "<Par_Gen><PROFINET_NB_IN>20</PROFINET_NB");
-    EXPECT_EQ(readCanOpenAreas(dir / "ParGen.xml"), (CanOpenAreas{1440, 1440})) << "unreadable ParGen.xml";
+    EXPECT_EQ(readCanOpenAreas(dir / "ParGen.xml", variant(8)), (CanOpenAreas{1440, 1440})) << "unreadable ParGen.xml";
 }
 
 TEST_F(CanOpenTablesTest, ReadGridIsCheckedFirstAndABlankKeyEndsTheTable) {

@@ -3,13 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include <pugixml.hpp>
-
 #include "core/common/atomic_file.h"
-#include "core/common/numbers.h"
 #include "core/common/text.h"
-#include "core/common/xml_file.h"
 #include "core/descr/text_lines.h"
+#include "core/params/pargen.h"
 
 namespace mosaicor {
 namespace {
@@ -218,19 +215,18 @@ bool hasGsdStep(const Variant& variant) {
 
 GsdLengthRead readGsdLengths(const Variant& variant, const std::filesystem::path& parGen) {
     GsdLengthRead read;
-    pugi::xml_document document;
-    const XmlLoad load = loadXmlFile(parGen, document);
-    if (load.missing()) {
+    const ParGenReadResult parameters = readParGen(parGen, variant);
+    if (parameters.status == ParGenStatus::NewProject) {
         read.fault = Fault::message(kMsgGsdNoParameters);
         return read;
     }
-    if (!load.ok()) {
-        read.fault = *load.fault;
+    if (parameters.fault) {
+        read.fault = parameters.fault;
         return read;
     }
-    const pugi::xml_node root = document.document_element();
+    // A missing size counts 0 here, not the window's default.
     const auto size = [&](const char* element, int rangeEntry, std::int32_t& value) {
-        value = parseInt32(root.child(element).text().get()).value_or(0);
+        value = parameters.stored.number(element, 0);
         if ((value < 0 || value > kGsdMaxLength) && !read.fault) read.fault = Fault::message(rangeEntry);
     };
     std::int32_t in = 0;

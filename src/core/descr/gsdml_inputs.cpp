@@ -6,6 +6,7 @@
 
 #include "core/common/numbers.h"
 #include "core/common/xml_file.h"
+#include "core/params/pargen.h"
 #include "core/project/project.h"
 #include "core/tables/grid.h"
 
@@ -14,18 +15,13 @@ namespace {
 
 constexpr int kFrameBytes = 8; // a frame row whose byte count cannot be read
 
-std::optional<std::string> rootText(const pugi::xml_document& document, const char* element) {
-    const pugi::xml_node node = document.document_element().child(element);
-    if (!node) return std::nullopt;
-    return std::string(node.text().get());
-}
-
-std::int32_t lengthOr(const pugi::xml_document& document, std::string_view element, std::int32_t fallback) {
-    const auto text = rootText(document, std::string(element).c_str());
+// A decimal integer only: hexadecimal, a plus sign or blanks give the default, as does a
+// missing element.
+std::int32_t lengthOr(const ParameterTexts& parGen, std::string_view element, std::int32_t fallback) {
+    const auto text = parGen.text(element);
     if (!text) return fallback;
-    // A decimal integer only: hexadecimal, a plus sign or blanks give the default.
     const bool negative = !text->empty() && text->front() == '-';
-    const auto magnitude = parseDecimal32(std::string_view(*text).substr(negative ? 1 : 0));
+    const auto magnitude = parseDecimal32(text->substr(negative ? 1 : 0));
     if (!magnitude) return fallback;
     return negative ? -*magnitude : *magnitude;
 }
@@ -90,40 +86,36 @@ GsdmlSources gsdmlSources(const Project& project) {
 
 GsdmlInputRead readGsdmlInputs(const GsdmlMember& member, const GsdmlSources& sources) {
     GsdmlInputRead read;
-    pugi::xml_document parGen;
-    bool haveParGen = false;
+    // The member's defaults for a missing element are its own, not the window's.
+    ParameterTexts parGen = ParameterTexts::absent();
     if (readsParGen(member)) {
-        const XmlLoad load = loadXmlFile(sources.parGen, parGen);
-        if (!load.ok() && !load.missing()) {
-            read.fault = load.fault;
+        ParGenReadResult parameters = readParGen(sources.parGen, *Variant::fromCode(member.code));
+        if (parameters.fault) {
+            read.fault = std::move(parameters.fault);
             return read;
         }
-        haveParGen = load.ok();
+        parGen = std::move(parameters.stored);
     }
     GsdmlInputs& inputs = read.inputs;
-    inputs.stationName =
-        stationName(member, haveParGen ? rootText(parGen, "PROFINET_NAME_STA").value_or("") : std::string());
+    inputs.stationName = stationName(member, std::string(parGen.text("PROFINET_NAME_STA").value_or("")));
 
     switch (member.lengths) {
     case LengthRule::ParGen:
-        inputs.inputLength =
-            haveParGen ? lengthOr(parGen, member.inputElement, member.defaultLength) : member.defaultLength;
-        inputs.outputLength =
-            haveParGen ? lengthOr(parGen, member.outputElement, member.defaultLength) : member.defaultLength;
+        inputs.inputLength = lengthOr(parGen, member.inputElement, member.defaultLength);
+        inputs.outputLength = lengthOr(parGen, member.outputElement, member.defaultLength);
         break;
     case LengthRule::MBus:
-        inputs.inputLength = haveParGen ? lengthOr(parGen, member.inputElement, member.defaultLength) : 1;
+        inputs.inputLength = parGen.exists() ? lengthOr(parGen, member.inputElement, member.defaultLength) : 1;
         if (inputs.inputLength == 0) inputs.inputLength = 1;
         inputs.outputLength = 4;
         break;
     case LengthRule::Dmx:
-        if (haveParGen && rootText(parGen, "DMX_TYPE") == "0") {
+        if (parGen.text("DMX_TYPE") == "0") {
             inputs.inputLength = lengthOr(parGen, "PROFINET_NB_OUT", member.defaultLength);
             inputs.outputLength = 1;
         } else {
             inputs.inputLength = 1;
-            inputs.outputLength =
-                haveParGen ? lengthOr(parGen, "PROFINET_NB_IN", member.defaultLength) : member.defaultLength;
+            inputs.outputLength = lengthOr(parGen, "PROFINET_NB_IN", member.defaultLength);
         }
         break;
     case LengthRule::J1939:

@@ -8,6 +8,7 @@
 #include "core/common/numbers.h"
 #include "core/common/text.h"
 #include "core/common/xml_file.h"
+#include "core/params/pargen.h"
 
 namespace mosaicor {
 namespace {
@@ -405,21 +406,17 @@ TNodo copyNode(const TNodo& n) {
 }
 
 MeterBudget readMeterBudget(const std::filesystem::path& parGen, const Variant& variant) {
+    const ParGenReadResult read = readParGen(parGen, variant);
     MeterBudget budget;
-    if (variant.isSnmpAgent()) budget.budget = 1024;
-    pugi::xml_document document;
-    if (!loadXmlFile(parGen, document).ok()) {
-        if (variant.isSnmpAgent()) budget.mapType = 0;
-        return budget;
-    }
-    const pugi::xml_node root = document.first_child();
     if (variant.isSnmpAgent()) {
-        budget.mapType = upperCase(trimBlanks(root.child_value("SNMP_MAP"))) == "VARIABLE" ? 1 : 0;
+        budget.budget = 1024;
+        budget.mapType = read.model.snmpMap;
         return budget;
     }
-    budget.autoCount = std::string_view(root.child_value("PROFINET_AUTO_CALC_BYTE")) == "1";
-    budget.workingMode = parseInt32(root.child_value("Working_mode")).value_or(0);
-    budget.budget = parseInt32(root.child_value("PROFINET_NB_OUT")).value_or(1439);
+    budget.autoCount = read.model.autoCalcBytes;
+    // The working mode as a number, where the parameters window knows only "1" and the rest.
+    budget.workingMode = read.stored.number("Working_mode", 0);
+    budget.budget = parseInt32(read.model.bytesOut).value_or(budget.budget);
     return budget;
 }
 

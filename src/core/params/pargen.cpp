@@ -35,6 +35,12 @@ void build(pugi::xml_document& document, const ParGen& model, Variant variant) {
     }
 }
 
+ParGenReadResult readDocument(const pugi::xml_document& document, Variant variant) {
+    ParGenReadResult read{newParGen(variant), ParGenStatus::Loaded, {}, ParameterTexts::fromDocument(document)};
+    load(read.model, variant, document.document_element(), false);
+    return read;
+}
+
 } // namespace
 
 ParGen newParGen(Variant variant) {
@@ -47,9 +53,7 @@ ParGenReadResult parseParGen(std::string_view xml, Variant variant) {
     pugi::xml_document document;
     const XmlLoad parsed = parseXmlText(projectFileName(ProjectFile::ParGen), xml, document);
     if (!parsed.ok()) return {newParGen(variant), ParGenStatus::Unreadable, parsed.fault};
-    ParGenReadResult read{newParGen(variant), ParGenStatus::Loaded, {}};
-    load(read.model, variant, document.document_element(), false);
-    return read;
+    return readDocument(document, variant);
 }
 
 ParGenReadResult readParGen(const std::filesystem::path& file, Variant variant) {
@@ -57,9 +61,7 @@ ParGenReadResult readParGen(const std::filesystem::path& file, Variant variant) 
     const XmlLoad loaded = loadXmlFile(file, document);
     if (loaded.missing()) return {newParGen(variant), ParGenStatus::NewProject, {}};
     if (!loaded.ok()) return {newParGen(variant), ParGenStatus::Unreadable, loaded.fault};
-    ParGenReadResult read{newParGen(variant), ParGenStatus::Loaded, {}};
-    load(read.model, variant, document.document_element(), false);
-    return read;
+    return readDocument(document, variant);
 }
 
 std::string parGenXml(const ParGen& model, Variant variant) {

@@ -9,6 +9,7 @@
 
 #include "core/common/atomic_file.h"
 #include "core/common/fault.h"
+#include "core/params/parameter_texts.h"
 #include "core/variant/variant.h"
 
 namespace mosaicor {
@@ -212,6 +213,9 @@ struct ParGenReadResult {
     ParGen model;
     ParGenStatus status = ParGenStatus::NewProject;
     std::optional<Fault> fault; // set only for Unreadable
+    // The file's elements as it stores them, for the readers whose rule for a missing element
+    // or a text that is not a number differs from the window's default; absent unless Loaded.
+    ParameterTexts stored = ParameterTexts::absent();
 };
 
 // Reads ParGen.xml. Never throws: a missing file gives the new-project defaults, a missing

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "core/common/fault.h"
-#include "core/mbus/meter_bytes.h"
+#include "core/params/meter_bytes.h"
 #include "core/params/pargen.h"
 
 namespace mosaicor {

@@ -11,8 +11,8 @@
 
 namespace mosaicor {
 
-// The byte areas the CANopen tables place their data in, as the windows read them from the
-// root children of ParGen.xml at every show.
+// The byte areas the CANopen tables place their data in, as the windows read them from
+// ParGen.xml at every show.
 struct CanOpenAreas {
     std::int32_t nbIn = kDefaultBytes;  // "PROFINET_NB_IN"
     std::int32_t nbOut = kDefaultBytes; // "PROFINET_NB_OUT"
@@ -22,7 +22,7 @@ struct CanOpenAreas {
     friend bool operator==(const CanOpenAreas&, const CanOpenAreas&) = default;
 };
 
-CanOpenAreas readCanOpenAreas(const std::filesystem::path& parGen);
+CanOpenAreas readCanOpenAreas(const std::filesystem::path& parGen, const Variant& variant);
 
 // The area bytes of one CANopen grid whose rows list, one by one, the area byte of each data
 // byte: `countColumn` says how many of the address columns from `firstAddressColumn` on are

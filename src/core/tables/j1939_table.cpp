@@ -49,18 +49,6 @@ void applyTransmitType(Grid& grid, const pugi::xml_node& root) {
     }
 }
 
-// Loads the document, then lets `fix` adjust the grid from the row elements.
-template <class Fix> TableLoad loadWith(GridTable& table, const std::filesystem::path& file, Fix&& fix) {
-    table.reset();
-    pugi::xml_document document;
-    const XmlLoad loaded = loadXmlFile(file, document);
-    if (loaded.missing()) return {TableLoad::Status::Missing, {}, {0}};
-    if (!loaded.ok()) return {TableLoad::Status::Failed, loaded.fault, {0}};
-    TableLoad result = table.loadDocument(document);
-    fix(table.grid(0), document.document_element());
-    return result;
-}
-
 } // namespace
 
 TableFileSpec j1939ReceiveTableSpec(const Variant& variant) {
@@ -130,22 +118,15 @@ std::optional<Fault> checkJ1939Transmit(const Grid& grid, std::int32_t numByteOu
     });
 }
 
-J1939ReceiveAccess::J1939ReceiveAccess(const Variant& variant) : table_(j1939ReceiveTableSpec(variant)) {}
+J1939ReceiveAccess::J1939ReceiveAccess(const Variant& variant)
+    : PgnAccess(j1939ReceiveTableSpec(variant), kJ1939ByteBudget, checkJ1939Receive) {}
 
-TableLoad J1939ReceiveAccess::show(const std::filesystem::path&, const std::filesystem::path& file) {
-    numByteIn_ = kJ1939ByteBudget;
-    return table_.load(file);
-}
-
-J1939TransmitAccess::J1939TransmitAccess(const Variant& variant) : table_(j1939TransmitTableSpec(variant)) {}
-
-TableLoad J1939TransmitAccess::show(const std::filesystem::path&, const std::filesystem::path& file) {
-    numByteOut_ = kJ1939ByteBudget;
-    return loadWith(table_, file, [](Grid& grid, const pugi::xml_node& root) {
-        applyEmptyDefault(grid, root, tx::NumByte, "8");
-        applyTransmitType(grid, root);
-    });
-}
+J1939TransmitAccess::J1939TransmitAccess(const Variant& variant)
+    : PgnAccess(j1939TransmitTableSpec(variant), kJ1939ByteBudget, checkJ1939Transmit,
+                [](Grid& grid, const pugi::xml_node& root) {
+                    applyEmptyDefault(grid, root, tx::NumByte, "8");
+                    applyTransmitType(grid, root);
+                }) {}
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "core/common/fault.h"
 #include "core/tables/grid_table.h"
+#include "core/tables/pgn_rows.h"
 #include "core/tables/table_types.h"
 #include "core/variant/variant.h"
 
@@ -55,42 +56,18 @@ std::optional<Fault> checkJ1939Receive(const Grid& grid, std::int32_t numByteIn)
 std::optional<Fault> checkJ1939Transmit(const Grid& grid, std::int32_t numByteOut);
 
 // The model of TFReceiveJ1939: J1939_Rec_Frames.xml.
-class J1939ReceiveAccess {
+class J1939ReceiveAccess : public PgnAccess {
 public:
     explicit J1939ReceiveAccess(const Variant& variant);
-
-    TableLoad show(const std::filesystem::path& parGen, const std::filesystem::path& file);
-
-    std::int32_t NUM_BYTE_IN() const { return numByteIn_; }
-    GridTable& table() { return table_; }
-    const GridTable& table() const { return table_; }
-
-    std::optional<Fault> check() const { return checkJ1939Receive(table_.grid(0), numByteIn_); }
-    SaveResult save(const std::filesystem::path& file) const { return table_.save(file); }
-
-private:
-    std::int32_t numByteIn_ = kJ1939ByteBudget;
-    GridTable table_;
+    std::int32_t NUM_BYTE_IN() const { return budget(); }
 };
 
 // The model of TFTransmitJ1939: J1939_Send_Frames.xml. Older files name the trigger in one
 // "T_Type" attribute; they load into the three trigger cells and save in the new form.
-class J1939TransmitAccess {
+class J1939TransmitAccess : public PgnAccess {
 public:
     explicit J1939TransmitAccess(const Variant& variant);
-
-    TableLoad show(const std::filesystem::path& parGen, const std::filesystem::path& file);
-
-    std::int32_t NUM_BYTE_OUT() const { return numByteOut_; }
-    GridTable& table() { return table_; }
-    const GridTable& table() const { return table_; }
-
-    std::optional<Fault> check() const { return checkJ1939Transmit(table_.grid(0), numByteOut_); }
-    SaveResult save(const std::filesystem::path& file) const { return table_.save(file); }
-
-private:
-    std::int32_t numByteOut_ = kJ1939ByteBudget;
-    GridTable table_;
+    std::int32_t NUM_BYTE_OUT() const { return budget(); }
 };
 
 extern const TableType kJ1939ReceiveTableType;

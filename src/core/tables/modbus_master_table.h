@@ -11,6 +11,7 @@
 #include "core/common/fault.h"
 #include "core/common/xml_rows.h"
 #include "core/tables/grid_table.h"
+#include "core/tables/modbus_poll_table.h"
 #include "core/tables/table_types.h"
 #include "core/variant/variant.h"
 
@@ -119,34 +120,9 @@ std::optional<Fault> checkModbusMasterTable(const GridTable& table, const Varian
                                             const ModbusMasterLimits& limits);
 
 // The model of the Set Access window: ModbusM_SetAccess.xml with the project's limits.
-class ModbusMasterAccess {
+class ModbusMasterAccess : public ModbusPollAccess<ModbusMasterLimits> {
 public:
     explicit ModbusMasterAccess(const Variant& variant);
-
-    // Show: limits from ParGen.xml, both grids reset, Position lists sized by the areas,
-    // then the file loaded if it exists, copy flags cleared.
-    TableLoad show(const std::filesystem::path& parGen, const std::filesystem::path& file);
-    // The same with limits already known (tests, benchmarks).
-    TableLoad show(const ModbusMasterLimits& limits, const std::filesystem::path& file);
-
-    const Variant& variant() const { return variant_; }
-    const ModbusMasterLimits& limits() const { return limits_; }
-    GridTable& table() { return table_; }
-    const GridTable& table() const { return table_; }
-
-    // Hide_Columns: whether the two Format SNMP columns are shown, and the window width.
-    bool formatSnmpShown() const;
-    int windowWidth() const;
-
-    std::optional<Fault> check() const { return checkModbusMasterTable(table_, variant_, limits_); }
-    SaveResult save(const std::filesystem::path& file) const { return table_.save(file); }
-
-private:
-    void applyLimits(const ModbusMasterLimits& limits);
-
-    Variant variant_;
-    ModbusMasterLimits limits_;
-    GridTable table_;
 };
 
 extern const TableType kModbusMasterTableType;

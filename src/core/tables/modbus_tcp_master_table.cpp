@@ -13,38 +13,29 @@ namespace {
 namespace r = modbus_tcp_read;
 namespace w = modbus_tcp_write;
 
-// Language entries of the read and write grids: titles, and fault texts in check order.
-struct GridTexts {
-    int ipAddress, port, slaveId, type, address, nPoint, pollTime, onChange, maxError, position, bit, swap, swapWord,
-        formatSnmp, forceF16, mnemonic;
-    int faultIp, faultPort, faultSlaveId, faultType, faultAddress, faultNPoint, faultPollTime, faultMaxError,
-        faultPosition, faultBit, faultTooManyBytes, faultFormatSnmp;
+// Column titles and fault texts of the read and write grids, with those of the slave's
+// address and port.
+constexpr ModbusPollTexts kReadTexts{665, 666, 667, 668, 669, -1,  670, 671, 672, 911, 953, 913,
+                                     -1,  673, 690, 691, 692, 693, 694, 695, 696, 697, 698, 915};
+constexpr ModbusPollTexts kWriteTexts{677,  678, 679, 680, 681, 682, 683, 684, 685, 912, 954, 914,
+                                      1851, 686, 701, 702, 703, 704, 705, 706, 707, 708, 709, 916};
+struct SlaveTexts {
+    int ipAddress, port, faultIp, faultPort;
 };
+constexpr SlaveTexts kReadSlaveTexts{663, 664, 688, 689};
+constexpr SlaveTexts kWriteSlaveTexts{675, 676, 699, 700};
 
-constexpr GridTexts kReadTexts{663, 664, 665, 666, 667, 668, 669, -1,  670, 671, 672, 911, 953, 913,
-                               -1,  673, 688, 689, 690, 691, 692, 693, 694, 695, 696, 697, 698, 915};
-constexpr GridTexts kWriteTexts{675,  676, 677, 678, 679, 680, 681, 682, 683, 684, 685, 912, 954, 914,
-                                1851, 686, 699, 700, 701, 702, 703, 704, 705, 706, 707, 708, 709, 916};
+constexpr ModbusRowRules kReadRules{kReadTexts,  r::SlaveId,  r::Type, r::Address,    r::NPoint, r::PollTime,
+                                    r::MaxError, r::Position, r::Bit,  r::FormatSnmp, 0,         255,
+                                    1,           2000,        125,     true,          true};
+constexpr ModbusRowRules kWriteRules{kWriteTexts, w::SlaveId,  w::Type, w::Address,    w::NPoint, w::PollTime,
+                                     w::MaxError, w::Position, w::Bit,  w::FormatSnmp, 0,         255,
+                                     0,           1968,        123,     false,         true};
 
-// What differs between the two grids: texts, columns and limits.
-struct GridRules {
-    const GridTexts& texts;
-    int ipColumn, portColumn, slaveIdColumn, typeColumn, addressColumn, nPointColumn, pollTimeColumn, maxErrorColumn,
-        positionColumn, bitColumn, formatSnmpColumn;
-    std::int32_t minPollTime;
-    std::int32_t maxBitPoints;
-    std::int32_t maxRegisterPoints;
-    bool inputStatusIsBits;
-};
-
-constexpr GridRules kReadRules{kReadTexts, r::IpAddress, r::Port,     r::SlaveId,  r::Type, r::Address,
-                               r::NPoint,  r::PollTime,  r::MaxError, r::Position, r::Bit,  r::FormatSnmp,
-                               1,          2000,         125,         true};
-constexpr GridRules kWriteRules{kWriteTexts, w::IpAddress, w::Port,     w::SlaveId,  w::Type, w::Address,
-                                w::NPoint,   w::PollTime,  w::MaxError, w::Position, w::Bit,  w::FormatSnmp,
-                                0,           1968,         123,         false};
-
-const char* attributeOf(w::Column column) { return kModbusTcpAttributes[column].data(); }
+// The row attributes from Slave_ID on.
+ModbusPollAttributes pollAttributes() {
+    return std::span(kModbusTcpAttributes).subspan<w::SlaveId, w::kCount - w::SlaveId>();
+}
 
 ChoiceList formatSnmpChoices() {
     return ChoiceList::texts({"Byte", "Int 1 byte", "Int 2 bytes", "Int 4 bytes", "Int 8 bytes", "Octet String",
@@ -52,71 +43,32 @@ ChoiceList formatSnmpChoices() {
                               "Float to Int 8 bytes"});
 }
 
-GridSpec gridSpec(const char* section) {
+GridSpec gridSpec(const char* section, const SlaveTexts& slave, const ModbusPollTexts& texts, bool write, bool snmp) {
     GridSpec grid;
     grid.section = section;
     grid.rowCount = kModbusTcpMasterRows;
     grid.keyColumn = 0; // Slave IP Address in both grids
     grid.trimKey = true;
     grid.rowFaultEntry = kMsgModbusTcpRowError;
+    grid.columns = {textColumn(kModbusTcpAttributes[w::IpAddress], slave.ipAddress),
+                    textColumn(kModbusTcpAttributes[w::Port], slave.port)};
+    appendModbusPollColumns(grid.columns, pollAttributes(), texts, write, 512, formatSnmpChoices(), snmp);
     return grid;
 }
-
-ColumnSpec formatSnmpColumn(int header, bool stored) {
-    ColumnSpec column = listColumn(attributeOf(w::FormatSnmp), header, formatSnmpChoices());
-    column.absentValue = "Byte";
-    column.stored = stored;
-    return column;
-}
-
-bool inRange(std::int32_t value, std::int64_t low, std::int64_t high) { return value >= low && value <= high; }
 
 bool validAddress(std::string_view text) {
     Ipv4Bytes bytes{};
     return parseDottedAddress(text, bytes);
 }
 
-std::optional<Fault> checkRow(const Grid& grid, int row, const GridRules& rules, std::int32_t areaBytes,
-                              bool formatRequired) {
-    const GridTexts& t = rules.texts;
-    const auto number = [&](int column) { return numericCell(grid.cell(row, column)); };
-
-    if (!validAddress(grid.cell(row, rules.ipColumn))) return Fault::message(t.faultIp).at(rules.ipColumn);
-    if (!inRange(number(rules.portColumn), 0, 65535)) return Fault::message(t.faultPort).at(rules.portColumn);
-    if (!inRange(number(rules.slaveIdColumn), 0, 255)) return Fault::message(t.faultSlaveId).at(rules.slaveIdColumn);
-    const std::string& type = grid.cell(row, rules.typeColumn);
-    if (type.empty()) return Fault::message(t.faultType).at(rules.typeColumn);
-    if (!inRange(number(rules.addressColumn), 0, 65535)) return Fault::message(t.faultAddress).at(rules.addressColumn);
-
-    const std::string_view kind = trimBlanks(type);
-    const bool bits =
-        sameIgnoringCase(kind, "COIL STATUS") || (rules.inputStatusIsBits && sameIgnoringCase(kind, "INPUT STATUS"));
-    const std::int32_t maxPoints = bits ? rules.maxBitPoints : rules.maxRegisterPoints;
-    const std::int32_t points = number(rules.nPointColumn);
-    if (!inRange(points, 1, maxPoints)) return boundFault(t.faultNPoint, maxPoints).at(rules.nPointColumn);
-    if (!inRange(number(rules.pollTimeColumn), rules.minPollTime, 100000000))
-        return Fault::message(t.faultPollTime).at(rules.pollTimeColumn);
-    if (!inRange(number(rules.maxErrorColumn), 0, 100000000))
-        return Fault::message(t.faultMaxError).at(rules.maxErrorColumn);
-
-    const std::int64_t lastPosition = static_cast<std::int64_t>(areaBytes) - 1;
-    const std::int32_t position = number(rules.positionColumn);
-    if (!inRange(position, 0, lastPosition)) return boundFault(t.faultPosition, lastPosition).at(rules.positionColumn);
-
-    std::int64_t lastByte;
-    if (bits) {
-        const std::string& bit = grid.cell(row, rules.bitColumn);
-        if (bit.empty()) return Fault::message(t.faultBit).at(rules.bitColumn);
-        const std::int64_t startBit = parseInt32(bit).value_or(0);
-        lastByte = position + (points + startBit - 1) / 8;
-    } else {
-        lastByte = position + 2 * static_cast<std::int64_t>(points) - 1;
-    }
-    if (lastByte >= areaBytes) return Fault::message(t.faultTooManyBytes).at(rules.nPointColumn);
-
-    if (formatRequired && trimBlanks(grid.cell(row, rules.formatSnmpColumn)).empty())
-        return Fault::message(t.faultFormatSnmp).at(rules.formatSnmpColumn);
-    return std::nullopt;
+// The slave's address and port, then the poll.
+std::optional<Fault> checkRow(const Grid& grid, int row, const SlaveTexts& slave, const ModbusRowRules& rules,
+                              std::int32_t areaBytes, bool formatRequired) {
+    // Both grids keep the address and the port in their first two columns.
+    if (!validAddress(grid.cell(row, w::IpAddress))) return Fault::message(slave.faultIp).at(w::IpAddress);
+    const std::int32_t port = numericCell(grid.cell(row, w::Port));
+    if (port < 0 || port > 65535) return Fault::message(slave.faultPort).at(w::Port);
+    return checkModbusPoll(grid, row, rules, areaBytes, formatRequired);
 }
 
 } // namespace
@@ -127,51 +79,11 @@ bool modbusTcpMasterHasFormatSnmp(const Variant& variant) {
 
 TableFileSpec modbusTcpMasterTableSpec(const Variant& variant) {
     const bool snmp = modbusTcpMasterHasFormatSnmp(variant);
-    const ChoiceList bits = ChoiceList::numbers(8);
-
-    GridSpec read = gridSpec(kModbusTcpReadSection);
-    const GridTexts& rt = kReadTexts;
-    read.columns = {
-        textColumn(attributeOf(w::IpAddress), rt.ipAddress),
-        textColumn(attributeOf(w::Port), rt.port),
-        textColumn(attributeOf(w::SlaveId), rt.slaveId),
-        listColumn(attributeOf(w::Type), rt.type,
-                   ChoiceList::texts({"Coil Status", "Input Status", "Holding Register", "Input Register"})),
-        textColumn(attributeOf(w::Address), rt.address),
-        textColumn(attributeOf(w::NPoint), rt.nPoint),
-        textColumn(attributeOf(w::PollTime), rt.pollTime),
-        textColumn(attributeOf(w::MaxError), rt.maxError),
-        listColumn(attributeOf(w::Position), rt.position, ChoiceList::numbers(512)),
-        listColumn(attributeOf(w::Bit), rt.bit, bits),
-        checkBoxColumn(attributeOf(w::Swap), rt.swap, "N"),
-        checkBoxColumn(attributeOf(w::SwapWord), rt.swapWord, "N"),
-        formatSnmpColumn(rt.formatSnmp, snmp),
-        textColumn(attributeOf(w::Mnemonic), rt.mnemonic),
-    };
-
-    GridSpec write = gridSpec(kModbusTcpWriteSection);
-    const GridTexts& wt = kWriteTexts;
-    write.columns = {
-        textColumn(attributeOf(w::IpAddress), wt.ipAddress),
-        textColumn(attributeOf(w::Port), wt.port),
-        textColumn(attributeOf(w::SlaveId), wt.slaveId),
-        listColumn(attributeOf(w::Type), wt.type, ChoiceList::texts({"Coil Status", "Holding Register"})),
-        textColumn(attributeOf(w::Address), wt.address),
-        textColumn(attributeOf(w::NPoint), wt.nPoint),
-        textColumn(attributeOf(w::PollTime), wt.pollTime),
-        checkBoxColumn(attributeOf(w::OnChange), wt.onChange, std::nullopt),
-        textColumn(attributeOf(w::MaxError), wt.maxError),
-        listColumn(attributeOf(w::Position), wt.position, ChoiceList::numbers(512)),
-        listColumn(attributeOf(w::Bit), wt.bit, bits),
-        checkBoxColumn(attributeOf(w::Swap), wt.swap, "N"),
-        checkBoxColumn(attributeOf(w::SwapWord), wt.swapWord, "N"),
-        formatSnmpColumn(wt.formatSnmp, snmp),
-        checkBoxColumn(attributeOf(w::ForceF16), wt.forceF16, "N"),
-        textColumn(attributeOf(w::Mnemonic), wt.mnemonic),
-    };
-
-    return TableFileSpec{
-        "PROFINET_Master_to_Modbus_TCP_Master", snmp ? "1.505" : "1.204", kMsgModbusTcpDeleteRow, {read, write}};
+    return TableFileSpec{"PROFINET_Master_to_Modbus_TCP_Master",
+                         snmp ? "1.505" : "1.204",
+                         kMsgModbusTcpDeleteRow,
+                         {gridSpec(kModbusTcpReadSection, kReadSlaveTexts, kReadTexts, false, snmp),
+                          gridSpec(kModbusTcpWriteSection, kWriteSlaveTexts, kWriteTexts, true, snmp)}};
 }
 
 ModbusTcpMasterLimits modbusTcpMasterLimits(const Variant& variant, const std::filesystem::path& parGen) {
@@ -195,42 +107,31 @@ std::optional<Fault> checkModbusTcpMasterTable(const GridTable& table, const Var
                                                const ModbusTcpMasterLimits& limits) {
     const bool formatRequired = modbusTcpMasterHasFormatSnmp(variant) && limits.selectTypeMap == 0;
     const Grid& read = table.grid(kModbusTcpReadGrid);
-    if (auto fault = checkGridRows(
-            read, [&](int row) { return checkRow(read, row, kReadRules, limits.nByteIn, formatRequired); }))
+    if (auto fault = checkGridRows(read, [&](int row) {
+            return checkRow(read, row, kReadSlaveTexts, kReadRules, limits.nByteIn, formatRequired);
+        }))
         return fault;
     const Grid& write = table.grid(kModbusTcpWriteGrid);
-    return checkGridRows(write,
-                         [&](int row) { return checkRow(write, row, kWriteRules, limits.nByteOut, formatRequired); });
+    return checkGridRows(write, [&](int row) {
+        return checkRow(write, row, kWriteSlaveTexts, kWriteRules, limits.nByteOut, formatRequired);
+    });
 }
 
-ModbusTcpMasterAccess::ModbusTcpMasterAccess(const Variant& variant)
-    : variant_(variant), table_(modbusTcpMasterTableSpec(variant)) {
-    applyLimits(limits_);
-}
+namespace {
 
-void ModbusTcpMasterAccess::applyLimits(const ModbusTcpMasterLimits& limits) {
-    limits_ = limits;
-    table_.grid(kModbusTcpReadGrid).setChoices(r::Position, ChoiceList::numbers(limits.nByteIn));
-    table_.grid(kModbusTcpWriteGrid).setChoices(w::Position, ChoiceList::numbers(limits.nByteOut));
-}
+const ModbusTcpMasterAccess::Kind kAccessKind{modbusTcpMasterTableSpec,
+                                              modbusTcpMasterLimits,
+                                              checkModbusTcpMasterTable,
+                                              modbusTcpMasterHasFormatSnmp,
+                                              r::Position,
+                                              w::Position,
+                                              1010,
+                                              1120,
+                                              980};
 
-TableLoad ModbusTcpMasterAccess::show(const std::filesystem::path& parGen, const std::filesystem::path& file) {
-    return show(modbusTcpMasterLimits(variant_, parGen), file);
-}
+} // namespace
 
-TableLoad ModbusTcpMasterAccess::show(const ModbusTcpMasterLimits& limits, const std::filesystem::path& file) {
-    applyLimits(limits);
-    return table_.load(file);
-}
-
-bool ModbusTcpMasterAccess::formatSnmpShown() const {
-    return modbusTcpMasterHasFormatSnmp(variant_) && limits_.selectTypeMap != 1;
-}
-
-int ModbusTcpMasterAccess::windowWidth() const {
-    if (!modbusTcpMasterHasFormatSnmp(variant_)) return 1010;
-    return formatSnmpShown() ? 1120 : 980;
-}
+ModbusTcpMasterAccess::ModbusTcpMasterAccess(const Variant& variant) : ModbusPollAccess(variant, kAccessKind) {}
 
 namespace {
 
@@ -242,7 +143,7 @@ void modbusTcpMasterAreaUsage(const Variant& variant, const std::filesystem::pat
     const ModbusTcpMasterLimits limits = modbusTcpMasterLimits(variant, parGen);
     for (const int g : {kModbusTcpReadGrid, kModbusTcpWriteGrid}) {
         const bool write = g == kModbusTcpWriteGrid;
-        const GridRules& rules = write ? kWriteRules : kReadRules;
+        const ModbusRowRules& rules = write ? kWriteRules : kReadRules;
         const Grid& grid = table.grid(g);
         for (int row = 1; row <= grid.tableEnd(); ++row) {
             const std::string_view type = trimBlanks(grid.cell(row, rules.typeColumn));

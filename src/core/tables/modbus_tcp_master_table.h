@@ -7,6 +7,7 @@
 
 #include "core/common/fault.h"
 #include "core/tables/grid_table.h"
+#include "core/tables/modbus_poll_table.h"
 #include "core/tables/table_types.h"
 #include "core/variant/variant.h"
 
@@ -91,33 +92,9 @@ std::optional<Fault> checkModbusTcpMasterTable(const GridTable& table, const Var
 
 // The model of the Modbus TCP master Set Access window: ModbusTCPM_SetAccess.xml with the
 // project's limits.
-class ModbusTcpMasterAccess {
+class ModbusTcpMasterAccess : public ModbusPollAccess<ModbusTcpMasterLimits> {
 public:
     explicit ModbusTcpMasterAccess(const Variant& variant);
-
-    // Show: limits from ParGen.xml, both grids reset, Position lists sized by the areas, then
-    // the file loaded if it exists.
-    TableLoad show(const std::filesystem::path& parGen, const std::filesystem::path& file);
-    TableLoad show(const ModbusTcpMasterLimits& limits, const std::filesystem::path& file);
-
-    const Variant& variant() const { return variant_; }
-    const ModbusTcpMasterLimits& limits() const { return limits_; }
-    GridTable& table() { return table_; }
-    const GridTable& table() const { return table_; }
-
-    // Hide_Columns: whether the two Format SNMP columns are shown, and the window width.
-    bool formatSnmpShown() const;
-    int windowWidth() const;
-
-    std::optional<Fault> check() const { return checkModbusTcpMasterTable(table_, variant_, limits_); }
-    SaveResult save(const std::filesystem::path& file) const { return table_.save(file); }
-
-private:
-    void applyLimits(const ModbusTcpMasterLimits& limits);
-
-    Variant variant_;
-    ModbusTcpMasterLimits limits_;
-    GridTable table_;
 };
 
 extern const TableType kModbusTcpMasterTableType;

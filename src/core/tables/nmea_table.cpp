@@ -91,19 +91,11 @@ std::optional<Fault> checkNmeaTransmit(const Grid& grid, std::int32_t numByteOut
     });
 }
 
-NmeaReceiveAccess::NmeaReceiveAccess(const Variant& variant) : table_(nmeaReceiveTableSpec(variant)) {}
+NmeaReceiveAccess::NmeaReceiveAccess(const Variant& variant)
+    : PgnAccess(nmeaReceiveTableSpec(variant), kNmeaByteBudget, checkNmeaReceive) {}
 
-TableLoad NmeaReceiveAccess::show(const std::filesystem::path&, const std::filesystem::path& file) {
-    numByteIn_ = kNmeaByteBudget;
-    return table_.load(file);
-}
-
-NmeaTransmitAccess::NmeaTransmitAccess(const Variant& variant) : table_(nmeaTransmitTableSpec(variant)) {}
-
-TableLoad NmeaTransmitAccess::show(const std::filesystem::path&, const std::filesystem::path& file) {
-    numByteOut_ = kNmeaByteBudget;
-    return table_.load(file);
-}
+NmeaTransmitAccess::NmeaTransmitAccess(const Variant& variant)
+    : PgnAccess(nmeaTransmitTableSpec(variant), kNmeaByteBudget, checkNmeaTransmit) {}
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "core/common/fault.h"
 #include "core/tables/grid_table.h"
+#include "core/tables/pgn_rows.h"
 #include "core/tables/table_types.h"
 #include "core/variant/variant.h"
 
@@ -53,41 +54,17 @@ std::optional<Fault> checkNmeaReceive(const Grid& grid, std::int32_t numByteIn);
 std::optional<Fault> checkNmeaTransmit(const Grid& grid, std::int32_t numByteOut);
 
 // The model of TFReceiveNMEA: NMEA_Rec_Frames.xml.
-class NmeaReceiveAccess {
+class NmeaReceiveAccess : public PgnAccess {
 public:
     explicit NmeaReceiveAccess(const Variant& variant);
-
-    TableLoad show(const std::filesystem::path& parGen, const std::filesystem::path& file);
-
-    std::int32_t NUM_BYTE_IN() const { return numByteIn_; }
-    GridTable& table() { return table_; }
-    const GridTable& table() const { return table_; }
-
-    std::optional<Fault> check() const { return checkNmeaReceive(table_.grid(0), numByteIn_); }
-    SaveResult save(const std::filesystem::path& file) const { return table_.save(file); }
-
-private:
-    std::int32_t numByteIn_ = kNmeaByteBudget;
-    GridTable table_;
+    std::int32_t NUM_BYTE_IN() const { return budget(); }
 };
 
 // The model of TFTransmitNMEA: NMEA_Send_Frames.xml.
-class NmeaTransmitAccess {
+class NmeaTransmitAccess : public PgnAccess {
 public:
     explicit NmeaTransmitAccess(const Variant& variant);
-
-    TableLoad show(const std::filesystem::path& parGen, const std::filesystem::path& file);
-
-    std::int32_t NUM_BYTE_OUT() const { return numByteOut_; }
-    GridTable& table() { return table_; }
-    const GridTable& table() const { return table_; }
-
-    std::optional<Fault> check() const { return checkNmeaTransmit(table_.grid(0), numByteOut_); }
-    SaveResult save(const std::filesystem::path& file) const { return table_.save(file); }
-
-private:
-    std::int32_t numByteOut_ = kNmeaByteBudget;
-    GridTable table_;
+    std::int32_t NUM_BYTE_OUT() const { return budget(); }
 };
 
 extern const TableType kNmeaReceiveTableType;

@@ -83,10 +83,10 @@ std::optional<Fault> checkPdoTable(const GridTable& table, const PdoLimits& limi
     return checkGridRows(transmit, [&](int row) { return checkRow(transmit, row, kTransmitRules, limits.transmit); });
 }
 
-PdoAccess::PdoAccess(const Variant& variant) : table_(pdoTableSpec(variant)) {}
+PdoAccess::PdoAccess(const Variant& variant) : variant_(variant), table_(pdoTableSpec(variant)) {}
 
 TableLoad PdoAccess::show(const std::filesystem::path& parGen, const std::filesystem::path& file) {
-    return show(pdoLimits(readCanOpenAreas(parGen)), file);
+    return show(pdoLimits(readCanOpenAreas(parGen, variant_)), file);
 }
 
 TableLoad PdoAccess::show(const PdoLimits& limits, const std::filesystem::path& file) {
@@ -98,9 +98,9 @@ namespace {
 
 // Received PDOs put their data bytes into the read area, transmitted ones take theirs from
 // the write area.
-void pdoAreaUsage(const Variant&, const std::filesystem::path& parGen, const GridTable& table,
+void pdoAreaUsage(const Variant& variant, const std::filesystem::path& parGen, const GridTable& table,
                   std::vector<AreaRange>& ranges) {
-    const CanOpenAreas areas = readCanOpenAreas(parGen);
+    const CanOpenAreas areas = readCanOpenAreas(parGen, variant);
     addCanOpenAreaUsage(
         table, {kPdoReceiveGrid, pdo_receive::Dimension, pdo_receive::AddressB1, kPdoMaxDimension, false, true}, areas,
         ranges);

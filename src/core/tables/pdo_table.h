@@ -67,6 +67,7 @@ public:
     SaveResult save(const std::filesystem::path& file) const { return table_.save(file); }
 
 private:
+    Variant variant_;
     PdoLimits limits_;
     GridTable table_;
 };

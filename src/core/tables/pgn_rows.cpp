@@ -4,6 +4,7 @@
 
 #include "core/common/numbers.h"
 #include "core/common/text.h"
+#include "core/common/xml_file.h"
 #include "core/tables/exchange_layout.h"
 
 namespace mosaicor {
@@ -65,6 +66,21 @@ void applyEmptyDefault(Grid& grid, const pugi::xml_node& root, int column, std::
         const pugi::xml_attribute attribute = element.attribute(name);
         if (attribute && attribute.value()[0] == '\0') grid.assignCell(row, column, value);
     }
+}
+
+PgnAccess::PgnAccess(TableFileSpec spec, std::int32_t budget, Check check, LoadFix fixLoad)
+    : budget_(budget), check_(check), fixLoad_(fixLoad), table_(std::move(spec)) {}
+
+TableLoad PgnAccess::show(const std::filesystem::path&, const std::filesystem::path& file) {
+    if (!fixLoad_) return table_.load(file);
+    table_.reset();
+    pugi::xml_document document;
+    const XmlLoad loaded = loadXmlFile(file, document);
+    if (loaded.missing()) return {TableLoad::Status::Missing, {}, {0}};
+    if (!loaded.ok()) return {TableLoad::Status::Failed, loaded.fault, {0}};
+    TableLoad result = table_.loadDocument(document);
+    fixLoad_(table_.grid(0), document.document_element());
+    return result;
 }
 
 } // namespace mosaicor

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -67,5 +68,32 @@ void addPgnAreaUsage(const Grid& grid, const PgnAreaLayout& layout, std::vector<
 
 // Cells whose load default applies also when the attribute is present but empty.
 void applyEmptyDefault(Grid& grid, const pugi::xml_node& root, int column, std::string_view value);
+
+// The model of one J1939 or NMEA 2000 window: one grid whose rows are packed into an area of
+// fixed size (NUM_BYTE_IN for a receive window, NUM_BYTE_OUT for a transmit window).
+class PgnAccess {
+public:
+    using Check = std::optional<Fault> (*)(const Grid& grid, std::int32_t budget);
+    // Adjusts the grid from the row elements after a load.
+    using LoadFix = void (*)(Grid& grid, const pugi::xml_node& root);
+
+    TableLoad show(const std::filesystem::path& parGen, const std::filesystem::path& file);
+
+    GridTable& table() { return table_; }
+    const GridTable& table() const { return table_; }
+
+    std::optional<Fault> check() const { return check_(table_.grid(0), budget_); }
+    SaveResult save(const std::filesystem::path& file) const { return table_.save(file); }
+
+protected:
+    PgnAccess(TableFileSpec spec, std::int32_t budget, Check check, LoadFix fixLoad = nullptr);
+    std::int32_t budget() const { return budget_; }
+
+private:
+    std::int32_t budget_;
+    Check check_;
+    LoadFix fixLoad_;
+    GridTable table_;
+};
 
 } // namespace mosaicor

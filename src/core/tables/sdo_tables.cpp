@@ -142,10 +142,11 @@ std::optional<Fault> checkSdoClientTable(const GridTable& table, const SdoLimits
 }
 
 SdoAccess::SdoAccess(const Variant& variant, Kind kind)
-    : kind_(kind), table_(kind == Kind::Server ? sdoServerTableSpec(variant) : sdoClientTableSpec(variant)) {}
+    : variant_(variant), kind_(kind),
+      table_(kind == Kind::Server ? sdoServerTableSpec(variant) : sdoClientTableSpec(variant)) {}
 
 TableLoad SdoAccess::show(const std::filesystem::path& parGen, const std::filesystem::path& file) {
-    const CanOpenAreas areas = readCanOpenAreas(parGen);
+    const CanOpenAreas areas = readCanOpenAreas(parGen, variant_);
     return show(kind_ == Kind::Server ? sdoServerLimits(areas) : sdoClientLimits(areas), file);
 }
 
@@ -163,16 +164,16 @@ namespace {
 // The server's read grid holds objects the devices read: their bytes come from the write
 // area; what the devices write lands in the read area. The client reads devices into the
 // read area and writes them from the write area.
-void sdoServerAreaUsage(const Variant&, const std::filesystem::path& parGen, const GridTable& table,
+void sdoServerAreaUsage(const Variant& variant, const std::filesystem::path& parGen, const GridTable& table,
                         std::vector<AreaRange>& ranges) {
-    const CanOpenAreas areas = readCanOpenAreas(parGen);
+    const CanOpenAreas areas = readCanOpenAreas(parGen, variant);
     addCanOpenAreaUsage(table, {kSdoReadGrid, sdo_server::NByte, sdo_server::AddressB1, 4, true, false}, areas, ranges);
     addCanOpenAreaUsage(table, {kSdoWriteGrid, sdo_server::NByte, sdo_server::AddressB1, 4, true, true}, areas, ranges);
 }
 
-void sdoClientAreaUsage(const Variant&, const std::filesystem::path& parGen, const GridTable& table,
+void sdoClientAreaUsage(const Variant& variant, const std::filesystem::path& parGen, const GridTable& table,
                         std::vector<AreaRange>& ranges) {
-    const CanOpenAreas areas = readCanOpenAreas(parGen);
+    const CanOpenAreas areas = readCanOpenAreas(parGen, variant);
     addCanOpenAreaUsage(table, {kSdoReadGrid, sdo_client_read::NByte, sdo_client_read::AddressB1, 4, true, true}, areas,
                         ranges);
     addCanOpenAreaUsage(table, {kSdoWriteGrid, sdo_client_write::NByte, sdo_client_write::AddressB1, 4, true, false},

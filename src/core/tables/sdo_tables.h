@@ -96,6 +96,7 @@ public:
     SaveResult save(const std::filesystem::path& file) const { return table_.save(file); }
 
 private:
+    Variant variant_;
     Kind kind_;
     SdoLimits limits_;
     GridTable table_;

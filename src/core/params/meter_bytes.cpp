@@ -1,4 +1,4 @@
-#include "core/mbus/meter_bytes.h"
+#include "core/params/meter_bytes.h"
 
 #include <algorithm>
 #include <cstdint>
