@@ -7,6 +7,7 @@
 #include <pugixml.hpp>
 #include <string>
 
+#include "build_to_parse.h"
 #include "core/tables/modbus_master_table.h"
 
 namespace mosaicor {
@@ -88,6 +89,28 @@ void BM_ModbusTableLoadCheckSerialise(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ModbusTableLoadCheckSerialise)->Unit(benchmark::kMicrosecond);
+
+// The two above in turns within each iteration, for their ratio.
+void BM_ModbusTableToParse(benchmark::State& state) {
+    const fs::path file = fullTable().file();
+    ModbusMasterAccess access(*Variant::fromCode(25));
+    measureBuildToParse(
+        state,
+        [&] {
+            pugi::xml_document document;
+            if (!document.load_file(file.c_str())) std::abort();
+            StringWriter writer;
+            document.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+            benchmark::DoNotOptimize(writer.text.data());
+        },
+        [&] {
+            access.show(kLimits, file);
+            if (access.check()) std::abort();
+            std::string text = access.table().serialize();
+            benchmark::DoNotOptimize(text.data());
+        });
+}
+BENCHMARK(BM_ModbusTableToParse)->MinTime(1);
 
 // The window's real OK: the save goes through the atomic writer (temporary file, fsync, rename).
 void BM_ModbusTableLoadCheckSaveToDisk(benchmark::State& state) {

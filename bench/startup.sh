@@ -1,15 +1,23 @@
 #!/usr/bin/env bash
 # Start-up cost of the tool (all windows created, shown offscreen, until the event loop is
 # idle) against a minimal Qt Widgets program, measured in the same run.
-# Usage: bench/startup.sh [--instructions] [BUILD_DIR] [RUNS]
+# Usage: bench/startup.sh [--instructions] [--variant N]... [BUILD_DIR] [RUNS]
 #   default         mean wall time of RUNS runs of each program (20 unless given)
 #   --instructions  one run of each under valgrind callgrind: the instructions executed, which
 #                   unlike wall time do not depend on what else the machine is doing
+#   --variant N     start the tool as variant N (a build of every variant); repeat it for
+#                   several, each measured against the same minimal window
 set -euo pipefail
 mode=wall
 positional=()
-for arg in "$@"; do
-  if [[ "$arg" == "--instructions" ]]; then mode=instructions; else positional+=("$arg"); fi
+variants=()
+while (($#)); do
+  case "$1" in
+    --instructions) mode=instructions ;;
+    --variant) variants+=("$2"); shift ;;
+    *) positional+=("$1") ;;
+  esac
+  shift
 done
 build="${positional[0]:-build-bench}"
 runs="${positional[1]:-20}"
@@ -17,9 +25,9 @@ export QT_QPA_PLATFORM=offscreen
 export MOSAICOR_HOME
 MOSAICOR_HOME=$(mktemp -d)
 trap 'rm -rf "$MOSAICOR_HOME"' EXIT
-app=("$build/src/gui/mosaicor" --quit-when-idle)
-minimal=("$build/bench/minimal_window")
-for program in "${app[0]}" "${minimal[0]}"; do
+app="$build/src/gui/mosaicor"
+minimal="$build/bench/minimal_window"
+for program in "$app" "$minimal"; do
   [[ -x "$program" ]] || { echo "startup.sh: $program not built (configure with -DMOSAICOR_BENCH=ON)" >&2; exit 1; }
 done
 
@@ -47,13 +55,22 @@ instructions() {
 
 if [[ "$mode" == instructions ]]; then
   command -v valgrind >/dev/null || { echo "startup.sh: valgrind is not installed" >&2; exit 1; }
-  app_count=$(instructions "${app[@]}")
-  minimal_count=$(instructions "${minimal[@]}")
-  echo "mosaicor start-up: ${app_count} instructions, minimal Qt window: ${minimal_count} instructions"
+  measure=instructions
+  unit=instructions
+else
+  measure=mean_us
+  unit=us
+fi
+minimal_count=$("$measure" "$minimal")
+if ((${#variants[@]} == 0)); then
+  app_count=$("$measure" "$app" --quit-when-idle)
+  echo "mosaicor start-up: ${app_count} ${unit}, minimal Qt window: ${minimal_count} ${unit}"
   awk -v a="$app_count" -v m="$minimal_count" 'BEGIN { printf "ratio: %.2f\n", a / m }'
 else
-  app_us=$(mean_us "${app[@]}")
-  minimal_us=$(mean_us "${minimal[@]}")
-  echo "mosaicor start-up: ${app_us} us, minimal Qt window: ${minimal_us} us"
-  awk -v a="$app_us" -v m="$minimal_us" 'BEGIN { printf "ratio: %.2f\n", a / m }'
+  echo "minimal Qt window: ${minimal_count} ${unit}"
+  for variant in "${variants[@]}"; do
+    app_count=$("$measure" "$app" --variant "$variant" --quit-when-idle)
+    awk -v v="$variant" -v a="$app_count" -v m="$minimal_count" -v u="$unit" \
+      'BEGIN { printf "variant %s: %d %s, ratio: %.3f\n", v, a, u, a / m }'
+  done
 fi

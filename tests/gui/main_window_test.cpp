@@ -354,13 +354,13 @@ private slots:
     void aboutShowsTheVariant() {
         Harness h(2004);
         TFMosaicoreFirmWare& window = h.open();
-        auto* about = window.findChild<TFAbout*>();
+        auto* about = static_cast<TFAbout*>(window.stepWindow("TFAbout"));
         QCOMPARE(about->findChild<QLabel*>("L_Code")->text(), QString("KA-4402"));
         QCOMPARE(about->findChild<QLabel*>("L_Version")->text(), QString("1.816"));
         QCOMPARE(about->findChild<QLabel*>("L_DocCode")->text(), QString());
         QVERIFY(!about->findChild<QLabel*>("L_Web"));
         Harness h25(25);
-        auto* about25 = h25.open().findChild<TFAbout*>();
+        auto* about25 = static_cast<TFAbout*>(h25.open().stepWindow("TFAbout"));
         QCOMPARE(about25->findChild<QLabel*>("L_DocCode")->text(), QString("MX-225"));
         QCOMPARE(about25->findChild<QLabel*>("L_Description")->text(), QString("PROFINET / Modbus Master - Converter"));
     }

@@ -20,7 +20,7 @@
 namespace mosaicor {
 namespace {
 
-using Kind = FieldKind;
+using Kind = BankFieldKind;
 using FieldSpec = BankField;
 
 std::uint64_t number(std::span<const std::uint8_t> bytes, std::size_t offset, std::size_t width) {

@@ -21,25 +21,25 @@ std::uint64_t number(std::span<const std::uint8_t> bytes, std::size_t offset, st
 
 std::string renderField(std::span<const std::uint8_t> bytes, const BankField& f) {
     switch (f.kind) {
-    case FieldKind::U8:
+    case BankFieldKind::U8:
         return std::to_string(bytes[f.offset]);
-    case FieldKind::U16:
+    case BankFieldKind::U16:
         return std::to_string(number(bytes, f.offset, 2));
-    case FieldKind::U32:
+    case BankFieldKind::U32:
         return std::to_string(number(bytes, f.offset, 4));
-    case FieldKind::Hex8:
+    case BankFieldKind::Hex8:
         return hex(bytes[f.offset], 2);
-    case FieldKind::Hex16:
+    case BankFieldKind::Hex16:
         return hex(number(bytes, f.offset, 2), 4);
-    case FieldKind::Hex32:
+    case BankFieldKind::Hex32:
         return hex(number(bytes, f.offset, 4), 8);
-    case FieldKind::Address:
+    case BankFieldKind::Address:
         return std::to_string(bytes[f.offset]) + "." + std::to_string(bytes[f.offset + 1]) + "." +
                std::to_string(bytes[f.offset + 2]) + "." + std::to_string(bytes[f.offset + 3]);
-    case FieldKind::NumberAddress:
+    case BankFieldKind::NumberAddress:
         return std::to_string(bytes[f.offset + 3]) + "." + std::to_string(bytes[f.offset + 2]) + "." +
                std::to_string(bytes[f.offset + 1]) + "." + std::to_string(bytes[f.offset]);
-    case FieldKind::Text: {
+    case BankFieldKind::Text: {
         std::string text = "\"";
         for (std::size_t i = 0; i < f.width && bytes[f.offset + i] != 0; ++i) {
             const std::uint8_t c = bytes[f.offset + i];
@@ -47,7 +47,7 @@ std::string renderField(std::span<const std::uint8_t> bytes, const BankField& f)
         }
         return text + "\"";
     }
-    case FieldKind::HexBytes: {
+    case BankFieldKind::HexBytes: {
         std::string text;
         for (std::size_t i = 0; i < f.width; ++i) text += (i ? " " : "") + hex(bytes[f.offset + i], 2).substr(2);
         return text;

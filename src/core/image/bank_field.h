@@ -12,26 +12,26 @@ namespace mosaicor {
 
 // How a field's bytes read. NumberAddress: an address stored as a little-endian number whose
 // most significant byte is the first octet (Modbus TCP and SNMP entries).
-enum class FieldKind : std::uint8_t { U8, U16, U32, Hex8, Hex16, Hex32, Address, NumberAddress, Text, HexBytes };
+enum class BankFieldKind : std::uint8_t { U8, U16, U32, Hex8, Hex16, Hex32, Address, NumberAddress, Text, HexBytes };
 
 // One field of a bank section: the section writers store through it and `image explain`
 // reads it back, so each byte is described in one place.
 struct BankField {
     std::size_t offset; // in its section or record
-    FieldKind kind;
+    BankFieldKind kind;
     std::size_t width; // bytes of Text and HexBytes fields; the other kinds give their own
     const char* name;
 
     constexpr std::size_t size() const {
         switch (kind) {
-        case FieldKind::U8:
-        case FieldKind::Hex8:
+        case BankFieldKind::U8:
+        case BankFieldKind::Hex8:
             return 1;
-        case FieldKind::U16:
-        case FieldKind::Hex16:
+        case BankFieldKind::U16:
+        case BankFieldKind::Hex16:
             return 2;
-        case FieldKind::Text:
-        case FieldKind::HexBytes:
+        case BankFieldKind::Text:
+        case BankFieldKind::HexBytes:
             return width;
         default:
             return 4;

@@ -9,7 +9,7 @@
 namespace mosaicor {
 
 namespace blockField {
-inline constexpr BankField kBlockSum{kBlockSumOffset, FieldKind::U32, 0, "Block_Sum"};
+inline constexpr BankField kBlockSum{kBlockSumOffset, BankFieldKind::U32, 0, "Block_Sum"};
 } // namespace blockField
 
 // An address block: address, mask and gateway, first octet first.
@@ -18,7 +18,7 @@ struct AddressFields {
 };
 
 namespace paramField {
-using K = FieldKind;
+using K = BankFieldKind;
 inline constexpr BankField kFieldbusBitRate{0, K::U32, 0, "fieldbus bit rate"};
 inline constexpr BankField kSerialBitRate{12, K::U32, 0, "serial bit rate"};
 inline constexpr BankField kDataBits{16, K::U16, 0, "data bits"};
@@ -138,7 +138,7 @@ inline constexpr BankField kOtherParamFields[] = {
 };
 
 namespace auxField {
-using K = FieldKind;
+using K = BankFieldKind;
 inline constexpr BankField kFieldbusBitRate{0, K::U32, 0, "fieldbus bit rate"};
 inline constexpr BankField kFieldbusBitRate2{4, K::U32, 0, "fieldbus bit rate 2"};
 inline constexpr BankField kBitRate12{12, K::U32, 0, "bit rate 12"};
@@ -267,7 +267,7 @@ inline constexpr BankField kOtherAuxFields[] = {
 };
 
 namespace profibusField {
-using K = FieldKind;
+using K = BankFieldKind;
 inline constexpr BankField kBitRate{0, K::U32, 0, "bit rate"};
 inline constexpr BankField kBitRate2{4, K::U32, 0, "bit rate 2"};
 inline constexpr BankField kSerialBitRate{8, K::U32, 0, "serial bit rate"};
@@ -299,7 +299,7 @@ inline constexpr BankField kProfibusFields[] = {
 };
 
 namespace ethernetField {
-using K = FieldKind;
+using K = BankFieldKind;
 inline constexpr BankField kBitRate{0, K::U32, 0, "bit rate"};
 inline constexpr BankField kSerialBitRate{12, K::U32, 0, "serial bit rate"};
 inline constexpr AddressFields kAddress = paramField::kAddress;
@@ -339,12 +339,12 @@ inline constexpr BankField kEthernetFields[] = {
 
 // The CAN converters' own fields of Param_Block and Aux_Param_Block.
 namespace canField {
-using K = FieldKind;
+using K = BankFieldKind;
 inline constexpr BankField kFrames{112, K::U32, 0, "CAN frames"};
 inline constexpr BankField kPollsWord{672, K::U32, 0, "Modbus polls address + 1"};
 } // namespace canField
 namespace canAuxField {
-using K = FieldKind;
+using K = BankFieldKind;
 inline constexpr BankField kFrames{112, K::U32, 0, "CAN frames"};
 inline constexpr BankField kFrameTable{200, K::Hex32, 0, "CAN frame table address"};
 inline constexpr BankField kPollsWord{1748, K::U32, 0, "Modbus polls address + 1"};
@@ -352,7 +352,7 @@ inline constexpr BankField kPollsWord{1748, K::U32, 0, "Modbus polls address + 1
 
 // The J1939 and NMEA 2000 converters' own fields of Param_Block and Aux_Param_Block.
 namespace pgnField {
-using K = FieldKind;
+using K = BankFieldKind;
 inline constexpr BankField kAddress{28, K::U32, 0, "J1939 address"};
 inline constexpr BankField kReceiveFrames{144, K::U32, 0, "receive frames"};
 inline constexpr BankField kSendFrames{148, K::U32, 0, "send frames"};
@@ -361,7 +361,7 @@ inline constexpr BankField kReceiveTable{204, K::Hex32, 0, "receive frame table 
 inline constexpr BankField kSendTable{208, K::Hex32, 0, "send frame table address"};
 } // namespace pgnField
 namespace pgnAuxField {
-using K = FieldKind;
+using K = BankFieldKind;
 inline constexpr BankField kAddress = pgnField::kAddress;
 inline constexpr BankField kReceiveFrames = pgnField::kReceiveFrames;
 inline constexpr BankField kSendFrames = pgnField::kSendFrames;
@@ -375,7 +375,7 @@ inline constexpr BankField kCancelData{1789, K::U8, 0, "cancel data value"};
 // table addresses run in the order of the six tables: SDO server read and write, SDO client
 // read and write, receive and transmit PDO.
 namespace canOpenField {
-using K = FieldKind;
+using K = BankFieldKind;
 inline constexpr BankField kAgentStationName{80, K::Text, 16, "agent name of station"};
 inline constexpr BankField kNodeId{156, K::U32, 0, "CANopen node id"};
 inline constexpr BankField kFlags{160, K::Hex32, 0, "CANopen flags"};
@@ -402,7 +402,7 @@ inline constexpr BankField kHeartbeat{668, K::U16, 0, "heartbeat time (ms)"};
 inline constexpr BankField kIdBaudWord{676, K::U32, 0, "ID and baud rate address + 1"};
 } // namespace canOpenField
 namespace canOpenAuxField {
-using K = FieldKind;
+using K = BankFieldKind;
 inline constexpr BankField kClearData{1520, K::Hex32, 0, "clear-data word"};
 inline constexpr BankField kCommandWord{1696, K::U32, 0, "CANopen command index + 1"};
 inline constexpr BankField kSyncTime{1708, K::U32, 0, "sync time (us)"};
@@ -417,7 +417,7 @@ inline constexpr BankField kHeartbeat{1790, K::U16, 0, "heartbeat time (ms)"};
 
 // The M-Bus converter's own blocks.
 namespace mbusParamField {
-using K = FieldKind;
+using K = BankFieldKind;
 inline constexpr BankField kFieldbusBitRate{0, K::U32, 0, "fieldbus bit rate"};
 inline constexpr BankField kBitRate{12, K::U32, 0, "M-Bus bit rate"};
 inline constexpr BankField kDataBits{16, K::U16, 0, "data bits"};
@@ -451,7 +451,7 @@ inline constexpr BankField kMBusParamFields[] = {
 };
 
 namespace mbusAuxField {
-using K = FieldKind;
+using K = BankFieldKind;
 inline constexpr BankField kBitRate0{0, K::U32, 0, "bit rate 0"};
 inline constexpr BankField kBitRate4{4, K::U32, 0, "bit rate 4"};
 inline constexpr BankField kBitRate8{8, K::U32, 0, "bit rate 8"};

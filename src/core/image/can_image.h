@@ -20,7 +20,7 @@ inline constexpr std::size_t kCanFrameSlots = 1024;
 using CanFrame = ByteRecord<kCanFrameSize>;
 
 namespace canFrameField {
-using K = FieldKind;
+using K = BankFieldKind;
 inline constexpr BankField kIdentifier{0, K::Hex32, 0, "identifier"};
 inline constexpr BankField kSendTimer{4, K::U32, 0, "send timer"};
 inline constexpr BankField kTimeOut{8, K::U32, 0, "time-out"};

@@ -29,7 +29,7 @@ using NodeRecord = ByteRecord<kNodeRecordSize>;
 
 // An SDO record of the server and client tables; the value's bytes 1 to 4 lie at B1 to B4.
 namespace sdoField {
-using K = FieldKind;
+using K = BankFieldKind;
 inline constexpr BankField kIndex{4, K::Hex16, 0, "index"};
 inline constexpr BankField kSubIndex{6, K::U8, 0, "subindex"};
 inline constexpr BankField kDevice{7, K::U8, 0, "device"};
@@ -48,7 +48,7 @@ inline constexpr BankField kSdoFields[] = {
 
 // A PDO record: the data bytes 1 to 8 lie at B1 to B8.
 namespace pdoField {
-using K = FieldKind;
+using K = BankFieldKind;
 inline constexpr BankField kCobId{0, K::Hex32, 0, "COB-ID"};
 inline constexpr BankField kTime{8, K::U32, 0, "time"};
 inline constexpr BankField kAddresses[] = {{12, K::U16, 0, "B1"}, {14, K::U16, 0, "B2"}, {16, K::U16, 0, "B3"},
@@ -65,7 +65,7 @@ inline constexpr BankField kPdoFields[] = {
 };
 
 namespace nodeField {
-using K = FieldKind;
+using K = BankFieldKind;
 inline constexpr BankField kGuardTime{0, K::U16, 0, "guard time"};
 inline constexpr BankField kNode{2, K::U8, 0, "node"};
 inline constexpr BankField kLifeTimeFactor{3, K::U8, 0, "life time factor"};

@@ -27,7 +27,7 @@ using DeviceNetNode = ByteRecord<kDeviceNetNodeSize>;
 using DeviceNetEntry = ByteRecord<kDeviceNetEntrySize>;
 
 namespace deviceNetNodeField {
-using K = FieldKind;
+using K = BankFieldKind;
 inline constexpr BankField kId{0, K::U8, 0, "ID"};
 inline constexpr BankField kInputBytes{4, K::U16, 0, "input bytes"};
 inline constexpr BankField kOutputBytes{6, K::U16, 0, "output bytes"};
@@ -42,7 +42,7 @@ inline constexpr BankField kDeviceNetNodeFields[] = {
 };
 
 namespace deviceNetEntryField {
-using K = FieldKind;
+using K = BankFieldKind;
 inline constexpr BankField kNodeByte{0, K::U16, 0, "node byte (ID x 1024 + byte)"};
 inline constexpr BankField kProfinetByte{2, K::U16, 0, "PROFINET byte"};
 } // namespace deviceNetEntryField

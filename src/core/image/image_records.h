@@ -16,7 +16,7 @@ using SnmpEntry = ByteRecord<kSnmpEntrySize>;
 
 // An SNMP entry; the M-Bus agent's fixed map uses the same layout.
 namespace snmpEntryField {
-using K = FieldKind;
+using K = BankFieldKind;
 inline constexpr BankField kPosition{0, K::U16, 0, "position"};
 inline constexpr BankField kBit{2, K::U16, 0, "bit"};
 inline constexpr BankField kBits{4, K::U16, 0, "bits"};

@@ -1,6 +1,7 @@
 #include "core/image/mbus_image.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 
 #include <pugixml.hpp>
@@ -9,6 +10,7 @@
 #include "core/common/numbers.h"
 #include "core/common/text.h"
 #include "core/common/xml_file.h"
+#include "core/common/xml_rows.h"
 #include "core/image/param_fields.h"
 #include "core/image/snmp_sections.h"
 #include "core/tables/snmp_trap_table.h"
@@ -163,15 +165,6 @@ bool attributeIsOne(pugi::xml_node node, const char* name) {
     return std::string_view(node.attribute(name).value()) == "1";
 }
 
-// The storage number is unsigned: its low 32 bits count.
-std::uint32_t storageNumber(pugi::xml_node node) {
-    const std::string_view text = node.attribute("StoNumber").value();
-    std::uint64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return word(attributeNumber(node, "StoNumber", 0));
-    return static_cast<std::uint32_t>(value);
-}
-
 // The data-field code of EN 13757-3 for a "Dimension" position.
 std::uint8_t dataFieldCode(std::int32_t dimension) {
     constexpr std::uint8_t kCodes[] = {1, 2, 4, 7, 3, 6, 5, 13};
@@ -184,51 +177,110 @@ std::uint32_t dimensionSize(std::int32_t dimension, std::uint8_t length) {
     return dimension >= 0 && dimension < 7 ? kSizes[dimension] : 2;
 }
 
-std::optional<BuildFailure> requiredVariableNumber(pugi::xml_node variable, const char* name, int node, int row,
-                                                   std::int32_t& value) {
-    const pugi::xml_attribute attribute = variable.attribute(name);
+// The attributes of a variable the image reads, by their position in kVariableAttributes.
+enum VariableAttribute : int {
+    kEnable,
+    kType,
+    kFunField,
+    kDim,
+    kUnit,
+    kScale,
+    kStoNumber,
+    kTariff,
+    kVife,
+    kBcdToInt,
+    kSwap,
+    kVifAscii,
+    kLength,
+    kTpModRegs,
+    kForceInteger32,
+    kPosition,
+    kPostOperation,
+    kConvFloat,
+    kVariableAttributeCount
+};
+constexpr std::string_view kVariableAttributes[kVariableAttributeCount] = {
+    "Enable",    "Type",        "Fun_Field",      "Dim",      "Unit",           "Scale",
+    "StoNumber", "Tariff",      "VIFE",           "BCDtoINT", "SWAP",           "VIF_ASCII",
+    "Length",    "TP_Mod_Regs", "ForceInteger32", "Position", "Post_Operation", "Conv_Float"};
+
+// A variable's attributes found in one pass over the element, each the first of its name (as
+// a search by name finds it); a missing one is the null attribute, whose text is "".
+class VariableAttributes {
+public:
+    explicit VariableAttributes(const pugi::xml_node& variable) {
+        matchAttributes(
+            variable, kVariableAttributeCount, [](int i) { return kVariableAttributes[i]; },
+            [&](int i, const pugi::xml_attribute& attribute) {
+                pugi::xml_attribute& slot = found_[static_cast<std::size_t>(i)];
+                if (!slot) slot = attribute;
+            });
+    }
+    pugi::xml_attribute operator[](VariableAttribute a) const { return found_[static_cast<std::size_t>(a)]; }
+    std::int32_t number(VariableAttribute a, std::int32_t fallback) const {
+        const pugi::xml_attribute attribute = (*this)[a];
+        return attribute ? parseInt32(attribute.value()).value_or(fallback) : fallback;
+    }
+    bool isOne(VariableAttribute a) const { return std::string_view((*this)[a].value()) == "1"; }
+
+private:
+    std::array<pugi::xml_attribute, kVariableAttributeCount> found_{};
+};
+
+// The storage number is unsigned: its low 32 bits count.
+std::uint32_t storageNumber(const VariableAttributes& attributes) {
+    const std::string_view text = attributes[kStoNumber].value();
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return word(attributes.number(kStoNumber, 0));
+    return static_cast<std::uint32_t>(value);
+}
+
+std::optional<BuildFailure> requiredVariableNumber(const VariableAttributes& attributes, VariableAttribute a, int node,
+                                                   int row, std::int32_t& value) {
+    const pugi::xml_attribute attribute = attributes[a];
     if (attribute && parseInt32(attribute.value(), value)) return std::nullopt;
     BuildFailure failure;
     failure.kind = attribute ? BuildFailure::Kind::NotANumber : BuildFailure::Kind::MissingAttribute;
     failure.file = projectFileName(ProjectFile::MBus);
     failure.section = "Nodo " + std::to_string(node);
     failure.row = row;
-    failure.attribute = name;
+    failure.attribute = kVariableAttributes[a];
     failure.detail = attribute.value();
     return failure;
 }
 
-std::optional<BuildFailure> readVariable(pugi::xml_node node, int nodeNumber, int row, bool snmpAgent,
+std::optional<BuildFailure> readVariable(const VariableAttributes& attributes, int nodeNumber, int row, bool snmpAgent,
                                          std::int32_t mapType, MBusVariableEntry& v) {
     std::int32_t type = 0, function = 0, dimension = 0;
-    if (auto f = requiredVariableNumber(node, "Type", nodeNumber, row, type)) return f;
-    if (auto f = requiredVariableNumber(node, "Fun_Field", nodeNumber, row, function)) return f;
-    if (auto f = requiredVariableNumber(node, "Dim", nodeNumber, row, dimension)) return f;
+    if (auto f = requiredVariableNumber(attributes, kType, nodeNumber, row, type)) return f;
+    if (auto f = requiredVariableNumber(attributes, kFunField, nodeNumber, row, function)) return f;
+    if (auto f = requiredVariableNumber(attributes, kDim, nodeNumber, row, dimension)) return f;
     v = MBusVariableEntry{};
     v.type = static_cast<std::uint8_t>(type);
     // The window lists minimum before maximum; the telegram's function field has them the other way.
     v.function = static_cast<std::uint8_t>(function == 1 ? 2 : function == 2 ? 1 : function);
     v.dataField = dataFieldCode(dimension);
-    v.scale = !snmpAgent && attributeIsOne(node, "Scale") ? 1 : 0;
-    v.unit = static_cast<std::uint8_t>(attributeNumber(node, "Unit", 0));
-    v.storage = storageNumber(node);
-    v.tariff = word(attributeNumber(node, "Tariff", 0));
-    v.vife = static_cast<std::uint8_t>(attributeNumber(node, "VIFE", 0));
+    v.scale = !snmpAgent && attributes.isOne(kScale) ? 1 : 0;
+    v.unit = static_cast<std::uint8_t>(attributes.number(kUnit, 0));
+    v.storage = storageNumber(attributes);
+    v.tariff = word(attributes.number(kTariff, 0));
+    v.vife = static_cast<std::uint8_t>(attributes.number(kVife, 0));
     if (!snmpAgent || mapType == 1) {
-        if (attributeIsOne(node, "BCDtoINT")) v.flags |= 0x01;
-        if (attributeIsOne(node, "SWAP")) v.flags |= 0x02;
-        if (attributeIsOne(node, "TP_Mod_Regs")) v.flags |= kFlagTimePoint;
-        if (attributeIsOne(node, "ForceInteger32")) v.flags |= kFlagForceInteger;
+        if (attributes.isOne(kBcdToInt)) v.flags |= 0x01;
+        if (attributes.isOne(kSwap)) v.flags |= 0x02;
+        if (attributes.isOne(kTpModRegs)) v.flags |= kFlagTimePoint;
+        if (attributes.isOne(kForceInteger32)) v.flags |= kFlagForceInteger;
     }
-    if (snmpAgent && mapType == 1 && attributeIsOne(node, "Conv_Float")) v.flags |= kFlagFloat;
+    if (snmpAgent && mapType == 1 && attributes.isOne(kConvFloat)) v.flags |= kFlagFloat;
     constexpr std::int32_t kVifInAscii = 21;
     if (type == kVifInAscii) {
-        const std::string text = imageText(node.attribute("VIF_ASCII").value());
+        const std::string text = imageText(attributes[kVifAscii].value());
         v.unitText.assign(text.rbegin(), text.rend());
     }
-    v.length = dimension == 7 ? static_cast<std::uint8_t>(attributeNumber(node, "Length", 0)) : 0;
-    v.position = static_cast<std::uint8_t>(attributeNumber(node, "Position", 1));
-    v.postOperation = static_cast<std::uint8_t>(attributeNumber(node, "Post_Operation", 0));
+    v.length = dimension == 7 ? static_cast<std::uint8_t>(attributes.number(kLength, 0)) : 0;
+    v.position = static_cast<std::uint8_t>(attributes.number(kPosition, 1));
+    v.postOperation = static_cast<std::uint8_t>(attributes.number(kPostOperation, 0));
     return std::nullopt;
 }
 
@@ -303,7 +355,8 @@ std::optional<BuildFailure> readMeters(const pugi::xml_document& meters, const S
         int row = 0;
         for (pugi::xml_node variable : node.children("Variabile")) {
             ++row;
-            if (!attributeIsOne(variable, "Enable")) continue;
+            const VariableAttributes attributes(variable);
+            if (!attributes.isOne(kEnable)) continue;
             // The node enters the table with its first taken variable.
             if (entry.variableCount == 0) {
                 entry.nodeStateAddress = next;
@@ -316,9 +369,9 @@ std::optional<BuildFailure> readMeters(const pugi::xml_document& meters, const S
                     if (auto f = addSnmpEntry(node, {"IN_", 64, entry.identAddress}, r)) return f;
             }
             MBusVariableEntry& v = r.variables.emplace_back();
-            if (auto f = readVariable(variable, nodeNumber, row, r.snmpAgent, settings.mapType, v)) return f;
+            if (auto f = readVariable(attributes, nodeNumber, row, r.snmpAgent, settings.mapType, v)) return f;
             v.valueAddress = next;
-            next += valueSize(v, attributeNumber(variable, "Dim", 0), snmpValues);
+            next += valueSize(v, attributes.number(kDim, 0), snmpValues);
             v.scaleAddress = next;
             if (v.scale) next += 1;
             if (snmpValues)

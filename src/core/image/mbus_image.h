@@ -68,7 +68,7 @@ inline constexpr std::size_t kMBusAgentVariableEntrySize = 27;
 // The map section's header: where its node table and its parameter area start in the file.
 inline constexpr std::size_t kMBusMapHeaderSize = 8;
 namespace mbusMapField {
-using K = FieldKind;
+using K = BankFieldKind;
 inline constexpr BankField kNodeTable{0, K::U32, 0, "node table at"};
 inline constexpr BankField kParameterArea{4, K::U32, 0, "parameter area at"};
 } // namespace mbusMapField
@@ -76,7 +76,7 @@ inline constexpr BankField kMBusMapHeaderFields[] = {mbusMapField::kNodeTable, m
 static_assert(fieldsFit(kMBusMapHeaderFields, kMBusMapHeaderSize));
 
 namespace mbusNodeField {
-using K = FieldKind;
+using K = BankFieldKind;
 inline constexpr BankField kAddressing{0, K::U8, 0, "addressing"};
 inline constexpr BankField kAddress{1, K::HexBytes, 4, "address (most significant first)"};
 inline constexpr BankField kVariables{5, K::U16, 0, "variables"};
@@ -102,7 +102,7 @@ inline constexpr BankField kMBusNodeFields[] = {
 };
 
 namespace mbusVariableField {
-using K = FieldKind;
+using K = BankFieldKind;
 inline constexpr BankField kType{0, K::U8, 0, "type"};
 inline constexpr BankField kFunction{1, K::U8, 0, "function"};
 inline constexpr BankField kDataField{2, K::U8, 0, "data field"};
@@ -135,7 +135,7 @@ static_assert(fieldsFit(kMBusNodeFields, kMBusNodeEntrySize) &&
 
 // The parameter area that ends the map section.
 namespace mbusAreaField {
-using K = FieldKind;
+using K = BankFieldKind;
 inline constexpr BankField kAddress{0, K::Address, 0, "IP address"};
 inline constexpr BankField kMask{4, K::Address, 0, "subnet mask"};
 inline constexpr BankField kGateway{8, K::Address, 0, "gateway"};

@@ -16,7 +16,7 @@ inline constexpr std::size_t kModbusEntrySize = 32;
 using ModbusEntry = ByteRecord<kModbusEntrySize>;
 
 namespace modbusEntryField {
-using K = FieldKind;
+using K = BankFieldKind;
 inline constexpr BankField kPosition{0, K::U16, 0, "position"};
 inline constexpr BankField kBit{2, K::U16, 0, "bit"};
 inline constexpr BankField kPollTime{4, K::U32, 0, "poll time"};

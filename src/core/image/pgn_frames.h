@@ -23,7 +23,7 @@ inline constexpr std::size_t kPgnFramesSize = 2 * kPgnFrameSlots * kPgnFrameSize
 using PgnFrame = ByteRecord<kPgnFrameSize>;
 
 namespace pgnSlotField {
-using K = FieldKind;
+using K = BankFieldKind;
 inline constexpr BankField kIdentifier{0, K::Hex32, 0, "identifier"};
 inline constexpr BankField kSendTimer{4, K::U32, 0, "send timer"};
 inline constexpr BankField kTimeOut{8, K::U32, 0, "time-out"};

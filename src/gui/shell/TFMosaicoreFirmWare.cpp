@@ -170,12 +170,19 @@ TFMosaicoreFirmWare::TFMosaicoreFirmWare(Shell& shell, LanguageTable& texts, QWi
     setWindowTitle(qs(variant.info().title));
     shell_.setLanguage(loadLanguage(texts_, shell_.dirs().language, shell_.settings().language));
 
-    newProject_ = new TFNew_Project(shell_, texts_, this);
-    openConf_ = new TFOpenConf(shell_, texts_, this);
-    about_ = new TFAbout(variant, this);
-    options_ = new TFSoftOptions(shell_, texts_, this);
-    options_->setLanguageChanged([this] { Change_Language(); });
-    report_ = new TFReport(shell_, texts_, this);
+    addWindow("TFNew_Project", windowMaker<TFNew_Project>(*this, shell_, texts_));
+    addWindow("TFOpenConf", windowMaker<TFOpenConf>(*this, shell_, texts_));
+    addWindow("TFAbout", [this]() -> QDialog* { return new TFAbout(shell_.variant(), this); });
+    addWindow("TFSoftOptions", [this]() -> QDialog* {
+        auto* options = new TFSoftOptions(shell_, texts_, this);
+        addLanguageListener([options] { options->Set_Lang(); });
+        options->setLanguageChanged([this] { Change_Language(); });
+        options->setAdvancedFunctions([this] {
+            if (QDialog* window = stepWindow("TFAdvanceFunctions")) runModal(*window);
+        });
+        return options;
+    });
+    addWindow("TFReport", [this]() -> QDialog* { return new TFReport(shell_, texts_, this); });
     createStepWindows(*this, shell_, texts_);
     Set_Lang();
 }
@@ -212,6 +219,16 @@ void TFMosaicoreFirmWare::layOutSteps() {
 }
 
 QPushButton* TFMosaicoreFirmWare::button(StepButton step) const { return buttons_.at(step); }
+
+TFNew_Project* TFMosaicoreFirmWare::newProjectDialog() {
+    return static_cast<TFNew_Project*>(stepWindow("TFNew_Project"));
+}
+
+TFOpenConf* TFMosaicoreFirmWare::openDialog() { return static_cast<TFOpenConf*>(stepWindow("TFOpenConf")); }
+
+TFSoftOptions* TFMosaicoreFirmWare::optionsDialog() { return static_cast<TFSoftOptions*>(stepWindow("TFSoftOptions")); }
+
+TFReport* TFMosaicoreFirmWare::reportDialog() { return static_cast<TFReport*>(stepWindow("TFReport")); }
 
 void TFMosaicoreFirmWare::setStepAction(StepButton step, std::function<void()> action) {
     actions_[step] = std::move(action);
@@ -283,9 +300,6 @@ void TFMosaicoreFirmWare::Set_Lang() {
 
 void TFMosaicoreFirmWare::Change_Language() {
     Set_Lang();
-    newProject_->Set_Lang();
-    openConf_->Set_Lang();
-    options_->Set_Lang();
     for (const auto& relabel : languageListeners_) relabel();
 }
 
@@ -306,8 +320,6 @@ void TFMosaicoreFirmWare::Select_Type() {
     buttons_[StepButton::SnmpTrap]->setEnabled(enabled);
     buttons_[StepButton::SnmpMib]->setEnabled(enabled);
 }
-
-void TFMosaicoreFirmWare::Select_Map_SNMP() { Select_Type(); }
 
 void TFMosaicoreFirmWare::armUpdateTimer() {
     if (shell_.settings().enableInternet && shell_.settings().enableUpdate) {
@@ -336,12 +348,12 @@ void TFMosaicoreFirmWare::Btn_SNMP_MIB_Click() { dispatch(sender()); }
 
 void TFMosaicoreFirmWare::dispatch(QObject* sender) {
     if (sender == buttons_[StepButton::New]) {
-        if (runDialog_(*newProject_) == QDialog::Accepted) Set_Lang();
+        if (runDialog_(*newProjectDialog()) == QDialog::Accepted) Set_Lang();
         return;
     }
     if (sender == buttons_[StepButton::Open]) {
-        if (runDialog_(*openConf_) == QDialog::Accepted) {
-            shell_.openProject(openConf_->Name_Conf().toStdString());
+        if (runDialog_(*openDialog()) == QDialog::Accepted) {
+            shell_.openProject(openDialog()->Name_Conf().toStdString());
             Set_Lang();
         }
         return;
@@ -351,7 +363,7 @@ void TFMosaicoreFirmWare::dispatch(QObject* sender) {
         return;
     }
     if (sender == info_) {
-        runDialog_(*about_);
+        runDialog_(*stepWindow("TFAbout"));
         return;
     }
     if (sender == report_button_) {
@@ -359,11 +371,11 @@ void TFMosaicoreFirmWare::dispatch(QObject* sender) {
         if (const auto fault = shell_.requireProject())
             showError(this, qs(renderFault(*fault, texts_)));
         else
-            runDialog_(*report_);
+            runDialog_(*reportDialog());
         return;
     }
     if (sender == options_button_) {
-        if (runDialog_(*options_) == QDialog::Accepted) {
+        if (runDialog_(*optionsDialog()) == QDialog::Accepted) {
             if (const SaveResult saved = shell_.saveSettings(); !saved)
                 showError(this, qs(renderFault(*saved.fault, texts_)));
             armUpdateTimer();

@@ -36,10 +36,11 @@ public:
     QPushButton* button(StepButton step) const;
     QTimer* updateTimer() const { return updateTimer_; }
     QLabel* updateLink() const { return updateLink_; }
-    TFNew_Project* newProjectDialog() const { return newProject_; }
-    TFOpenConf* openDialog() const { return openConf_; }
-    TFSoftOptions* optionsDialog() const { return options_; }
-    TFReport* reportDialog() const { return report_; }
+    // The shell's dialogs, made at their first use like the windows of the steps.
+    TFNew_Project* newProjectDialog();
+    TFOpenConf* openDialog();
+    TFSoftOptions* optionsDialog();
+    TFReport* reportDialog();
     QToolButton* reportButton() const { return report_button_; }
 
     QWidget* host() override { return this; }
@@ -63,7 +64,6 @@ public:
     void Set_Lang();
     void Change_Language();
     void Select_Type();
-    void Select_Map_SNMP();
     void Timer_UpdateTimer();
     // Enabled exactly while both the internet flag and the update-check flag are set.
     void armUpdateTimer();
@@ -105,11 +105,6 @@ private:
     QToolButton* report_button_;
     QToolButton* close_;
     QTimer* updateTimer_;
-    TFNew_Project* newProject_;
-    TFOpenConf* openConf_;
-    TFAbout* about_;
-    TFSoftOptions* options_;
-    TFReport* report_;
 };
 
 } // namespace mosaicor::gui

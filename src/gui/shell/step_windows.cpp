@@ -22,7 +22,6 @@
 #include "gui/mbus/TFScanDecode.h"
 #include "gui/params/TFParGen.h"
 #include "gui/shell/TFMosaicoreFirmWare.h"
-#include "gui/shell/TFSoftOptions.h"
 #include "gui/tables/TFCAN_Frames.h"
 #include "gui/tables/TFDMXDefVal.h"
 #include "gui/tables/TFDNet.h"
@@ -101,9 +100,6 @@ void createStepWindows(TFMosaicoreFirmWare& mainWindow, Shell& shell, LanguageTa
     for (const TableType* type : tableTypesOf(shell.variant()))
         if (const AddWindows add = windowsOf(*type)) add(mainWindow, shell, texts, *type);
     addAdvanceFunctionsWindow(mainWindow, shell, texts);
-    mainWindow.optionsDialog()->setAdvancedFunctions([&mainWindow] {
-        if (QDialog* window = mainWindow.stepWindow("TFAdvanceFunctions")) mainWindow.runModal(*window);
-    });
     addScanDecodeWindow(mainWindow, shell, texts);
     createDescriptionFileSteps(mainWindow, shell, texts);
 }

@@ -10,6 +10,8 @@
 #include <QTableWidget>
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <tuple>
 
 #include "core/tables/table_types.h"
 #include "gui/common/text.h"
@@ -116,19 +118,17 @@ void AreaMapView::placeControls() {
 
 void AreaMapView::setMap(AreaMap map) {
     map_ = std::move(map);
-    // Ranges are sorted by start within an area: the next row of an area takes the next colour.
+    // Ranges are sorted by start within an area: the next row of an area takes the next colour,
+    // and the other ranges of a row keep the colour of its first.
     colours_.assign(map_.ranges.size(), QColor());
     std::size_t next[kExchangeAreaCount] = {};
+    std::map<std::tuple<int, const TableType*, int, int>, QColor> rowColours;
     for (std::size_t i = 0; i < map_.ranges.size(); ++i) {
         const AreaRange& range = map_.ranges[i];
-        const auto same = std::find_if(map_.ranges.begin(), map_.ranges.begin() + static_cast<std::ptrdiff_t>(i),
-                                       [&range](const AreaRange& earlier) {
-                                           return earlier.area == range.area && earlier.type == range.type &&
-                                                  earlier.grid == range.grid && earlier.row == range.row;
-                                       });
-        const std::size_t at = static_cast<std::size_t>(same - map_.ranges.begin());
-        colours_[i] =
-            at < i ? colours_[at] : QColor(kRowColours[next[static_cast<int>(range.area)]++ % std::size(kRowColours)]);
+        const auto [at, added] =
+            rowColours.try_emplace({static_cast<int>(range.area), range.type, range.grid, range.row});
+        if (added) at->second = QColor(kRowColours[next[static_cast<int>(range.area)]++ % std::size(kRowColours)]);
+        colours_[i] = at->second;
     }
     for (int a = 0; a < kExchangeAreaCount; ++a) {
         fillArea(static_cast<ExchangeArea>(a));
@@ -164,10 +164,12 @@ void AreaMapView::fillLegend() {
         // What tells the rows apart comes first: the list is narrow.
         const QString text = qs(std::to_string(range.row) + "  " + (range.name.empty() ? "" : range.name + "  ") +
                                 describeBits(range.firstBit, range.bits) + "  " + describeRange(range));
-        auto* item = new QListWidgetItem(text, legend_);
+        // Made whole before it joins the list, which then lays it out once.
+        auto* item = new QListWidgetItem(text);
         item->setToolTip(text);
         item->setBackground(colours_[i]);
         item->setData(Qt::UserRole, static_cast<qulonglong>(i));
+        legend_->addItem(item);
     }
     if (legend_->count() == 0) legend_->addItem("None");
 }
@@ -235,7 +237,7 @@ void AreaMapView::fillArea(ExchangeArea area) {
             if (ownedBy(byte, ranges.front()))
                 while (column + span < kBytesPerLine && ownedBy(byte + span, ranges.front())) ++span;
             const QString named = label + ' ' + qs(first.name);
-            if (!first.name.empty() && metrics.horizontalAdvance(named) + 6 <= span * cellWidth) label = named;
+            if (!first.name.empty() && labelWidth(metrics, named) + 6 <= span * cellWidth) label = named;
             if (span > 1) grid->setSpan(line, column, 1, span);
         }
         auto* item = new QTableWidgetItem(overlap ? "!!" : byte >= areaBytes ? ">" : label);
@@ -254,6 +256,14 @@ void AreaMapView::fillArea(ExchangeArea area) {
         item->setToolTip(tip.join('\n'));
         grid->setItem(line, column, item);
     }
+}
+
+int AreaMapView::labelWidth(const QFontMetrics& metrics, const QString& label) {
+    // An edit changes a row or two: the other labels come back with every refresh.
+    if (labelWidths_.size() > kMaxRememberedLabels) labelWidths_.clear();
+    const auto known = labelWidths_.constFind(label);
+    if (known != labelWidths_.constEnd()) return *known;
+    return *labelWidths_.insert(label, metrics.horizontalAdvance(label));
 }
 
 void AreaMapView::byteClicked(ExchangeArea area, int line, int column) {

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QDialog>
+#include <QHash>
 #include <functional>
 #include <vector>
 
 #include "core/project/shell.h"
 #include "core/tables/area_map.h"
 
+class QFontMetrics;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -50,6 +52,8 @@ private:
     void placeControls();
     void fillArea(ExchangeArea area);
     void fillLegend();
+    // The label's width in the grids' font, measured once (text shaping is slow).
+    int labelWidth(const QFontMetrics& metrics, const QString& label);
     void byteClicked(ExchangeArea area, int line, int column);
     // The ranges that touch the byte.
     std::vector<const AreaRange*> rangesAt(ExchangeArea area, std::int64_t byte) const;
@@ -65,6 +69,8 @@ private:
     QPushButton* close_;
     // Per range of map_, its colour: rows next to each other in an area never share one.
     std::vector<QColor> colours_;
+    QHash<QString, int> labelWidths_;
+    static constexpr qsizetype kMaxRememberedLabels = 8192;
 };
 
 // The open project's area map, with the table `live` as its window holds it: its grid table,
