@@ -16,7 +16,8 @@ namespace fs = std::filesystem;
 
 std::vector<MBusBytes> loadCorpus() {
     std::vector<MBusBytes> telegrams;
-    for (const auto& entry : fs::directory_iterator(fs::path(MOSAICOR_SHARED_DIR) / "testdata/mbus")) {
+    std::error_code missing; // a build without the shared data reports the figure as skipped
+    for (const auto& entry : fs::directory_iterator(fs::path(MOSAICOR_SHARED_DIR) / "testdata/mbus", missing)) {
         if (entry.path().extension() != ".hex") continue;
         std::ifstream in(entry.path());
         std::stringstream text;

@@ -1,28 +1,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string_view>
 
 #include "core/tables/area_map.h"
 #include "core/tables/devicenet_tables.h"
+#include "scratch_files.h"
 
-namespace {
-
-const std::filesystem::path& scratch() {
-    static const std::filesystem::path directory = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "mosaicor-fuzz-XXXXXX").string();
-        return std::filesystem::path(::mkdtemp(pattern.data()));
-    }();
-    return directory;
-}
-
-void write(const std::filesystem::path& file, std::string_view content) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc)
-        .write(content.data(), static_cast<std::streamsize>(content.size()));
-}
-
-} // namespace
+using mosaicor::fuzz::scratch;
+using mosaicor::fuzz::write;
 
 // DNETM_Net.xml, DNETM_DefOff.xml and ParGen.xml separated by "\n@@\n": the network window's
 // load and check, then the offset window's show, check and save text, and the area map.

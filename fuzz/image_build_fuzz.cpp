@@ -1,28 +1,17 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string_view>
 #include <vector>
 
 #include "core/image/image_compiler.h"
 #include "core/image/image_family.h"
+#include "scratch_files.h"
 
 namespace {
 
-// The project files of the fuzzed input live in one scratch directory for the whole run.
-const std::filesystem::path& scratch() {
-    static const std::filesystem::path directory = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "mosaicor-fuzz-XXXXXX").string();
-        return std::filesystem::path(::mkdtemp(pattern.data()));
-    }();
-    return directory;
-}
-
-void write(const std::filesystem::path& file, std::string_view content) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc)
-        .write(content.data(), static_cast<std::streamsize>(content.size()));
-}
+using mosaicor::fuzz::scratch;
+using mosaicor::fuzz::write;
 
 // The variant a first byte names: its own code when that variant has an image, else one of
 // those that have, by position.

@@ -1,28 +1,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string_view>
 #include <vector>
 
 #include "core/image/image_compiler.h"
+#include "scratch_files.h"
 
-namespace {
-
-const std::filesystem::path& scratch() {
-    static const std::filesystem::path directory = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "mosaicor-fuzz-XXXXXX").string();
-        return std::filesystem::path(::mkdtemp(pattern.data()));
-    }();
-    return directory;
-}
-
-void write(const std::filesystem::path& file, std::string_view content) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc)
-        .write(content.data(), static_cast<std::streamsize>(content.size()));
-}
-
-} // namespace
+using mosaicor::fuzz::scratch;
+using mosaicor::fuzz::write;
 
 // The first byte picks one of the DeviceNet, PROFIBUS, Modbus slave, serial, Modbus TCP,
 // EtherNet/IP, SNMP, DMX and Ethernet variants; the rest is ParGen.xml, ModbusTCPM_SetAccess.xml,

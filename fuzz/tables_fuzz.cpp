@@ -1,9 +1,6 @@
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +9,7 @@
 #include "core/tables/grid_table.h"
 #include "core/tables/snmp_trap_table.h"
 #include "core/tables/table_types.h"
+#include "scratch_files.h"
 #include "table_pick.h"
 
 // A table file of any registered type (the first two bytes pick it). The rest holds the
@@ -24,18 +22,8 @@ namespace {
 
 using namespace mosaicor;
 
-const std::filesystem::path& scratch() {
-    static const std::filesystem::path directory = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "mosaicor-fuzz-XXXXXX").string();
-        return std::filesystem::path(::mkdtemp(pattern.data()));
-    }();
-    return directory;
-}
-
-void write(const std::filesystem::path& file, std::string_view content) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc)
-        .write(content.data(), static_cast<std::streamsize>(content.size()));
-}
+using mosaicor::fuzz::scratch;
+using mosaicor::fuzz::write;
 
 // The next section of the input into the file; once the input is used up, the file is missing.
 void writeNextSection(std::string_view& rest, bool& more, const std::filesystem::path& file) {
