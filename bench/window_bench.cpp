@@ -21,6 +21,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "build_to_parse.h"
@@ -119,6 +120,21 @@ public:
 private:
     void print(const char* figure, double value) const { std::printf("%s.%s %.3f\n", figure, case_.name, value); }
 
+    // Both sides timed in alternating turns, so that a change of the machine's load meets both.
+    template <typename Measured, typename Bare> std::pair<double, double> inTurns(Measured measured, Bare bare) const {
+        double measuredSeconds = 0;
+        double bareSeconds = 0;
+        for (int round = 0; round < rounds_; ++round) {
+            double start = threadSeconds();
+            measured();
+            measuredSeconds += threadSeconds() - start;
+            start = threadSeconds();
+            bare();
+            bareSeconds += threadSeconds() - start;
+        }
+        return {measuredSeconds, bareSeconds};
+    }
+
     // The window opened and scrolled through; returns what its grids show.
     std::vector<ShownGrid> openWindow(bool keepCells) {
         std::unique_ptr<TableWindow> window = case_.make(shell_, texts_);
@@ -159,16 +175,7 @@ private:
     void measureOpen() {
         const std::vector<ShownGrid> grids = openWindow(true);
         openBare(grids); // both warm before the turns
-        double windowSeconds = 0;
-        double bareSeconds = 0;
-        for (int round = 0; round < rounds_; ++round) {
-            double start = threadSeconds();
-            openWindow(false);
-            windowSeconds += threadSeconds() - start;
-            start = threadSeconds();
-            openBare(grids);
-            bareSeconds += threadSeconds() - start;
-        }
+        const auto [windowSeconds, bareSeconds] = inTurns([&] { openWindow(false); }, [&] { openBare(grids); });
         print("open_ms", windowSeconds / rounds_ * 1e3);
         print("open_bare_ms", bareSeconds / rounds_ * 1e3);
         print("open_ratio", windowSeconds / bareSeconds);
@@ -200,16 +207,11 @@ private:
         window->show();
         settle();
         if (!window->exportCsv(csv)) std::abort();
-        double importSeconds = 0;
-        double parseSeconds = 0;
-        for (int round = 0; round < rounds_; ++round) {
-            double start = threadSeconds();
-            if (!window->importCsv(csv)) std::abort();
-            importSeconds += threadSeconds() - start;
-            start = threadSeconds();
-            bareCsvParse(csv);
-            parseSeconds += threadSeconds() - start;
-        }
+        const auto [importSeconds, parseSeconds] = inTurns(
+            [&] {
+                if (!window->importCsv(csv)) std::abort();
+            },
+            [&] { bareCsvParse(csv); });
         print("csv_import_ms", importSeconds / rounds_ * 1e3);
         print("csv_parse_ms", parseSeconds / rounds_ * 1e3);
         print("csv_ratio", importSeconds / parseSeconds);
