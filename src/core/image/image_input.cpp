@@ -8,23 +8,6 @@
 
 namespace mosaicor {
 
-RowReader::RowReader(const TableRow& row, RowFields fields, std::string_view file, std::string_view section,
-                     int rowNumber)
-    : fields_(fields), file_(file), section_(section), rowNumber_(rowNumber) {
-    const std::uint32_t all = (1u << fields_.size()) - 1;
-    matchAttributes(
-        row.node(), static_cast<int>(fields_.size()), [&](int i) { return fields_[static_cast<std::size_t>(i)]; },
-        [&](int i, const pugi::xml_attribute& attribute) {
-            const std::uint32_t bit = 1u << i;
-            if ((found_ & bit) == 0) {
-                found_ |= bit;
-                values_[static_cast<std::size_t>(i)] = attribute.value();
-            }
-            // The attributes after the last field's (a row's mnemonic, say) are not read.
-            return found_ == all;
-        });
-}
-
 void RowReader::fail(BuildFailure::Kind kind, std::size_t field, std::string_view detail) {
     if (failure_) return;
     BuildFailure failure;

@@ -180,6 +180,7 @@ std::uint32_t dimensionSize(std::int32_t dimension, std::uint8_t length) {
 // The attributes of a variable the image reads, by their position in kVariableAttributes.
 enum VariableAttribute : int {
     kEnable,
+    kDescription,
     kType,
     kFunField,
     kDim,
@@ -200,28 +201,29 @@ enum VariableAttribute : int {
     kVariableAttributeCount
 };
 constexpr std::string_view kVariableAttributes[kVariableAttributeCount] = {
-    "Enable",    "Type",        "Fun_Field",      "Dim",      "Unit",           "Scale",
-    "StoNumber", "Tariff",      "VIFE",           "BCDtoINT", "SWAP",           "VIF_ASCII",
-    "Length",    "TP_Mod_Regs", "ForceInteger32", "Position", "Post_Operation", "Conv_Float"};
+    "Enable",      "Desc",           "Type",     "Fun_Field",      "Dim",       "Unit",      "Scale",
+    "StoNumber",   "Tariff",         "VIFE",     "BCDtoINT",       "SWAP",      "VIF_ASCII", "Length",
+    "TP_Mod_Regs", "ForceInteger32", "Position", "Post_Operation", "Conv_Float"};
 
 // A variable's attributes found in one pass over the element, each the first of its name (as
-// a search by name finds it); a missing one is the null attribute, whose text is "".
+// a search by name finds it); a missing one is the null attribute, whose text is "". The
+// description is matched only because the window writes it among the others: it keeps the
+// pass in their order.
 class VariableAttributes {
 public:
     explicit VariableAttributes(const pugi::xml_node& variable) {
-        matchAttributes(
-            variable, kVariableAttributeCount, [](int i) { return kVariableAttributes[i]; },
-            [&](int i, const pugi::xml_attribute& attribute) {
-                pugi::xml_attribute& slot = found_[static_cast<std::size_t>(i)];
-                if (!slot) slot = attribute;
-            });
+        matchAttributes<kVariableAttributes>(variable, [&](int i, const pugi::xml_attribute& attribute) {
+            pugi::xml_attribute& slot = found_[static_cast<std::size_t>(i)];
+            if (!slot) slot = attribute;
+        });
     }
     pugi::xml_attribute operator[](VariableAttribute a) const { return found_[static_cast<std::size_t>(a)]; }
     std::int32_t number(VariableAttribute a, std::int32_t fallback) const {
         const pugi::xml_attribute attribute = (*this)[a];
-        return attribute ? parseInt32(attribute.value()).value_or(fallback) : fallback;
+        std::int32_t value = fallback;
+        return attribute && parseInt32(attribute.value(), value) ? value : fallback;
     }
-    bool isOne(VariableAttribute a) const { return std::string_view((*this)[a].value()) == "1"; }
+    bool isOne(VariableAttribute a) const { return sameZeroTerminated((*this)[a].value(), "1"); }
 
 private:
     std::array<pugi::xml_attribute, kVariableAttributeCount> found_{};

@@ -77,8 +77,8 @@ std::optional<BuildFailure> readModbusTcpAccess(const Variant& variant, const Ta
             // Rows beyond the slots are only counted, for the message.
             if (rows >= kModbusTcpSlots) continue;
             const int rowNumber = static_cast<int>(i + 1);
-            RowReader row((*section)[i], kModbusTcpAttributes, projectFileName(ProjectFile::ModbusTcpMSetAccess), name,
-                          rowNumber);
+            RowReader row((*section)[i], fieldNames<kModbusTcpAttributes>,
+                          projectFileName(ProjectFile::ModbusTcpMSetAccess), name, rowNumber);
             if (auto failure = fillEntry(formatSnmp, row, write, name, rowNumber, own.entries[rows])) return failure;
         }
     }
