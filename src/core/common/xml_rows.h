@@ -125,33 +125,42 @@ void matchAttributes(const pugi::xml_node& row, int count, NameAt nameAt, Found 
     xml_rows_detail::matchFrom(first, first.name(), 0, count, nameAt, found);
 }
 
-// The same for names known when compiled (an array of string views with static storage). The
-// attributes that follow the names' order, some of them left out, are matched first, each
-// compared with the constant characters of the names in turn; from the first attribute out of
-// that order on (an unknown name, one given twice, a file written by hand), the pass goes on
-// as `matchAttributes` does.
+// The same for names known when compiled (an array of string views with static storage),
+// each compared with the constant characters of the names. The attributes that follow the
+// names' order, some of them left out, are matched first, each against the names after the
+// last match; from the first attribute out of that order on (an unknown name, one given twice,
+// a file written by hand), each is matched against all of them.
 template <const auto& Names, typename Found> void matchAttributes(const pugi::xml_node& row, Found found) {
-    constexpr std::size_t count = std::size(Names);
-    static_assert(xml_rows_detail::allDifferent(Names), "each name is found at one position");
+    using namespace xml_rows_detail;
+    static_assert(allDifferent(Names), "each name is found at one position");
+    constexpr auto positions = std::make_index_sequence<std::size(Names)>{};
     pugi::xml_attribute attribute = row.first_attribute();
     const char* name = attribute.name();
-    int next = 0;
-    const bool goesOn = [&]<std::size_t... I>(std::index_sequence<I...>) {
-        const auto inOrder = [&]<std::size_t J>(std::integral_constant<std::size_t, J>) {
-            if (!xml_rows_detail::hasName<Names, J>(name)) return true;
-            if (!xml_rows_detail::goesOn(found, static_cast<int>(J), attribute)) return false;
+    const bool inOrder = [&]<std::size_t... I>(std::index_sequence<I...>) {
+        const auto match = [&]<std::size_t J>(std::integral_constant<std::size_t, J>) {
+            if (!hasName<Names, J>(name)) return true;
+            if (!goesOn(found, static_cast<int>(J), attribute)) return false;
             attribute = attribute.next_attribute();
             name = attribute.name();
-            next = J + 1 == count ? 0 : static_cast<int>(J + 1);
             return true;
         };
-        return (inOrder(std::integral_constant<std::size_t, I>{}) && ...);
+        return (match(std::integral_constant<std::size_t, I>{}) && ...);
     }
-    (std::make_index_sequence<count>{});
-    if (goesOn)
-        xml_rows_detail::matchFrom(
-            attribute, name, next, static_cast<int>(count), [](int i) { return Names[static_cast<std::size_t>(i)]; },
-            found);
+    (positions);
+    if (!inOrder) return;
+    for (;; attribute = attribute.next_attribute(), name = attribute.name()) {
+        // The end is told from the name, as in `matchFrom`.
+        if (*name == '\0') {
+            if (!attribute) return;
+            continue;
+        }
+        int index = -1;
+        [&]<std::size_t... I>(std::index_sequence<I...>) {
+            (void)((hasName<Names, I>(name) && (index = static_cast<int>(I), true)) || ...);
+        }
+        (positions);
+        if (index >= 0 && !goesOn(found, index, attribute)) return;
+    }
 }
 
 } // namespace mosaicor
