@@ -1,11 +1,5 @@
 #include "core/image/image_input.h"
 
-#include <pugixml.hpp>
-
-#include "core/common/numbers.h"
-#include "core/common/xml_file.h"
-#include "core/common/xml_rows.h"
-
 namespace mosaicor {
 
 void RowReader::fail(BuildFailure::Kind kind, std::size_t field, std::string_view detail) {
@@ -25,17 +19,6 @@ void RowReader::failRequired(std::size_t field, const char* value) {
         fail(BuildFailure::Kind::NotANumber, field, value);
     else
         fail(BuildFailure::Kind::MissingAttribute, field, {});
-}
-
-std::int32_t RowReader::number(std::size_t field, std::int32_t fallback) const {
-    const char* value = valueOf(field);
-    std::int32_t number = fallback;
-    return value && parseInt32(value, number) ? number : fallback;
-}
-
-bool RowReader::equals(std::size_t field, std::string_view value) const {
-    const char* stored = valueOf(field);
-    return stored && sameZeroTerminated(stored, value);
 }
 
 } // namespace mosaicor

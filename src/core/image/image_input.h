@@ -103,9 +103,16 @@ public:
         return value && sameZeroTerminatedIgnoringCase(value, text);
     }
     // The number, or `fallback` when it is missing or not an integer.
-    std::int32_t number(std::size_t field, std::int32_t fallback) const;
+    std::int32_t number(std::size_t field, std::int32_t fallback) const {
+        const char* value = valueOf(field);
+        std::int32_t number = fallback;
+        return value && parseInt32(value, number) ? number : fallback;
+    }
     // Whether the attribute's text equals `value` exactly; a missing attribute is not.
-    bool equals(std::size_t field, std::string_view value) const;
+    bool equals(std::size_t field, std::string_view value) const {
+        const char* stored = valueOf(field);
+        return stored && sameZeroTerminated(stored, value);
+    }
 
     const std::optional<BuildFailure>& failure() const { return failure_; }
 

@@ -49,7 +49,7 @@ std::optional<BuildFailure> fillEntry(bool formatSnmp, RowReader& row, bool writ
     v.swap = row.equals(column::Swap, "Y");
     v.swapWord = row.equals(column::SwapWord, "Y");
     if (formatSnmp) v.snmpFormat = word(snmpDataTypeCode(row.text(column::FormatSnmp).value_or("")));
-    v.forceMultiple = write && sameIgnoringCase(row.text(column::ForceF16).value_or(""), "Y");
+    v.forceMultiple = write && row.equalsIgnoringCase(column::ForceF16, "Y");
     putModbusEntry(v, entry);
     entry.put(modbusEntryField::kPort, word(row.number(column::Port, 502)));
     entry.put(modbusEntryField::kIpAddress, *ip);
