@@ -143,14 +143,23 @@ TEST(BlockInitialisers, SetTheDocumentedDefaultsAndNothingElse) {
 }
 
 TEST(RowReader, FindsFieldsInAnyOrderAndRecordsTheFirstFault) {
-    constexpr std::string_view kFields[] = {"a", "b", "c", "d", "e", "f"};
+    static constexpr std::string_view kFields[] = {"a", "b", "c", "d", "e", "f"};
     // Out of the fields' order, with attributes no field asks for and one given twice.
     // A nameless attribute, which only a document made in memory can hold, ends nothing.
     const RowAttributes attributes = {{"x", "1"},  {"", "9"},   {"d", "40"},   {"a", "$A"},
                                       {"ab", "2"}, {"d", "41"}, {"c", "many"}, {"f", ""}};
-    const TableData table = TableData::fromSections({{"S", {attributes}}});
-    ASSERT_EQ(table.section("S")->size(), 1u);
-    RowReader row(table.section("S")->front(), kFields, "T.xml", "S", 4);
+    // In the fields' order with some left out, then out of it: a name seen again keeps its
+    // first text, and the names after the break are still found.
+    const RowAttributes inOrderFirst = {{"a", "1"}, {"c", "3"}, {"f", "6"}, {"a", "9"}, {"b", "2"}, {"c", "8"}};
+    const TableData table = TableData::fromSections({{"S", {attributes, inOrderFirst}}});
+    ASSERT_EQ(table.section("S")->size(), 2u);
+    const RowReader second(table.section("S")->back(), fieldNames<kFields>, "T.xml", "S", 5);
+    EXPECT_EQ(second.text(0), "1");
+    EXPECT_EQ(second.text(1), "2");
+    EXPECT_EQ(second.text(2), "3");
+    EXPECT_EQ(second.text(5), "6");
+    EXPECT_EQ(second.text(3), std::nullopt);
+    RowReader row(table.section("S")->front(), fieldNames<kFields>, "T.xml", "S", 4);
     EXPECT_EQ(row.text(3), "40") << "the first of two attributes of one name";
     EXPECT_EQ(row.requiredNumber(0), 10);
     EXPECT_EQ(row.text(1), std::nullopt) << "\"ab\" is not \"b\"";

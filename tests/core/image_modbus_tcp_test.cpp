@@ -37,6 +37,21 @@ Attributes tcpWrite() {
             {"Swap_Word", "Y"},         {"Format_SNMP", "Byte"}, {"Force_F16", "N"},  {"Mnemonic", ""}};
 }
 
+// The written form of an address and the other forms a hand-edited file may hold.
+TEST(ModbusTcpAddress, PartsTrimmedReadAsNumbersAndCutToEightBits) {
+    const struct {
+        std::string_view text;
+        std::optional<std::uint32_t> number;
+    } cases[] = {
+        {"10.0.0.9", 0x0A000009},   {"192.168.255.1", 0xC0A8FF01},  {"1.2.3.300", 0x0102032C},
+        {"1234.0.0.1", 0xD2000001}, {" 10 . 0 .0. 9 ", 0x0A000009}, {"0x10.0.0.1", 0x10000001},
+        {"-1.0.0.0", 0xFF000000},   {"1.2.3", std::nullopt},        {"1.2.3.4.5", std::nullopt},
+        {"1..2.3", std::nullopt},   {"1.2.3.", std::nullopt},       {"", std::nullopt},
+        {"1.2.3.4x", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(modbusTcpAddressNumber(c.text), c.number) << c.text;
+}
+
 using ModbusTcpImage = ImageTest;
 
 TEST_F(ModbusTcpImage, EntriesOfAReadAndAWriteRow) {

@@ -121,11 +121,13 @@ private slots:
         typeByte(window, 2, "10");
         window.frameList()->setCurrentRow(2);
         typeByte(window, 1, "10");
+        QCoreApplication::sendPostedEvents(); // the map follows at the next turn of the event loop
         QCOMPARE(map->map().overlaps.size(), std::size_t{1});
         QVERIFY(map->warnings()->item(0)->text().contains("CAN_Rec_Frames Receive_Frames row 3"));
         emit map->grid(ExchangeArea::Read)->cellClicked(0, 10);
         QCOMPARE(window.frameList()->currentRow(), 0);
         typeByte(window, 2, "none");
+        QCoreApplication::sendPostedEvents();
         QVERIFY(map->map().overlaps.empty());
         QCOMPARE(map->map().ranges.size(), std::size_t{1});
 
@@ -134,16 +136,19 @@ private slots:
         QVERIFY(window.undo());
         QCOMPARE(window.frameList()->currentRow(), 0);
         QCOMPARE(window.byteEditor(2)->text(), QString("10"));
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(map->map().overlaps.size(), std::size_t{1});
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         window.byteEditor(1)->setFocus();
         QTest::keyClick(window.byteEditor(1), Qt::Key_Y, Qt::ControlModifier);
+        QCoreApplication::sendPostedEvents();
         QVERIFY(map->map().overlaps.empty());
         QCOMPARE(window.byteEditor(2)->text(), QString("none"));
         window.byteEditor(1)->insert("7");
         QTest::keyClick(window.byteEditor(1), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(window.byteEditor(1)->text(), QString("none"));
+        QCoreApplication::sendPostedEvents();
         QVERIFY(map->map().overlaps.empty());
         window.reject();
         QVERIFY(!map->isVisible());

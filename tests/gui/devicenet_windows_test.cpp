@@ -133,6 +133,7 @@ private slots:
         QVERIFY(in->model()->setData(in->model()->index(0, 1), QString("10"), Qt::EditRole));
         offsets.slaveGrid()->setCurrentCell(1, 0);
         QVERIFY(in->model()->setData(in->model()->index(3, 1), QString("10"), Qt::EditRole));
+        QCoreApplication::sendPostedEvents(); // the map follows at the next turn of the event loop
         QCOMPARE(map->map().overlaps.size(), std::size_t{1});
         QVERIFY(map->warnings()->item(0)->text().contains("DNETM_Net row 1"));
         emit map->grid(ExchangeArea::Read)->cellClicked(0, 10);
@@ -142,8 +143,10 @@ private slots:
         QVERIFY(offsets.undo());
         QCOMPARE(offsets.Slave_Before_Select(), 1);
         QCOMPARE(in->model()->index(3, 1).data().toString(), QString("None"));
+        QCoreApplication::sendPostedEvents();
         QVERIFY(map->map().overlaps.empty());
         QVERIFY(offsets.redo());
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(map->map().overlaps.size(), std::size_t{1});
         QVERIFY(!offsets.redo());
         offsets.findChild<QPushButton*>("Btn_OK")->click();

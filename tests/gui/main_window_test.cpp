@@ -5,8 +5,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -26,6 +24,7 @@
 #include "gui/tables/TFSetAccess.h"
 #include "gui/tables/grid_model.h"
 #include "gui/tables/table_window.h"
+#include "loopback_http_server.h"
 
 using namespace mosaicor;
 using namespace mosaicor::gui;
@@ -68,27 +67,13 @@ QStringList visibleButtons(TFMosaicoreFirmWare& window) {
     return shown;
 }
 
-// Answers one version request with `answer` and counts the requests.
-class VersionServer : public QTcpServer {
-public:
-    explicit VersionServer(QByteArray answer) : answer_(std::move(answer)) {
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            QTcpSocket* socket = nextPendingConnection();
-            connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                request += socket->readAll();
-                if (!request.contains("\r\n\r\n")) return;
-                socket->write("HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n" + answer_);
-                socket->disconnectFromHost();
-            });
-        });
-        listen(QHostAddress::LocalHost);
-        qputenv("MOSAICOR_UPDATE_URL", QString("http://127.0.0.1:%1").arg(serverPort()).toUtf8());
+// Answers every version request with `answer`, over the address the windows ask.
+struct VersionServer : testing::LoopbackHttpServer {
+    explicit VersionServer(const std::string& answer)
+        : LoopbackHttpServer("HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n" + answer) {
+        qputenv("MOSAICOR_UPDATE_URL", QString("http://127.0.0.1:%1").arg(port()).toUtf8());
     }
-    ~VersionServer() override { qunsetenv("MOSAICOR_UPDATE_URL"); }
-    QByteArray request;
-
-private:
-    QByteArray answer_;
+    ~VersionServer() { qunsetenv("MOSAICOR_UPDATE_URL"); }
 };
 
 } // namespace
@@ -326,7 +311,7 @@ private slots:
         Harness h(25);
         TFMosaicoreFirmWare& window = h.open();
         window.Timer_UpdateTimer();
-        QVERIFY(server.request.startsWith("GET /home/download/GetversionSW.asp?nomesw=TX-225 HTTP/1.0\r\n"));
+        QVERIFY(server.request().starts_with("GET /home/download/GetversionSW.asp?nomesw=TX-225 HTTP/1.0\r\n"));
         QVERIFY(window.updateLink()->isVisibleTo(&window));
         QCOMPARE(window.updateLink()->text(), QString("New Version Available. Click Here for more Details"));
         QCOMPARE(window.updateTimer()->interval(), 7200000);
@@ -346,7 +331,7 @@ private slots:
         Harness h(2004);
         TFMosaicoreFirmWare& window = h.open();
         window.Timer_UpdateTimer();
-        QVERIFY(server.request.contains("nomesw=TX-200 "));
+        QVERIFY(server.request().find("nomesw=TX-200 ") != std::string::npos);
         QVERIFY(!window.updateLink()->isVisibleTo(&window));
         window.updateTimer()->stop();
     }

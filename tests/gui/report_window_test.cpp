@@ -10,6 +10,7 @@
 #include "gui/common/messages.h"
 #include "gui/shell/TFMosaicoreFirmWare.h"
 #include "gui/shell/TFReport.h"
+#include "gui/shell/print_module.h"
 
 using namespace mosaicor;
 using namespace mosaicor::gui;
@@ -115,7 +116,48 @@ private slots:
 
         MessageRecorder recorder(false);
         QVERIFY(!report->saveHtml(h.path("missing/report.html")));
+        QVERIFY(!report->savePdf(h.path("missing/report.pdf")));
+        QCOMPARE(recorder.messages().size(), size_t(2));
+        QCOMPARE(recorder.messages()[1].text,
+                 "The PDF file " + h.path("missing/report.pdf") + " could not be written.");
+        QVERIFY(!QFileInfo::exists(h.path("missing")));
+    }
+
+    // The print module is found where an installation puts it, and its dialog prints nothing
+    // when cancelled; without it, Print says so instead of printing.
+    void printsThroughTheModuleFoundBesideOrBelowTheProgram() {
+        QTemporaryDir prefix;
+        const QString installed = prefix.filePath(MOSAICOR_PRINT_MODULE_INSTALL_DIR);
+        QVERIFY(QDir().mkpath(installed) && QDir().mkpath(prefix.filePath(MOSAICOR_PROGRAM_INSTALL_DIR)));
+        QVERIFY(QFile::copy(QDir(MOSAICOR_PRINT_MODULE_BUILD_DIR).filePath(kPrintModuleFile),
+                            QDir(installed).filePath(kPrintModuleFile)));
+        QString error;
+        const PrintEntry print =
+            loadPrintModule(printModuleDirectories(prefix.filePath(MOSAICOR_PROGRAM_INSTALL_DIR)), error);
+        QVERIFY2(print, qPrintable(error));
+        QTextDocument document("report");
+        QTimer::singleShot(0, [] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
+        });
+        QVERIFY(!print(&document, nullptr));
+
+        QTemporaryDir empty;
+        QVERIFY(!loadPrintModule(printModuleDirectories(empty.path()), error));
+        QVERIFY(error.contains(kPrintModuleFile));
+        QFile broken(empty.filePath(kPrintModuleFile));
+        QVERIFY(broken.open(QIODevice::WriteOnly) && broken.write("not a library") > 0);
+        broken.close();
+        QVERIFY(!loadPrintModule({empty.path()}, error));
+        QVERIFY(error.startsWith("The print module " + broken.fileName() + " could not be loaded: "));
+
+        // The test program has no module beside it.
+        Harness h(true);
+        h.window->reportButton()->click();
+        MessageRecorder recorder(false);
+        h.window->reportDialog()->findChild<QPushButton*>("Btn_Print")->click();
         QCOMPARE(recorder.messages().size(), size_t(1));
+        QCOMPARE(recorder.messages()[0].kind, MessageKind::Error);
+        QVERIFY(recorder.messages()[0].text.startsWith("Printing is not available"));
     }
 };
 

@@ -1,7 +1,11 @@
 #include <QFile>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -159,17 +163,21 @@ private slots:
         QCOMPARE(bytes->item(0, 5)->text(), QString("2 m")); // short enough for one byte
         QCOMPARE(bytes->columnSpan(0, 5), 1);
         QVERIFY(bytes->item(0, 0)->background() != bytes->item(0, 5)->background());
-        QCOMPARE(map->legend()->count(), 2);
-        QCOMPARE(map->legend()->item(1)->text(), QString("2  m  byte 5  ModbusM_SetAccess Modbus_Read row 2"));
-        QCOMPARE(map->legend()->item(1)->background(), bytes->item(0, 5)->background());
+        const QAbstractItemModel* legend = map->legend()->model();
+        QCOMPARE(legend->rowCount(), 2);
+        QCOMPARE(legend->index(1, 0).data().toString(), QString("2  m  byte 5  ModbusM_SetAccess Modbus_Read row 2"));
+        QCOMPARE(legend->index(1, 0).data(Qt::ToolTipRole).toString(), legend->index(1, 0).data().toString());
+        QCOMPARE(legend->index(1, 0).data(Qt::BackgroundRole).value<QBrush>(), bytes->item(0, 5)->background());
         GridModel* model = window.model(kModbusReadGrid);
         QVERIFY(model->setData(model->index(GridModel::modelRow(1), GridModel::modelColumn(r::Mnemonic)),
                                "a mnemonic longer than four bytes"));
+        QCoreApplication::sendPostedEvents(); // the map follows at the next turn of the event loop
         QCOMPARE(bytes->item(0, 0)->text(), QString("1"));
-        QVERIFY(map->legend()->item(0)->text().startsWith("1  a mnemonic longer than four bytes  bytes 0-3  "));
+        QVERIFY(legend->index(0, 0).data().toString().startsWith("1  a mnemonic longer than four bytes  bytes 0-3  "));
 
         // Row 2 moved onto byte 3, unsaved: the map follows.
         QVERIFY(model->setData(model->index(GridModel::modelRow(2), GridModel::modelColumn(r::Position)), "3"));
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(map->map().overlaps.size(), std::size_t{1});
         QCOMPARE(bytes->item(0, 3)->text(), QString("!!"));
         QVERIFY(map->warnings()->item(0)->text().startsWith("Overlap in the read area, byte 3"));
@@ -178,12 +186,146 @@ private slots:
         emit bytes->cellClicked(0, 2);
         QCOMPARE(window.currentRow(), 1);
         QVERIFY(window.undo());
+        QCoreApplication::sendPostedEvents();
         QVERIFY(map->map().overlaps.empty());
 
         expectNoClippedText(map);
         map->findChild<QPushButton*>("Btn_Close")->click();
         QVERIFY(!map->isVisible());
         expectNoClippedText(&window);
+    }
+
+    // A map taken in after others shows exactly what a view given only that map shows: the
+    // cells, spans, tool tips and colours a change leaves, moves, grows or shrinks, the legend's
+    // lines and width, the tabs and the warnings.
+    void areaMapFollowsChangesAsAFreshViewShowsThem() {
+        const auto range = [](ExchangeArea area, std::int64_t byte, std::int64_t bytes, int row, const char* name) {
+            AreaRange r;
+            r.area = area;
+            r.firstBit = byte * 8;
+            r.bits = bytes * 8;
+            r.areaBytes = area == ExchangeArea::Read ? 64 : 32;
+            r.row = row;
+            r.name = name;
+            return r;
+        };
+        const auto R = ExchangeArea::Read;
+        const auto W = ExchangeArea::Write;
+        const std::string longName(150, 'x');
+        const std::vector<std::vector<AreaRange>> steps = {
+            {},
+            {range(R, 0, 4, 1, "m"), range(R, 5, 1, 2, "a name too long for a byte"), range(W, 0, 2, 1, "")},
+            // Row 2 onto byte 3: an overlap, row 1's label no longer spans; a row before row 1
+            // in the write area takes its colour.
+            {range(R, 0, 4, 1, "m"), range(R, 3, 1, 2, "n"), range(W, 0, 1, 2, ""), range(W, 1, 2, 1, "")},
+            // A row past the read area makes more lines; a long line widens the legend.
+            {range(R, 2, 6, 1, "m"), range(R, 60, 40, 2, longName.c_str()), range(W, 30, 4, 1, "w")},
+            // Back to fewer lines, a span starting left of where the last one started.
+            {range(R, 0, 9, 1, "m"), range(R, 9, 3, 2, "n")},
+            {},
+        };
+        AreaMapView followed(*Variant::fromCode(25), nullptr);
+        followed.show();
+        for (std::size_t step = 0; step < steps.size(); ++step) {
+            const AreaMap map = buildAreaMap(steps[step]);
+            followed.setMap(map);
+            AreaMapView fresh(*Variant::fromCode(25), nullptr);
+            fresh.resize(followed.size());
+            fresh.show();
+            fresh.setMap(map);
+            QCoreApplication::processEvents();
+            const QString at = QString("step %1").arg(step);
+            for (const int tab : {0, 1})
+                QCOMPARE(followed.findChild<QTabWidget*>("Tabs")->tabText(tab),
+                         fresh.findChild<QTabWidget*>("Tabs")->tabText(tab));
+            QCOMPARE(followed.warnings()->count(), fresh.warnings()->count());
+            for (int i = 0; i < fresh.warnings()->count(); ++i)
+                QCOMPARE(followed.warnings()->item(i)->text(), fresh.warnings()->item(i)->text());
+            for (int a = 0; a < kExchangeAreaCount; ++a) {
+                const QTableWidget* mine = followed.grid(static_cast<ExchangeArea>(a));
+                const QTableWidget* theirs = fresh.grid(static_cast<ExchangeArea>(a));
+                QVERIFY2(mine->rowCount() == theirs->rowCount(), qPrintable(at));
+                for (int line = 0; line < theirs->rowCount(); ++line) {
+                    QCOMPARE(mine->verticalHeaderItem(line)->text(), theirs->verticalHeaderItem(line)->text());
+                    for (int column = 0; column < AreaMapView::kBytesPerLine; ++column) {
+                        const QString cell =
+                            QString("%1 area %2 line %3 column %4").arg(at).arg(a).arg(line).arg(column);
+                        const QTableWidgetItem* expected = theirs->item(line, column);
+                        const QTableWidgetItem* shown = mine->item(line, column);
+                        QVERIFY2(!shown == !expected, qPrintable(cell));
+                        QVERIFY2(mine->columnSpan(line, column) == theirs->columnSpan(line, column), qPrintable(cell));
+                        if (!expected) continue;
+                        QVERIFY2(shown->text() == expected->text(), qPrintable(cell + ": " + shown->text()));
+                        QVERIFY2(shown->background() == expected->background(), qPrintable(cell));
+                        QVERIFY2(shown->toolTip() == expected->toolTip(), qPrintable(cell + ": " + shown->toolTip()));
+                    }
+                }
+                followed.findChild<QTabWidget*>("Tabs")->setCurrentIndex(a);
+                fresh.findChild<QTabWidget*>("Tabs")->setCurrentIndex(a);
+                QCoreApplication::processEvents();
+                const QAbstractItemModel* legend = followed.legend()->model();
+                const QAbstractItemModel* expectedLegend = fresh.legend()->model();
+                QVERIFY2(legend->rowCount() == expectedLegend->rowCount(), qPrintable(at));
+                for (int line = 0; line < expectedLegend->rowCount(); ++line)
+                    for (const int role : {int(Qt::DisplayRole), int(Qt::ToolTipRole), int(Qt::BackgroundRole)})
+                        QVERIFY2(legend->index(line, 0).data(role) == expectedLegend->index(line, 0).data(role),
+                                 qPrintable(at));
+                QVERIFY2(followed.legend()->horizontalScrollBar()->maximum() ==
+                             fresh.legend()->horizontalScrollBar()->maximum(),
+                         qPrintable(at));
+            }
+            followed.findChild<QTabWidget*>("Tabs")->setCurrentIndex(0);
+        }
+    }
+
+    // The legend's lines choose their rows; "None" chooses none (not a row of the other area).
+    void areaMapLegendChoosesTheLinesRow() {
+        AreaRange row;
+        row.firstBit = 16;
+        row.bits = 8;
+        row.areaBytes = 8;
+        row.grid = 1;
+        row.row = 7;
+        AreaMapView view(*Variant::fromCode(25), nullptr);
+        view.show();
+        view.setMap(buildAreaMap({row}));
+        QSignalSpy chosen(&view, &AreaMapView::rowChosen);
+        view.findChild<QTabWidget*>("Tabs")->setCurrentIndex(1);
+        QCOMPARE(view.legend()->model()->index(0, 0).data().toString(), QString("None"));
+        emit view.legend()->clicked(view.legend()->model()->index(0, 0));
+        QCOMPARE(chosen.count(), 0);
+        view.findChild<QTabWidget*>("Tabs")->setCurrentIndex(0);
+        emit view.legend()->clicked(view.legend()->model()->index(0, 0));
+        QCOMPARE(chosen.count(), 1);
+        QCOMPARE(chosen.front().at(1).toInt(), 1);
+        QCOMPARE(chosen.front().at(2).toInt(), 7);
+        view.setMap(AreaMap());
+        emit view.legend()->clicked(view.legend()->model()->index(0, 0));
+        QCOMPARE(chosen.count(), 1);
+    }
+
+    // Edits made in one turn of the event loop are shown together, by one new map.
+    void areaMapFollowsTheEditsOfATurnOnce() {
+        TestProject p(25);
+        MessageRecorder messages;
+        TFSetAccess window(p.shell, p.texts, nullptr);
+        window.show();
+        AreaMapView* map = window.showAreaMap();
+        QSignalSpy shown(map, &AreaMapView::mapShown);
+        setReadRow(window, 1, "Holding Register", "0", "2");
+        setReadRow(window, 2, "Coil Status", "5", "8");
+        QCOMPARE(shown.count(), 0);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(shown.count(), 1);
+        QCOMPARE(map->map().ranges.size(), std::size_t{2});
+        QCOMPARE(map->grid(ExchangeArea::Read)->item(0, 5)->text(), QString("2 m"));
+        // A map that is not shown is not made.
+        map->hide();
+        setReadRow(window, 3, "Coil Status", "6", "8");
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(shown.count(), 1);
+        window.showAreaMap();
+        QCOMPARE(map->map().ranges.size(), std::size_t{3});
     }
 
     void areaMapShowsAHugeAreaOnlyInPart() {
@@ -282,9 +424,11 @@ private slots:
         // Frame 1 shortened to one byte, unsaved: its second byte no longer lands on byte 11.
         GridModel* model = window.model(0);
         QVERIFY(model->setData(model->index(GridModel::modelRow(1), GridModel::modelColumn(can_rec::Dimension)), "1"));
+        QCoreApplication::sendPostedEvents(); // the map follows at the next turn of the event loop
         QVERIFY(map->map().overlaps.empty());
         QCOMPARE(map->map().ranges.size(), std::size_t{2});
         QVERIFY(window.undo());
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(map->map().overlaps.size(), std::size_t{1});
         expectNoClippedText(map);
         window.reject();

@@ -2,8 +2,10 @@
 
 #include <cassert>
 #include <cstddef>
+#include <iterator>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 #include <pugixml.hpp>
 
@@ -59,6 +61,59 @@ template <typename Visit> void forEachElement(const pugi::xml_node& parent, Visi
     }
 }
 
+namespace xml_rows_detail {
+
+// Calls `found(i, attribute)` and tells whether the pass goes on: a `found` that returns bool
+// ends it by returning true.
+template <typename Found> bool goesOn(Found& found, int index, const pugi::xml_attribute& attribute) {
+    if constexpr (std::is_same_v<std::invoke_result_t<Found&, int, const pugi::xml_attribute&>, bool>)
+        return !found(index, attribute);
+    else
+        found(index, attribute);
+    return true;
+}
+
+// The pass of `matchAttributes` from `attribute` on, whose name is `name`; each search starts at
+// the name `next`.
+template <typename NameAt, typename Found>
+void matchFrom(pugi::xml_attribute attribute, const char* name, int next, int count, NameAt nameAt, Found& found) {
+    for (;; attribute = attribute.next_attribute(), name = attribute.name()) {
+        // pugixml gives the empty name past the last attribute, and a parsed attribute always
+        // has a name: the end is told from the name, which saves a library call per attribute.
+        // Only an attribute made nameless in memory takes the second look.
+        if (*name == '\0') {
+            if (!attribute) return;
+            continue;
+        }
+        int index = next;
+        for (int step = 0; step < count; ++step, index = index + 1 == count ? 0 : index + 1) {
+            if (!sameZeroTerminated(name, nameAt(index))) continue;
+            next = index + 1 == count ? 0 : index + 1;
+            if (!goesOn(found, index, attribute)) return;
+            break;
+        }
+    }
+}
+
+// Whether a zero-terminated text equals the name `Names[I]`, compared with its characters as
+// constants one after another. The first character that differs ends the comparison, and the
+// zero that ends `stored` differs from every character of the name, so it never reads past it.
+template <const auto& Names, std::size_t I> bool hasName(const char* stored) {
+    return [stored]<std::size_t... K>(std::index_sequence<K...>) {
+        return ((stored[K] == Names[I][K]) && ...) && stored[sizeof...(K)] == '\0';
+    }
+    (std::make_index_sequence<Names[I].size()>{});
+}
+
+template <std::size_t N> constexpr bool allDifferent(const std::string_view (&names)[N]) {
+    for (std::size_t i = 0; i < N; ++i)
+        for (std::size_t j = i + 1; j < N; ++j)
+            if (names[i] == names[j]) return false;
+    return true;
+}
+
+} // namespace xml_rows_detail
+
 // Matches a row element's attributes to the `count` names `nameAt(i)` in one pass, calling
 // `found(i, attribute)` for each attribute that has one of the names (a name given twice is
 // found twice; the caller keeps the first). Files the tool wrote hold the attributes in the
@@ -66,28 +121,45 @@ template <typename Visit> void forEachElement(const pugi::xml_node& parent, Visi
 // A `found` that returns bool ends the pass by returning true, once it has all it needs.
 template <typename NameAt, typename Found>
 void matchAttributes(const pugi::xml_node& row, int count, NameAt nameAt, Found found) {
-    constexpr bool canStop = std::is_same_v<std::invoke_result_t<Found&, int, const pugi::xml_attribute&>, bool>;
-    int next = 0;
-    for (pugi::xml_attribute attribute = row.first_attribute();; attribute = attribute.next_attribute()) {
-        // pugixml gives the empty name past the last attribute, and a parsed attribute always
-        // has a name: the end is told from the name, which saves a library call per attribute.
-        // Only an attribute made nameless in memory takes the second look.
-        const char* name = attribute.name();
+    const pugi::xml_attribute first = row.first_attribute();
+    xml_rows_detail::matchFrom(first, first.name(), 0, count, nameAt, found);
+}
+
+// The same for names known when compiled (an array of string views with static storage),
+// each compared with the constant characters of the names. The attributes that follow the
+// names' order, some of them left out, are matched first, each against the names after the
+// last match; from the first attribute out of that order on (an unknown name, one given twice,
+// a file written by hand), each is matched against all of them.
+template <const auto& Names, typename Found> void matchAttributes(const pugi::xml_node& row, Found found) {
+    using namespace xml_rows_detail;
+    static_assert(allDifferent(Names), "each name is found at one position");
+    constexpr auto positions = std::make_index_sequence<std::size(Names)>{};
+    pugi::xml_attribute attribute = row.first_attribute();
+    const char* name = attribute.name();
+    const bool inOrder = [&]<std::size_t... I>(std::index_sequence<I...>) {
+        const auto match = [&]<std::size_t J>(std::integral_constant<std::size_t, J>) {
+            if (!hasName<Names, J>(name)) return true;
+            if (!goesOn(found, static_cast<int>(J), attribute)) return false;
+            attribute = attribute.next_attribute();
+            name = attribute.name();
+            return true;
+        };
+        return (match(std::integral_constant<std::size_t, I>{}) && ...);
+    }
+    (positions);
+    if (!inOrder) return;
+    for (;; attribute = attribute.next_attribute(), name = attribute.name()) {
+        // The end is told from the name, as in `matchFrom`.
         if (*name == '\0') {
-            if (!attribute) break;
+            if (!attribute) return;
             continue;
         }
-        int index = next;
-        for (int step = 0; step < count; ++step, index = index + 1 == count ? 0 : index + 1) {
-            if (!sameZeroTerminated(name, nameAt(index))) continue;
-            next = index + 1 == count ? 0 : index + 1;
-            if constexpr (canStop) {
-                if (found(index, attribute)) return;
-            } else {
-                found(index, attribute);
-            }
-            break;
+        int index = -1;
+        [&]<std::size_t... I>(std::index_sequence<I...>) {
+            (void)((hasName<Names, I>(name) && (index = static_cast<int>(I), true)) || ...);
         }
+        (positions);
+        if (index >= 0 && !goesOn(found, index, attribute)) return;
     }
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,6 +18,27 @@ namespace mosaicor {
 // would fall outside `bytes` are not written. Inline: a build stores some ten thousand fields.
 inline void storeLittleEndian(std::span<std::uint8_t> bytes, std::size_t offset, std::uint64_t value,
                               std::size_t width) {
+    // A field inside the record, the usual case, in one store of its width.
+    if (std::endian::native == std::endian::little && offset <= bytes.size() && width <= bytes.size() - offset) {
+        std::uint8_t* const at = bytes.data() + offset;
+        switch (width) {
+        case 1:
+            *at = static_cast<std::uint8_t>(value);
+            return;
+        case 2: {
+            const auto low = static_cast<std::uint16_t>(value);
+            std::memcpy(at, &low, 2);
+            return;
+        }
+        case 4: {
+            const auto low = static_cast<std::uint32_t>(value);
+            std::memcpy(at, &low, 4);
+            return;
+        }
+        default:
+            break;
+        }
+    }
     for (std::size_t i = 0; i < width && offset < bytes.size() && i < bytes.size() - offset; ++i)
         bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
 }

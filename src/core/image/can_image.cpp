@@ -42,7 +42,7 @@ std::optional<BuildFailure> fillFrame(bool send, const TableRow& row, int rowNum
     std::uint32_t timer = 0;
     std::uint32_t timeOut = 0;
     if (send) {
-        RowReader reader(row, kCanSendAttributes, file, section, rowNumber);
+        RowReader reader(row, fieldNames<kCanSendAttributes>, file, section, rowNumber);
         cobId = word(reader.requiredNumber(can_send::CobId));
         extended = reader.requiredKeyword(can_send::Type, kCan29BitType);
         dimension = reader.requiredNumber(can_send::Dimension);
@@ -51,7 +51,7 @@ std::optional<BuildFailure> fillFrame(bool send, const TableRow& row, int rowNum
         if (reader.failure()) return reader.failure();
         timer = onChange ? 0 : word(timerSend);
     } else {
-        RowReader reader(row, kCanReceiveAttributes, file, section, rowNumber);
+        RowReader reader(row, fieldNames<kCanReceiveAttributes>, file, section, rowNumber);
         cobId = word(reader.requiredNumber(can_receive::CobId));
         extended = reader.requiredKeyword(can_receive::Type, kCan29BitType);
         dimension = reader.requiredNumber(can_receive::Dimension);
@@ -70,7 +70,7 @@ std::optional<BuildFailure> fillFrame(bool send, const TableRow& row, int rowNum
     const std::size_t mapped = info ? canMappedBytes(dimension) : 0;
     for (std::size_t k = mapped; k < kDataPositions; ++k) frame.put(f::kPositions[k], kCanNoPosition);
     if (!info) return std::nullopt;
-    RowReader reader(*info, kCanInfoAttributes,
+    RowReader reader(*info, fieldNames<kCanInfoAttributes>,
                      send ? projectFileName(ProjectFile::CanSendInfo) : projectFileName(ProjectFile::CanRecInfo), {},
                      rowNumber);
     for (std::size_t k = 0; k < mapped; ++k) frame.put(f::kPositions[k], canDataPosition(reader.requiredNumber(k)));

@@ -114,19 +114,19 @@ std::optional<BuildFailure> readTable(const TableSource& source, const TableData
         switch (source.table) {
         case CanOpenTable::ServerRead:
         case CanOpenTable::ServerWrite: {
-            RowReader row(rows[i], kSdoServerAttributes, file, source.section, number);
+            RowReader row(rows[i], fieldNames<kSdoServerAttributes>, file, source.section, number);
             failure = fillServer(row, source.table == CanOpenTable::ServerWrite, slots[i]);
             break;
         }
         case CanOpenTable::ClientRead:
         case CanOpenTable::ClientWrite: {
-            RowReader row(rows[i], kSdoClientAttributes, file, source.section, number);
+            RowReader row(rows[i], fieldNames<kSdoClientAttributes>, file, source.section, number);
             failure = fillClient(row, source.table == CanOpenTable::ClientWrite, slots[i]);
             break;
         }
         case CanOpenTable::ReceivePdo:
         case CanOpenTable::TransmitPdo: {
-            RowReader row(rows[i], kPdoAttributes, file, source.section, number);
+            RowReader row(rows[i], fieldNames<kPdoAttributes>, file, source.section, number);
             failure = fillPdo(row, source.table == CanOpenTable::TransmitPdo, slots[i]);
             break;
         }
@@ -142,7 +142,7 @@ std::optional<BuildFailure> readNodeList(const TableData& nodeGuard, CanOpenReco
     if (rows.size() > kNodeSlots)
         return tooManyRows(projectFileName(ProjectFile::NodeGuard), {}, rows.size(), kNodeSlots);
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        RowReader row(rows[i], kNodeGuardAttributes, projectFileName(ProjectFile::NodeGuard), {},
+        RowReader row(rows[i], fieldNames<kNodeGuardAttributes>, projectFileName(ProjectFile::NodeGuard), {},
                       static_cast<int>(i + 1));
         const std::int32_t node = row.requiredNumber(node_guard::NodeId);
         const std::int32_t guardTime = row.requiredNumber(node_guard::GuardTime);
@@ -161,7 +161,7 @@ std::optional<BuildFailure> readReStartMap(const TableData& reStart, ParamRecord
     if (rows.size() > kReStartBits)
         return tooManyRows(projectFileName(ProjectFile::ReStartCanOpen), {}, rows.size(), kReStartBits);
     for (std::size_t n = 0; n < rows.size(); ++n) {
-        const RowReader row(rows[n], kReStartAttributes, projectFileName(ProjectFile::ReStartCanOpen), {},
+        const RowReader row(rows[n], fieldNames<kReStartAttributes>, projectFileName(ProjectFile::ReStartCanOpen), {},
                             static_cast<int>(n + 1));
         if (yes(row, restart_devices::EnableReStart)) {
             const std::size_t at = canOpenField::kRestartMap.offset + n / 8;
@@ -234,9 +234,12 @@ void clearCanOpenRecord(CanOpenRecord& record) {
 }
 
 void CanOpenRecords::clear() {
-    for (CanOpenRecord& record : records) clearCanOpenRecord(record);
+    // Every slot is the same unused record, made once and copied.
+    CanOpenRecord unused;
+    clearCanOpenRecord(unused);
+    records.fill(unused);
     counts.fill(0);
-    for (NodeRecord& node : nodes) node.clear();
+    nodes.fill(NodeRecord{});
     nodeCount = 0;
 }
 

@@ -29,7 +29,7 @@ std::optional<BuildFailure> readNodes(const TableData& table, DeviceNetRecords& 
     std::uint32_t inputsBefore = 0;
     std::uint32_t outputsBefore = 0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        RowReader row(rows[i], kDeviceNetNetAttributes, projectFileName(ProjectFile::DNetMNet), {},
+        RowReader row(rows[i], fieldNames<kDeviceNetNetAttributes>, projectFileName(ProjectFile::DNetMNet), {},
                       static_cast<int>(i + 1));
         const std::int32_t id = row.requiredNumber(col::Id);
         const std::int32_t in = row.requiredNumber(col::NbIn);

@@ -34,9 +34,9 @@ void readDmxParameters(const ParameterTexts& texts, BlockRecord& aux) {
 // are not read.
 void readDmxValues(const TableData& table, DmxRecords& own) {
     const std::vector<TableRow>& rows = table.rootRows();
-    constexpr std::string_view kFields[] = {kDmxAttributes[dmx_column::DefaultValue]};
+    static constexpr std::string_view kFields[] = {kDmxAttributes[dmx_column::DefaultValue]};
     for (std::size_t i = 0; i < rows.size() && i < kDmxChannels; ++i) {
-        const RowReader row(rows[i], kFields, projectFileName(ProjectFile::DmxDefaultValues), {},
+        const RowReader row(rows[i], fieldNames<kFields>, projectFileName(ProjectFile::DmxDefaultValues), {},
                             static_cast<int>(i + 1));
         own.values[i] = static_cast<std::uint8_t>(row.number(0, 0));
     }

@@ -30,6 +30,11 @@ namespace mosaicor {
 // them by their position in this list.
 using RowFields = std::span<const std::string_view>;
 
+// The list of names, an array of string views with static storage, given to the reader when
+// compiled, so that it compares the rows' attribute names with constant characters.
+template <const auto& Names> struct FieldNames {};
+template <const auto& Names> inline constexpr FieldNames<Names> fieldNames{};
+
 // Reads the attributes of one row for a section writer, keeping the first failure with its
 // file, section, row and attribute. An attribute given twice counts the first time, as in the
 // table windows.
@@ -38,11 +43,20 @@ public:
     static constexpr std::size_t kMaxFields = 16;
     static_assert(kMaxFields <= 32, "found_ has a bit per field");
 
-    template <std::size_t N>
-    RowReader(const TableRow& row, const std::string_view (&fields)[N], std::string_view file, std::string_view section,
-              int rowNumber)
-        : RowReader(row, RowFields(fields), file, section, rowNumber) {
-        static_assert(N <= kMaxFields);
+    template <const auto& Names>
+    RowReader(const TableRow& row, FieldNames<Names>, std::string_view file, std::string_view section, int rowNumber)
+        : fields_(Names), file_(file), section_(section), rowNumber_(rowNumber) {
+        static_assert(std::size(Names) <= kMaxFields);
+        constexpr std::uint32_t all = (1u << std::size(Names)) - 1;
+        matchAttributes<Names>(row.node(), [&](int i, const pugi::xml_attribute& attribute) {
+            const std::uint32_t bit = 1u << i;
+            if ((found_ & bit) == 0) {
+                found_ |= bit;
+                values_[static_cast<std::size_t>(i)] = attribute.value();
+            }
+            // The attributes after the last field's (a row's mnemonic, say) are not read.
+            return found_ == all;
+        });
     }
     // Not copied: only the entries of found attributes are set.
     RowReader(const RowReader&) = delete;
@@ -89,14 +103,20 @@ public:
         return value && sameZeroTerminatedIgnoringCase(value, text);
     }
     // The number, or `fallback` when it is missing or not an integer.
-    std::int32_t number(std::size_t field, std::int32_t fallback) const;
+    std::int32_t number(std::size_t field, std::int32_t fallback) const {
+        const char* value = valueOf(field);
+        std::int32_t number = fallback;
+        return value && parseInt32(value, number) ? number : fallback;
+    }
     // Whether the attribute's text equals `value` exactly; a missing attribute is not.
-    bool equals(std::size_t field, std::string_view value) const;
+    bool equals(std::size_t field, std::string_view value) const {
+        const char* stored = valueOf(field);
+        return stored && sameZeroTerminated(stored, value);
+    }
 
     const std::optional<BuildFailure>& failure() const { return failure_; }
 
 private:
-    RowReader(const TableRow& row, RowFields fields, std::string_view file, std::string_view section, int rowNumber);
     void fail(BuildFailure::Kind kind, std::size_t field, std::string_view detail);
     // Records a required attribute that is missing (`value` null) or not a number.
     void failRequired(std::size_t field, const char* value);

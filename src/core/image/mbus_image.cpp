@@ -156,15 +156,6 @@ std::optional<BuildFailure> readParameters(const ParameterTexts& texts, const Se
     return std::nullopt;
 }
 
-std::int32_t attributeNumber(pugi::xml_node node, const char* name, std::int32_t fallback) {
-    const pugi::xml_attribute attribute = node.attribute(name);
-    return attribute ? parseInt32(attribute.value()).value_or(fallback) : fallback;
-}
-
-bool attributeIsOne(pugi::xml_node node, const char* name) {
-    return std::string_view(node.attribute(name).value()) == "1";
-}
-
 // The data-field code of EN 13757-3 for a "Dimension" position.
 std::uint8_t dataFieldCode(std::int32_t dimension) {
     constexpr std::uint8_t kCodes[] = {1, 2, 4, 7, 3, 6, 5, 13};
@@ -180,6 +171,7 @@ std::uint32_t dimensionSize(std::int32_t dimension, std::uint8_t length) {
 // The attributes of a variable the image reads, by their position in kVariableAttributes.
 enum VariableAttribute : int {
     kEnable,
+    kDescription,
     kType,
     kFunField,
     kDim,
@@ -200,36 +192,68 @@ enum VariableAttribute : int {
     kVariableAttributeCount
 };
 constexpr std::string_view kVariableAttributes[kVariableAttributeCount] = {
-    "Enable",    "Type",        "Fun_Field",      "Dim",      "Unit",           "Scale",
-    "StoNumber", "Tariff",      "VIFE",           "BCDtoINT", "SWAP",           "VIF_ASCII",
-    "Length",    "TP_Mod_Regs", "ForceInteger32", "Position", "Post_Operation", "Conv_Float"};
+    "Enable",      "Desc",           "Type",     "Fun_Field",      "Dim",       "Unit",      "Scale",
+    "StoNumber",   "Tariff",         "VIFE",     "BCDtoINT",       "SWAP",      "VIF_ASCII", "Length",
+    "TP_Mod_Regs", "ForceInteger32", "Position", "Post_Operation", "Conv_Float"};
 
-// A variable's attributes found in one pass over the element, each the first of its name (as
-// a search by name finds it); a missing one is the null attribute, whose text is "".
-class VariableAttributes {
+// An element's attributes found in one pass, each the first of its name (as a search by name
+// finds it).
+template <const auto& Names> class FoundAttributes {
 public:
-    explicit VariableAttributes(const pugi::xml_node& variable) {
-        matchAttributes(
-            variable, kVariableAttributeCount, [](int i) { return kVariableAttributes[i]; },
-            [&](int i, const pugi::xml_attribute& attribute) {
-                pugi::xml_attribute& slot = found_[static_cast<std::size_t>(i)];
-                if (!slot) slot = attribute;
-            });
+    explicit FoundAttributes(const pugi::xml_node& element) {
+        matchAttributes<Names>(element, [&](int i, const pugi::xml_attribute& attribute) {
+            const std::uint32_t bit = 1u << i;
+            if ((found_ & bit) != 0) return;
+            found_ |= bit;
+            values_[static_cast<std::size_t>(i)] = attribute.value();
+        });
     }
-    pugi::xml_attribute operator[](VariableAttribute a) const { return found_[static_cast<std::size_t>(a)]; }
-    std::int32_t number(VariableAttribute a, std::int32_t fallback) const {
-        const pugi::xml_attribute attribute = (*this)[a];
-        return attribute ? parseInt32(attribute.value()).value_or(fallback) : fallback;
+    bool has(int a) const { return (found_ >> a & 1u) != 0; }
+    // The text; "" when the attribute is missing.
+    const char* text(int a) const { return has(a) ? values_[static_cast<std::size_t>(a)] : ""; }
+    std::int32_t number(int a, std::int32_t fallback) const {
+        std::int32_t value = fallback;
+        return has(a) && parseInt32(values_[static_cast<std::size_t>(a)], value) ? value : fallback;
     }
-    bool isOne(VariableAttribute a) const { return std::string_view((*this)[a].value()) == "1"; }
+    bool isOne(int a) const { return sameZeroTerminated(text(a), "1"); }
 
 private:
-    std::array<pugi::xml_attribute, kVariableAttributeCount> found_{};
+    static_assert(std::size(Names) <= 32, "found_ has a bit per name");
+    // Only the entries marked in `found_` are set.
+    std::array<const char*, std::size(Names)> values_;
+    std::uint32_t found_ = 0;
 };
+
+// The description is matched only because the window writes it among the others: it keeps
+// the pass in their order.
+using VariableAttributes = FoundAttributes<kVariableAttributes>;
+
+// The attributes of a node the image reads, by their position in kNodeAttributes; "ID" is
+// the address of files older than the two kinds of address.
+enum NodeAttribute : int {
+    kEnableNode,
+    kId,
+    kIdPrimary,
+    kIdSecondary,
+    kNodeDescription,
+    kSendNke,
+    kResetApp,
+    kNodeState,
+    kIdentNum,
+    kNodeBcdToInt,
+    kSwapIn,
+    kNodeIdType,
+    kListType,
+    kCutAfter,
+    kNodeAttributeCount
+};
+constexpr std::string_view kNodeAttributes[kNodeAttributeCount] = {
+    "Enable_Node", "ID",        "ID_Primary",  "ID_Secondary", "Descrizione",  "Send_SND_NKE",  "Reset_App",
+    "Node_State",  "Ident_Num", "BCDtoINT_IN", "Swap_IN",      "Node_ID_Type", "Var_List_Type", "Cut_After"};
 
 // The storage number is unsigned: its low 32 bits count.
 std::uint32_t storageNumber(const VariableAttributes& attributes) {
-    const std::string_view text = attributes[kStoNumber].value();
+    const std::string_view text = attributes.text(kStoNumber);
     std::uint64_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size()) return word(attributes.number(kStoNumber, 0));
@@ -238,15 +262,15 @@ std::uint32_t storageNumber(const VariableAttributes& attributes) {
 
 std::optional<BuildFailure> requiredVariableNumber(const VariableAttributes& attributes, VariableAttribute a, int node,
                                                    int row, std::int32_t& value) {
-    const pugi::xml_attribute attribute = attributes[a];
-    if (attribute && parseInt32(attribute.value(), value)) return std::nullopt;
+    const bool found = attributes.has(a);
+    if (found && parseInt32(attributes.text(a), value)) return std::nullopt;
     BuildFailure failure;
-    failure.kind = attribute ? BuildFailure::Kind::NotANumber : BuildFailure::Kind::MissingAttribute;
+    failure.kind = found ? BuildFailure::Kind::NotANumber : BuildFailure::Kind::MissingAttribute;
     failure.file = projectFileName(ProjectFile::MBus);
     failure.section = "Nodo " + std::to_string(node);
     failure.row = row;
     failure.attribute = kVariableAttributes[a];
-    failure.detail = attribute.value();
+    failure.detail = attributes.text(a);
     return failure;
 }
 
@@ -275,7 +299,7 @@ std::optional<BuildFailure> readVariable(const VariableAttributes& attributes, i
     if (snmpAgent && mapType == 1 && attributes.isOne(kConvFloat)) v.flags |= kFlagFloat;
     constexpr std::int32_t kVifInAscii = 21;
     if (type == kVifInAscii) {
-        const std::string text = imageText(attributes[kVifAscii].value());
+        const std::string text = imageText(attributes.text(kVifAscii));
         v.unitText.assign(text.rbegin(), text.rend());
     }
     v.length = dimension == 7 ? static_cast<std::uint8_t>(attributes.number(kLength, 0)) : 0;
@@ -333,22 +357,21 @@ std::optional<BuildFailure> readMeters(const pugi::xml_document& meters, const S
     int nodeNumber = 0;
     for (pugi::xml_node node : meters.first_child().children("Nodo")) {
         ++nodeNumber;
-        if (node.attribute("Enable_Node") && attributeNumber(node, "Enable_Node", 0) != 1) continue;
+        const FoundAttributes<kNodeAttributes> found(node);
+        if (found.has(kEnableNode) && found.number(kEnableNode, 0) != 1) continue;
         MBusNodeEntry entry;
-        entry.addressing = static_cast<std::uint8_t>(attributeNumber(node, "Node_ID_Type", 0));
-        const char* addressAttribute = node.attribute("ID")    ? "ID"
-                                       : entry.addressing != 0 ? "ID_Secondary"
-                                                               : "ID_Primary";
-        entry.address = word(attributeNumber(node, addressAttribute, 1));
-        entry.sendNke = static_cast<std::uint8_t>(attributeNumber(node, "Send_SND_NKE", 0));
-        entry.resetApp = static_cast<std::uint8_t>(attributeNumber(node, "Reset_App", 0));
-        entry.nodeState = static_cast<std::uint8_t>(attributeNumber(node, "Node_State", 0));
-        entry.identNum = static_cast<std::uint8_t>(attributeNumber(node, "Ident_Num", 0));
-        entry.bcdToInt = static_cast<std::uint8_t>(attributeNumber(node, "BCDtoINT_IN", 0));
-        entry.swap = static_cast<std::uint8_t>(attributeNumber(node, "Swap_IN", 0));
-        entry.listType = static_cast<std::uint8_t>(attributeNumber(node, "Var_List_Type", 0));
+        entry.addressing = static_cast<std::uint8_t>(found.number(kNodeIdType, 0));
+        const int addressAttribute = found.has(kId) ? kId : entry.addressing != 0 ? kIdSecondary : kIdPrimary;
+        entry.address = word(found.number(addressAttribute, 1));
+        entry.sendNke = static_cast<std::uint8_t>(found.number(kSendNke, 0));
+        entry.resetApp = static_cast<std::uint8_t>(found.number(kResetApp, 0));
+        entry.nodeState = static_cast<std::uint8_t>(found.number(kNodeState, 0));
+        entry.identNum = static_cast<std::uint8_t>(found.number(kIdentNum, 0));
+        entry.bcdToInt = static_cast<std::uint8_t>(found.number(kNodeBcdToInt, 0));
+        entry.swap = static_cast<std::uint8_t>(found.number(kSwapIn, 0));
+        entry.listType = static_cast<std::uint8_t>(found.number(kListType, 0));
         // The window offers 1 to 250 frames; anything else reads as the full 250.
-        const std::int32_t cutAfter = attributeNumber(node, "Cut_After", 249);
+        const std::int32_t cutAfter = found.number(kCutAfter, 249);
         entry.frames = static_cast<std::uint8_t>(cutAfter >= 0 && cutAfter < 250 ? cutAfter + 1 : 250);
         entry.firstVariable = r.variables.size();
 
@@ -363,9 +386,9 @@ std::optional<BuildFailure> readMeters(const pugi::xml_document& meters, const S
                 if (entry.nodeState == 1) next += snmpValues ? 3 : 1;
                 entry.identAddress = next;
                 if (entry.identNum == 1) next += snmpValues ? 8 : 4;
-                if (snmpValues && attributeIsOne(node, "Node_State"))
+                if (snmpValues && found.isOne(kNodeState))
                     if (auto f = addSnmpEntry(node, {"NS_", 24, entry.nodeStateAddress}, r)) return f;
-                if (snmpValues && attributeIsOne(node, "Ident_Num"))
+                if (snmpValues && found.isOne(kIdentNum))
                     if (auto f = addSnmpEntry(node, {"IN_", 64, entry.identAddress}, r)) return f;
             }
             MBusVariableEntry& v = r.variables.emplace_back();

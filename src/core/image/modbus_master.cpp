@@ -194,7 +194,7 @@ std::optional<BuildFailure> readModbusAccess(const Variant& variant, const Table
         forEachModbusPoll(table.root(), [&](const PollRow& poll) {
             // Rows beyond the limit (or after a fault) are only counted, for the message.
             if (enabled < limit && !failure) {
-                RowReader row(TableRow(poll.node), kModbusAttributes, file,
+                RowReader row(TableRow(poll.node), fieldNames<kModbusAttributes>, file,
                               poll.write ? kModbusWriteSection : kModbusReadSection, poll.row);
                 failure = fillEntry(readsFormat, row, poll.write, entries.items[enabled]);
             }

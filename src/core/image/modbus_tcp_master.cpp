@@ -49,7 +49,7 @@ std::optional<BuildFailure> fillEntry(bool formatSnmp, RowReader& row, bool writ
     v.swap = row.equals(column::Swap, "Y");
     v.swapWord = row.equals(column::SwapWord, "Y");
     if (formatSnmp) v.snmpFormat = word(snmpDataTypeCode(row.text(column::FormatSnmp).value_or("")));
-    v.forceMultiple = write && sameIgnoringCase(row.text(column::ForceF16).value_or(""), "Y");
+    v.forceMultiple = write && row.equalsIgnoringCase(column::ForceF16, "Y");
     putModbusEntry(v, entry);
     entry.put(modbusEntryField::kPort, word(row.number(column::Port, 502)));
     entry.put(modbusEntryField::kIpAddress, *ip);
@@ -77,8 +77,8 @@ std::optional<BuildFailure> readModbusTcpAccess(const Variant& variant, const Ta
             // Rows beyond the slots are only counted, for the message.
             if (rows >= kModbusTcpSlots) continue;
             const int rowNumber = static_cast<int>(i + 1);
-            RowReader row((*section)[i], kModbusTcpAttributes, projectFileName(ProjectFile::ModbusTcpMSetAccess), name,
-                          rowNumber);
+            RowReader row((*section)[i], fieldNames<kModbusTcpAttributes>,
+                          projectFileName(ProjectFile::ModbusTcpMSetAccess), name, rowNumber);
             if (auto failure = fillEntry(formatSnmp, row, write, name, rowNumber, own.entries[rows])) return failure;
         }
     }
@@ -181,9 +181,34 @@ std::size_t putModbusTcpEntries(ImageBuffer& buffer, std::size_t position, Image
 
 constexpr FamilySection kSections[] = {{Section::ModbusTcpEntries, putModbusTcpEntries}};
 
+// Four parts of one to three decimal digits between dots, as the window writes an address,
+// read in one pass; none for anything else, which the full reading then takes.
+std::optional<std::uint32_t> plainAddressNumber(std::string_view text) {
+    std::uint32_t number = 0;
+    std::size_t at = 0;
+    for (int part = 0; part < 4; ++part) {
+        if (part > 0) {
+            if (at == text.size() || text[at] != '.') return std::nullopt;
+            ++at;
+        }
+        std::uint32_t value = 0;
+        const std::size_t first = at;
+        for (; at < text.size() && at - first < 3; ++at) {
+            const auto digit = static_cast<std::uint32_t>(static_cast<unsigned char>(text[at])) - '0';
+            if (digit > 9) break;
+            value = value * 10 + digit;
+        }
+        if (at == first) return std::nullopt;
+        number = number << 8 | (value & 0xFF);
+    }
+    if (at != text.size()) return std::nullopt;
+    return number;
+}
+
 } // namespace
 
 std::optional<std::uint32_t> modbusTcpAddressNumber(std::string_view text) {
+    if (const auto plain = plainAddressNumber(text)) return plain;
     std::uint32_t number = 0;
     std::string_view rest = text;
     for (int part = 0; part < 4; ++part) {

@@ -136,10 +136,10 @@ std::uint32_t fillSend(bool nmea, const RowReader& row, const SendColumns& c, st
     return frame.get(f::kBytes);
 }
 
-template <std::size_t N, class Fill>
-std::optional<BuildFailure> readTable(const TableData& table, std::string_view file,
-                                      const std::string_view (&fields)[N], std::array<PgnFrame, kPgnFrameSlots>& slots,
-                                      std::size_t& count, std::uint32_t& total, Fill fill) {
+template <const auto& Fields, class Fill>
+std::optional<BuildFailure> readTable(const TableData& table, std::string_view file, FieldNames<Fields> fields,
+                                      std::array<PgnFrame, kPgnFrameSlots>& slots, std::size_t& count,
+                                      std::uint32_t& total, Fill fill) {
     const std::vector<TableRow>& rows = table.rootRows();
     if (rows.size() > kPgnFrameSlots) return tooManyRows(file, {}, rows.size(), kPgnFrameSlots);
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -232,8 +232,12 @@ void clearPgnFrame(PgnFrame& frame, bool send) {
 }
 
 void PgnFrameRecords::clear() {
-    for (PgnFrame& frame : receive) clearPgnFrame(frame, false);
-    for (PgnFrame& frame : send) clearPgnFrame(frame, true);
+    // Every slot is the same unused frame, made once and copied.
+    PgnFrame unused;
+    clearPgnFrame(unused, false);
+    receive.fill(unused);
+    clearPgnFrame(unused, true);
+    send.fill(unused);
     receiveCount = 0;
     sendCount = 0;
     timeOut = 0;
@@ -299,15 +303,15 @@ std::optional<BuildFailure> readPgnFrames(const Variant& variant, const TableDat
         return fillSend(nmea, row, nmea ? kNmeaSend : kJ1939Send, offset, frame);
     };
     std::optional<BuildFailure> failure =
-        nmea ? readTable(receive, projectFileName(ProjectFile::NmeaRecFrames), kNmeaReceiveAttributes, frames.receive,
-                         frames.receiveCount, inputBytes, fillReceiveRow)
-             : readTable(receive, projectFileName(ProjectFile::J1939RecFrames), kJ1939ReceiveAttributes, frames.receive,
-                         frames.receiveCount, inputBytes, fillReceiveRow);
+        nmea ? readTable(receive, projectFileName(ProjectFile::NmeaRecFrames), fieldNames<kNmeaReceiveAttributes>,
+                         frames.receive, frames.receiveCount, inputBytes, fillReceiveRow)
+             : readTable(receive, projectFileName(ProjectFile::J1939RecFrames), fieldNames<kJ1939ReceiveAttributes>,
+                         frames.receive, frames.receiveCount, inputBytes, fillReceiveRow);
     if (failure) return failure;
-    failure = nmea ? readTable(send, projectFileName(ProjectFile::NmeaSendFrames), kNmeaSendAttributes, frames.send,
-                               frames.sendCount, outputBytes, fillSendRow)
-                   : readTable(send, projectFileName(ProjectFile::J1939SendFrames), kJ1939SendAttributes, frames.send,
-                               frames.sendCount, outputBytes, fillSendRow);
+    failure = nmea ? readTable(send, projectFileName(ProjectFile::NmeaSendFrames), fieldNames<kNmeaSendAttributes>,
+                               frames.send, frames.sendCount, outputBytes, fillSendRow)
+                   : readTable(send, projectFileName(ProjectFile::J1939SendFrames), fieldNames<kJ1939SendAttributes>,
+                               frames.send, frames.sendCount, outputBytes, fillSendRow);
     if (failure) return failure;
     // The PROFINET side needs areas of at least one byte.
     const std::uint32_t least = variant.isSnmpAgent() ? 0 : 1;

@@ -64,7 +64,7 @@ std::optional<BuildFailure> readSection(const Variant& variant, const TableData&
     if (!rows) return std::nullopt;
     std::size_t enabled = 0;
     for (std::size_t i = 0; i < rows->size(); ++i) {
-        const RowReader row((*rows)[i], kSnmpTrapAttributes, projectFileName(ProjectFile::SnmpTrap), name,
+        const RowReader row((*rows)[i], fieldNames<kSnmpTrapAttributes>, projectFileName(ProjectFile::SnmpTrap), name,
                             static_cast<int>(i + 1));
         // A row without Enable loads as enabled in the window, so it is compiled as one.
         if (!sameIgnoringCase(row.text(column::Enable).value_or("Y"), "Y")) continue;

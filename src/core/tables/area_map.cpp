@@ -1,6 +1,7 @@
 #include "core/tables/area_map.h"
 
 #include <algorithm>
+#include <numeric>
 
 #include "core/tables/grid_table.h"
 #include "core/tables/table_types.h"
@@ -21,12 +22,16 @@ bool AreaMap::hasWarnings() const {
 
 AreaMap buildAreaMap(std::vector<AreaRange> ranges) {
     AreaMap map;
-    // Stable: ranges at the same bit stay in table and row order.
-    std::stable_sort(ranges.begin(), ranges.end(), [](const AreaRange& a, const AreaRange& b) {
-        if (a.area != b.area) return a.area < b.area;
-        return a.firstBit < b.firstBit;
+    // Stable: ranges at the same bit stay in table and row order. The order is found on
+    // indexes and each range moved once: a range with its texts is slow to move around.
+    std::vector<std::size_t> order(ranges.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&ranges](std::size_t a, std::size_t b) {
+        if (ranges[a].area != ranges[b].area) return ranges[a].area < ranges[b].area;
+        return ranges[a].firstBit < ranges[b].firstBit;
     });
-    map.ranges = std::move(ranges);
+    map.ranges.reserve(ranges.size());
+    for (const std::size_t i : order) map.ranges.push_back(std::move(ranges[i]));
     for (const AreaRange& range : map.ranges) {
         std::int64_t& bytes = map.areaBytes[static_cast<int>(range.area)];
         bytes = std::max(bytes, range.areaBytes);

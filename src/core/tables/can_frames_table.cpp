@@ -167,7 +167,7 @@ void canFramesAreaUsage(const Variant& variant, CanDirection direction, const st
     const std::vector<TableRow>& infoRows = info.table.rootRows();
     const std::int32_t areaBytes = canNumByteMax(variant, direction, parGen);
     const Grid& grid = table.grid(0);
-    for (int row = 1; row <= grid.tableEnd() && row <= static_cast<int>(infoRows.size()); ++row) {
+    for (int row = 1, end = grid.tableEnd(); row <= end && row <= static_cast<int>(infoRows.size()); ++row) {
         const pugi::xml_node bytes = infoRows[static_cast<std::size_t>(row - 1)].node();
         const std::size_t mapped = canMappedBytes(numericCell(grid.cell(row, can_rec::Dimension)));
         for (std::size_t k = 0; k < mapped; ++k) {

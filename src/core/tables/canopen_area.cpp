@@ -17,7 +17,7 @@ CanOpenAreas readCanOpenAreas(const std::filesystem::path& parGen, const Variant
 void addCanOpenAreaUsage(const GridTable& table, const CanOpenByteGrid& layout, const CanOpenAreas& areas,
                          std::vector<AreaRange>& ranges) {
     const Grid& grid = table.grid(layout.grid);
-    for (int row = 1; row <= grid.tableEnd(); ++row) {
+    for (int row = 1, end = grid.tableEnd(); row <= end; ++row) {
         if (!grid.rowEnabled(row)) continue;
         const std::int32_t count = numericCell(grid.cell(row, layout.countColumn));
         if (count < 1 || count > layout.maxCount || (layout.oneTwoOrFour && count == 3)) continue;

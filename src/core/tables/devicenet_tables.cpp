@@ -201,7 +201,7 @@ DeviceNetOffsetLoad DeviceNetOffsets::show(const std::filesystem::path& parGen,
     DeviceNetNetwork network(variant_);
     result.network = network.show(parGen, networkFile);
     const Grid& grid = network.table().grid(0);
-    for (int row = 1; row <= grid.tableEnd(); ++row) {
+    for (int row = 1, end = grid.tableEnd(); row <= end; ++row) {
         DeviceNetSlave slave;
         slave.idText = grid.cell(row, col::Id);
         slave.nbInText = grid.cell(row, col::NbIn);

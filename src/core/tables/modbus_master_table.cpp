@@ -107,7 +107,7 @@ void modbusMasterAreaUsage(const Variant& variant, const std::filesystem::path& 
         const bool read = g == kModbusReadGrid;
         const Grid& grid = table.grid(g);
         const ModbusRowRules& rules = read ? kReadRules : kWriteRules;
-        for (int row = 1; row <= grid.tableEnd(); ++row) {
+        for (int row = 1, end = grid.tableEnd(); row <= end; ++row) {
             if (!grid.rowEnabled(row)) continue;
             const std::string_view kind = trimBlanks(grid.cell(row, rules.typeColumn));
             const std::int32_t position = numericCell(grid.cell(row, rules.positionColumn));

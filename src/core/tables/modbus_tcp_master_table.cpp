@@ -145,7 +145,7 @@ void modbusTcpMasterAreaUsage(const Variant& variant, const std::filesystem::pat
         const bool write = g == kModbusTcpWriteGrid;
         const ModbusRowRules& rules = write ? kWriteRules : kReadRules;
         const Grid& grid = table.grid(g);
-        for (int row = 1; row <= grid.tableEnd(); ++row) {
+        for (int row = 1, end = grid.tableEnd(); row <= end; ++row) {
             const std::string_view type = trimBlanks(grid.cell(row, rules.typeColumn));
             const std::optional<std::int32_t> position = parseInt32(grid.cell(row, rules.positionColumn));
             const std::optional<std::int32_t> nPoint = parseInt32(grid.cell(row, rules.nPointColumn));

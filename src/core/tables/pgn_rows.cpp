@@ -32,7 +32,7 @@ void addPgnAreaUsage(const Grid& grid, const PgnAreaLayout& layout, std::vector<
     // Read as the check and the image compiler read them: ticked only when exactly "Y".
     const auto ticked = [&](int row, int column) { return column >= 0 && grid.cell(row, column) == kChecked; };
     std::int64_t total = 0;
-    for (int row = 1; row <= grid.tableEnd(); ++row) {
+    for (int row = 1, end = grid.tableEnd(); row <= end; ++row) {
         std::int32_t count = 0;
         if (layout.receive) {
             const bool transport = ticked(row, layout.transportColumn) || ticked(row, layout.fastPacketColumn);

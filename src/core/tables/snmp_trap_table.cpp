@@ -305,7 +305,7 @@ void snmpTrapAreaUsage(const Variant&, const std::filesystem::path&, const GridT
         const Grid& grid = table.grid(layout.grid);
         if (!grid.spec().rowsInFile) continue;
         const bool read = layout.grid == kSnmpReadGrid;
-        for (int row = 1; row <= grid.tableEnd(); ++row) {
+        for (int row = 1, end = grid.tableEnd(); row <= end; ++row) {
             if (!grid.rowEnabled(row)) continue;
             const std::string& type = grid.cell(row, layout.type);
             const std::int32_t position = numericCell(grid.cell(row, layout.position));

@@ -1,11 +1,12 @@
 #include "gui/shell/TFReport.h"
 
+#include <QBuffer>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
+#include <QPdfWriter>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -14,6 +15,7 @@
 #include "core/report/project_report.h"
 #include "gui/common/messages.h"
 #include "gui/common/text.h"
+#include "gui/shell/print_module.h"
 
 namespace mosaicor::gui {
 
@@ -120,12 +122,16 @@ bool TFReport::saveHtml(const QString& file) {
     return true;
 }
 
+// Made in memory and then saved whole, so a failed save leaves no half-written file.
 bool TFReport::savePdf(const QString& file) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(file);
-    browser_->document()->print(&printer);
-    if (printer.printerState() == QPrinter::Error) {
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&pdf);
+        browser_->document()->print(&writer);
+    }
+    const QByteArray& bytes = pdf.data();
+    if (!writeFileAtomically(file.toStdString(), std::string_view(bytes.constData(), bytes.size()))) {
         showError(this, "The PDF file " + file + " could not be written.");
         return false;
     }
@@ -149,9 +155,13 @@ void TFReport::Btn_Pdf_Click() {
 }
 
 void TFReport::Btn_Print_Click() {
-    QPrinter printer;
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() == QDialog::Accepted) browser_->document()->print(&printer);
+    QString error;
+    if (const PrintEntry print =
+            loadPrintModule(printModuleDirectories(QCoreApplication::applicationDirPath()), error)) {
+        print(browser_->document(), this);
+    } else {
+        showError(this, error);
+    }
 }
 
 } // namespace mosaicor::gui

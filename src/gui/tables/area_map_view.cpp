@@ -1,11 +1,14 @@
 #include "gui/tables/area_map_view.h"
 
+#include <QAbstractListModel>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <algorithm>
@@ -30,6 +33,125 @@ constexpr QRgb kRowColours[] = {0xf5c77e, 0x8ecae6, 0xb5e48c, 0xf4a6c6, 0xcdb4db
 
 bool touchesByte(const AreaRange& range, std::int64_t byte) {
     return range.firstBit < (byte + 1) * 8 && range.endBit() > byte * 8;
+}
+
+// A byte's cell. Its tool tip, naming every row on the byte, is written only when asked for:
+// a map has thousands of bytes and the pointer rests on one.
+class ByteItem : public QTableWidgetItem {
+public:
+    ByteItem(const AreaMapView& view, ExchangeArea area, std::int64_t byte, int span, const QString& text)
+        : QTableWidgetItem(text), view_(view), area_(area), byte_(byte), span_(span) {}
+
+    QVariant data(int role) const override {
+        if (role == Qt::ToolTipRole) return view_.byteTip(area_, byte_, span_);
+        return QTableWidgetItem::data(role);
+    }
+
+private:
+    const AreaMapView& view_;
+    ExchangeArea area_;
+    std::int64_t byte_;
+    int span_;
+};
+
+// Remembers the size the style gives each text at the list's width: a list of a thousand
+// word-wrapped lines is laid out again whenever one changes, and shaping every text anew
+// takes far longer than a frame. For lists of plain texts in the list's own font.
+class RememberedSizeDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        if (sizes_.size() > kMaxRemembered) sizes_.clear();
+        const QString text = index.data(Qt::DisplayRole).toString();
+        const int width = option.rect.width();
+        const auto known = sizes_.constFind(text);
+        if (known != sizes_.constEnd() && known->first == width) return known->second;
+        const QSize size = QStyledItemDelegate::sizeHint(option, index);
+        sizes_.insert(text, {width, size});
+        return size;
+    }
+
+private:
+    static constexpr qsizetype kMaxRemembered = 8192;
+    mutable QHash<QString, std::pair<int, QSize>> sizes_;
+};
+
+} // namespace
+
+// The legend's lines, each a row of the shown area in its colour (or "None"). Every line is
+// as high as the others and the list gives them the width of the widest, so that it lays out
+// a thousand lines without measuring each and paints only those in sight.
+class AreaLegendModel : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+    struct Line {
+        QString text;
+        QColor colour; // none for "None"
+        std::size_t range = kNoRange;
+        int width = 0; // of the text in the list's font
+        bool operator==(const Line&) const = default;
+    };
+    static constexpr std::size_t kNoRange = static_cast<std::size_t>(-1);
+
+    // Returns whether the lines differ from the shown ones (and were taken).
+    bool setLines(std::vector<Line> lines) {
+        if (lines == lines_) return false;
+        beginResetModel();
+        lines_ = std::move(lines);
+        widest_ = 0;
+        for (std::size_t i = 1; i < lines_.size(); ++i)
+            if (lines_[i].width > lines_[widest_].width) widest_ = i;
+        endResetModel();
+        return true;
+    }
+    const Line& line(int row) const { return lines_[static_cast<std::size_t>(row)]; }
+    int widestRow() const { return static_cast<int>(widest_); }
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(lines_.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() >= rowCount()) return {};
+        const Line& shown = line(index.row());
+        switch (role) {
+        case Qt::DisplayRole:
+            return shown.text;
+        case Qt::ToolTipRole:
+            return shown.range == kNoRange ? QVariant() : QVariant(shown.text);
+        case Qt::BackgroundRole:
+            return shown.colour.isValid() ? QVariant(QBrush(shown.colour)) : QVariant();
+        default:
+            return {};
+        }
+    }
+
+private:
+    std::vector<Line> lines_;
+    std::size_t widest_ = 0;
+};
+
+namespace {
+
+// The size of the legend's widest line for every line, asked for once per layout as the list's
+// items are uniform.
+class LegendDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const auto* model = static_cast<const AreaLegendModel*>(index.model());
+        return QStyledItemDelegate::sizeHint(option, model->index(model->widestRow()));
+    }
+};
+
+// The width of the text in these metrics, each text measured once (text shaping is slow).
+int rememberedWidth(QHash<QString, int>& widths, const QFontMetrics& metrics, const QString& text) {
+    constexpr qsizetype kMaxRemembered = 8192;
+    if (widths.size() > kMaxRemembered) widths.clear();
+    const auto known = widths.constFind(text);
+    if (known != widths.constEnd()) return *known;
+    return *widths.insert(text, metrics.horizontalAdvance(text));
 }
 
 } // namespace
@@ -64,10 +186,16 @@ AreaMapView::AreaMapView(const Variant& variant, QWidget* parent)
     connect(tabs_, &QTabWidget::currentChanged, this, [this] { fillLegend(); });
     legendTitle_ = new QLabel("Rows in this area:", this);
     legendTitle_->setObjectName("LblLegend");
-    legend_ = new QListWidget(this);
+    legend_ = new QListView(this);
     legend_->setObjectName("LB_Legend");
-    connect(legend_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        const auto& range = map_.ranges[static_cast<std::size_t>(item->data(Qt::UserRole).toULongLong())];
+    legend_->setUniformItemSizes(true);
+    legend_->setItemDelegate(new LegendDelegate(legend_));
+    legendModel_ = new AreaLegendModel(legend_);
+    legend_->setModel(legendModel_);
+    connect(legend_, &QListView::clicked, this, [this](const QModelIndex& index) {
+        const std::size_t at = legendModel_->line(index.row()).range;
+        if (at >= map_.ranges.size()) return; // "None"
+        const AreaRange& range = map_.ranges[at];
         emit rowChosen(range.type, range.grid, range.row);
     });
     warningsTitle_ = new QLabel("Overlaps and rows past their area:", this);
@@ -75,6 +203,7 @@ AreaMapView::AreaMapView(const Variant& variant, QWidget* parent)
     warnings_ = new QListWidget(this);
     warnings_->setObjectName("LB_Warnings");
     warnings_->setWordWrap(true);
+    warnings_->setItemDelegate(new RememberedSizeDelegate(warnings_));
     // Room for the byte offsets (five digits), sixteen bytes, the scroll bar and the frames.
     const int headerWidth = grids_[0]->fontMetrics().horizontalAdvance("00000") + 16;
     grids_[0]->verticalHeader()->setMinimumWidth(headerWidth);
@@ -132,46 +261,71 @@ void AreaMapView::setMap(AreaMap map) {
     }
     for (int a = 0; a < kExchangeAreaCount; ++a) {
         fillArea(static_cast<ExchangeArea>(a));
-        tabs_->setTabText(a, QString("%1 area (%2 bytes)")
-                                 .arg(a == 0 ? "Read" : "Write")
-                                 .arg(static_cast<qlonglong>(map_.areaBytes[a])));
+        const QString tab =
+            QString("%1 area (%2 bytes)").arg(a == 0 ? "Read" : "Write").arg(static_cast<qlonglong>(map_.areaBytes[a]));
+        if (tabs_->tabText(a) != tab) tabs_->setTabText(a, tab);
     }
-    warnings_->clear();
+    fillWarnings();
+    fillLegend();
+    emit mapShown();
+}
+
+void AreaMapView::setSource(Source source) { source_ = std::move(source); }
+
+void AreaMapView::refresh() {
+    if (refreshPending_ || !isVisible()) return;
+    refreshPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (refreshPending_) refreshNow();
+        },
+        Qt::QueuedConnection);
+}
+
+void AreaMapView::refreshNow() {
+    refreshPending_ = false;
+    if (source_ && isVisible()) setMap(source_());
+}
+
+void AreaMapView::fillWarnings() {
+    QStringList texts;
     for (const AreaOverlap& overlap : map_.overlaps) {
         const AreaRange& first = map_.ranges[overlap.first];
-        warnings_->addItem(qs("Overlap in the " + std::string(exchangeAreaName(first.area)) + " area, " +
-                              describeBits(overlap.firstBit, overlap.bits) + ": " + describeRange(first) + " and " +
-                              describeRange(map_.ranges[overlap.second])));
+        texts << qs("Overlap in the " + std::string(exchangeAreaName(first.area)) + " area, " +
+                    describeBits(overlap.firstBit, overlap.bits) + ": " + describeRange(first) + " and " +
+                    describeRange(map_.ranges[overlap.second]));
     }
     for (const AreaRange& range : map_.ranges)
         if (range.pastEnd())
-            warnings_->addItem(qs(describeRange(range) + " runs past the " + std::string(exchangeAreaName(range.area)) +
-                                  " area (" + std::to_string(range.areaBytes) +
-                                  " bytes): " + describeBits(range.firstBit, range.bits)));
+            texts << qs(describeRange(range) + " runs past the " + std::string(exchangeAreaName(range.area)) +
+                        " area (" + std::to_string(range.areaBytes) +
+                        " bytes): " + describeBits(range.firstBit, range.bits));
     if (map_.overlapCount > map_.overlaps.size())
-        warnings_->addItem(QString("%1 more overlaps not listed")
-                               .arg(static_cast<qulonglong>(map_.overlapCount - map_.overlaps.size())));
-    if (warnings_->count() == 0) warnings_->addItem("None");
-    fillLegend();
+        texts << QString("%1 more overlaps not listed")
+                     .arg(static_cast<qulonglong>(map_.overlapCount - map_.overlaps.size()));
+    if (texts.isEmpty()) texts << "None";
+    if (texts == warningTexts_) return;
+    warningTexts_ = texts;
+    warnings_->clear();
+    warnings_->addItems(texts);
 }
 
 void AreaMapView::fillLegend() {
-    legend_->clear();
     const auto area = static_cast<ExchangeArea>(std::max(0, tabs_->currentIndex()));
+    const QFontMetrics metrics = legend_->fontMetrics();
+    std::vector<AreaLegendModel::Line> lines;
     for (std::size_t i = 0; i < map_.ranges.size(); ++i) {
         const AreaRange& range = map_.ranges[i];
         if (range.area != area) continue;
         // What tells the rows apart comes first: the list is narrow.
-        const QString text = qs(std::to_string(range.row) + "  " + (range.name.empty() ? "" : range.name + "  ") +
-                                describeBits(range.firstBit, range.bits) + "  " + describeRange(range));
-        // Made whole before it joins the list, which then lays it out once.
-        auto* item = new QListWidgetItem(text);
-        item->setToolTip(text);
-        item->setBackground(colours_[i]);
-        item->setData(Qt::UserRole, static_cast<qulonglong>(i));
-        legend_->addItem(item);
+        QString text = qs(std::to_string(range.row) + "  " + (range.name.empty() ? "" : range.name + "  ") +
+                          describeBits(range.firstBit, range.bits) + "  " + describeRange(range));
+        const int width = rememberedWidth(legendWidths_, metrics, text);
+        lines.push_back({std::move(text), colours_[i], i, width});
     }
-    if (legend_->count() == 0) legend_->addItem("None");
+    if (lines.empty()) lines.push_back({"None", QColor(), AreaLegendModel::kNoRange, 0});
+    legendModel_->setLines(std::move(lines));
 }
 
 std::vector<const AreaRange*> AreaMapView::rangesAt(ExchangeArea area, std::int64_t byte) const {
@@ -193,11 +347,6 @@ void AreaMapView::fillArea(ExchangeArea area) {
         if (range.area == area) bytes = std::max(bytes, (range.endBit() + 7) / 8);
     bytes = std::min(bytes, kMaxShownBytes);
     const int lines = static_cast<int>((bytes + kBytesPerLine - 1) / kBytesPerLine);
-    grid->clearContents();
-    grid->clearSpans();
-    grid->setRowCount(lines);
-    for (int line = 0; line < lines; ++line)
-        grid->setVerticalHeaderItem(line, new QTableWidgetItem(QString::number(line * kBytesPerLine)));
 
     // Per byte: the ranges on it, and whether two of them put data there.
     std::vector<std::vector<std::size_t>> on(static_cast<std::size_t>(bytes));
@@ -222,48 +371,66 @@ void AreaMapView::fillArea(ExchangeArea area) {
     };
     const int cellWidth = grid->columnWidth(0);
     const QFontMetrics metrics = grid->fontMetrics();
+    std::vector<ByteCell> cells(static_cast<std::size_t>(lines) * kBytesPerLine);
     for (std::int64_t byte = 0; byte < bytes; ++byte) {
         const std::vector<std::size_t>& ranges = on[static_cast<std::size_t>(byte)];
         if (ranges.empty()) continue;
         const bool overlap = overlapped[static_cast<std::size_t>(byte)];
-        const int line = static_cast<int>(byte / kBytesPerLine), column = static_cast<int>(byte % kBytesPerLine);
+        const int column = static_cast<int>(byte % kBytesPerLine);
         const AreaRange& first = map_.ranges[ranges.front()];
+        ByteCell& cell = cells[static_cast<std::size_t>(byte)];
         // A block starts with its row's number, followed by its mnemonic where the bytes the
         // row alone holds on this line leave room for it.
         QString label;
-        int span = 1;
         if (first.firstBit / 8 == byte) {
             label = QString::number(first.row);
             if (ownedBy(byte, ranges.front()))
-                while (column + span < kBytesPerLine && ownedBy(byte + span, ranges.front())) ++span;
+                while (column + cell.span < kBytesPerLine && ownedBy(byte + cell.span, ranges.front())) ++cell.span;
             const QString named = label + ' ' + qs(first.name);
-            if (!first.name.empty() && labelWidth(metrics, named) + 6 <= span * cellWidth) label = named;
-            if (span > 1) grid->setSpan(line, column, 1, span);
+            if (!first.name.empty() && rememberedWidth(labelWidths_, metrics, named) + 6 <= cell.span * cellWidth)
+                label = named;
         }
-        auto* item = new QTableWidgetItem(overlap ? "!!" : byte >= areaBytes ? ">" : label);
-        item->setTextAlignment(Qt::AlignCenter);
-        item->setBackground(overlap ? QColor(230, 60, 60) : colours_[ranges.front()]);
-        QStringList tip;
-        tip << (span > 1 ? QString("Bytes %1-%2")
-                               .arg(static_cast<qlonglong>(byte))
-                               .arg(static_cast<qlonglong>(byte + span - 1))
-                         : QString("Byte %1").arg(static_cast<qlonglong>(byte)));
-        for (const std::size_t i : ranges) {
-            const AreaRange& range = map_.ranges[i];
-            tip << qs(describeRange(range) + (range.name.empty() ? "" : " \"" + range.name + '"') + ": " +
-                      describeBits(range.firstBit, range.bits) + (range.fills ? " (puts data)" : " (takes data)"));
+        cell.text = overlap ? "!!" : byte >= areaBytes ? ">" : label;
+        cell.colour = overlap ? qRgb(230, 60, 60) : colours_[ranges.front()].rgb();
+    }
+
+    // Only what differs from the cells shown is set: an edit changes a row or two.
+    std::vector<ByteCell>& shown = shownCells_[static_cast<int>(area)];
+    const int shownLines = grid->rowCount();
+    grid->setRowCount(lines);
+    for (int line = shownLines; line < lines; ++line)
+        grid->setVerticalHeaderItem(line, new QTableWidgetItem(QString::number(line * kBytesPerLine)));
+    shown.resize(cells.size());
+    const auto lineOf = [](std::size_t at) { return static_cast<int>(at / kBytesPerLine); };
+    const auto columnOf = [](std::size_t at) { return static_cast<int>(at % kBytesPerLine); };
+    // Old spans go before new ones are set, which may cover their cells.
+    for (std::size_t at = 0; at < cells.size(); ++at)
+        if (shown[at].span > 1 && shown[at].span != cells[at].span) grid->setSpan(lineOf(at), columnOf(at), 1, 1);
+    for (std::size_t at = 0; at < cells.size(); ++at) {
+        const ByteCell& cell = cells[at];
+        if (cell == shown[at]) continue;
+        if (cell.span > 1 && cell.span != shown[at].span) grid->setSpan(lineOf(at), columnOf(at), 1, cell.span);
+        if (cell.colour == ByteCell().colour) {
+            delete grid->takeItem(lineOf(at), columnOf(at));
+        } else {
+            auto* item = new ByteItem(*this, area, static_cast<std::int64_t>(at), cell.span, cell.text);
+            item->setTextAlignment(Qt::AlignCenter);
+            item->setBackground(QColor(cell.colour));
+            grid->setItem(lineOf(at), columnOf(at), item);
         }
-        item->setToolTip(tip.join('\n'));
-        grid->setItem(line, column, item);
+        shown[at] = cell;
     }
 }
 
-int AreaMapView::labelWidth(const QFontMetrics& metrics, const QString& label) {
-    // An edit changes a row or two: the other labels come back with every refresh.
-    if (labelWidths_.size() > kMaxRememberedLabels) labelWidths_.clear();
-    const auto known = labelWidths_.constFind(label);
-    if (known != labelWidths_.constEnd()) return *known;
-    return *labelWidths_.insert(label, metrics.horizontalAdvance(label));
+QString AreaMapView::byteTip(ExchangeArea area, std::int64_t byte, int span) const {
+    QStringList tip;
+    tip << (span > 1
+                ? QString("Bytes %1-%2").arg(static_cast<qlonglong>(byte)).arg(static_cast<qlonglong>(byte + span - 1))
+                : QString("Byte %1").arg(static_cast<qlonglong>(byte)));
+    for (const AreaRange* range : rangesAt(area, byte))
+        tip << qs(describeRange(*range) + (range->name.empty() ? "" : " \"" + range->name + '"') + ": " +
+                  describeBits(range->firstBit, range->bits) + (range->fills ? " (puts data)" : " (takes data)"));
+    return tip.join('\n');
 }
 
 void AreaMapView::byteClicked(ExchangeArea area, int line, int column) {
@@ -286,19 +453,20 @@ AreaMapLink::~AreaMapLink() { delete view_; }
 AreaMapView* AreaMapLink::show() {
     if (!view_) {
         view_ = new AreaMapView(variant_, nullptr);
+        view_->setSource(source_);
         connect(view_, &AreaMapView::rowChosen, this, [this](const TableType* type, int grid, int row) {
             chooser_(type, grid, row);
             owner_->activateWindow();
         });
     }
     view_->show();
-    refresh();
+    view_->refreshNow();
     view_->raise();
     return view_;
 }
 
 void AreaMapLink::refresh() {
-    if (view_ && view_->isVisible()) view_->setMap(source_());
+    if (view_) view_->refresh();
 }
 
 void AreaMapLink::hide() {

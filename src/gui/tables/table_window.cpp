@@ -460,10 +460,12 @@ AreaMapView* TableWindow::showAreaMap() {
     if (!mapView_) {
         // A window of its own (not a child), so it can stand beside the table; it goes with it.
         mapView_ = new AreaMapView(shell_.variant(), nullptr);
+        mapView_->setSource([this] { return shellAreaMap(shell_, &type_, table_); });
         connect(mapView_, &AreaMapView::rowChosen, this, &TableWindow::chooseRow);
     }
     mapView_->show();
     refreshAreaMap();
+    mapView_->refreshNow(); // shown whole at once, not a turn later
     mapView_->raise();
     return mapView_;
 }
@@ -480,12 +482,12 @@ void TableWindow::showAreaMapButton() {
     placeControls();
 }
 
-// The map shows the other tables as saved and this one as edited. A table that had no
-// area data at show may have some now: its button comes up.
+// The map shows the other tables as saved and this one as edited, at the next turn of the
+// event loop (once for all the edits of a turn). A table that had no area data at show may
+// have some now: its button comes up.
 void TableWindow::refreshAreaMap() {
     if (areaMap_ && areaMap_->isHidden() && type_.areaUsage) showAreaMapButton();
-    if (!mapView_ || !mapView_->isVisible()) return;
-    mapView_->setMap(shellAreaMap(shell_, &type_, table_));
+    if (mapView_) mapView_->refresh();
 }
 
 void TableWindow::chooseRow(const TableType* type, int grid, int row) {
