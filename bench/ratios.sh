@@ -25,7 +25,7 @@ report() {
     verdict="NOT HELD"
     failed=1
   fi
-  printf '%-52s %12s  bound %s %-8s %s\n' "$1" "$2" "$3" "$4" "$verdict"
+  printf '%-56s %8s  bound %s %-8s %s\n' "$1" "$2" "$3" "$4" "$verdict"
 }
 
 # Start-up of one variant of each family, in instructions, against the minimal Qt window.
