@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cassert>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <string_view>
 #include <type_traits>
@@ -162,5 +164,43 @@ template <const auto& Names, typename Found> void matchAttributes(const pugi::xm
         if (index >= 0 && !goesOn(found, index, attribute)) return;
     }
 }
+
+// The list of names, an array of string views with static storage, given when compiled so
+// that the rows' attribute names are compared with constant characters.
+template <const auto& Names> struct FieldNames {};
+template <const auto& Names> inline constexpr FieldNames<Names> fieldNames{};
+
+// The text of each of a row's attributes named in `Names`, found in one pass; of a name given
+// twice the first counts, as in the table windows. The attributes after the last named one
+// found (a row's mnemonic, say) are not read.
+template <std::size_t N> class FoundTexts {
+public:
+    static_assert(N <= 32, "found_ has a bit per name");
+
+    template <const auto& Names> FoundTexts(const pugi::xml_node& row, FieldNames<Names>) {
+        static_assert(std::size(Names) <= N);
+        constexpr std::uint32_t all = ~std::uint32_t{0} >> (32 - std::size(Names));
+        matchAttributes<Names>(row, [&](int i, const pugi::xml_attribute& attribute) {
+            const std::uint32_t bit = std::uint32_t{1} << i;
+            if ((found_ & bit) == 0) {
+                found_ |= bit;
+                texts_[static_cast<std::size_t>(i)] = attribute.value();
+            }
+            return found_ == all;
+        });
+    }
+    // Not copied: only the entries of found attributes are set.
+    FoundTexts(const FoundTexts&) = delete;
+    FoundTexts& operator=(const FoundTexts&) = delete;
+
+    // The attribute's text, or nullptr when the row has no such attribute.
+    const char* operator[](std::size_t i) const { return i < N && (found_ >> i & 1u) != 0 ? texts_[i] : nullptr; }
+
+private:
+    // Only the entries marked in `found_` are set: clearing every entry for each row costs
+    // more than matching its attributes.
+    std::array<const char*, N> texts_;
+    std::uint32_t found_ = 0;
+};
 
 } // namespace mosaicor

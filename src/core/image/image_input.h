@@ -30,37 +30,17 @@ namespace mosaicor {
 // them by their position in this list.
 using RowFields = std::span<const std::string_view>;
 
-// The list of names, an array of string views with static storage, given to the reader when
-// compiled, so that it compares the rows' attribute names with constant characters.
-template <const auto& Names> struct FieldNames {};
-template <const auto& Names> inline constexpr FieldNames<Names> fieldNames{};
-
 // Reads the attributes of one row for a section writer, keeping the first failure with its
 // file, section, row and attribute. An attribute given twice counts the first time, as in the
 // table windows.
 class RowReader {
 public:
     static constexpr std::size_t kMaxFields = 16;
-    static_assert(kMaxFields <= 32, "found_ has a bit per field");
 
     template <const auto& Names>
-    RowReader(const TableRow& row, FieldNames<Names>, std::string_view file, std::string_view section, int rowNumber)
-        : fields_(Names), file_(file), section_(section), rowNumber_(rowNumber) {
-        static_assert(std::size(Names) <= kMaxFields);
-        constexpr std::uint32_t all = (1u << std::size(Names)) - 1;
-        matchAttributes<Names>(row.node(), [&](int i, const pugi::xml_attribute& attribute) {
-            const std::uint32_t bit = 1u << i;
-            if ((found_ & bit) == 0) {
-                found_ |= bit;
-                values_[static_cast<std::size_t>(i)] = attribute.value();
-            }
-            // The attributes after the last field's (a row's mnemonic, say) are not read.
-            return found_ == all;
-        });
-    }
-    // Not copied: only the entries of found attributes are set.
-    RowReader(const RowReader&) = delete;
-    RowReader& operator=(const RowReader&) = delete;
+    RowReader(const TableRow& row, FieldNames<Names> names, std::string_view file, std::string_view section,
+              int rowNumber)
+        : fields_(Names), texts_(row.node(), names), file_(file), section_(section), rowNumber_(rowNumber) {}
 
     std::optional<std::string_view> text(std::size_t field) const {
         const char* value = valueOf(field);
@@ -122,15 +102,9 @@ private:
     void failRequired(std::size_t field, const char* value);
 
     RowFields fields_;
-    // The attribute's text, or nullptr when the row has no such attribute.
-    const char* valueOf(std::size_t field) const {
-        return field < fields_.size() && (found_ >> field & 1u) != 0 ? values_[field] : nullptr;
-    }
+    const char* valueOf(std::size_t field) const { return field < fields_.size() ? texts_[field] : nullptr; }
 
-    // Only the entries marked in `found_` are set: clearing every entry for each row costs
-    // more than matching its attributes.
-    std::array<const char*, kMaxFields> values_;
-    std::uint32_t found_ = 0;
+    FoundTexts<kMaxFields> texts_;
     std::string_view file_;
     std::string_view section_;
     int rowNumber_;

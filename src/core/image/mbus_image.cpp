@@ -200,28 +200,18 @@ constexpr std::string_view kVariableAttributes[kVariableAttributeCount] = {
 // finds it).
 template <const auto& Names> class FoundAttributes {
 public:
-    explicit FoundAttributes(const pugi::xml_node& element) {
-        matchAttributes<Names>(element, [&](int i, const pugi::xml_attribute& attribute) {
-            const std::uint32_t bit = 1u << i;
-            if ((found_ & bit) != 0) return;
-            found_ |= bit;
-            values_[static_cast<std::size_t>(i)] = attribute.value();
-        });
-    }
-    bool has(int a) const { return (found_ >> a & 1u) != 0; }
+    explicit FoundAttributes(const pugi::xml_node& element) : texts_(element, fieldNames<Names>) {}
+    bool has(int a) const { return texts_[static_cast<std::size_t>(a)] != nullptr; }
     // The text; "" when the attribute is missing.
-    const char* text(int a) const { return has(a) ? values_[static_cast<std::size_t>(a)] : ""; }
+    const char* text(int a) const { return has(a) ? texts_[static_cast<std::size_t>(a)] : ""; }
     std::int32_t number(int a, std::int32_t fallback) const {
         std::int32_t value = fallback;
-        return has(a) && parseInt32(values_[static_cast<std::size_t>(a)], value) ? value : fallback;
+        return has(a) && parseInt32(text(a), value) ? value : fallback;
     }
     bool isOne(int a) const { return sameZeroTerminated(text(a), "1"); }
 
 private:
-    static_assert(std::size(Names) <= 32, "found_ has a bit per name");
-    // Only the entries marked in `found_` are set.
-    std::array<const char*, std::size(Names)> values_;
-    std::uint32_t found_ = 0;
+    FoundTexts<std::size(Names)> texts_;
 };
 
 // The description is matched only because the window writes it among the others: it keeps

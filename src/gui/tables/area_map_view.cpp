@@ -54,6 +54,17 @@ private:
     int span_;
 };
 
+// A value of each text, made once: text shaping is slow, and a refresh brings back nearly all
+// the texts of the last one. The store is emptied when it grows past its bound.
+template <typename Value, typename Make>
+Value remembered(QHash<QString, Value>& store, const QString& text, Make make) {
+    constexpr qsizetype kMaxRemembered = 8192;
+    if (store.size() > kMaxRemembered) store.clear();
+    const auto known = store.constFind(text);
+    if (known != store.constEnd()) return *known;
+    return *store.insert(text, make());
+}
+
 // Remembers the size the style gives each text at the list's width: a list of a thousand
 // word-wrapped lines is laid out again whenever one changes, and shaping every text anew
 // takes far longer than a frame. For lists of plain texts in the list's own font.
@@ -62,19 +73,17 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        if (sizes_.size() > kMaxRemembered) sizes_.clear();
-        const QString text = index.data(Qt::DisplayRole).toString();
-        const int width = option.rect.width();
-        const auto known = sizes_.constFind(text);
-        if (known != sizes_.constEnd() && known->first == width) return known->second;
-        const QSize size = QStyledItemDelegate::sizeHint(option, index);
-        sizes_.insert(text, {width, size});
-        return size;
+        if (option.rect.width() != width_) {
+            sizes_.clear();
+            width_ = option.rect.width();
+        }
+        return remembered(sizes_, index.data(Qt::DisplayRole).toString(),
+                          [&] { return QStyledItemDelegate::sizeHint(option, index); });
     }
 
 private:
-    static constexpr qsizetype kMaxRemembered = 8192;
-    mutable QHash<QString, std::pair<int, QSize>> sizes_;
+    mutable int width_ = -1;
+    mutable QHash<QString, QSize> sizes_;
 };
 
 } // namespace
@@ -145,13 +154,9 @@ public:
     }
 };
 
-// The width of the text in these metrics, each text measured once (text shaping is slow).
+// The width of the text in these metrics, each text measured once.
 int rememberedWidth(QHash<QString, int>& widths, const QFontMetrics& metrics, const QString& text) {
-    constexpr qsizetype kMaxRemembered = 8192;
-    if (widths.size() > kMaxRemembered) widths.clear();
-    const auto known = widths.constFind(text);
-    if (known != widths.constEnd()) return *known;
-    return *widths.insert(text, metrics.horizontalAdvance(text));
+    return remembered(widths, text, [&] { return metrics.horizontalAdvance(text); });
 }
 
 } // namespace
