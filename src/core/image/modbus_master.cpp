@@ -39,15 +39,15 @@ std::optional<BuildFailure> fillEntry(bool readsFormat, RowReader& row, bool wri
     v.slaveId = row.requiredNumber(column::SlaveId);
     v.address = row.requiredNumber(column::Address);
     v.points = row.requiredNumber(column::NPoint);
-    const bool coils = row.requiredKeyword(column::Type, "COIL STATUS");
+    const bool coils = row.requiredKeyword(column::Type, "Coil Status");
     if (write)
         v.function = coils ? (v.points == 1 ? 5 : 15) : (v.points == 1 ? 6 : 16);
     else if (coils)
         v.function = 1;
-    else if (row.isKeyword(column::Type, "INPUT STATUS"))
+    else if (row.isKeyword(column::Type, "Input Status"))
         v.function = 2;
     else
-        v.function = row.isKeyword(column::Type, "HOLDING REGISTER") ? 3 : 4;
+        v.function = row.isKeyword(column::Type, "Holding Register") ? 3 : 4;
     v.pollTime = row.requiredNumber(column::PollTime);
     v.onChange = write && row.requiredKeyword(column::OnChange, "Y");
     v.maxErrors = row.requiredNumber(column::MaxError);
@@ -191,13 +191,14 @@ std::optional<BuildFailure> readModbusAccess(const Variant& variant, const Table
         const std::string_view file = projectFileName(ProjectFile::ModbusMSetAccess);
         std::optional<BuildFailure> failure;
         // The entries follow the converter's poll numbering, which the advanced functions share.
-        forEachModbusPoll(table.root(), [&](const PollRow& poll) {
-            // Rows beyond the limit (or after a fault) are only counted, for the message.
-            if (enabled < limit && !failure) {
-                RowReader row(TableRow(poll.node), fieldNames<kModbusAttributes>, file,
-                              poll.write ? kModbusWriteSection : kModbusReadSection, poll.row);
-                failure = fillEntry(readsFormat, row, poll.write, entries.items[enabled]);
-            }
+        // A row is matched once, its Enable among its other attributes.
+        forEachModbusRow(table.root(), [&](const PollRow& poll) {
+            if (failure) return;
+            const std::string_view section = poll.write ? kModbusWriteSection : kModbusReadSection;
+            RowReader row(TableRow(poll.node), fieldNames<kModbusAttributes>, file, section, poll.row);
+            if (!isModbusPoll(row.text(column::Enable))) return;
+            // Rows beyond the limit are only counted, for the message.
+            if (enabled < limit) failure = fillEntry(readsFormat, row, poll.write, entries.items[enabled]);
             ++enabled;
         });
         if (failure) return failure;
