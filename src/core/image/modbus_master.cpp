@@ -32,6 +32,14 @@ BuildFailure missingSection(std::string_view section) {
 // Rows are read by the Write grid's columns; a read row lacks OnChange and Force_F16.
 namespace column = modbus_write;
 
+// The fields a row's entry is made of: a read row's, and what a write row or a stored SNMP
+// format adds.
+constexpr std::uint32_t kReadFields =
+    fieldBits({column::Enable, column::SlaveId, column::Type, column::Address, column::NPoint, column::PollTime,
+               column::MaxError, column::Position, column::Bit, column::Swap, column::SwapWord});
+constexpr std::uint32_t kWriteFields = fieldBits({column::OnChange, column::ForceF16});
+constexpr std::uint32_t kFormatField = fieldBits({column::FormatSnmp});
+
 // The fields of a read or write row, in the order they are read (the first fault wins).
 // `readsFormat`: the row's SNMP format is stored (the fixed map of an agent that offers it).
 std::optional<BuildFailure> fillEntry(bool readsFormat, RowReader& row, bool write, ModbusEntry& entry) {
@@ -195,7 +203,9 @@ std::optional<BuildFailure> readModbusAccess(const Variant& variant, const Table
         forEachModbusRow(table.root(), [&](const PollRow& poll) {
             if (failure) return;
             const std::string_view section = poll.write ? kModbusWriteSection : kModbusReadSection;
-            RowReader row(TableRow(poll.node), fieldNames<kModbusAttributes>, file, section, poll.row);
+            const std::uint32_t wanted =
+                kReadFields | (poll.write ? kWriteFields : 0) | (readsFormat ? kFormatField : 0);
+            RowReader row(TableRow(poll.node), fieldNames<kModbusAttributes>, file, section, poll.row, wanted);
             if (!isModbusPoll(row.text(column::Enable))) return;
             // Rows beyond the limit are only counted, for the message.
             if (enabled < limit) failure = fillEntry(readsFormat, row, poll.write, entries.items[enabled]);

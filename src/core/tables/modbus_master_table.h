@@ -79,7 +79,9 @@ template <typename Visit> void forEachModbusRow(const pugi::xml_node& root, Visi
     for (const bool write : {false, true}) {
         int number = 0;
         forEachElement(root.child(write ? kModbusWriteSection : kModbusReadSection),
-                       [&](const pugi::xml_node& row, const char*) { visit(PollRow{row, write, ++number}); });
+                       [&](const pugi::xml_node& row, const char*) {
+                           visit(PollRow{row, write, ++number});
+                       });
     }
 }
 // Whether the converter polls a row whose (first) Enable attribute has this text: a row
