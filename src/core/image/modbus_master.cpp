@@ -200,7 +200,7 @@ std::optional<BuildFailure> readModbusAccess(const Variant& variant, const Table
         std::optional<BuildFailure> failure;
         // The entries follow the converter's poll numbering, which the advanced functions share.
         // A row is matched once, its Enable among its other attributes.
-        forEachModbusRow(table.root(), [&](const PollRow& poll) {
+        forEachModbusRow(table, [&](const PollRow& poll) {
             if (failure) return;
             const std::string_view section = poll.write ? kModbusWriteSection : kModbusReadSection;
             const std::uint32_t wanted =
