@@ -102,6 +102,29 @@ constexpr TableSource kSources[kCanOpenTableCount] = {
     {CanOpenTable::TransmitPdo, &CanOpenInputs::pdo, ProjectFile::PdoCanOpen, kPdoTransmitSection},
 };
 
+// One row into its slot, read by the columns of its table.
+std::optional<BuildFailure> fillRow(CanOpenTable table, const TableRow& source, std::string_view file,
+                                    std::string_view section, int number, CanOpenRecord& record) {
+    switch (table) {
+    case CanOpenTable::ServerRead:
+    case CanOpenTable::ServerWrite: {
+        RowReader row(source, fieldNames<kSdoServerAttributes>, file, section, number);
+        return fillServer(row, table == CanOpenTable::ServerWrite, record);
+    }
+    case CanOpenTable::ClientRead:
+    case CanOpenTable::ClientWrite: {
+        RowReader row(source, fieldNames<kSdoClientAttributes>, file, section, number);
+        return fillClient(row, table == CanOpenTable::ClientWrite, record);
+    }
+    case CanOpenTable::ReceivePdo:
+    case CanOpenTable::TransmitPdo: {
+        RowReader row(source, fieldNames<kPdoAttributes>, file, section, number);
+        return fillPdo(row, table == CanOpenTable::TransmitPdo, record);
+    }
+    }
+    return std::nullopt;
+}
+
 std::optional<BuildFailure> readTable(const TableSource& source, const TableData& data, CanOpenRecords& tables) {
     const auto t = static_cast<std::size_t>(source.table);
     const std::vector<TableRow>& rows = rowsOf(data, source.section);
@@ -109,29 +132,10 @@ std::optional<BuildFailure> readTable(const TableSource& source, const TableData
     if (rows.size() > kCanOpenSlots[t]) return tooManyRows(file, source.section, rows.size(), kCanOpenSlots[t]);
     CanOpenRecord* slots = tables.table(source.table);
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const int number = static_cast<int>(i + 1);
-        std::optional<BuildFailure> failure;
-        switch (source.table) {
-        case CanOpenTable::ServerRead:
-        case CanOpenTable::ServerWrite: {
-            RowReader row(rows[i], fieldNames<kSdoServerAttributes>, file, source.section, number);
-            failure = fillServer(row, source.table == CanOpenTable::ServerWrite, slots[i]);
-            break;
-        }
-        case CanOpenTable::ClientRead:
-        case CanOpenTable::ClientWrite: {
-            RowReader row(rows[i], fieldNames<kSdoClientAttributes>, file, source.section, number);
-            failure = fillClient(row, source.table == CanOpenTable::ClientWrite, slots[i]);
-            break;
-        }
-        case CanOpenTable::ReceivePdo:
-        case CanOpenTable::TransmitPdo: {
-            RowReader row(rows[i], fieldNames<kPdoAttributes>, file, source.section, number);
-            failure = fillPdo(row, source.table == CanOpenTable::TransmitPdo, slots[i]);
-            break;
-        }
-        }
-        if (failure) return failure;
+        // The failure is tested where it is returned: a local optional assigned from the
+        // filler's result costs a clearing of its storage for every row.
+        if (auto failure = fillRow(source.table, rows[i], file, source.section, static_cast<int>(i + 1), slots[i]))
+            return failure;
         tables.counts[t] = i + 1;
     }
     return std::nullopt;
