@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -124,7 +125,15 @@ public:
 
 private:
     friend class ImageWriter;
-    bool reserve(std::size_t position, std::size_t count);
+    // Inline with `putBytes`: the tables' records are written one call each.
+    bool reserve(std::size_t position, std::size_t count) {
+        if (position > bytes_.size() || count > bytes_.size() - position) {
+            if (!overflowed()) overflowEnd_ = position + count;
+            return false;
+        }
+        used_ = std::max(used_, position + count);
+        return true;
+    }
 
     std::vector<std::uint8_t> bytes_;
     std::size_t length_ = 0;
@@ -141,7 +150,11 @@ public:
     void put8(std::uint32_t value) { putNumber(value, 1); }
     void put16(std::uint32_t value) { putNumber(value, 2); }
     void put32(std::uint32_t value) { putNumber(value, 4); }
-    void putBytes(std::span<const std::uint8_t> bytes);
+    void putBytes(std::span<const std::uint8_t> bytes) {
+        if (buffer_.reserve(position_, bytes.size()) && !bytes.empty())
+            std::memcpy(buffer_.bytes_.data() + position_, bytes.data(), bytes.size());
+        position_ += bytes.size();
+    }
     void putZeros(std::size_t count);
 
     std::size_t position() const { return position_; }

@@ -102,25 +102,19 @@ constexpr TableSource kSources[kCanOpenTableCount] = {
     {CanOpenTable::TransmitPdo, &CanOpenInputs::pdo, ProjectFile::PdoCanOpen, kPdoTransmitSection},
 };
 
-// One row into its slot, read by the columns of its table.
-std::optional<BuildFailure> fillRow(CanOpenTable table, const TableRow& source, std::string_view file,
-                                    std::string_view section, int number, CanOpenRecord& record) {
-    switch (table) {
-    case CanOpenTable::ServerRead:
-    case CanOpenTable::ServerWrite: {
-        RowReader row(source, fieldNames<kSdoServerAttributes>, file, section, number);
-        return fillServer(row, table == CanOpenTable::ServerWrite, record);
-    }
-    case CanOpenTable::ClientRead:
-    case CanOpenTable::ClientWrite: {
-        RowReader row(source, fieldNames<kSdoClientAttributes>, file, section, number);
-        return fillClient(row, table == CanOpenTable::ClientWrite, record);
-    }
-    case CanOpenTable::ReceivePdo:
-    case CanOpenTable::TransmitPdo: {
-        RowReader row(source, fieldNames<kPdoAttributes>, file, section, number);
-        return fillPdo(row, table == CanOpenTable::TransmitPdo, record);
-    }
+using Filler = std::optional<BuildFailure> (*)(RowReader& row, bool second, CanOpenRecord& record);
+
+// The rows of one table into its slots, each read by the columns `Names` and filled by `fill`
+// with `second` telling the table's second kind (write, transmit) from its first.
+template <const auto& Names, Filler fill>
+std::optional<BuildFailure> readRows(const std::vector<TableRow>& rows, std::string_view file,
+                                     std::string_view section, bool second, CanOpenRecord* slots, std::size_t& count) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        RowReader row(rows[i], fieldNames<Names>, file, section, static_cast<int>(i + 1));
+        // The failure is tested where it is returned: a local optional assigned from the
+        // filler's result costs a clearing of its storage for every row.
+        if (auto failure = fill(row, second, slots[i])) return failure;
+        count = i + 1;
     }
     return std::nullopt;
 }
@@ -131,12 +125,21 @@ std::optional<BuildFailure> readTable(const TableSource& source, const TableData
     const std::string_view file = projectFileName(source.file);
     if (rows.size() > kCanOpenSlots[t]) return tooManyRows(file, source.section, rows.size(), kCanOpenSlots[t]);
     CanOpenRecord* slots = tables.table(source.table);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        // The failure is tested where it is returned: a local optional assigned from the
-        // filler's result costs a clearing of its storage for every row.
-        if (auto failure = fillRow(source.table, rows[i], file, source.section, static_cast<int>(i + 1), slots[i]))
-            return failure;
-        tables.counts[t] = i + 1;
+    std::size_t& count = tables.counts[t];
+    const std::string_view section = source.section;
+    switch (source.table) {
+    case CanOpenTable::ServerRead:
+        return readRows<kSdoServerAttributes, fillServer>(rows, file, section, false, slots, count);
+    case CanOpenTable::ServerWrite:
+        return readRows<kSdoServerAttributes, fillServer>(rows, file, section, true, slots, count);
+    case CanOpenTable::ClientRead:
+        return readRows<kSdoClientAttributes, fillClient>(rows, file, section, false, slots, count);
+    case CanOpenTable::ClientWrite:
+        return readRows<kSdoClientAttributes, fillClient>(rows, file, section, true, slots, count);
+    case CanOpenTable::ReceivePdo:
+        return readRows<kPdoAttributes, fillPdo>(rows, file, section, false, slots, count);
+    case CanOpenTable::TransmitPdo:
+        return readRows<kPdoAttributes, fillPdo>(rows, file, section, true, slots, count);
     }
     return std::nullopt;
 }

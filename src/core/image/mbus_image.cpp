@@ -241,21 +241,22 @@ constexpr std::string_view kNodeAttributes[kNodeAttributeCount] = {
     "Enable_Node", "ID",        "ID_Primary",  "ID_Secondary", "Descrizione",  "Send_SND_NKE",  "Reset_App",
     "Node_State",  "Ident_Num", "BCDtoINT_IN", "Swap_IN",      "Node_ID_Type", "Var_List_Type", "Cut_After"};
 
-// The storage number is unsigned: its low 32 bits count.
+// The storage number is unsigned: its low 32 bits count. Every text the signed parse takes
+// reads alike as unsigned but for decimals past its range, which take the wider parse.
 std::uint32_t storageNumber(const VariableAttributes& attributes) {
-    const std::string_view text = attributes.text(kStoNumber);
+    const char* text = attributes.text(kStoNumber);
+    std::int32_t number = 0;
+    if (parseInt32(text, number)) return word(number);
+    const std::string_view digits = text;
     std::uint64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return word(attributes.number(kStoNumber, 0));
-    return static_cast<std::uint32_t>(value);
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    return error == std::errc() && end == digits.data() + digits.size() ? static_cast<std::uint32_t>(value) : 0;
 }
 
-std::optional<BuildFailure> requiredVariableNumber(const VariableAttributes& attributes, VariableAttribute a, int node,
-                                                   int row, std::int32_t& value) {
-    const bool found = attributes.has(a);
-    if (found && parseInt32(attributes.text(a), value)) return std::nullopt;
+// A required number of a variable that is missing or not a number.
+BuildFailure variableFailure(const VariableAttributes& attributes, VariableAttribute a, int node, int row) {
     BuildFailure failure;
-    failure.kind = found ? BuildFailure::Kind::NotANumber : BuildFailure::Kind::MissingAttribute;
+    failure.kind = attributes.has(a) ? BuildFailure::Kind::NotANumber : BuildFailure::Kind::MissingAttribute;
     failure.file = projectFileName(ProjectFile::MBus);
     failure.section = "Nodo " + std::to_string(node);
     failure.row = row;
@@ -264,13 +265,13 @@ std::optional<BuildFailure> requiredVariableNumber(const VariableAttributes& att
     return failure;
 }
 
+// A variable into `v`, a new entry.
 std::optional<BuildFailure> readVariable(const VariableAttributes& attributes, int nodeNumber, int row, bool snmpAgent,
                                          std::int32_t mapType, MBusVariableEntry& v) {
     std::int32_t type = 0, function = 0, dimension = 0;
-    if (auto f = requiredVariableNumber(attributes, kType, nodeNumber, row, type)) return f;
-    if (auto f = requiredVariableNumber(attributes, kFunField, nodeNumber, row, function)) return f;
-    if (auto f = requiredVariableNumber(attributes, kDim, nodeNumber, row, dimension)) return f;
-    v = MBusVariableEntry{};
+    // A missing attribute reads "", which is not a number either.
+    for (const auto& [a, value] : {std::pair{kType, &type}, std::pair{kFunField, &function}, std::pair{kDim, &dimension}})
+        if (!parseInt32(attributes.text(a), *value)) return variableFailure(attributes, a, nodeNumber, row);
     v.type = static_cast<std::uint8_t>(type);
     // The window lists minimum before maximum; the telegram's function field has them the other way.
     v.function = static_cast<std::uint8_t>(function == 1 ? 2 : function == 2 ? 1 : function);
@@ -340,60 +341,70 @@ std::optional<BuildFailure> addSnmpEntry(pugi::xml_node node, const SnmpSource& 
     return std::nullopt;
 }
 
+// A node's variables that are enabled, with their exchange-area addresses from `next` on; the
+// node enters the table with the first of them.
+std::optional<BuildFailure> readNode(const pugi::xml_node& node, int nodeNumber, const Settings& settings,
+                                     std::uint32_t& next, MBusRecords& r) {
+    const bool snmpValues = r.snmpAgent && settings.mapType == 0;
+    const FoundAttributes<kNodeAttributes> found(node);
+    if (found.has(kEnableNode) && found.number(kEnableNode, 0) != 1) return std::nullopt;
+    MBusNodeEntry entry;
+    entry.addressing = static_cast<std::uint8_t>(found.number(kNodeIdType, 0));
+    const int addressAttribute = found.has(kId) ? kId : entry.addressing != 0 ? kIdSecondary : kIdPrimary;
+    entry.address = word(found.number(addressAttribute, 1));
+    entry.sendNke = static_cast<std::uint8_t>(found.number(kSendNke, 0));
+    entry.resetApp = static_cast<std::uint8_t>(found.number(kResetApp, 0));
+    entry.nodeState = static_cast<std::uint8_t>(found.number(kNodeState, 0));
+    entry.identNum = static_cast<std::uint8_t>(found.number(kIdentNum, 0));
+    entry.bcdToInt = static_cast<std::uint8_t>(found.number(kNodeBcdToInt, 0));
+    entry.swap = static_cast<std::uint8_t>(found.number(kSwapIn, 0));
+    entry.listType = static_cast<std::uint8_t>(found.number(kListType, 0));
+    // The window offers 1 to 250 frames; anything else reads as the full 250.
+    const std::int32_t cutAfter = found.number(kCutAfter, 249);
+    entry.frames = static_cast<std::uint8_t>(cutAfter >= 0 && cutAfter < 250 ? cutAfter + 1 : 250);
+    entry.firstVariable = r.variables.size();
+
+    int row = 0;
+    std::optional<BuildFailure> failure;
+    forEachElement(node, [&](const pugi::xml_node& variable, const char* name) {
+        if (failure || !sameZeroTerminated(name, "Variabile")) return;
+        ++row;
+        const VariableAttributes attributes(variable);
+        if (!attributes.isOne(kEnable)) return;
+        if (entry.variableCount == 0) {
+            entry.nodeStateAddress = next;
+            if (entry.nodeState == 1) next += snmpValues ? 3 : 1;
+            entry.identAddress = next;
+            if (entry.identNum == 1) next += snmpValues ? 8 : 4;
+            if (snmpValues && found.isOne(kNodeState))
+                if ((failure = addSnmpEntry(node, {"NS_", 24, entry.nodeStateAddress}, r))) return;
+            if (snmpValues && found.isOne(kIdentNum))
+                if ((failure = addSnmpEntry(node, {"IN_", 64, entry.identAddress}, r))) return;
+        }
+        MBusVariableEntry& v = r.variables.emplace_back();
+        if ((failure = readVariable(attributes, nodeNumber, row, r.snmpAgent, settings.mapType, v))) return;
+        v.valueAddress = next;
+        next += valueSize(v, attributes.number(kDim, 0), snmpValues);
+        v.scaleAddress = next;
+        if (v.scale) next += 1;
+        if (snmpValues)
+            if ((failure = addSnmpEntry(variable, {"Var_", 160, v.valueAddress}, r))) return;
+        ++entry.variableCount;
+    });
+    if (!failure && entry.variableCount > 0) r.nodes.push_back(entry);
+    return failure;
+}
+
 // The nodes and variables taken from M_Bus.xml, with their exchange-area addresses.
 std::optional<BuildFailure> readMeters(const pugi::xml_document& meters, const Settings& settings, MBusRecords& r) {
-    const bool snmpValues = r.snmpAgent && settings.mapType == 0;
     std::uint32_t next = settings.singleSlave ? 4 : 0;
     int nodeNumber = 0;
-    for (pugi::xml_node node : meters.first_child().children("Nodo")) {
-        ++nodeNumber;
-        const FoundAttributes<kNodeAttributes> found(node);
-        if (found.has(kEnableNode) && found.number(kEnableNode, 0) != 1) continue;
-        MBusNodeEntry entry;
-        entry.addressing = static_cast<std::uint8_t>(found.number(kNodeIdType, 0));
-        const int addressAttribute = found.has(kId) ? kId : entry.addressing != 0 ? kIdSecondary : kIdPrimary;
-        entry.address = word(found.number(addressAttribute, 1));
-        entry.sendNke = static_cast<std::uint8_t>(found.number(kSendNke, 0));
-        entry.resetApp = static_cast<std::uint8_t>(found.number(kResetApp, 0));
-        entry.nodeState = static_cast<std::uint8_t>(found.number(kNodeState, 0));
-        entry.identNum = static_cast<std::uint8_t>(found.number(kIdentNum, 0));
-        entry.bcdToInt = static_cast<std::uint8_t>(found.number(kNodeBcdToInt, 0));
-        entry.swap = static_cast<std::uint8_t>(found.number(kSwapIn, 0));
-        entry.listType = static_cast<std::uint8_t>(found.number(kListType, 0));
-        // The window offers 1 to 250 frames; anything else reads as the full 250.
-        const std::int32_t cutAfter = found.number(kCutAfter, 249);
-        entry.frames = static_cast<std::uint8_t>(cutAfter >= 0 && cutAfter < 250 ? cutAfter + 1 : 250);
-        entry.firstVariable = r.variables.size();
-
-        int row = 0;
-        for (pugi::xml_node variable : node.children("Variabile")) {
-            ++row;
-            const VariableAttributes attributes(variable);
-            if (!attributes.isOne(kEnable)) continue;
-            // The node enters the table with its first taken variable.
-            if (entry.variableCount == 0) {
-                entry.nodeStateAddress = next;
-                if (entry.nodeState == 1) next += snmpValues ? 3 : 1;
-                entry.identAddress = next;
-                if (entry.identNum == 1) next += snmpValues ? 8 : 4;
-                if (snmpValues && found.isOne(kNodeState))
-                    if (auto f = addSnmpEntry(node, {"NS_", 24, entry.nodeStateAddress}, r)) return f;
-                if (snmpValues && found.isOne(kIdentNum))
-                    if (auto f = addSnmpEntry(node, {"IN_", 64, entry.identAddress}, r)) return f;
-            }
-            MBusVariableEntry& v = r.variables.emplace_back();
-            if (auto f = readVariable(attributes, nodeNumber, row, r.snmpAgent, settings.mapType, v)) return f;
-            v.valueAddress = next;
-            next += valueSize(v, attributes.number(kDim, 0), snmpValues);
-            v.scaleAddress = next;
-            if (v.scale) next += 1;
-            if (snmpValues)
-                if (auto f = addSnmpEntry(variable, {"Var_", 160, v.valueAddress}, r)) return f;
-            ++entry.variableCount;
-        }
-        if (entry.variableCount > 0) r.nodes.push_back(entry);
-    }
-    return std::nullopt;
+    std::optional<BuildFailure> failure;
+    forEachElement(meters.first_child(), [&](const pugi::xml_node& node, const char* name) {
+        if (failure || !sameZeroTerminated(name, "Nodo")) return;
+        failure = readNode(node, ++nodeNumber, settings, next, r);
+    });
+    return failure;
 }
 
 std::size_t variableEntrySize(const MBusRecords& r) {
