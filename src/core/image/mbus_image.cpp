@@ -366,6 +366,11 @@ std::optional<BuildFailure> readNode(const pugi::xml_node& node, int nodeNumber,
 
     int row = 0;
     std::optional<BuildFailure> failure;
+    // Keeps a failure and tells whether there was one; the optional is moved only then.
+    const auto failed = [&failure](std::optional<BuildFailure>&& result) {
+        if (result) failure = std::move(result);
+        return failure.has_value();
+    };
     forEachElement(node, [&](const pugi::xml_node& variable, const char* name) {
         if (failure || !sameZeroTerminated(name, "Variabile")) return;
         ++row;
@@ -377,18 +382,18 @@ std::optional<BuildFailure> readNode(const pugi::xml_node& node, int nodeNumber,
             entry.identAddress = next;
             if (entry.identNum == 1) next += snmpValues ? 8 : 4;
             if (snmpValues && found.isOne(kNodeState))
-                if ((failure = addSnmpEntry(node, {"NS_", 24, entry.nodeStateAddress}, r))) return;
+                if (failed(addSnmpEntry(node, {"NS_", 24, entry.nodeStateAddress}, r))) return;
             if (snmpValues && found.isOne(kIdentNum))
-                if ((failure = addSnmpEntry(node, {"IN_", 64, entry.identAddress}, r))) return;
+                if (failed(addSnmpEntry(node, {"IN_", 64, entry.identAddress}, r))) return;
         }
         MBusVariableEntry& v = r.variables.emplace_back();
-        if ((failure = readVariable(attributes, nodeNumber, row, r.snmpAgent, settings.mapType, v))) return;
+        if (failed(readVariable(attributes, nodeNumber, row, r.snmpAgent, settings.mapType, v))) return;
         v.valueAddress = next;
         next += valueSize(v, attributes.number(kDim, 0), snmpValues);
         v.scaleAddress = next;
         if (v.scale) next += 1;
         if (snmpValues)
-            if ((failure = addSnmpEntry(variable, {"Var_", 160, v.valueAddress}, r))) return;
+            if (failed(addSnmpEntry(variable, {"Var_", 160, v.valueAddress}, r))) return;
         ++entry.variableCount;
     });
     if (!failure && entry.variableCount > 0) r.nodes.push_back(entry);
@@ -544,7 +549,8 @@ std::optional<BuildFailure> buildMBusRecords(const Variant& variant, const Param
     r.variables.clear();
     r.parameterArea.reset();
     r.snmpCount = 0;
-    records.snmp.clear();
+    // Only the agent's sections read the SNMP tables.
+    if (r.snmpAgent) records.snmp.clear();
 
     const Settings settings = readSettings(parGen, r.snmpAgent);
     r.mapType = settings.mapType;
