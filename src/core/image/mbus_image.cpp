@@ -436,45 +436,44 @@ std::size_t putMapSection(ImageBuffer& buffer, std::size_t base, ImageRecords& r
     out.putBytes(header.bytes());
     for (const MBusNodeEntry& n : r.nodes) {
         namespace f = mbusNodeField;
-        ByteRecord<kMBusNodeEntrySize> entry;
-        entry.put(f::kAddressing, n.addressing);
-        entry.put(f::kAddress, mostSignificantFirst(n.address));
-        entry.put(f::kVariables, static_cast<std::uint32_t>(n.variableCount));
-        entry.put(f::kFirstVariable,
-                  static_cast<std::uint32_t>(variableTable + variableEntrySize(r) * n.firstVariable));
-        entry.put(f::kSendNke, n.sendNke);
-        entry.put(f::kResetApp, n.resetApp);
-        entry.put(f::kNodeState, n.nodeState);
-        entry.put(f::kNodeStateAddress, n.nodeStateAddress);
-        entry.put(f::kIdentNum, n.identNum);
-        entry.put(f::kIdentAddress, n.identAddress);
-        entry.put(f::kBcdToInt, n.bcdToInt);
-        entry.put(f::kSwap, n.swap);
-        entry.put(f::kListType, n.listType);
-        entry.put(f::kFrames, n.frames);
-        out.putBytes(entry.bytes());
+        // Every byte of the entries is one of their fields.
+        const std::span<std::uint8_t> entry = out.take(kMBusNodeEntrySize);
+        putField(entry, f::kAddressing, n.addressing);
+        putField(entry, f::kAddress, mostSignificantFirst(n.address));
+        putField(entry, f::kVariables, static_cast<std::uint32_t>(n.variableCount));
+        putField(entry, f::kFirstVariable,
+                 static_cast<std::uint32_t>(variableTable + variableEntrySize(r) * n.firstVariable));
+        putField(entry, f::kSendNke, n.sendNke);
+        putField(entry, f::kResetApp, n.resetApp);
+        putField(entry, f::kNodeState, n.nodeState);
+        putField(entry, f::kNodeStateAddress, n.nodeStateAddress);
+        putField(entry, f::kIdentNum, n.identNum);
+        putField(entry, f::kIdentAddress, n.identAddress);
+        putField(entry, f::kBcdToInt, n.bcdToInt);
+        putField(entry, f::kSwap, n.swap);
+        putField(entry, f::kListType, n.listType);
+        putField(entry, f::kFrames, n.frames);
     }
     std::size_t text = textStart;
     for (const MBusVariableEntry& v : r.variables) {
         namespace f = mbusVariableField;
-        ByteRecord<kMBusAgentVariableEntrySize> entry;
-        entry.put(f::kType, v.type);
-        entry.put(f::kFunction, v.function);
-        entry.put(f::kDataField, v.dataField);
-        entry.put(f::kValueAddress, v.valueAddress);
-        entry.put(f::kScale, v.scale);
-        entry.put(f::kScaleAddress, v.scaleAddress);
-        entry.put(f::kUnit, v.unit);
-        entry.put(f::kStorage, v.storage);
-        entry.put(f::kTariff, v.tariff);
-        entry.put(f::kVife, v.vife);
-        entry.put(f::kFlags, v.flags);
-        entry.put(f::kLength, v.length);
-        entry.put(f::kUnitTextLength, static_cast<std::uint32_t>(v.unitText.size()));
-        entry.put(f::kUnitTextAt, static_cast<std::uint32_t>(text));
-        entry.put(f::kPosition, v.position);
-        entry.put(f::kPostOperation, v.postOperation);
-        out.putBytes(std::span(entry.bytes()).first(variableEntrySize(r)));
+        const std::span<std::uint8_t> entry = out.take(variableEntrySize(r));
+        putField(entry, f::kType, v.type);
+        putField(entry, f::kFunction, v.function);
+        putField(entry, f::kDataField, v.dataField);
+        putField(entry, f::kValueAddress, v.valueAddress);
+        putField(entry, f::kScale, v.scale);
+        putField(entry, f::kScaleAddress, v.scaleAddress);
+        putField(entry, f::kUnit, v.unit);
+        putField(entry, f::kStorage, v.storage);
+        putField(entry, f::kTariff, v.tariff);
+        putField(entry, f::kVife, v.vife);
+        putField(entry, f::kFlags, v.flags);
+        putField(entry, f::kLength, v.length);
+        putField(entry, f::kUnitTextLength, static_cast<std::uint32_t>(v.unitText.size()));
+        putField(entry, f::kUnitTextAt, static_cast<std::uint32_t>(text));
+        putField(entry, f::kPosition, v.position);
+        if (r.snmpAgent) putField(entry, f::kPostOperation, v.postOperation);
         text += v.unitText.size();
     }
     for (const MBusVariableEntry& v : r.variables)
