@@ -46,10 +46,13 @@ template <typename AtEnd> Quick quickHexadecimal(const char* p, AtEnd atEnd, std
 // undecided for it. `atEnd` tells the end of a view or the zero that ends a C string.
 template <typename AtEnd> Quick quickNumber(const char* p, AtEnd atEnd, std::int32_t& result) {
     if (atEnd(p)) return Quick::Undecided;
-    const bool zeroX = p[0] == '0' && !atEnd(p + 1) && (p[1] == 'x' || p[1] == 'X');
-    if (zeroX || *p == '$' || *p == 'x' || *p == 'X') return quickHexadecimal(p + (zeroX ? 2 : 1), atEnd, result);
     unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
-    if (digit > 9) return Quick::Undecided;
+    // A digit first, the usual case, before the prefixes are looked for.
+    const bool zeroX = digit == 0 && !atEnd(p + 1) && (p[1] == 'x' || p[1] == 'X');
+    if (digit > 9 || zeroX) {
+        if (zeroX || *p == '$' || *p == 'x' || *p == 'X') return quickHexadecimal(p + (zeroX ? 2 : 1), atEnd, result);
+        return Quick::Undecided;
+    }
     std::uint32_t value = digit;
     for (int digits = 1;; ++digits) {
         if (atEnd(p + digits)) {

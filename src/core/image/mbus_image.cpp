@@ -158,12 +158,12 @@ std::optional<BuildFailure> readParameters(const ParameterTexts& texts, const Se
 
 // The data-field code of EN 13757-3 for a "Dimension" position.
 std::uint8_t dataFieldCode(std::int32_t dimension) {
-    constexpr std::uint8_t kCodes[] = {1, 2, 4, 7, 3, 6, 5, 13};
+    static constexpr std::uint8_t kCodes[] = {1, 2, 4, 7, 3, 6, 5, 13};
     return dimension >= 0 && dimension < 8 ? kCodes[dimension] : 2;
 }
 
 std::uint32_t dimensionSize(std::int32_t dimension, std::uint8_t length) {
-    constexpr std::uint32_t kSizes[] = {1, 2, 4, 8, 3, 6, 4};
+    static constexpr std::uint32_t kSizes[] = {1, 2, 4, 8, 3, 6, 4};
     if (dimension == 7) return length;
     return dimension >= 0 && dimension < 7 ? kSizes[dimension] : 2;
 }
