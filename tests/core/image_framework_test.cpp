@@ -176,6 +176,13 @@ TEST(RowReader, FindsFieldsInAnyOrderAndRecordsTheFirstFault) {
     EXPECT_EQ(describe(*row.failure()),
               "Error! T.xml, section \"S\", row 4: \"many\" in attribute \"c\" is not a valid integer value");
     EXPECT_EQ(table.section("T"), nullptr);
+
+    // Reading only some fields: the pass ends once they are found, wherever they stand.
+    const RowReader some(table.section("S")->front(), fieldNames<kFields>, "T.xml", "S", 4, fieldBits({0, 3}));
+    EXPECT_EQ(some.text(0), "$A");
+    EXPECT_EQ(some.text(3), "40");
+    const RowReader late(table.section("S")->back(), fieldNames<kFields>, "T.xml", "S", 5, fieldBits({1}));
+    EXPECT_EQ(late.text(1), "2");
 }
 
 // Rows are the element children only, whatever text or comments stand between them; an

@@ -68,6 +68,9 @@ bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
+    // Most texts are stored in the spelling they are compared with: one comparison of the
+    // bytes settles those.
+    if (a == b) return true;
     for (std::size_t i = 0; i < a.size(); ++i)
         if (!sameLetterIgnoringCase(a[i], b[i])) return false;
     return true;

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <iterator>
 #include <string_view>
 #include <type_traits>
@@ -170,23 +171,32 @@ template <const auto& Names, typename Found> void matchAttributes(const pugi::xm
 template <const auto& Names> struct FieldNames {};
 template <const auto& Names> inline constexpr FieldNames<Names> fieldNames{};
 
+// The bits of the given positions in a list of names: the fields a reader takes from a row.
+constexpr std::uint32_t fieldBits(std::initializer_list<int> positions) {
+    std::uint32_t bits = 0;
+    for (const int position : positions) bits |= std::uint32_t{1} << position;
+    return bits;
+}
+
 // The text of each of a row's attributes named in `Names`, found in one pass; of a name given
-// twice the first counts, as in the table windows. The attributes after the last named one
-// found (a row's mnemonic, say) are not read.
+// twice the first counts, as in the table windows. The pass ends once every name marked in
+// `wanted` is found: the attributes after the last of them (a row's mnemonic, say) are not
+// read, so only the wanted names may be asked for.
 template <std::size_t N> class FoundTexts {
 public:
     static_assert(N <= 32, "found_ has a bit per name");
 
-    template <const auto& Names> FoundTexts(const pugi::xml_node& row, FieldNames<Names>) {
+    template <const auto& Names>
+    FoundTexts(const pugi::xml_node& row, FieldNames<Names>, std::uint32_t wanted = ~std::uint32_t{0})
+        : wanted_(wanted & (~std::uint32_t{0} >> (32 - std::size(Names)))) {
         static_assert(std::size(Names) <= N);
-        constexpr std::uint32_t all = ~std::uint32_t{0} >> (32 - std::size(Names));
         matchAttributes<Names>(row, [&](int i, const pugi::xml_attribute& attribute) {
             const std::uint32_t bit = std::uint32_t{1} << i;
             if ((found_ & bit) == 0) {
                 found_ |= bit;
                 texts_[static_cast<std::size_t>(i)] = attribute.value();
             }
-            return found_ == all;
+            return (found_ & wanted_) == wanted_;
         });
     }
     // Not copied: only the entries of found attributes are set.
@@ -194,12 +204,16 @@ public:
     FoundTexts& operator=(const FoundTexts&) = delete;
 
     // The attribute's text, or nullptr when the row has no such attribute.
-    const char* operator[](std::size_t i) const { return i < N && (found_ >> i & 1u) != 0 ? texts_[i] : nullptr; }
+    const char* operator[](std::size_t i) const {
+        assert(i >= N || (wanted_ >> i & 1u) != 0);
+        return i < N && (found_ >> i & 1u) != 0 ? texts_[i] : nullptr;
+    }
 
 private:
     // Only the entries marked in `found_` are set: clearing every entry for each row costs
     // more than matching its attributes.
     std::array<const char*, N> texts_;
+    std::uint32_t wanted_;
     std::uint32_t found_ = 0;
 };
 

@@ -37,10 +37,12 @@ class RowReader {
 public:
     static constexpr std::size_t kMaxFields = 16;
 
+    // `wanted`: the bits (fieldBits) of the only fields read; the row's other attributes are
+    // not looked at once those are found.
     template <const auto& Names>
     RowReader(const TableRow& row, FieldNames<Names> names, std::string_view file, std::string_view section,
-              int rowNumber)
-        : fields_(Names), texts_(row.node(), names), file_(file), section_(section), rowNumber_(rowNumber) {}
+              int rowNumber, std::uint32_t wanted = ~std::uint32_t{0})
+        : fields_(Names), texts_(row.node(), names, wanted), file_(file), section_(section), rowNumber_(rowNumber) {}
 
     std::optional<std::string_view> text(std::size_t field) const {
         const char* value = valueOf(field);

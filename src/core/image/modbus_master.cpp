@@ -32,6 +32,14 @@ BuildFailure missingSection(std::string_view section) {
 // Rows are read by the Write grid's columns; a read row lacks OnChange and Force_F16.
 namespace column = modbus_write;
 
+// The fields a row's entry is made of: a read row's, and what a write row or a stored SNMP
+// format adds.
+constexpr std::uint32_t kReadFields =
+    fieldBits({column::Enable, column::SlaveId, column::Type, column::Address, column::NPoint, column::PollTime,
+               column::MaxError, column::Position, column::Bit, column::Swap, column::SwapWord});
+constexpr std::uint32_t kWriteFields = fieldBits({column::OnChange, column::ForceF16});
+constexpr std::uint32_t kFormatField = fieldBits({column::FormatSnmp});
+
 // The fields of a read or write row, in the order they are read (the first fault wins).
 // `readsFormat`: the row's SNMP format is stored (the fixed map of an agent that offers it).
 std::optional<BuildFailure> fillEntry(bool readsFormat, RowReader& row, bool write, ModbusEntry& entry) {
@@ -39,15 +47,15 @@ std::optional<BuildFailure> fillEntry(bool readsFormat, RowReader& row, bool wri
     v.slaveId = row.requiredNumber(column::SlaveId);
     v.address = row.requiredNumber(column::Address);
     v.points = row.requiredNumber(column::NPoint);
-    const bool coils = row.requiredKeyword(column::Type, "COIL STATUS");
+    const bool coils = row.requiredKeyword(column::Type, "Coil Status");
     if (write)
         v.function = coils ? (v.points == 1 ? 5 : 15) : (v.points == 1 ? 6 : 16);
     else if (coils)
         v.function = 1;
-    else if (row.isKeyword(column::Type, "INPUT STATUS"))
+    else if (row.isKeyword(column::Type, "Input Status"))
         v.function = 2;
     else
-        v.function = row.isKeyword(column::Type, "HOLDING REGISTER") ? 3 : 4;
+        v.function = row.isKeyword(column::Type, "Holding Register") ? 3 : 4;
     v.pollTime = row.requiredNumber(column::PollTime);
     v.onChange = write && row.requiredKeyword(column::OnChange, "Y");
     v.maxErrors = row.requiredNumber(column::MaxError);
@@ -191,13 +199,16 @@ std::optional<BuildFailure> readModbusAccess(const Variant& variant, const Table
         const std::string_view file = projectFileName(ProjectFile::ModbusMSetAccess);
         std::optional<BuildFailure> failure;
         // The entries follow the converter's poll numbering, which the advanced functions share.
-        forEachModbusPoll(table.root(), [&](const PollRow& poll) {
-            // Rows beyond the limit (or after a fault) are only counted, for the message.
-            if (enabled < limit && !failure) {
-                RowReader row(TableRow(poll.node), fieldNames<kModbusAttributes>, file,
-                              poll.write ? kModbusWriteSection : kModbusReadSection, poll.row);
-                failure = fillEntry(readsFormat, row, poll.write, entries.items[enabled]);
-            }
+        // A row is matched once, its Enable among its other attributes.
+        forEachModbusRow(table, [&](const PollRow& poll) {
+            if (failure) return;
+            const std::string_view section = poll.write ? kModbusWriteSection : kModbusReadSection;
+            const std::uint32_t wanted =
+                kReadFields | (poll.write ? kWriteFields : 0) | (readsFormat ? kFormatField : 0);
+            RowReader row(TableRow(poll.node), fieldNames<kModbusAttributes>, file, section, poll.row, wanted);
+            if (!isModbusPoll(row.text(column::Enable))) return;
+            // Rows beyond the limit are only counted, for the message.
+            if (enabled < limit) failure = fillEntry(readsFormat, row, poll.write, entries.items[enabled]);
             ++enabled;
         });
         if (failure) return failure;

@@ -25,6 +25,14 @@ BuildFailure rowFailure(BuildFailure::Kind kind, std::string_view section, int r
     return failure;
 }
 
+// The fields a row's entry is made of: a read row's, and what a write row or a stored SNMP
+// format adds.
+constexpr std::uint32_t kReadFields =
+    fieldBits({column::IpAddress, column::Port, column::SlaveId, column::Type, column::Address, column::NPoint,
+               column::PollTime, column::MaxError, column::Position, column::Bit, column::Swap, column::SwapWord});
+constexpr std::uint32_t kWriteFields = fieldBits({column::OnChange, column::ForceF16});
+constexpr std::uint32_t kFormatField = fieldBits({column::FormatSnmp});
+
 // One row into its slot; the required attributes in the order they are read.
 std::optional<BuildFailure> fillEntry(bool formatSnmp, RowReader& row, bool write, std::string_view section,
                                       int rowNumber, ModbusTcpEntry& entry) {
@@ -78,7 +86,8 @@ std::optional<BuildFailure> readModbusTcpAccess(const Variant& variant, const Ta
             if (rows >= kModbusTcpSlots) continue;
             const int rowNumber = static_cast<int>(i + 1);
             RowReader row((*section)[i], fieldNames<kModbusTcpAttributes>,
-                          projectFileName(ProjectFile::ModbusTcpMSetAccess), name, rowNumber);
+                          projectFileName(ProjectFile::ModbusTcpMSetAccess), name, rowNumber,
+                          kReadFields | (write ? kWriteFields : 0) | (formatSnmp ? kFormatField : 0));
             if (auto failure = fillEntry(formatSnmp, row, write, name, rowNumber, own.entries[rows])) return failure;
         }
     }

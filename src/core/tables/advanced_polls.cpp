@@ -17,12 +17,12 @@ constexpr DescriptionEntries kWriteEntries{850, 266, 267, 268, 269, 275};
 } // namespace
 
 PollListRead readPollList(const std::filesystem::path& accessFile) {
-    pugi::xml_document document;
-    const XmlLoad load = loadXmlFile(accessFile, document);
+    auto document = std::make_shared<pugi::xml_document>();
+    const XmlLoad load = loadXmlFile(accessFile, *document);
     if (load.missing()) return {};
     if (!load.ok()) return {{}, load.fault};
     PollListRead read;
-    for (const PollRow& row : modbusPollRows(document.document_element())) {
+    for (const PollRow& row : modbusPollRows(TableData::fromDocument(document))) {
         const auto cell = [&row](modbus_write::Column column) {
             return std::string(row.node.attribute(kModbusAttributes[column].data()).value());
         };

@@ -35,14 +35,14 @@ std::uint32_t modbusTcpFunctionCode(std::string_view type, bool write, std::int3
     const std::string_view key = trimBlanks(type);
     const auto is = [key](std::string_view keyword) { return sameIgnoringCase(key, keyword); };
     if (write) {
-        if (is("COIL STATUS")) return nPoint == 1 ? 5 : 15;
-        if (is("HOLDING REGISTER")) return nPoint == 1 ? 6 : 16;
+        if (is("Coil Status")) return nPoint == 1 ? 5 : 15;
+        if (is("Holding Register")) return nPoint == 1 ? 6 : 16;
         return 0;
     }
-    if (is("COIL STATUS")) return 1;
-    if (is("INPUT STATUS")) return 2;
-    if (is("HOLDING REGISTER")) return 3;
-    return is("INPUT REGISTER") ? 4 : 0;
+    if (is("Coil Status")) return 1;
+    if (is("Input Status")) return 2;
+    if (is("Holding Register")) return 3;
+    return is("Input Register") ? 4 : 0;
 }
 
 std::uint32_t modbusTcpByteCount(std::uint32_t function, std::int32_t nPoint) {

@@ -159,9 +159,9 @@ const TableType kModbusMasterTableType{
     .polledRows = modbusPolledRows,
 };
 
-std::vector<PollRow> modbusPollRows(const pugi::xml_node& root) {
+std::vector<PollRow> modbusPollRows(const TableData& table) {
     std::vector<PollRow> rows;
-    forEachModbusPoll(root, [&](const PollRow& row) { rows.push_back(row); });
+    forEachModbusPoll(table, [&](const PollRow& row) { rows.push_back(row); });
     return rows;
 }
 

@@ -9,6 +9,7 @@
 #include <pugixml.hpp>
 
 #include "core/common/fault.h"
+#include "core/common/table_data.h"
 #include "core/common/xml_rows.h"
 #include "core/tables/grid_table.h"
 #include "core/tables/modbus_poll_table.h"
@@ -73,24 +74,29 @@ struct PollRow {
     bool write = false;
     int row = 0; // 1-based within its section
 };
-// The converter's poll numbering, which the configuration image's entries follow: every row
-// element of the first Modbus_Read section below the root, then of the first Modbus_Write
-// section, in document order, leaving out rows whose (first) Enable attribute is there and not
-// "Y". A blank Slave ID does not end the list and there is no row limit.
-template <typename Visit> void forEachModbusPoll(const pugi::xml_node& root, Visit visit) {
+// Every row element of the first Modbus_Read section below the root, then of the first
+// Modbus_Write section, in document order, each with its 1-based number in its section.
+template <typename Visit> void forEachModbusRow(const TableData& table, Visit visit) {
     for (const bool write : {false, true}) {
+        const std::vector<TableRow>* rows = table.section(write ? kModbusWriteSection : kModbusReadSection);
+        if (!rows) continue;
         int number = 0;
-        forEachElement(
-            root.child(write ? kModbusWriteSection : kModbusReadSection), [&](const pugi::xml_node& row, const char*) {
-                ++number;
-                const pugi::xml_attribute enable = row.attribute(kModbusAttributes[modbus_write::Enable].data());
-                if (enable && !sameZeroTerminated(enable.value(), "Y")) return;
-                visit(PollRow{row, write, number});
-            });
+        for (const TableRow& row : *rows) visit(PollRow{row.node(), write, ++number});
     }
 }
+// Whether the converter polls a row whose (first) Enable attribute has this text: a row
+// without one is polled.
+inline bool isModbusPoll(std::optional<std::string_view> enable) { return !enable || *enable == "Y"; }
+// The converter's poll numbering, which the configuration image's entries follow: the rows of
+// forEachModbusRow it polls. A blank Slave ID does not end the list and there is no row limit.
+template <typename Visit> void forEachModbusPoll(const TableData& table, Visit visit) {
+    forEachModbusRow(table, [&](const PollRow& row) {
+        const pugi::xml_attribute enable = row.node.attribute(kModbusAttributes[modbus_write::Enable].data());
+        if (isModbusPoll(enable ? std::optional<std::string_view>(enable.value()) : std::nullopt)) visit(row);
+    });
+}
 // The same rows as a list.
-std::vector<PollRow> modbusPollRows(const pugi::xml_node& root);
+std::vector<PollRow> modbusPollRows(const TableData& table);
 
 inline constexpr int kModbusReadGrid = 0;
 inline constexpr int kModbusWriteGrid = 1;
