@@ -107,8 +107,8 @@ using Filler = std::optional<BuildFailure> (*)(RowReader& row, bool second, CanO
 // The rows of one table into its slots, each read by the columns `Names` and filled by `fill`
 // with `second` telling the table's second kind (write, transmit) from its first.
 template <const auto& Names, Filler fill>
-std::optional<BuildFailure> readRows(const std::vector<TableRow>& rows, std::string_view file,
-                                     std::string_view section, bool second, CanOpenRecord* slots, std::size_t& count) {
+std::optional<BuildFailure> readRows(const std::vector<TableRow>& rows, std::string_view file, std::string_view section,
+                                     bool second, CanOpenRecord* slots, std::size_t& count) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         RowReader row(rows[i], fieldNames<Names>, file, section, static_cast<int>(i + 1));
         // The failure is tested where it is returned: a local optional assigned from the

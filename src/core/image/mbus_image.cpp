@@ -270,7 +270,8 @@ std::optional<BuildFailure> readVariable(const VariableAttributes& attributes, i
                                          std::int32_t mapType, MBusVariableEntry& v) {
     std::int32_t type = 0, function = 0, dimension = 0;
     // A missing attribute reads "", which is not a number either.
-    for (const auto& [a, value] : {std::pair{kType, &type}, std::pair{kFunField, &function}, std::pair{kDim, &dimension}})
+    for (const auto& [a, value] :
+         {std::pair{kType, &type}, std::pair{kFunField, &function}, std::pair{kDim, &dimension}})
         if (!parseInt32(attributes.text(a), *value)) return variableFailure(attributes, a, nodeNumber, row);
     v.type = static_cast<std::uint8_t>(type);
     // The window lists minimum before maximum; the telegram's function field has them the other way.
