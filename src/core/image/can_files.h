@@ -26,6 +26,6 @@ inline constexpr std::string_view kCanSendAttributes[can_send::kCount] = {"Cob_I
 inline constexpr std::string_view kCanInfoAttributes[] = {"B1", "B2", "B3", "B4", "B5", "B6", "B7", "B8"};
 
 inline constexpr std::string_view kCan29BitType = "2.0B (29 bits)";
-inline constexpr std::string_view kCanOnDataChange = "ON DATA CHANGE";
+inline constexpr std::string_view kCanOnDataChange = "On Data Change"; // either case; spelt as the window writes it
 
 } // namespace mosaicor
