@@ -200,7 +200,10 @@ constexpr std::string_view kVariableAttributes[kVariableAttributeCount] = {
 // finds it).
 template <const auto& Names> class FoundAttributes {
 public:
-    explicit FoundAttributes(const pugi::xml_node& element) : texts_(element, fieldNames<Names>) {}
+    // `wanted`: the bits (fieldBits) of the only attributes asked for; the pass ends once they
+    // are found.
+    explicit FoundAttributes(const pugi::xml_node& element, std::uint32_t wanted = ~std::uint32_t{0})
+        : texts_(element, fieldNames<Names>, wanted) {}
     bool has(int a) const { return texts_[static_cast<std::size_t>(a)] != nullptr; }
     // The text; "" when the attribute is missing.
     const char* text(int a) const { return has(a) ? texts_[static_cast<std::size_t>(a)] : ""; }
@@ -347,6 +350,10 @@ std::optional<BuildFailure> addSnmpEntry(pugi::xml_node node, const SnmpSource& 
 std::optional<BuildFailure> readNode(const pugi::xml_node& node, int nodeNumber, const Settings& settings,
                                      std::uint32_t& next, MBusRecords& r) {
     const bool snmpValues = r.snmpAgent && settings.mapType == 0;
+    // The description is never read, the float conversion only for the agent's variable map:
+    // the pass over a variable ends at its last attribute read.
+    const std::uint32_t variableFields =
+        ~fieldBits({kDescription}) & ~(r.snmpAgent && settings.mapType == 1 ? 0 : fieldBits({kConvFloat}));
     const FoundAttributes<kNodeAttributes> found(node);
     if (found.has(kEnableNode) && found.number(kEnableNode, 0) != 1) return std::nullopt;
     MBusNodeEntry entry;
@@ -375,7 +382,7 @@ std::optional<BuildFailure> readNode(const pugi::xml_node& node, int nodeNumber,
     forEachElement(node, [&](const pugi::xml_node& variable, const char* name) {
         if (failure || !sameZeroTerminated(name, "Variabile")) return;
         ++row;
-        const VariableAttributes attributes(variable);
+        const VariableAttributes attributes(variable, variableFields);
         if (!attributes.isOne(kEnable)) return;
         if (entry.variableCount == 0) {
             entry.nodeStateAddress = next;
