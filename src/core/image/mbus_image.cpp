@@ -299,7 +299,8 @@ std::optional<BuildFailure> readVariable(const VariableAttributes& attributes, i
     }
     v.length = dimension == 7 ? static_cast<std::uint8_t>(attributes.number(kLength, 0)) : 0;
     v.position = static_cast<std::uint8_t>(attributes.number(kPosition, 1));
-    v.postOperation = static_cast<std::uint8_t>(attributes.number(kPostOperation, 0));
+    // Only the agent's entries have the post operation.
+    if (snmpAgent) v.postOperation = static_cast<std::uint8_t>(attributes.number(kPostOperation, 0));
     return std::nullopt;
 }
 
@@ -350,10 +351,12 @@ std::optional<BuildFailure> addSnmpEntry(pugi::xml_node node, const SnmpSource& 
 std::optional<BuildFailure> readNode(const pugi::xml_node& node, int nodeNumber, const Settings& settings,
                                      std::uint32_t& next, MBusRecords& r) {
     const bool snmpValues = r.snmpAgent && settings.mapType == 0;
-    // The description is never read, the float conversion only for the agent's variable map:
-    // the pass over a variable ends at its last attribute read.
-    const std::uint32_t variableFields =
-        ~fieldBits({kDescription}) & ~(r.snmpAgent && settings.mapType == 1 ? 0 : fieldBits({kConvFloat}));
+    // The description is never read, the post operation only for the agent and the float
+    // conversion only for the agent's variable map: the pass over a variable ends at its last
+    // attribute read.
+    std::uint32_t variableFields = ~fieldBits({kDescription});
+    if (!r.snmpAgent) variableFields &= ~fieldBits({kPostOperation});
+    if (!r.snmpAgent || settings.mapType != 1) variableFields &= ~fieldBits({kConvFloat});
     const FoundAttributes<kNodeAttributes> found(node);
     if (found.has(kEnableNode) && found.number(kEnableNode, 0) != 1) return std::nullopt;
     MBusNodeEntry entry;
