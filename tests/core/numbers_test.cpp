@@ -66,6 +66,15 @@ TEST(Numbers, NumericCells) {
         {"12345678a", -1},
         {"123456789a", -1},
         {"00x1", -1},
+        // Seven hexadecimal digits and fewer also take the shorter way.
+        {"$FFFFFFF", 268435455},
+        {"0x0FFFFFFF", 268435455},
+        {"x7fffffff", INT32_MAX},
+        {"$123456G", -1},
+        {"$1234567G", -1},
+        {"0x12 ", -1},
+        {"$-1", -1},
+        {"x", -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

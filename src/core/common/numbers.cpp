@@ -4,14 +4,6 @@ namespace mosaicor {
 
 namespace {
 
-// The value of a hexadecimal digit, or 16 for any other character.
-unsigned hexDigit(char c) {
-    if (c >= '0' && c <= '9') return static_cast<unsigned>(c - '0');
-    const char lower = static_cast<char>(c | 0x20);
-    if (lower >= 'a' && lower <= 'f') return static_cast<unsigned>(lower - 'a' + 10);
-    return 16;
-}
-
 // The parse over the characters before `atEnd`: the end of a view, or the zero that ends a
 // C string, which spares measuring it first.
 template <typename AtEnd> bool parseUntil(const char* p, AtEnd atEnd, std::int32_t& result) {
@@ -32,7 +24,7 @@ template <typename AtEnd> bool parseUntil(const char* p, AtEnd atEnd, std::int32
     std::uint64_t value = 0;
     if (hex) {
         for (; !atEnd(p); ++p) {
-            const unsigned digit = hexDigit(*p);
+            const unsigned digit = number_detail::hexDigit(*p);
             if (digit > 15) return false;
             value = value * 16 + digit;
             if (value > 0xFFFFFFFFull) return false;
@@ -58,7 +50,7 @@ template <typename AtEnd> bool parseUntil(const char* p, AtEnd atEnd, std::int32
 bool parseInt32(std::string_view text, std::int32_t& result) {
     const char* const end = text.data() + text.size();
     const auto atEnd = [end](const char* p) { return p == end; };
-    switch (number_detail::quickDecimal(text.data(), atEnd, result)) {
+    switch (number_detail::quickNumber(text.data(), atEnd, result)) {
     case number_detail::Quick::Number:
         return true;
     case number_detail::Quick::NotANumber:

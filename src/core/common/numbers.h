@@ -16,14 +16,43 @@ namespace number_detail {
 
 enum class Quick { Number, NotANumber, Undecided };
 
-// Most cells hold a short plain decimal. Up to nine digits cannot leave the range, so they
-// are taken here without the checks of the full parse; blanks, signs, hexadecimal and longer
-// numbers are left undecided for it. `atEnd` tells the end of a view or the zero that ends a
-// C string.
-template <typename AtEnd> Quick quickDecimal(const char* p, AtEnd atEnd, std::int32_t& result) {
+// The value of a hexadecimal digit, or 16 for any other character.
+inline unsigned hexDigit(char c) {
+    if (c >= '0' && c <= '9') return static_cast<unsigned>(c - '0');
+    const char lower = static_cast<char>(c | 0x20);
+    if (lower >= 'a' && lower <= 'f') return static_cast<unsigned>(lower - 'a' + 10);
+    return 16;
+}
+
+// The hexadecimal digits after the prefix: up to seven cannot leave the range.
+template <typename AtEnd> Quick quickHexadecimal(const char* p, AtEnd atEnd, std::int32_t& result) {
+    std::uint32_t value = 0;
+    for (int digits = 0;; ++digits) {
+        if (atEnd(p + digits)) {
+            if (digits == 0) return Quick::NotANumber;
+            result = static_cast<std::int32_t>(value);
+            return Quick::Number;
+        }
+        if (digits == 7) return Quick::Undecided;
+        const unsigned digit = hexDigit(p[digits]);
+        if (digit > 15) return Quick::NotANumber;
+        value = value * 16 + digit;
+    }
+}
+
+// Most cells hold a short plain decimal, and the object indexes a short hexadecimal after "$"
+// or "0x". Up to nine decimal or seven hexadecimal digits cannot leave the range, so they are
+// taken here without the checks of the full parse; blanks, signs and longer numbers are left
+// undecided for it. `atEnd` tells the end of a view or the zero that ends a C string.
+template <typename AtEnd> Quick quickNumber(const char* p, AtEnd atEnd, std::int32_t& result) {
     if (atEnd(p)) return Quick::Undecided;
     unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
-    if (digit > 9 || (digit == 0 && !atEnd(p + 1) && (p[1] == 'x' || p[1] == 'X'))) return Quick::Undecided;
+    // A digit first, the usual case, before the prefixes are looked for.
+    const bool zeroX = digit == 0 && !atEnd(p + 1) && (p[1] == 'x' || p[1] == 'X');
+    if (digit > 9 || zeroX) {
+        if (zeroX || *p == '$' || *p == 'x' || *p == 'X') return quickHexadecimal(p + (zeroX ? 2 : 1), atEnd, result);
+        return Quick::Undecided;
+    }
     std::uint32_t value = digit;
     for (int digits = 1;; ++digits) {
         if (atEnd(p + digits)) {
@@ -44,7 +73,7 @@ bool parseZeroTerminated(const char* text, std::int32_t& value);
 // The same for a zero-terminated text. The short way inline: the image builders read most of
 // their cells through it, and a value returned from another file is stored and reloaded.
 inline bool parseInt32(const char* text, std::int32_t& value) {
-    switch (number_detail::quickDecimal(
+    switch (number_detail::quickNumber(
         text, [](const char* p) { return *p == '\0'; }, value)) {
     case number_detail::Quick::Number:
         return true;

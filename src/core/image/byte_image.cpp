@@ -75,24 +75,9 @@ std::span<const std::uint8_t> ImageBuffer::head(std::size_t count) const {
     return std::span<const std::uint8_t>(bytes_).first(std::min(count, bytes_.size()));
 }
 
-bool ImageBuffer::reserve(std::size_t position, std::size_t count) {
-    if (position > bytes_.size() || count > bytes_.size() - position) {
-        if (!overflowed()) overflowEnd_ = position + count;
-        return false;
-    }
-    used_ = std::max(used_, position + count);
-    return true;
-}
-
 void ImageWriter::putNumber(std::uint64_t value, std::size_t width) {
     if (buffer_.reserve(position_, width)) storeLittleEndian(buffer_.bytes_, position_, value, width);
     position_ += width;
-}
-
-void ImageWriter::putBytes(std::span<const std::uint8_t> bytes) {
-    if (buffer_.reserve(position_, bytes.size()) && !bytes.empty())
-        std::memcpy(buffer_.bytes_.data() + position_, bytes.data(), bytes.size());
-    position_ += bytes.size();
 }
 
 void ImageWriter::putZeros(std::size_t count) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -43,6 +44,11 @@ inline void storeLittleEndian(std::span<std::uint8_t> bytes, std::size_t offset,
         bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
+// A number field of the record held in `bytes`, at the width of its kind.
+inline void putField(std::span<std::uint8_t> bytes, const BankField& field, std::uint32_t value) {
+    storeLittleEndian(bytes, field.offset, value, field.size());
+}
+
 std::uint64_t loadLittleEndian(std::span<const std::uint8_t> bytes, std::size_t offset, std::size_t width);
 
 // A text as the image holds it: one byte per character (the low eight bits of its code
@@ -65,9 +71,7 @@ public:
         storeText(bytes_, offset, width, text);
     }
     // A number field at the width of its kind; a text field clipped to its width.
-    void put(const BankField& field, std::uint32_t value) {
-        storeLittleEndian(bytes_, field.offset, value, field.size());
-    }
+    void put(const BankField& field, std::uint32_t value) { putField(bytes_, field, value); }
     void putText(const BankField& field, std::string_view text) { storeText(bytes_, field.offset, field.width, text); }
     std::uint32_t get(const BankField& field) const {
         return static_cast<std::uint32_t>(loadLittleEndian(bytes_, field.offset, field.size()));
@@ -124,7 +128,15 @@ public:
 
 private:
     friend class ImageWriter;
-    bool reserve(std::size_t position, std::size_t count);
+    // Inline with `putBytes`: the tables' records are written one call each.
+    bool reserve(std::size_t position, std::size_t count) {
+        if (position > bytes_.size() || count > bytes_.size() - position) {
+            if (!overflowed()) overflowEnd_ = position + count;
+            return false;
+        }
+        used_ = std::max(used_, position + count);
+        return true;
+    }
 
     std::vector<std::uint8_t> bytes_;
     std::size_t length_ = 0;
@@ -141,8 +153,22 @@ public:
     void put8(std::uint32_t value) { putNumber(value, 1); }
     void put16(std::uint32_t value) { putNumber(value, 2); }
     void put32(std::uint32_t value) { putNumber(value, 4); }
-    void putBytes(std::span<const std::uint8_t> bytes);
+    void putBytes(std::span<const std::uint8_t> bytes) {
+        if (buffer_.reserve(position_, bytes.size()) && !bytes.empty())
+            std::memcpy(buffer_.bytes_.data() + position_, bytes.data(), bytes.size());
+        position_ += bytes.size();
+    }
     void putZeros(std::size_t count);
+    // The next `count` bytes, for a record whose fields are put there in place (see putField),
+    // and the writer moved past them; empty when they would pass the end, which marks the
+    // buffer overflowed as the other writes do. A record built elsewhere and copied in costs
+    // a stall: the copy's wide loads wait for the narrow stores of its fields.
+    std::span<std::uint8_t> take(std::size_t count) {
+        std::span<std::uint8_t> bytes;
+        if (buffer_.reserve(position_, count)) bytes = std::span(buffer_.bytes_).subspan(position_, count);
+        position_ += count;
+        return bytes;
+    }
 
     std::size_t position() const { return position_; }
 

@@ -102,37 +102,44 @@ constexpr TableSource kSources[kCanOpenTableCount] = {
     {CanOpenTable::TransmitPdo, &CanOpenInputs::pdo, ProjectFile::PdoCanOpen, kPdoTransmitSection},
 };
 
+using Filler = std::optional<BuildFailure> (*)(RowReader& row, bool second, CanOpenRecord& record);
+
+// The rows of one table into its slots, each read by the columns `Names` and filled by `fill`
+// with `second` telling the table's second kind (write, transmit) from its first.
+template <const auto& Names, Filler fill>
+std::optional<BuildFailure> readRows(const std::vector<TableRow>& rows, std::string_view file, std::string_view section,
+                                     bool second, CanOpenRecord* slots, std::size_t& count) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        RowReader row(rows[i], fieldNames<Names>, file, section, static_cast<int>(i + 1));
+        // The failure is tested where it is returned: a local optional assigned from the
+        // filler's result costs a clearing of its storage for every row.
+        if (auto failure = fill(row, second, slots[i])) return failure;
+        count = i + 1;
+    }
+    return std::nullopt;
+}
+
 std::optional<BuildFailure> readTable(const TableSource& source, const TableData& data, CanOpenRecords& tables) {
     const auto t = static_cast<std::size_t>(source.table);
     const std::vector<TableRow>& rows = rowsOf(data, source.section);
     const std::string_view file = projectFileName(source.file);
     if (rows.size() > kCanOpenSlots[t]) return tooManyRows(file, source.section, rows.size(), kCanOpenSlots[t]);
     CanOpenRecord* slots = tables.table(source.table);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const int number = static_cast<int>(i + 1);
-        std::optional<BuildFailure> failure;
-        switch (source.table) {
-        case CanOpenTable::ServerRead:
-        case CanOpenTable::ServerWrite: {
-            RowReader row(rows[i], fieldNames<kSdoServerAttributes>, file, source.section, number);
-            failure = fillServer(row, source.table == CanOpenTable::ServerWrite, slots[i]);
-            break;
-        }
-        case CanOpenTable::ClientRead:
-        case CanOpenTable::ClientWrite: {
-            RowReader row(rows[i], fieldNames<kSdoClientAttributes>, file, source.section, number);
-            failure = fillClient(row, source.table == CanOpenTable::ClientWrite, slots[i]);
-            break;
-        }
-        case CanOpenTable::ReceivePdo:
-        case CanOpenTable::TransmitPdo: {
-            RowReader row(rows[i], fieldNames<kPdoAttributes>, file, source.section, number);
-            failure = fillPdo(row, source.table == CanOpenTable::TransmitPdo, slots[i]);
-            break;
-        }
-        }
-        if (failure) return failure;
-        tables.counts[t] = i + 1;
+    std::size_t& count = tables.counts[t];
+    const std::string_view section = source.section;
+    switch (source.table) {
+    case CanOpenTable::ServerRead:
+        return readRows<kSdoServerAttributes, fillServer>(rows, file, section, false, slots, count);
+    case CanOpenTable::ServerWrite:
+        return readRows<kSdoServerAttributes, fillServer>(rows, file, section, true, slots, count);
+    case CanOpenTable::ClientRead:
+        return readRows<kSdoClientAttributes, fillClient>(rows, file, section, false, slots, count);
+    case CanOpenTable::ClientWrite:
+        return readRows<kSdoClientAttributes, fillClient>(rows, file, section, true, slots, count);
+    case CanOpenTable::ReceivePdo:
+        return readRows<kPdoAttributes, fillPdo>(rows, file, section, false, slots, count);
+    case CanOpenTable::TransmitPdo:
+        return readRows<kPdoAttributes, fillPdo>(rows, file, section, true, slots, count);
     }
     return std::nullopt;
 }

@@ -158,12 +158,12 @@ std::optional<BuildFailure> readParameters(const ParameterTexts& texts, const Se
 
 // The data-field code of EN 13757-3 for a "Dimension" position.
 std::uint8_t dataFieldCode(std::int32_t dimension) {
-    constexpr std::uint8_t kCodes[] = {1, 2, 4, 7, 3, 6, 5, 13};
+    static constexpr std::uint8_t kCodes[] = {1, 2, 4, 7, 3, 6, 5, 13};
     return dimension >= 0 && dimension < 8 ? kCodes[dimension] : 2;
 }
 
 std::uint32_t dimensionSize(std::int32_t dimension, std::uint8_t length) {
-    constexpr std::uint32_t kSizes[] = {1, 2, 4, 8, 3, 6, 4};
+    static constexpr std::uint32_t kSizes[] = {1, 2, 4, 8, 3, 6, 4};
     if (dimension == 7) return length;
     return dimension >= 0 && dimension < 7 ? kSizes[dimension] : 2;
 }
@@ -200,7 +200,10 @@ constexpr std::string_view kVariableAttributes[kVariableAttributeCount] = {
 // finds it).
 template <const auto& Names> class FoundAttributes {
 public:
-    explicit FoundAttributes(const pugi::xml_node& element) : texts_(element, fieldNames<Names>) {}
+    // `wanted`: the bits (fieldBits) of the only attributes asked for; the pass ends once they
+    // are found.
+    explicit FoundAttributes(const pugi::xml_node& element, std::uint32_t wanted = ~std::uint32_t{0})
+        : texts_(element, fieldNames<Names>, wanted) {}
     bool has(int a) const { return texts_[static_cast<std::size_t>(a)] != nullptr; }
     // The text; "" when the attribute is missing.
     const char* text(int a) const { return has(a) ? texts_[static_cast<std::size_t>(a)] : ""; }
@@ -241,21 +244,22 @@ constexpr std::string_view kNodeAttributes[kNodeAttributeCount] = {
     "Enable_Node", "ID",        "ID_Primary",  "ID_Secondary", "Descrizione",  "Send_SND_NKE",  "Reset_App",
     "Node_State",  "Ident_Num", "BCDtoINT_IN", "Swap_IN",      "Node_ID_Type", "Var_List_Type", "Cut_After"};
 
-// The storage number is unsigned: its low 32 bits count.
+// The storage number is unsigned: its low 32 bits count. Every text the signed parse takes
+// reads alike as unsigned but for decimals past its range, which take the wider parse.
 std::uint32_t storageNumber(const VariableAttributes& attributes) {
-    const std::string_view text = attributes.text(kStoNumber);
+    const char* text = attributes.text(kStoNumber);
+    std::int32_t number = 0;
+    if (parseInt32(text, number)) return word(number);
+    const std::string_view digits = text;
     std::uint64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return word(attributes.number(kStoNumber, 0));
-    return static_cast<std::uint32_t>(value);
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    return error == std::errc() && end == digits.data() + digits.size() ? static_cast<std::uint32_t>(value) : 0;
 }
 
-std::optional<BuildFailure> requiredVariableNumber(const VariableAttributes& attributes, VariableAttribute a, int node,
-                                                   int row, std::int32_t& value) {
-    const bool found = attributes.has(a);
-    if (found && parseInt32(attributes.text(a), value)) return std::nullopt;
+// A required number of a variable that is missing or not a number.
+BuildFailure variableFailure(const VariableAttributes& attributes, VariableAttribute a, int node, int row) {
     BuildFailure failure;
-    failure.kind = found ? BuildFailure::Kind::NotANumber : BuildFailure::Kind::MissingAttribute;
+    failure.kind = attributes.has(a) ? BuildFailure::Kind::NotANumber : BuildFailure::Kind::MissingAttribute;
     failure.file = projectFileName(ProjectFile::MBus);
     failure.section = "Nodo " + std::to_string(node);
     failure.row = row;
@@ -264,13 +268,14 @@ std::optional<BuildFailure> requiredVariableNumber(const VariableAttributes& att
     return failure;
 }
 
+// A variable into `v`, a new entry.
 std::optional<BuildFailure> readVariable(const VariableAttributes& attributes, int nodeNumber, int row, bool snmpAgent,
                                          std::int32_t mapType, MBusVariableEntry& v) {
     std::int32_t type = 0, function = 0, dimension = 0;
-    if (auto f = requiredVariableNumber(attributes, kType, nodeNumber, row, type)) return f;
-    if (auto f = requiredVariableNumber(attributes, kFunField, nodeNumber, row, function)) return f;
-    if (auto f = requiredVariableNumber(attributes, kDim, nodeNumber, row, dimension)) return f;
-    v = MBusVariableEntry{};
+    // A missing attribute reads "", which is not a number either.
+    for (const auto& [a, value] :
+         {std::pair{kType, &type}, std::pair{kFunField, &function}, std::pair{kDim, &dimension}})
+        if (!parseInt32(attributes.text(a), *value)) return variableFailure(attributes, a, nodeNumber, row);
     v.type = static_cast<std::uint8_t>(type);
     // The window lists minimum before maximum; the telegram's function field has them the other way.
     v.function = static_cast<std::uint8_t>(function == 1 ? 2 : function == 2 ? 1 : function);
@@ -294,7 +299,8 @@ std::optional<BuildFailure> readVariable(const VariableAttributes& attributes, i
     }
     v.length = dimension == 7 ? static_cast<std::uint8_t>(attributes.number(kLength, 0)) : 0;
     v.position = static_cast<std::uint8_t>(attributes.number(kPosition, 1));
-    v.postOperation = static_cast<std::uint8_t>(attributes.number(kPostOperation, 0));
+    // Only the agent's entries have the post operation.
+    if (snmpAgent) v.postOperation = static_cast<std::uint8_t>(attributes.number(kPostOperation, 0));
     return std::nullopt;
 }
 
@@ -340,60 +346,81 @@ std::optional<BuildFailure> addSnmpEntry(pugi::xml_node node, const SnmpSource& 
     return std::nullopt;
 }
 
+// A node's variables that are enabled, with their exchange-area addresses from `next` on; the
+// node enters the table with the first of them.
+std::optional<BuildFailure> readNode(const pugi::xml_node& node, int nodeNumber, const Settings& settings,
+                                     std::uint32_t& next, MBusRecords& r) {
+    const bool snmpValues = r.snmpAgent && settings.mapType == 0;
+    // The description is never read, the post operation only for the agent and the float
+    // conversion only for the agent's variable map: the pass over a variable ends at its last
+    // attribute read.
+    std::uint32_t variableFields = ~fieldBits({kDescription});
+    if (!r.snmpAgent) variableFields &= ~fieldBits({kPostOperation});
+    if (!r.snmpAgent || settings.mapType != 1) variableFields &= ~fieldBits({kConvFloat});
+    const FoundAttributes<kNodeAttributes> found(node);
+    if (found.has(kEnableNode) && found.number(kEnableNode, 0) != 1) return std::nullopt;
+    MBusNodeEntry entry;
+    entry.addressing = static_cast<std::uint8_t>(found.number(kNodeIdType, 0));
+    const int addressAttribute = found.has(kId) ? kId : entry.addressing != 0 ? kIdSecondary : kIdPrimary;
+    entry.address = word(found.number(addressAttribute, 1));
+    entry.sendNke = static_cast<std::uint8_t>(found.number(kSendNke, 0));
+    entry.resetApp = static_cast<std::uint8_t>(found.number(kResetApp, 0));
+    entry.nodeState = static_cast<std::uint8_t>(found.number(kNodeState, 0));
+    entry.identNum = static_cast<std::uint8_t>(found.number(kIdentNum, 0));
+    entry.bcdToInt = static_cast<std::uint8_t>(found.number(kNodeBcdToInt, 0));
+    entry.swap = static_cast<std::uint8_t>(found.number(kSwapIn, 0));
+    entry.listType = static_cast<std::uint8_t>(found.number(kListType, 0));
+    // The window offers 1 to 250 frames; anything else reads as the full 250.
+    const std::int32_t cutAfter = found.number(kCutAfter, 249);
+    entry.frames = static_cast<std::uint8_t>(cutAfter >= 0 && cutAfter < 250 ? cutAfter + 1 : 250);
+    entry.firstVariable = r.variables.size();
+
+    int row = 0;
+    std::optional<BuildFailure> failure;
+    // Keeps a failure and tells whether there was one; the optional is moved only then.
+    const auto failed = [&failure](std::optional<BuildFailure>&& result) {
+        if (result) failure = std::move(result);
+        return failure.has_value();
+    };
+    forEachElement(node, [&](const pugi::xml_node& variable, const char* name) {
+        if (failure || !sameZeroTerminated(name, "Variabile")) return;
+        ++row;
+        const VariableAttributes attributes(variable, variableFields);
+        if (!attributes.isOne(kEnable)) return;
+        if (entry.variableCount == 0) {
+            entry.nodeStateAddress = next;
+            if (entry.nodeState == 1) next += snmpValues ? 3 : 1;
+            entry.identAddress = next;
+            if (entry.identNum == 1) next += snmpValues ? 8 : 4;
+            if (snmpValues && found.isOne(kNodeState))
+                if (failed(addSnmpEntry(node, {"NS_", 24, entry.nodeStateAddress}, r))) return;
+            if (snmpValues && found.isOne(kIdentNum))
+                if (failed(addSnmpEntry(node, {"IN_", 64, entry.identAddress}, r))) return;
+        }
+        MBusVariableEntry& v = r.variables.emplace_back();
+        if (failed(readVariable(attributes, nodeNumber, row, r.snmpAgent, settings.mapType, v))) return;
+        v.valueAddress = next;
+        next += valueSize(v, attributes.number(kDim, 0), snmpValues);
+        v.scaleAddress = next;
+        if (v.scale) next += 1;
+        if (snmpValues)
+            if (failed(addSnmpEntry(variable, {"Var_", 160, v.valueAddress}, r))) return;
+        ++entry.variableCount;
+    });
+    if (!failure && entry.variableCount > 0) r.nodes.push_back(entry);
+    return failure;
+}
+
 // The nodes and variables taken from M_Bus.xml, with their exchange-area addresses.
 std::optional<BuildFailure> readMeters(const pugi::xml_document& meters, const Settings& settings, MBusRecords& r) {
-    const bool snmpValues = r.snmpAgent && settings.mapType == 0;
     std::uint32_t next = settings.singleSlave ? 4 : 0;
     int nodeNumber = 0;
-    for (pugi::xml_node node : meters.first_child().children("Nodo")) {
-        ++nodeNumber;
-        const FoundAttributes<kNodeAttributes> found(node);
-        if (found.has(kEnableNode) && found.number(kEnableNode, 0) != 1) continue;
-        MBusNodeEntry entry;
-        entry.addressing = static_cast<std::uint8_t>(found.number(kNodeIdType, 0));
-        const int addressAttribute = found.has(kId) ? kId : entry.addressing != 0 ? kIdSecondary : kIdPrimary;
-        entry.address = word(found.number(addressAttribute, 1));
-        entry.sendNke = static_cast<std::uint8_t>(found.number(kSendNke, 0));
-        entry.resetApp = static_cast<std::uint8_t>(found.number(kResetApp, 0));
-        entry.nodeState = static_cast<std::uint8_t>(found.number(kNodeState, 0));
-        entry.identNum = static_cast<std::uint8_t>(found.number(kIdentNum, 0));
-        entry.bcdToInt = static_cast<std::uint8_t>(found.number(kNodeBcdToInt, 0));
-        entry.swap = static_cast<std::uint8_t>(found.number(kSwapIn, 0));
-        entry.listType = static_cast<std::uint8_t>(found.number(kListType, 0));
-        // The window offers 1 to 250 frames; anything else reads as the full 250.
-        const std::int32_t cutAfter = found.number(kCutAfter, 249);
-        entry.frames = static_cast<std::uint8_t>(cutAfter >= 0 && cutAfter < 250 ? cutAfter + 1 : 250);
-        entry.firstVariable = r.variables.size();
-
-        int row = 0;
-        for (pugi::xml_node variable : node.children("Variabile")) {
-            ++row;
-            const VariableAttributes attributes(variable);
-            if (!attributes.isOne(kEnable)) continue;
-            // The node enters the table with its first taken variable.
-            if (entry.variableCount == 0) {
-                entry.nodeStateAddress = next;
-                if (entry.nodeState == 1) next += snmpValues ? 3 : 1;
-                entry.identAddress = next;
-                if (entry.identNum == 1) next += snmpValues ? 8 : 4;
-                if (snmpValues && found.isOne(kNodeState))
-                    if (auto f = addSnmpEntry(node, {"NS_", 24, entry.nodeStateAddress}, r)) return f;
-                if (snmpValues && found.isOne(kIdentNum))
-                    if (auto f = addSnmpEntry(node, {"IN_", 64, entry.identAddress}, r)) return f;
-            }
-            MBusVariableEntry& v = r.variables.emplace_back();
-            if (auto f = readVariable(attributes, nodeNumber, row, r.snmpAgent, settings.mapType, v)) return f;
-            v.valueAddress = next;
-            next += valueSize(v, attributes.number(kDim, 0), snmpValues);
-            v.scaleAddress = next;
-            if (v.scale) next += 1;
-            if (snmpValues)
-                if (auto f = addSnmpEntry(variable, {"Var_", 160, v.valueAddress}, r)) return f;
-            ++entry.variableCount;
-        }
-        if (entry.variableCount > 0) r.nodes.push_back(entry);
-    }
-    return std::nullopt;
+    std::optional<BuildFailure> failure;
+    forEachElement(meters.first_child(), [&](const pugi::xml_node& node, const char* name) {
+        if (failure || !sameZeroTerminated(name, "Nodo")) return;
+        failure = readNode(node, ++nodeNumber, settings, next, r);
+    });
+    return failure;
 }
 
 std::size_t variableEntrySize(const MBusRecords& r) {
@@ -420,45 +447,44 @@ std::size_t putMapSection(ImageBuffer& buffer, std::size_t base, ImageRecords& r
     out.putBytes(header.bytes());
     for (const MBusNodeEntry& n : r.nodes) {
         namespace f = mbusNodeField;
-        ByteRecord<kMBusNodeEntrySize> entry;
-        entry.put(f::kAddressing, n.addressing);
-        entry.put(f::kAddress, mostSignificantFirst(n.address));
-        entry.put(f::kVariables, static_cast<std::uint32_t>(n.variableCount));
-        entry.put(f::kFirstVariable,
-                  static_cast<std::uint32_t>(variableTable + variableEntrySize(r) * n.firstVariable));
-        entry.put(f::kSendNke, n.sendNke);
-        entry.put(f::kResetApp, n.resetApp);
-        entry.put(f::kNodeState, n.nodeState);
-        entry.put(f::kNodeStateAddress, n.nodeStateAddress);
-        entry.put(f::kIdentNum, n.identNum);
-        entry.put(f::kIdentAddress, n.identAddress);
-        entry.put(f::kBcdToInt, n.bcdToInt);
-        entry.put(f::kSwap, n.swap);
-        entry.put(f::kListType, n.listType);
-        entry.put(f::kFrames, n.frames);
-        out.putBytes(entry.bytes());
+        // Every byte of the entries is one of their fields.
+        const std::span<std::uint8_t> entry = out.take(kMBusNodeEntrySize);
+        putField(entry, f::kAddressing, n.addressing);
+        putField(entry, f::kAddress, mostSignificantFirst(n.address));
+        putField(entry, f::kVariables, static_cast<std::uint32_t>(n.variableCount));
+        putField(entry, f::kFirstVariable,
+                 static_cast<std::uint32_t>(variableTable + variableEntrySize(r) * n.firstVariable));
+        putField(entry, f::kSendNke, n.sendNke);
+        putField(entry, f::kResetApp, n.resetApp);
+        putField(entry, f::kNodeState, n.nodeState);
+        putField(entry, f::kNodeStateAddress, n.nodeStateAddress);
+        putField(entry, f::kIdentNum, n.identNum);
+        putField(entry, f::kIdentAddress, n.identAddress);
+        putField(entry, f::kBcdToInt, n.bcdToInt);
+        putField(entry, f::kSwap, n.swap);
+        putField(entry, f::kListType, n.listType);
+        putField(entry, f::kFrames, n.frames);
     }
     std::size_t text = textStart;
     for (const MBusVariableEntry& v : r.variables) {
         namespace f = mbusVariableField;
-        ByteRecord<kMBusAgentVariableEntrySize> entry;
-        entry.put(f::kType, v.type);
-        entry.put(f::kFunction, v.function);
-        entry.put(f::kDataField, v.dataField);
-        entry.put(f::kValueAddress, v.valueAddress);
-        entry.put(f::kScale, v.scale);
-        entry.put(f::kScaleAddress, v.scaleAddress);
-        entry.put(f::kUnit, v.unit);
-        entry.put(f::kStorage, v.storage);
-        entry.put(f::kTariff, v.tariff);
-        entry.put(f::kVife, v.vife);
-        entry.put(f::kFlags, v.flags);
-        entry.put(f::kLength, v.length);
-        entry.put(f::kUnitTextLength, static_cast<std::uint32_t>(v.unitText.size()));
-        entry.put(f::kUnitTextAt, static_cast<std::uint32_t>(text));
-        entry.put(f::kPosition, v.position);
-        entry.put(f::kPostOperation, v.postOperation);
-        out.putBytes(std::span(entry.bytes()).first(variableEntrySize(r)));
+        const std::span<std::uint8_t> entry = out.take(variableEntrySize(r));
+        putField(entry, f::kType, v.type);
+        putField(entry, f::kFunction, v.function);
+        putField(entry, f::kDataField, v.dataField);
+        putField(entry, f::kValueAddress, v.valueAddress);
+        putField(entry, f::kScale, v.scale);
+        putField(entry, f::kScaleAddress, v.scaleAddress);
+        putField(entry, f::kUnit, v.unit);
+        putField(entry, f::kStorage, v.storage);
+        putField(entry, f::kTariff, v.tariff);
+        putField(entry, f::kVife, v.vife);
+        putField(entry, f::kFlags, v.flags);
+        putField(entry, f::kLength, v.length);
+        putField(entry, f::kUnitTextLength, static_cast<std::uint32_t>(v.unitText.size()));
+        putField(entry, f::kUnitTextAt, static_cast<std::uint32_t>(text));
+        putField(entry, f::kPosition, v.position);
+        if (r.snmpAgent) putField(entry, f::kPostOperation, v.postOperation);
         text += v.unitText.size();
     }
     for (const MBusVariableEntry& v : r.variables)
@@ -533,7 +559,8 @@ std::optional<BuildFailure> buildMBusRecords(const Variant& variant, const Param
     r.variables.clear();
     r.parameterArea.reset();
     r.snmpCount = 0;
-    records.snmp.clear();
+    // Only the agent's sections read the SNMP tables.
+    if (r.snmpAgent) records.snmp.clear();
 
     const Settings settings = readSettings(parGen, r.snmpAgent);
     r.mapType = settings.mapType;
