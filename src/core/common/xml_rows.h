@@ -190,14 +190,17 @@ public:
     FoundTexts(const pugi::xml_node& row, FieldNames<Names>, std::uint32_t wanted = ~std::uint32_t{0})
         : wanted_(wanted & (~std::uint32_t{0} >> (32 - std::size(Names)))) {
         static_assert(std::size(Names) <= N);
-        matchAttributes<Names>(row, [&](int i, const pugi::xml_attribute& attribute) {
-            const std::uint32_t bit = std::uint32_t{1} << i;
-            if ((found_ & bit) == 0) {
-                found_ |= bit;
-                texts_[static_cast<std::size_t>(i)] = attribute.value();
-            }
-            return (found_ & wanted_) == wanted_;
-        });
+        // Inlined at each of the pass's call sites, one per name: the calls and returns cost
+        // more than the code they save.
+        matchAttributes<Names>(
+            row, [&](int i, const pugi::xml_attribute& attribute) __attribute__((always_inline)) {
+                const std::uint32_t bit = std::uint32_t{1} << i;
+                if ((found_ & bit) == 0) {
+                    found_ |= bit;
+                    texts_[static_cast<std::size_t>(i)] = attribute.value();
+                }
+                return (found_ & wanted_) == wanted_;
+            });
     }
     // Not copied: only the entries of found attributes are set.
     FoundTexts(const FoundTexts&) = delete;
