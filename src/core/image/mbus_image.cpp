@@ -268,14 +268,19 @@ BuildFailure variableFailure(const VariableAttributes& attributes, VariableAttri
     return failure;
 }
 
-// A variable into `v`, a new entry.
-std::optional<BuildFailure> readVariable(const VariableAttributes& attributes, int nodeNumber, int row, bool snmpAgent,
-                                         std::int32_t mapType, MBusVariableEntry& v) {
-    std::int32_t type = 0, function = 0, dimension = 0;
+// A variable into `v`, a new entry, its unit text onto `r.unitTexts` and its "Dim" position
+// into `dimension`. Kept out of the row loop: inlined there, it leaves the compiler no room to
+// inline the matching of the row's attributes.
+[[gnu::noinline]] std::optional<BuildFailure> readVariable(const VariableAttributes& attributes, int nodeNumber,
+                                                           int row, std::int32_t mapType, MBusRecords& r,
+                                                           MBusVariableEntry& v, std::int32_t& dimension) {
+    const bool snmpAgent = r.snmpAgent;
+    std::int32_t type = 0, function = 0;
     // A missing attribute reads "", which is not a number either.
-    for (const auto& [a, value] :
-         {std::pair{kType, &type}, std::pair{kFunField, &function}, std::pair{kDim, &dimension}})
-        if (!parseInt32(attributes.text(a), *value)) return variableFailure(attributes, a, nodeNumber, row);
+    if (!parseInt32(attributes.text(kType), type)) return variableFailure(attributes, kType, nodeNumber, row);
+    if (!parseInt32(attributes.text(kFunField), function))
+        return variableFailure(attributes, kFunField, nodeNumber, row);
+    if (!parseInt32(attributes.text(kDim), dimension)) return variableFailure(attributes, kDim, nodeNumber, row);
     v.type = static_cast<std::uint8_t>(type);
     // The window lists minimum before maximum; the telegram's function field has them the other way.
     v.function = static_cast<std::uint8_t>(function == 1 ? 2 : function == 2 ? 1 : function);
@@ -295,7 +300,8 @@ std::optional<BuildFailure> readVariable(const VariableAttributes& attributes, i
     constexpr std::int32_t kVifInAscii = 21;
     if (type == kVifInAscii) {
         const std::string text = imageText(attributes.text(kVifAscii));
-        v.unitText.assign(text.rbegin(), text.rend());
+        r.unitTexts.append(text.rbegin(), text.rend());
+        v.unitTextLength = text.size();
     }
     v.length = dimension == 7 ? static_cast<std::uint8_t>(attributes.number(kLength, 0)) : 0;
     v.position = static_cast<std::uint8_t>(attributes.number(kPosition, 1));
@@ -398,9 +404,10 @@ std::optional<BuildFailure> readNode(const pugi::xml_node& node, int nodeNumber,
                 if (failed(addSnmpEntry(node, {"IN_", 64, entry.identAddress}, r))) return;
         }
         MBusVariableEntry& v = r.variables.emplace_back();
-        if (failed(readVariable(attributes, nodeNumber, row, r.snmpAgent, settings.mapType, v))) return;
+        std::int32_t dimension = 0;
+        if (failed(readVariable(attributes, nodeNumber, row, settings.mapType, r, v, dimension))) return;
         v.valueAddress = next;
-        next += valueSize(v, attributes.number(kDim, 0), snmpValues);
+        next += valueSize(v, dimension, snmpValues);
         v.scaleAddress = next;
         if (v.scale) next += 1;
         if (snmpValues)
@@ -437,8 +444,7 @@ std::size_t putMapSection(ImageBuffer& buffer, std::size_t base, ImageRecords& r
     const std::size_t nodeTable = base + kMBusMapHeaderSize;
     const std::size_t variableTable = nodeTable + kMBusNodeEntrySize * r.nodes.size();
     const std::size_t textStart = variableTable + variableEntrySize(r) * r.variables.size();
-    std::size_t parameterArea = textStart;
-    for (const MBusVariableEntry& v : r.variables) parameterArea += v.unitText.size();
+    const std::size_t parameterArea = textStart + r.unitTexts.size();
 
     ByteRecord<kMBusMapHeaderSize> header;
     header.put(mbusMapField::kNodeTable, static_cast<std::uint32_t>(nodeTable));
@@ -481,14 +487,13 @@ std::size_t putMapSection(ImageBuffer& buffer, std::size_t base, ImageRecords& r
         putField(entry, f::kVife, v.vife);
         putField(entry, f::kFlags, v.flags);
         putField(entry, f::kLength, v.length);
-        putField(entry, f::kUnitTextLength, static_cast<std::uint32_t>(v.unitText.size()));
+        putField(entry, f::kUnitTextLength, static_cast<std::uint32_t>(v.unitTextLength));
         putField(entry, f::kUnitTextAt, static_cast<std::uint32_t>(text));
         putField(entry, f::kPosition, v.position);
         if (r.snmpAgent) putField(entry, f::kPostOperation, v.postOperation);
-        text += v.unitText.size();
+        text += v.unitTextLength;
     }
-    for (const MBusVariableEntry& v : r.variables)
-        out.putBytes({reinterpret_cast<const std::uint8_t*>(v.unitText.data()), v.unitText.size()});
+    out.putBytes({reinterpret_cast<const std::uint8_t*>(r.unitTexts.data()), r.unitTexts.size()});
     if (r.parameterArea) out.putBytes(r.parameterArea->bytes());
     return out.position();
 }
@@ -557,6 +562,7 @@ std::optional<BuildFailure> buildMBusRecords(const Variant& variant, const Param
     initAuxRecord(r.aux, r.snmpAgent);
     r.nodes.clear();
     r.variables.clear();
+    r.unitTexts.clear();
     r.parameterArea.reset();
     r.snmpCount = 0;
     // Only the agent's sections read the SNMP tables.

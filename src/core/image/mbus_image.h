@@ -51,7 +51,7 @@ struct MBusVariableEntry {
     std::uint8_t vife = 0;
     std::uint8_t flags = 0;
     std::uint8_t length = 0;
-    std::string unitText; // as the telegram holds it: last character first
+    std::size_t unitTextLength = 0; // its bytes in MBusRecords::unitTexts
     std::uint8_t position = 1;
     std::uint8_t postOperation = 0;
 };
@@ -165,6 +165,9 @@ struct MBusRecords : FamilyRecords {
     std::int32_t mapType = 0;
     std::vector<MBusNodeEntry> nodes;
     std::vector<MBusVariableEntry> variables;
+    // The variables' unit texts one after another, as the map section holds them; each as the
+    // telegram holds it: last character first.
+    std::string unitTexts;
     std::optional<ByteRecord<kMBusParameterAreaSize>> parameterArea; // none without ParGen.xml
     std::array<MBusSnmpEntry, kMBusSnmpSlots> snmpEntries;
     std::size_t snmpCount = 0;
