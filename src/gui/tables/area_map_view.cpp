@@ -56,13 +56,13 @@ private:
 
 // A value of each text, made once: text shaping is slow, and a refresh brings back nearly all
 // the texts of the last one. The store is emptied when it grows past its bound.
-template <typename Value, typename Make>
-Value remembered(QHash<QString, Value>& store, const QString& text, Make make) {
+template <typename Key, typename Value, typename Make>
+Value remembered(QHash<Key, Value>& store, const Key& key, Make make) {
     constexpr qsizetype kMaxRemembered = 8192;
     if (store.size() > kMaxRemembered) store.clear();
-    const auto known = store.constFind(text);
+    const auto known = store.constFind(key);
     if (known != store.constEnd()) return *known;
-    return *store.insert(text, make());
+    return *store.insert(key, make());
 }
 
 // Remembers the size the style gives each text at the list's width: a list of a thousand
@@ -72,18 +72,14 @@ class RememberedSizeDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
+    // By text and width: the view asks at more than one width during a layout.
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        if (option.rect.width() != width_) {
-            sizes_.clear();
-            width_ = option.rect.width();
-        }
-        return remembered(sizes_, index.data(Qt::DisplayRole).toString(),
+        return remembered(sizes_, std::pair{option.rect.width(), index.data(Qt::DisplayRole).toString()},
                           [&] { return QStyledItemDelegate::sizeHint(option, index); });
     }
 
 private:
-    mutable int width_ = -1;
-    mutable QHash<QString, QSize> sizes_;
+    mutable QHash<std::pair<int, QString>, QSize> sizes_;
 };
 
 } // namespace
