@@ -67,8 +67,9 @@ template <typename Visit> void forEachElement(const pugi::xml_node& parent, Visi
 namespace xml_rows_detail {
 
 // Calls `found(i, attribute)` and tells whether the pass goes on: a `found` that returns bool
-// ends it by returning true.
-template <typename Found> bool goesOn(Found& found, int index, const pugi::xml_attribute& attribute) {
+// ends it by returning true. Inlined, as the callbacks are: one call site per name.
+template <typename Found>
+__attribute__((always_inline)) inline bool goesOn(Found& found, int index, const pugi::xml_attribute& attribute) {
     if constexpr (std::is_same_v<std::invoke_result_t<Found&, int, const pugi::xml_attribute&>, bool>)
         return !found(index, attribute);
     else
