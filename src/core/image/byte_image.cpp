@@ -5,6 +5,12 @@
 
 namespace mosaicor {
 
+void byte_image_detail::storeLittleEndianByBytes(std::span<std::uint8_t> bytes, std::size_t offset, std::uint64_t value,
+                                                 std::size_t width) {
+    for (std::size_t i = 0; i < width && offset < bytes.size() && i < bytes.size() - offset; ++i)
+        bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
 std::uint64_t loadLittleEndian(std::span<const std::uint8_t> bytes, std::size_t offset, std::size_t width) {
     std::uint64_t value = 0;
     for (std::size_t i = 0; i < width && offset < bytes.size() && i < bytes.size() - offset; ++i)

@@ -15,11 +15,18 @@
 
 namespace mosaicor {
 
+namespace byte_image_detail {
+// The stores that are not one of a whole field inside the record: widths other than 1, 2 and 4,
+// and fields that reach past the end of `bytes`, whose bytes outside are not written.
+void storeLittleEndianByBytes(std::span<std::uint8_t> bytes, std::size_t offset, std::uint64_t value,
+                              std::size_t width);
+} // namespace byte_image_detail
+
 // Stores the low `width` bytes of value at offset, least significant byte first. Bytes that
-// would fall outside `bytes` are not written. Inline: a build stores some ten thousand fields.
+// would fall outside `bytes` are not written. Inline: a build stores some ten thousand fields,
+// most of them whole inside their record, each in one store of its width.
 inline void storeLittleEndian(std::span<std::uint8_t> bytes, std::size_t offset, std::uint64_t value,
                               std::size_t width) {
-    // A field inside the record, the usual case, in one store of its width.
     if (std::endian::native == std::endian::little && offset <= bytes.size() && width <= bytes.size() - offset) {
         std::uint8_t* const at = bytes.data() + offset;
         switch (width) {
@@ -40,8 +47,7 @@ inline void storeLittleEndian(std::span<std::uint8_t> bytes, std::size_t offset,
             break;
         }
     }
-    for (std::size_t i = 0; i < width && offset < bytes.size() && i < bytes.size() - offset; ++i)
-        bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    byte_image_detail::storeLittleEndianByBytes(bytes, offset, value, width);
 }
 
 // A number field of the record held in `bytes`, at the width of its kind.
