@@ -208,7 +208,9 @@ std::optional<BuildFailure> readModbusAccess(const Variant& variant, const Table
             RowReader row(TableRow(poll.node), fieldNames<kModbusAttributes>, file, section, poll.row, wanted);
             if (!isModbusPoll(row.text(column::Enable))) return;
             // Rows beyond the limit are only counted, for the message.
-            if (enabled < limit) failure = fillEntry(readsFormat, row, poll.write, entries.items[enabled]);
+            if (enabled < limit)
+                if (auto rowFailure = fillEntry(readsFormat, row, poll.write, entries.items[enabled]))
+                    failure = std::move(rowFailure);
             ++enabled;
         });
         if (failure) return failure;
