@@ -127,19 +127,19 @@ std::optional<BuildFailure> readTable(const TableSource& source, const TableData
     CanOpenRecord* slots = tables.table(source.table);
     std::size_t& count = tables.counts[t];
     const std::string_view section = source.section;
+    // The table's second kind: write, transmit.
+    const bool second = source.table == CanOpenTable::ServerWrite || source.table == CanOpenTable::ClientWrite ||
+                        source.table == CanOpenTable::TransmitPdo;
     switch (source.table) {
     case CanOpenTable::ServerRead:
-        return readRows<kSdoServerAttributes, fillServer>(rows, file, section, false, slots, count);
     case CanOpenTable::ServerWrite:
-        return readRows<kSdoServerAttributes, fillServer>(rows, file, section, true, slots, count);
+        return readRows<kSdoServerAttributes, fillServer>(rows, file, section, second, slots, count);
     case CanOpenTable::ClientRead:
-        return readRows<kSdoClientAttributes, fillClient>(rows, file, section, false, slots, count);
     case CanOpenTable::ClientWrite:
-        return readRows<kSdoClientAttributes, fillClient>(rows, file, section, true, slots, count);
+        return readRows<kSdoClientAttributes, fillClient>(rows, file, section, second, slots, count);
     case CanOpenTable::ReceivePdo:
-        return readRows<kPdoAttributes, fillPdo>(rows, file, section, false, slots, count);
     case CanOpenTable::TransmitPdo:
-        return readRows<kPdoAttributes, fillPdo>(rows, file, section, true, slots, count);
+        return readRows<kPdoAttributes, fillPdo>(rows, file, section, second, slots, count);
     }
     return std::nullopt;
 }
